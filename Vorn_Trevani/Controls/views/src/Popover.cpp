@@ -163,10 +163,11 @@ void Popover::showPopover()
     const QScreen* screen = m_button->screen() ? m_button->screen() : QGuiApplication::primaryScreen();
     QRect frame;
     if (m_preferredEdge == Edge::right) {
-        // Beside the button's right, centred on it; on its left where the
+        // Beside the anchor's right, centred on it; on its left where the
         // screen has no room to the right.
-        const QPoint right = m_button->mapToGlobal(QPoint(m_button->width(), m_button->height() / 2));
-        const QPoint left = m_button->mapToGlobal(QPoint(0, m_button->height() / 2));
+        const QWidget* anchor = m_anchor ? m_anchor.data() : m_button;
+        const QPoint right = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height() / 2));
+        const QPoint left = anchor->mapToGlobal(QPoint(0, anchor->height() / 2));
         frame = QRect(QPoint(right.x() + anchorGap, right.y() - size.height() / 2), size);
         if (screen && frame.right() > screen->availableGeometry().right())
             frame.moveRight(left.x() - anchorGap);

@@ -72,7 +72,7 @@ void ExplorationFilterPopover::show(QWidget* anchor)
         // the pill's right end.
         const QPoint at = anchor->mapTo(m_popover->parentWidget(), QPoint(anchor->width() - 16, 0));
         m_popover->setGeometry(QRect(at, QSize(16, anchor->height())));
-        m_popover->setPreferredEdge(Popover::Edge::right);
+        m_popover->setPreferredEdge(Popover::Edge::right, anchor);
     }
     if (!m_popover->isPopoverShown())
         m_popover->togglePopover();

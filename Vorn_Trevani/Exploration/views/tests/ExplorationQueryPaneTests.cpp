@@ -45,6 +45,7 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -563,12 +564,29 @@ TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
         // To the right of the pill, level with it (the screen has room there).
         const QRect pillOnScreen(pill->mapToGlobal(QPoint(0, 0)), pill->size());
         const QRect shown = popover.popover()->popoverWindow()->geometry();
-        EXPECT_GE(shown.left(), pillOnScreen.right()) << "beside the pill's right end";
+        EXPECT_TRUE(shown.left() > pillOnScreen.right() || shown.right() < pillOnScreen.left())
+            << "beside the pill, never over it";
         EXPECT_LT(shown.top(), pillOnScreen.bottom());
         EXPECT_GT(shown.bottom(), pillOnScreen.top());
         popover.popover()->popoverWindow()->close();
         ASSERT_TRUE(processEventsUntil([&] { return closes == 1; }, 5000));
         EXPECT_TRUE(chart->filterState().entries.empty());
+    }
+
+    // At the screen's right edge it opens on the pill's left, clear of it.
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        shelves.move(screen.right() - shelves.width(), shelves.y());
+        QCoreApplication::processEvents();
+        chart->setFilterState(state);
+        ExplorationFilterPopover popover(chart, frame, "name", shelves.filterShelf(), [&] { ++changes; }, [&] { ++closes; });
+        popover.show(pill);
+        ASSERT_TRUE(popover.popover()->isPopoverShown());
+        const QRect pillOnScreen(pill->mapToGlobal(QPoint(0, 0)), pill->size());
+        EXPECT_LT(popover.popover()->popoverWindow()->geometry().right(), pillOnScreen.left());
+        popover.popover()->popoverWindow()->close();
+        ASSERT_TRUE(processEventsUntil([&] { return closes == 2; }, 5000));
+        closes = 1;
     }
 
     // Torn off: editing goes on in the window until it closes.

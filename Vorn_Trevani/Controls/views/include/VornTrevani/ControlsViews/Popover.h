@@ -48,8 +48,15 @@ public:
     // opens at the button again), then opens the popover or closes it.
     void togglePopover();
     enum class Edge { top, right };
-    // The side of the button the popover opens on (top by default).
-    void setPreferredEdge(Edge edge) { m_preferredEdge = edge; }
+    // The side of the button the popover opens on (top by default). With
+    // the right edge, `anchor` (the button when none) is the view it opens
+    // beside: a popover whose button sits inside a larger control opens
+    // clear of that control, on either side.
+    void setPreferredEdge(Edge edge, QWidget* anchor = nullptr)
+    {
+        m_preferredEdge = edge;
+        m_anchor = anchor;
+    }
     [[nodiscard]] Edge preferredEdge() const noexcept { return m_preferredEdge; }
 
     // Whether the popover may be torn off (detach options were given).
@@ -93,6 +100,7 @@ private:
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_detachedWindow;
     Edge m_preferredEdge = Edge::top;
+    QPointer<QWidget> m_anchor;
 };
 
 } // namespace vorn
