@@ -10,11 +10,17 @@ namespace {
 
 QString anchorTitle(chart::Anchor anchor)
 {
-    static const char* const titles[9] = {QT_TRANSLATE_NOOP("AnchorGridControl", "Top Left"),
-        QT_TRANSLATE_NOOP("AnchorGridControl", "Top"), QT_TRANSLATE_NOOP("AnchorGridControl", "Top Right"),
-        QT_TRANSLATE_NOOP("AnchorGridControl", "Left"), QT_TRANSLATE_NOOP("AnchorGridControl", "Center"),
-        QT_TRANSLATE_NOOP("AnchorGridControl", "Right"), QT_TRANSLATE_NOOP("AnchorGridControl", "Bottom Left"),
-        QT_TRANSLATE_NOOP("AnchorGridControl", "Bottom"), QT_TRANSLATE_NOOP("AnchorGridControl", "Bottom Right")};
+    // Marked in the class's own context, the one its tr() looks them up in.
+    static const char* const titles[9] = {
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Top Left"),
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Top"),
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Top Right"),
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Left"),
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Center"),
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Right"),
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Bottom Left"),
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Bottom"),
+        QT_TRANSLATE_NOOP("vorn::inspector::AnchorGridControl", "Bottom Right")};
     return AnchorGridControl::tr(titles[int(anchor)]);
 }
 

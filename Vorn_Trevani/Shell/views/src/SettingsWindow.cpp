@@ -34,10 +34,10 @@ struct Tab {
 };
 
 constexpr Tab tabs[] = {
-    {SettingsWindow::Pane::general, QT_TRANSLATE_NOOP("SettingsWindow", "General"), "gearshape"},
-    {SettingsWindow::Pane::externalAccounts, QT_TRANSLATE_NOOP("SettingsWindow", "External Accounts"), "at"},
-    {SettingsWindow::Pane::editor, QT_TRANSLATE_NOOP("SettingsWindow", "Editor"), "square.and.pencil"},
-    {SettingsWindow::Pane::intelligence, QT_TRANSLATE_NOOP("SettingsWindow", "Intelligence"), "sparkles"},
+    {SettingsWindow::Pane::general, QT_TRANSLATE_NOOP("vorn::SettingsWindow", "General"), "gearshape"},
+    {SettingsWindow::Pane::externalAccounts, QT_TRANSLATE_NOOP("vorn::SettingsWindow", "External Accounts"), "at"},
+    {SettingsWindow::Pane::editor, QT_TRANSLATE_NOOP("vorn::SettingsWindow", "Editor"), "square.and.pencil"},
+    {SettingsWindow::Pane::intelligence, QT_TRANSLATE_NOOP("vorn::SettingsWindow", "Intelligence"), "sparkles"},
 };
 
 } // namespace
