@@ -201,13 +201,12 @@ std::vector<EncodingChannelOption> encodingOptions(const EncodingCapabilities& c
 
 QString displayName(EncodingChannel channel)
 {
-    const char* context = "vorn::EncodingChannel";
     switch (channel) {
-    case EncodingChannel::color: return QCoreApplication::translate(context, "Color");
-    case EncodingChannel::size: return QCoreApplication::translate(context, "Size");
-    case EncodingChannel::opacity: return QCoreApplication::translate(context, "Opacity");
-    case EncodingChannel::shape: return QCoreApplication::translate(context, "Shape");
-    case EncodingChannel::label: return QCoreApplication::translate(context, "Label");
+    case EncodingChannel::color: return QCoreApplication::translate("vorn::EncodingChannel", "Color");
+    case EncodingChannel::size: return QCoreApplication::translate("vorn::EncodingChannel", "Size");
+    case EncodingChannel::opacity: return QCoreApplication::translate("vorn::EncodingChannel", "Opacity");
+    case EncodingChannel::shape: return QCoreApplication::translate("vorn::EncodingChannel", "Shape");
+    case EncodingChannel::label: return QCoreApplication::translate("vorn::EncodingChannel", "Label");
     }
     return {};
 }
