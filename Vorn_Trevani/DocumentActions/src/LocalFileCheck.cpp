@@ -51,7 +51,7 @@ LocalFileCheck checkLocalFile(const QString& path)
     if (const QFileInfo info(path); info.isDir()) {
         check.kind = OpenableFileKind::dataFile;
         if (!info.isReadable() || !info.isExecutable())
-            check.refusal = QStringLiteral("The folder cannot be read.");
+            check.refusal = FileCheckTexts::tr("The folder cannot be read.");
         return check;
     }
     check.kind = openableFileKind(path);

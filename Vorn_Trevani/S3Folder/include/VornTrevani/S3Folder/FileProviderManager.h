@@ -87,8 +87,10 @@ public:
     enum class FolderState { unknown, absent, mounting, mounted, failed };
     Q_ENUM(FolderState)
 
-    static constexpr const char* mountedText = "S3 File Provider mounted successfully";
-    static constexpr const char* failedText = "Failed to mount S3 File Provider";
+    static constexpr const char* mountedText = QT_TRANSLATE_NOOP("vorn::FileProviderManager",
+        "S3 File Provider mounted successfully");
+    static constexpr const char* failedText = QT_TRANSLATE_NOOP("vorn::FileProviderManager",
+        "Failed to mount S3 File Provider");
 
     explicit FileProviderManager(Services services, QObject* parent = nullptr);
     ~FileProviderManager() override;
