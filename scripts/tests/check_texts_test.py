@@ -156,6 +156,22 @@ PLANTED = [
     ("a table of texts a function returns", "Vorn_Trevani/Panel/src/PanelAlerts.cpp",
      'std::array<Item, 1> items() { return {{{1, QStringLiteral("Google")}}}; }',
      "a text held in a table is not translated: \"Google\""),
+    ("a literal given to a translating helper marked under another context", "Vorn_Trevani/Panel/src/JoinTitles.cpp",
+     'namespace vorn { QString outerTitle() { return translated(QT_TRANSLATE_NOOP("vorn::Panel", "Outer Join")); } }',
+     "JoinTitles.cpp:6: a text passed to the translating helper translated() is not among the texts gathered under "
+     "\"JoinTitles\""),
+    ("a table marked under a context nothing translates in", "Vorn_Trevani/Panel/src/Alerts.cpp",
+     'namespace vorn { const char* const names[] = {QT_TRANSLATE_NOOP("Panel", "Columns")};\n'
+     'QString first() { return QCoreApplication::translate("vorn::Panel", names[0]); } }',
+     "Alerts.cpp:5: a text is marked under \"Panel\", a context nothing translates in"),
+    ("a text translated in a context held in a variable", "Vorn_Trevani/Panel/src/Alerts.cpp",
+     'namespace vorn { QString color() { const char* context = "vorn::Alerts";\n'
+     '    return QCoreApplication::translate(context, "Color"); } }',
+     "Alerts.cpp:6: a text translated in a context lupdate cannot read"),
+    ("a translated constant written bare", "Vorn_Trevani/Panel/src/Alerts.cpp",
+     'namespace vorn { constexpr const char* movedText = "The file was moved.";\n'
+     'QString moved() { return QCoreApplication::translate("vorn::Alerts", movedText); } }',
+     "Alerts.cpp:6: a translated constant is not marked for translators where it is written"),
 ]
 
 
