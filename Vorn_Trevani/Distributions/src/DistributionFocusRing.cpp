@@ -1,40 +1,35 @@
 #include "VornTrevani/Distributions/DistributionFocusRing.h"
 
-#include <QStringList>
+#include <algorithm>
 
 namespace vorn {
 
-namespace {
-
-const QString frameIdKey = QStringLiteral("dataFrameId");
-const QString columnsKey = QStringLiteral("columns");
-
-} // namespace
-
-QVariantMap distributionFocusRingPayload(const Uuid& frameId, const std::vector<std::string>& columns)
+DistributionFocusRing& DistributionFocusRing::application()
 {
-    QStringList names;
-    names.reserve(qsizetype(columns.size()));
-    for (const std::string& column : columns)
-        names.append(QString::fromStdString(column));
-    return {{frameIdKey, QString::fromStdString(frameId.toString())}, {columnsKey, names}};
+    static DistributionFocusRing ring;
+    return ring;
 }
 
-std::optional<bool> distributionFocusRingShown(
-    const Notification& notification, const Uuid& frameId, const std::string& column)
+void DistributionFocusRing::show(const Uuid& frameId, std::vector<std::string> columns)
 {
-    if (notification.name == NotificationNames::hideDistributionItemFocusRing())
-        return false;
-    if (!(notification.name == NotificationNames::showDistributionItemFocusRing()))
-        return std::nullopt;
-    const std::optional<QString> idText = notification.string(frameIdKey);
-    const std::optional<QStringList> columns = notification.stringList(columnsKey);
-    if (!idText || !columns)
-        return std::nullopt;
-    const std::optional<Uuid> id = Uuid::fromString(idText->toStdString());
-    if (!id)
-        return std::nullopt;
-    return *id == frameId && columns->contains(QString::fromStdString(column));
+    Ringed ringed {frameId, std::move(columns)};
+    if (m_ringed == ringed)
+        return;
+    m_ringed = std::move(ringed);
+    emit changed();
+}
+
+void DistributionFocusRing::hide()
+{
+    if (!m_ringed)
+        return;
+    m_ringed.reset();
+    emit changed();
+}
+
+bool DistributionFocusRing::rings(const Uuid& frameId, const std::string& column) const
+{
+    return m_ringed && m_ringed->frameId == frameId && std::ranges::find(m_ringed->columns, column) != m_ringed->columns.end();
 }
 
 } // namespace vorn

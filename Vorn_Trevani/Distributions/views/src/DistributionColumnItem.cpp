@@ -203,15 +203,13 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     setAccessibleName(tr("Distribution of %1").arg(name));
     // paintEvent draws the card: its colour says whether it is selected.
     setAutoFillBackground(false);
-    for (const NotificationName& ringName : {NotificationNames::showDistributionItemFocusRing(),
-             NotificationNames::hideDistributionItemFocusRing()})
-        NotificationCenter::shared().addObserver(ringName, this, [this](const Notification& notification) {
-            const std::optional<bool> shown = distributionFocusRingShown(notification, m_frame->id(), m_column);
-            if (shown && *shown != m_focusRing) {
-                m_focusRing = *shown;
-                QWidget::update();
-            }
-        });
+    connect(&DistributionFocusRing::application(), &DistributionFocusRing::changed, this, [this] {
+        const bool shown = DistributionFocusRing::application().rings(m_frame->id(), m_column);
+        if (shown != m_focusRing) {
+            m_focusRing = shown;
+            QWidget::update();
+        }
+    });
 
     m_name = new QLabel(name, this);
     m_name->setObjectName(QStringLiteral("DistributionColumnName"));
@@ -609,12 +607,11 @@ QMenu* DistributionColumnItem::openColumnMenu(std::optional<QPoint> global)
             if (columns->values.contains(item.name))
                 selected.push_back(item.name);
     // The headers of the columns the menu acts on ring while it is open.
-    NotificationCenter::shared().post(NotificationNames::showDistributionItemFocusRing(), nullptr,
-        distributionFocusRingPayload(m_frame->id(), selected.empty() ? std::vector<std::string>{m_column} : selected));
+    DistributionFocusRing::application().show(m_frame->id(), selected.empty() ? std::vector<std::string>{m_column} : selected);
     auto* menu = new ColumnContextMenu(*document, *m_frame, int64_t(found - schema->columns.begin()), m_column,
         std::move(selected), std::move(services), &document->undoManager(), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto hideRing = [] { NotificationCenter::shared().post(NotificationNames::hideDistributionItemFocusRing()); };
+    const auto hideRing = [] { DistributionFocusRing::application().hide(); };
     connect(menu, &QMenu::aboutToHide, menu, hideRing);
     connect(menu, &QObject::destroyed, hideRing);
     if (global)

@@ -20,6 +20,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 #include "VornTrevani/Distributions/ColumnDrag.h"
+#include "VornTrevani/Distributions/DistributionFocusRing.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
@@ -530,14 +531,19 @@ TEST_F(Distributions, AColumnMenuRingsTheHeadersOfTheColumnsItActsOnWhileItIsOpe
     ASSERT_TRUE(view);
     DistributionColumnItem& city = *view->item("city");
     DistributionColumnItem& unit = *view->item("unit");
+    const QImage plain = city.grab().toImage();
 
     std::unique_ptr<QMenu> menu(city.openColumnMenu());
     ASSERT_TRUE(menu);
     EXPECT_TRUE(city.showsFocusRing());
+    EXPECT_NE(city.grab().toImage(), plain) << "the ring is drawn";
     EXPECT_FALSE(unit.showsFocusRing()) << "the menu acts on its own column alone";
+    DistributionFocusRing::application().show(Uuid::random(), {"city"});
+    EXPECT_FALSE(city.showsFocusRing()) << "a menu over another frame's cards takes the ring";
     menu->show();
     menu->hide();
     EXPECT_FALSE(city.showsFocusRing()) << "closing the menu drops the ring";
+    EXPECT_EQ(city.grab().toImage(), plain);
     menu.reset();
 
     fixture.document->updateSelectionManager(

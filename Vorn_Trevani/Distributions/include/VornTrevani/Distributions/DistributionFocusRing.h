@@ -1,18 +1,17 @@
 #pragma once
-// The ring a column's card header draws while a column menu is open over it.
+// The ring a column's card header draws while a column menu is open over it:
+// which frame's columns the open menu acts on.
 //
-// The menu's opener posts "showDistributionItemFocusRing" with the frame's id
-// ("dataFrameId", UUID text) and the columns the menu acts on ("columns"),
-// and "hideDistributionItemFocusRing" when the menu closes. Every card of any
-// frame hears both: a card of another frame drops its ring, so at most one
-// menu's columns are ringed at a time.
-
-#include <VornTrevani/Platform/Notification.h>
-#include <VornTrevani/Platform/NotificationNames.h>
+// The menu's opener shows the ring for its frame and columns, and hides it
+// when the menu closes; every card of any frame follows `changed`. There is
+// one for the application, so at most one menu's columns are ringed at a
+// time: a card of another frame drops its ring when a menu opens elsewhere.
+//
+// Main thread.
 
 #include <VornCore/Foundation/Uuid.h>
 
-#include <QVariantMap>
+#include <QObject>
 
 #include <optional>
 #include <string>
@@ -20,12 +19,32 @@
 
 namespace vorn {
 
-[[nodiscard]] QVariantMap distributionFocusRingPayload(const Uuid& frameId, const std::vector<std::string>& columns);
+class DistributionFocusRing final : public QObject {
+    Q_OBJECT
 
-// Whether the card of `column` of frame `frameId` rings after `notification`
-// (either name); nothing when a show's payload is missing or of another type,
-// which leaves the ring as it is.
-[[nodiscard]] std::optional<bool> distributionFocusRingShown(
-    const Notification& notification, const Uuid& frameId, const std::string& column);
+public:
+    [[nodiscard]] static DistributionFocusRing& application();
+
+    // Rings the columns of `frameId` an open menu acts on, and no others.
+    void show(const Uuid& frameId, std::vector<std::string> columns);
+    // No header rings.
+    void hide();
+    // Whether the card of `column` of frame `frameId` rings.
+    [[nodiscard]] bool rings(const Uuid& frameId, const std::string& column) const;
+
+signals:
+    // What rings changed (a show or hide that changes nothing is silent).
+    void changed();
+
+private:
+    DistributionFocusRing() = default;
+
+    struct Ringed {
+        Uuid frameId;
+        std::vector<std::string> columns;
+        bool operator==(const Ringed&) const = default;
+    };
+    std::optional<Ringed> m_ringed;
+};
 
 } // namespace vorn

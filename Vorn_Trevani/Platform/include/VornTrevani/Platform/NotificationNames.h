@@ -39,10 +39,6 @@ VORN_NOTIFICATION_NAME(closeOpenQuicklyPanel, "CloseOpenQuicklyPanel")
 VORN_NOTIFICATION_NAME(showAlert, "ShowAlert")
 // Payload: dataFrame, column, indexSet.
 VORN_NOTIFICATION_NAME(deleteDistributionRows, "deleteDistributionRows")
-// Payload: dataFrameId, columns.
-VORN_NOTIFICATION_NAME(showDistributionItemFocusRing, "showDistributionItemFocusRing")
-// No payload.
-VORN_NOTIFICATION_NAME(hideDistributionItemFocusRing, "hideDistributionItemFocusRing")
 // Payload: cell_value (may be absent). Object: the frame's document.
 VORN_NOTIFICATION_NAME(selectedCellChanged, "selectedCellChanged")
 // Empty payload. Object: the frame's document.
@@ -80,8 +76,6 @@ inline QString message() { return QStringLiteral("message"); }
 inline QString dataFrame() { return QStringLiteral("dataFrame"); }
 inline QString column() { return QStringLiteral("column"); }
 inline QString indexSet() { return QStringLiteral("indexSet"); }
-inline QString dataFrameId() { return QStringLiteral("dataFrameId"); }
-inline QString columns() { return QStringLiteral("columns"); }
 inline QString cellValue() { return QStringLiteral("cell_value"); }
 inline QString selectedFrameIds() { return QStringLiteral("selected_frame_ids"); }
 inline QString columnNames() { return QStringLiteral("columnNames"); }
