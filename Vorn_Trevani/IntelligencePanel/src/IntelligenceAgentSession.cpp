@@ -301,7 +301,8 @@ void IntelligenceAgentSession::holdAutoRefresh(const Uuid& frameId)
 
 void IntelligenceAgentSession::postAttentionChange(IntelligenceAttention attention)
 {
-    emit IntelligenceRunEvents::application().attentionChanged(attention);
+    if (m_options.runEvents)
+        emit m_options.runEvents->attentionChanged(attention);
 }
 
 // --- Cards.
@@ -602,7 +603,8 @@ void IntelligenceAgentSession::runnerDidFinish(const IntelligenceRunnerOutcome& 
 {
     m_runIsActive = false;
     releaseHolds();
-    emit IntelligenceRunEvents::application().finished();
+    if (m_options.runEvents)
+        emit m_options.runEvents->finished();
     if (IntelligencePanelControlling* shown = panel())
         shown->endProcessingCard();
     presentOutcome(outcome);

@@ -57,8 +57,11 @@ IntelligencePanelSessionHost::SubmitResult IntelligencePanelSessionHost::submitA
         m_session->cancelRun();
         m_session.reset();
     }
-    if (!m_session)
-        m_session = IntelligenceAgentSession::create(m_panelLifetime ? m_panel : nullptr, context.document.data(), m_options.session);
+    if (!m_session) {
+        IntelligenceAgentSession::Options options = m_options.session;
+        options.runEvents = &m_runEvents;
+        m_session = IntelligenceAgentSession::create(m_panelLifetime ? m_panel : nullptr, context.document.data(), std::move(options));
+    }
     return m_session->submit(prompt, route, context) == IntelligenceAgentSession::SubmitResult::started
         ? SubmitResult::started
         : SubmitResult::taskAlreadyRunning;
@@ -72,7 +75,7 @@ void IntelligencePanelSessionHost::stop()
 
 void IntelligencePanelSessionHost::panelShown()
 {
-    emit IntelligenceRunEvents::application().foregrounded();
+    emit m_runEvents.foregrounded();
 }
 
 void IntelligencePanelSessionHost::panelClosed()
@@ -82,9 +85,9 @@ void IntelligencePanelSessionHost::panelClosed()
     if (m_session->runIsActive()) {
         // The run goes on behind the toolbar button; a pending question
         // stays pending until the user answers it on its card.
-        emit IntelligenceRunEvents::application().backgrounded();
+        emit m_runEvents.backgrounded();
         if (m_session->hasPendingQuestion())
-            emit IntelligenceRunEvents::application().attentionChanged(IntelligenceAttention::question);
+            emit m_runEvents.attentionChanged(IntelligenceAttention::question);
         return;
     }
     m_session->cancelRun();

@@ -2,11 +2,12 @@
 
 namespace vorn {
 
-IntelligenceRunEvents& IntelligenceRunEvents::application()
+IntelligenceRunEvents::IntelligenceRunEvents(QObject* parent)
+    : QObject(parent)
 {
-    static IntelligenceRunEvents events;
-    return events;
 }
+
+IntelligenceRunEvents::~IntelligenceRunEvents() = default;
 
 QString attentionKindText(IntelligenceAttention attention)
 {

@@ -7,7 +7,12 @@ namespace vorn {
 IntelligenceToolbarIndicator::IntelligenceToolbarIndicator(QObject* parent)
     : QObject(parent)
 {
-    IntelligenceRunEvents& runs = IntelligenceRunEvents::application();
+}
+
+IntelligenceToolbarIndicator::~IntelligenceToolbarIndicator() = default;
+
+void IntelligenceToolbarIndicator::follow(const IntelligenceRunEvents& runs)
+{
     connect(&runs, &IntelligenceRunEvents::backgrounded, this, [this] {
         m_isBackgrounded = true;
         setIndicator(Indicator::running);
@@ -37,8 +42,6 @@ IntelligenceToolbarIndicator::IntelligenceToolbarIndicator(QObject* parent)
         }
     });
 }
-
-IntelligenceToolbarIndicator::~IntelligenceToolbarIndicator() = default;
 
 void IntelligenceToolbarIndicator::startFrom(const IntelligenceToolbarIndicator& session)
 {

@@ -28,7 +28,9 @@ protected:
         options.isActivated = [this] { return isActivated; };
         options.requestActivation = [this](std::function<void(bool)> answer) { pendingConsent = std::move(answer); };
         isActivated = activated;
-        return std::make_unique<IntelligencePanelSessionHost>(&panel, options);
+        auto made = std::make_unique<IntelligencePanelSessionHost>(&panel, options);
+        record(made->runEvents());
+        return made;
     }
     bool waitForHostRun(IntelligencePanelSessionHost& host)
     {
@@ -104,6 +106,7 @@ TEST_F(SessionHost, ARunGoesOnBehindTheClosedPanelAndItsQuestionWaitsForItsCard)
 {
     host = makeHost();
     IntelligenceToolbarIndicator indicator;
+    indicator.follow(host->runEvents());
     client->add(replyWithCalls({toolCall("a", "ask_user", R"({"title": "Which kind?", "options": ["a", "b"]})")}));
     client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "Done."})")}));
     host->panelShown();
@@ -169,7 +172,8 @@ TEST_F(SessionHost, QuittingEndsAWaitingRunAndReleasesItsHolds)
 TEST(ToolbarIndicator, FollowsTheRunEventsWhileThePanelIsClosed)
 {
     IntelligenceToolbarIndicator indicator;
-    IntelligenceRunEvents& runs = IntelligenceRunEvents::application();
+    IntelligenceRunEvents runs;
+    indicator.follow(runs);
     const auto attention = [&](IntelligenceAttention kind) { emit runs.attentionChanged(kind); };
     using enum IntelligenceAttention;
     struct Step {

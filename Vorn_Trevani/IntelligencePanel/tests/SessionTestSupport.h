@@ -36,11 +36,15 @@ protected:
             "Orders");
         ASSERT_TRUE(settleFrame(fixture, *frame));
         fixture.document->undoManager().removeAllActions();
-        IntelligenceRunEvents& runs = IntelligenceRunEvents::application();
-        QObject::connect(&runs, &IntelligenceRunEvents::backgrounded, &observer, [this] { announcements.push_back("backgrounded"); });
-        QObject::connect(&runs, &IntelligenceRunEvents::foregrounded, &observer, [this] { announcements.push_back("foregrounded"); });
-        QObject::connect(&runs, &IntelligenceRunEvents::finished, &observer, [this] { announcements.push_back("finished"); });
-        QObject::connect(&runs, &IntelligenceRunEvents::attentionChanged, &observer, [this](IntelligenceAttention attention) {
+        record(runs);
+    }
+    // Records what `events` announce.
+    void record(IntelligenceRunEvents& events)
+    {
+        QObject::connect(&events, &IntelligenceRunEvents::backgrounded, &observer, [this] { announcements.push_back("backgrounded"); });
+        QObject::connect(&events, &IntelligenceRunEvents::foregrounded, &observer, [this] { announcements.push_back("foregrounded"); });
+        QObject::connect(&events, &IntelligenceRunEvents::finished, &observer, [this] { announcements.push_back("finished"); });
+        QObject::connect(&events, &IntelligenceRunEvents::attentionChanged, &observer, [this](IntelligenceAttention attention) {
             announcements.push_back("attention " + attentionKindText(attention).toStdString());
         });
     }
@@ -57,6 +61,7 @@ protected:
     {
         IntelligenceAgentSession::Options options;
         options.makeClient = [client = client] { return client; };
+        options.runEvents = &runs;
         session = IntelligenceAgentSession::create(&panel, fixture.document.get(), options);
         return session;
     }
@@ -84,6 +89,8 @@ protected:
     std::shared_ptr<ScriptedIntelligenceClient> client = std::make_shared<ScriptedIntelligenceClient>();
     FakePanel panel;
     QObject observer;
+    // What the sessions made here announce on.
+    IntelligenceRunEvents runs;
     std::vector<std::string> announcements;
     std::shared_ptr<IntelligenceAgentSession> session;
 };

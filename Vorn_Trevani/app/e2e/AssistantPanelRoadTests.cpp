@@ -41,6 +41,7 @@
 #include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/WindowViews/ToolbarButton.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/SidebarViews/SidebarView.h"
@@ -302,8 +303,10 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     IntelligencePanel* made = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (made = madePanel()); }, uiTimeoutMs));
     EXPECT_FALSE(made->isVisible());
-    auto* button = window->findChild<QWidget*>(QStringLiteral("lightningFilterButton"));
+    auto* button = window->findChild<ToolbarButton*>(QStringLiteral("lightningFilterButton"));
     ASSERT_NE(button, nullptr);
+    const QString idleSymbol = IntelligenceToolbarIndicator::look(IntelligenceToolbarIndicator::Indicator::none).symbol;
+    EXPECT_EQ(button->image(), idleSymbol);
     test::click(button);
     ASSERT_TRUE(processEventsUntil([&] { return (panel = test::visibleTopLevel<IntelligencePanel>()); }, uiTimeoutMs));
     EXPECT_EQ(panel, made);
@@ -337,6 +340,7 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     EXPECT_TRUE(processEventsUntil(
         [&] { return indicator->indicator() == IntelligenceToolbarIndicator::Indicator::running; }, uiTimeoutMs))
         << int(indicator->indicator());
+    EXPECT_NE(button->image(), idleSymbol) << "the button shows the run";
     screenshot(window, "3-closed-running");
 
     // --- Ctrl+Shift+K: the cards are back; the question comes on its card.
@@ -378,6 +382,7 @@ TEST_F(AssistantPanelCloudRoad, ACloudRunAsksAndSummarisesAndGoesOnBehindTheButt
     screenshot(window, "6-summary-dark", panel);
     QApplication::setPalette(light);
     EXPECT_EQ(indicator->indicator(), IntelligenceToolbarIndicator::Indicator::none) << "the panel shows the end itself";
+    EXPECT_EQ(button->image(), idleSymbol);
 
     // --- Return where the keyboard is: Continue brings a fresh prompt.
     test::press(panel, Qt::Key_Return);

@@ -102,7 +102,19 @@ IntelligencePanelController& ApplicationAssistant::panel()
         if (m_services.runActiveChanged)
             m_services.runActiveChanged();
     });
+    for (const QPointer<IntelligenceToolbarIndicator>& indicator : m_waitingIndicators)
+        if (indicator)
+            indicator->follow(m_panel->host().runEvents());
+    m_waitingIndicators.clear();
     return *m_panel;
+}
+
+void ApplicationAssistant::followRuns(IntelligenceToolbarIndicator& indicator)
+{
+    if (m_panel)
+        indicator.follow(m_panel->host().runEvents());
+    else
+        m_waitingIndicators.emplace_back(&indicator);
 }
 
 void ApplicationAssistant::connectWindow(DocumentWindowController& window)
@@ -140,8 +152,10 @@ void ApplicationAssistant::connectWindow(DocumentWindowController& window)
             // A window closed first: the next window's first screen is waited for.
             [scheduled = m_scheduled] { *scheduled = false; });
     }
-    if (!m_sessionIndicator)
+    if (!m_sessionIndicator) {
         m_sessionIndicator = std::make_unique<IntelligenceToolbarIndicator>();
+        followRuns(*m_sessionIndicator);
+    }
     auto* indicator = new IntelligenceToolbarIndicator(toolbar);
     QObject::connect(indicator, &IntelligenceToolbarIndicator::indicatorChanged, toolbar,
         [toolbar](IntelligenceToolbarIndicator::Indicator value) {
@@ -152,6 +166,7 @@ void ApplicationAssistant::connectWindow(DocumentWindowController& window)
             toolbar->setAssistantImage(look.symbol, look.tint);
         });
     indicator->startFrom(*m_sessionIndicator);
+    followRuns(*indicator);
 }
 
 } // namespace vorn

@@ -240,7 +240,7 @@ IntelligencePanelController::IntelligencePanelController(Options options, QObjec
         if (hadSession && !m_host->session() && m_panel)
             m_panel->panelView()->startOver();
     });
-    connect(&IntelligenceRunEvents::application(), &IntelligenceRunEvents::finished, this, [this] { followRun(); });
+    connect(&m_host->runEvents(), &IntelligenceRunEvents::finished, this, [this] { followRun(); });
 }
 
 IntelligencePanelController::~IntelligencePanelController()

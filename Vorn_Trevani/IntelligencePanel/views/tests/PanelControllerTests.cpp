@@ -224,6 +224,7 @@ TEST_F(PanelController, APromptSentBeforeItsRouteIsClassifiedOnAWorkerAndOnlyThe
     {
         using Indicator = IntelligenceToolbarIndicator::Indicator;
         IntelligenceToolbarIndicator indicator;
+        indicator.follow(controller->host().runEvents());
         clickButton(summary, "SummaryContinueButton");
         client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "Again."})")}));
         emit controller->panel()->submitted(QStringLiteral("sales once more"));
@@ -313,6 +314,7 @@ TEST_F(PanelController, ARunBehindAClosedPanelShowsEachIndicator)
 {
     using Indicator = IntelligenceToolbarIndicator::Indicator;
     IntelligenceToolbarIndicator indicator;
+    indicator.follow(controller->host().runEvents());
     scriptQuestionAndSummary();
     controller->showPanel();
     type("Ask me");

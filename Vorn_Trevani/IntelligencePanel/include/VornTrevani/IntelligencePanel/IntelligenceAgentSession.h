@@ -5,7 +5,7 @@
 // shows a quick filter's query in the user's table, holds back the full
 // recomputation of the frames a run edits, and ends a run with a summary,
 // an error card with Try Again, a shake or a closed panel. It announces runs
-// through IntelligenceRunEvents.
+// on the IntelligenceRunEvents its options name.
 //
 // A session works on the document it was made for; the panel makes a new
 // one for a prompt from another document.
@@ -77,6 +77,10 @@ public:
         // The model client of each new runner (the provider's agent-session client).
         ClientFactory makeClient;
         std::string skillsFolder = intelligenceSkillsFolder;
+        // Where the session's runs announce their end and what they ask of
+        // the user (not owned; the host's, which may go first); none: they
+        // announce nothing.
+        QPointer<IntelligenceRunEvents> runEvents;
     };
 
     // Main thread; the panel and the document are held weakly.

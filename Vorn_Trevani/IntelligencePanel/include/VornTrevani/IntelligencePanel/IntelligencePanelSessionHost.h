@@ -4,8 +4,9 @@
 // project reaches a model without the user's consent), makes a new one for
 // a prompt from another document, keeps the session while a run goes on
 // behind a closed panel and drops it when the panel closes idle, stops the
-// run for Stop, and ends it when the application quits. It announces the
-// panel's showing and its closing during a run.
+// run for Stop, and ends it when the application quits. It owns the run
+// events: it announces the panel's showing and its closing during a run
+// there, and its sessions announce their runs' ends and questions there.
 //
 // Main thread.
 
@@ -43,6 +44,8 @@ public:
     void shutDown();
 
     [[nodiscard]] const std::shared_ptr<IntelligenceAgentSession>& session() const noexcept { return m_session; }
+    // What the runs tell the toolbar items and the panel.
+    [[nodiscard]] IntelligenceRunEvents& runEvents() noexcept { return m_runEvents; }
 
 private:
     SubmitResult submitActivated(const QString& prompt, std::optional<IntelligenceTaskRoute> route,
@@ -51,6 +54,7 @@ private:
     QPointer<QObject> m_panelLifetime;
     IntelligencePanelControlling* m_panel = nullptr;
     Options m_options;
+    IntelligenceRunEvents m_runEvents;
     std::shared_ptr<IntelligenceAgentSession> m_session;
     bool m_waitingForActivation = false;
 };

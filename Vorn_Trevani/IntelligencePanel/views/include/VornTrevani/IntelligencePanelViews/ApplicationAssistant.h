@@ -11,15 +11,18 @@
 // its consent sheet shows over the window the prompt was written for, and
 // its hops aim at the assistant item of the frontmost document window.
 //
-// Each window's item follows the run (the toolbar indicator), starting from
-// the run as it stands when the window opens.
+// Each window's item follows the run (the toolbar indicator, connected to
+// the panel's run events once the panel is made: no run starts before),
+// starting from the run as it stands when the window opens.
 //
 // Main thread only. The services outlive the assistant.
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -64,11 +67,17 @@ public:
     void connectWindow(DocumentWindowController& window);
 
 private:
+    // Connects `indicator` to the panel's runs: now, or once the panel is made.
+    void followRuns(IntelligenceToolbarIndicator& indicator);
+
     Services m_services;
     std::unique_ptr<IntelligencePanelController> m_panel;
     // Shared with the wait for the first screen, which may end after the assistant.
     std::shared_ptr<bool> m_scheduled = std::make_shared<bool>(false);
     std::unique_ptr<IntelligenceToolbarIndicator> m_sessionIndicator;
+    // The indicators made before the panel (a window's goes with its
+    // toolbar), connected to its runs when it is made.
+    std::vector<QPointer<IntelligenceToolbarIndicator>> m_waitingIndicators;
 };
 
 } // namespace vorn
