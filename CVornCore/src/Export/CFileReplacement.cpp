@@ -2,6 +2,8 @@
 
 #include "ExportDestination.h"
 
+#include "CVornCore/Support/OwnedDescriptor.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -18,7 +20,7 @@ namespace {
 // are whole: created exclusively (so nothing that stands there is followed
 // or reused) with the default permissions, which the umask applies to.
 // Made in the destination's open folder, whatever its path names meanwhile.
-int createBeside(const ExportDestination& destination, std::string& name)
+OwnedDescriptor createBeside(const ExportDestination& destination, std::string& name)
 {
     static std::atomic<unsigned> counter {0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -28,7 +30,7 @@ int createBeside(const ExportDestination& destination, std::string& name)
         const int descriptor = ::openat(destination.folderDescriptor(), name.c_str(),
             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (descriptor >= 0 || errno != EEXIST || attempt == 100)
-            return descriptor;
+            return OwnedDescriptor(descriptor);
     }
 }
 
@@ -38,12 +40,12 @@ void replaceFileContents(const std::string& path, std::string_view bytes)
 {
     const ExportDestination destination(path, false);
     std::string written;
-    const int descriptor = createBeside(destination, written);
-    if (descriptor < 0)
+    OwnedDescriptor descriptor = createBeside(destination, written);
+    if (!descriptor.isOpen())
         throw destination.writeFailure(errno);
     int failure = 0;
     for (size_t done = 0; done < bytes.size() && !failure;) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        const ssize_t wrote = ::write(descriptor.get(), bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
@@ -51,8 +53,10 @@ void replaceFileContents(const std::string& path, std::string_view bytes)
         else
             done += size_t(wrote);
     }
-    if (::close(descriptor) != 0 && !failure && errno != EINTR)
-        failure = errno;
+    // A close that fails (a full disk on a network file system) leaves the
+    // bytes short as surely as a failed write.
+    if (const int error = descriptor.close(); error && !failure)
+        failure = error;
     if (failure) {
         ::unlinkat(destination.folderDescriptor(), written.c_str(), 0);
         throw destination.writeFailure(failure);

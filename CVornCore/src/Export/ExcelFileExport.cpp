@@ -4,6 +4,7 @@
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
+#include "CVornCore/Support/OwnedDescriptor.h"
 
 #include "ExportDestination.h"
 #include "Duck/VectorCells.h"
@@ -20,8 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <utility>
-
-#include <unistd.h>
 
 namespace cvorn {
 
@@ -153,7 +152,7 @@ void closeFilesLeftOpenIn(const std::string& folder)
             int descriptor = -1;
             const std::string name = entry.path().filename().string();
             if (std::from_chars(name.data(), name.data() + name.size(), descriptor).ec == std::errc())
-                ::close(descriptor);
+                (void)closeDescriptor(descriptor);
         }
     }
 }

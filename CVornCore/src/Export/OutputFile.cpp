@@ -39,9 +39,8 @@ void OutputFile::close()
 {
     // Closed here, not by the owner: a close that fails (a full disk on
     // NFS) is the write's failure.
-    const int descriptor = m_descriptor.release();
-    if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR)
-        fail(errno);
+    if (const int error = m_descriptor.close())
+        fail(error);
 }
 
 void OutputFile::fail(int errorNumber) const
