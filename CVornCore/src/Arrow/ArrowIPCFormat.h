@@ -1,8 +1,9 @@
 #pragma once
-// The names of the Arrow IPC format's FlatBuffers slots and union tags, as
-// its schema files (Message.fbs, Schema.fbs, File.fbs) number them (private
-// to the engine): the reader reads a table's fields by these names, never by
-// bare numbers, and the writer and the tests' fixture share its tags.
+// The names of the Arrow IPC format's FlatBuffers slots, union tags and enum
+// values, as its schema files (Message.fbs, Schema.fbs, File.fbs) number
+// them (private to the engine): the reader reads a table's fields by these
+// names, never by bare numbers, and the writer and the tests' fixture share
+// its tags.
 
 #include <cstddef>
 #include <cstdint>
@@ -110,5 +111,26 @@ inline constexpr size_t bufferSize = 16;    // Buffer: offset, length
 // Body compression codecs; Union modes.
 inline constexpr int8_t lz4Frame = 0, zstandard = 1;
 inline constexpr int16_t sparseUnion = 0, denseUnion = 1;
+
+// The values of the enums the tables hold.
+namespace metadataVersion {
+// Version 5 of the format writes 4: the enum counts from V1 = 0.
+inline constexpr int16_t v5 = 4;
+}
+namespace endianness {
+inline constexpr int16_t little = 0, big = 1;
+}
+namespace floatPrecision {
+inline constexpr int16_t float16 = 0, float32 = 1, float64 = 2;
+}
+namespace timeUnit {
+inline constexpr int16_t second = 0, millisecond = 1, microsecond = 2, nanosecond = 3;
+}
+namespace dateUnit {
+inline constexpr int16_t day = 0, millisecond = 1;
+}
+namespace intervalUnit {
+inline constexpr int16_t yearMonth = 0, dayTime = 1, monthDayNano = 2;
+}
 
 } // namespace cvorn::arrowipc

@@ -33,8 +33,8 @@ struct BufferView {
 // Decodes one RecordBatch table and its body.
 class BatchDecoder {
 public:
-    // `version` is the message's metadata version (4 for the format's
-    // version 5); `bigEndian` that of the schema.
+    // `version` is the message's metadata version (metadataVersion);
+    // `bigEndian` that of the schema.
     BatchDecoder(const Table& batch, const IPCBytes::Piece& body, const std::map<int64_t, Dictionary>& dictionaries,
         ReadBudget& budget, int16_t version, bool bigEndian)
         : m_nodes(batch.vector(slot::recordBatch::nodes, fieldNodeSize))
@@ -760,7 +760,7 @@ private:
         const std::string& name = field.path;
         const bool dense = field.layout == Layout::denseUnion;
         // Before version 5 of the format a union had a validity buffer too.
-        if (m_version < 4)
+        if (m_version < metadataVersion::v5)
             (void)nextBuffer(1);
         const BufferView types = nextBuffer(1);
         const BufferView offsets = dense ? swapped(nextBuffer(4), {4}) : BufferView{};
@@ -901,7 +901,7 @@ private:
     int64_t m_length = 0;
     int8_t m_codec = -1;
     bool m_bigEndian = false;
-    int16_t m_version = 4;
+    int16_t m_version = metadataVersion::v5;
     uint32_t m_nodeIndex = 0;
     uint32_t m_bufferIndex = 0;
     uint32_t m_variadicIndex = 0;

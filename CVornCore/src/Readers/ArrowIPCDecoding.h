@@ -62,9 +62,9 @@ struct ReadBudget {
 enum class BatchKind { rows, dictionary };
 
 // Decodes the RecordBatch table `batch` and its `body` (of a message of
-// metadata `version`, 4 for the format's version 5, in a file of byte order
-// `bigEndian`) as a struct array of `fields`, set at `*root`; the data
-// returned owns it, and every buffer it points into. Throws EngineFailure.
+// metadata `version`, in a file of byte order `bigEndian`) as a struct
+// array of `fields`, set at `*root`; the data returned owns it, and every
+// buffer it points into. Throws EngineFailure.
 [[nodiscard]] std::shared_ptr<BatchData> decodeBatch(BatchKind kind, const fbread::Table& batch,
     const IPCBytes::Piece& body, const std::vector<Field>& fields, const std::map<int64_t, Dictionary>& dictionaries,
     ReadBudget& budget, int16_t version, bool bigEndian, ArrowArray** root);

@@ -123,7 +123,7 @@ struct Block {
 
 // A message: its header table (in `metadata`), type and body.
 struct Message {
-    int16_t version = 4;
+    int16_t version = metadataVersion::v5;
     MessageHeader headerType{};
     IPCBytes::Piece metadata;
     std::optional<Table> header;

@@ -33,13 +33,13 @@ namespace {
 std::string timeUnitLetter(int16_t unit)
 {
     switch (unit) {
-    case 0:
+    case timeUnit::second:
         return "s";
-    case 1:
+    case timeUnit::millisecond:
         return "m";
-    case 2:
+    case timeUnit::microsecond:
         return "u";
-    case 3:
+    case timeUnit::nanosecond:
         return "n";
     default:
         malformed("a column has an unknown time unit (" + std::to_string(unit) + ")");
@@ -146,14 +146,14 @@ T typeParameter(const std::optional<Table>& type, int at, T fallback)
 void readFloat(Field& field, int16_t precision)
 {
     switch (precision) {
-    case 0:
+    case floatPrecision::float16:
         setFixed(field, "f", 4);
         field.storedWidth = 2;
         field.conversion = Conversion::halfFloat;
         return;
-    case 1:
+    case floatPrecision::float32:
         return setFixed(field, "f", 4);
-    case 2:
+    case floatPrecision::float64:
         return setFixed(field, "g", 8);
     default:
         malformed("a floating-point column has an unknown precision");
@@ -188,7 +188,7 @@ void readDecimal(Field& field, int32_t precision, int32_t scale, int32_t bitWidt
 
 void readTime(Field& field, int16_t unit, int32_t bitWidth)
 {
-    if ((unit <= 1 && bitWidth != 32) || (unit >= 2 && bitWidth != 64))
+    if ((unit <= timeUnit::millisecond && bitWidth != 32) || (unit >= timeUnit::microsecond && bitWidth != 64))
         malformed("a time column's width does not fit its unit");
     setFixed(field, "tt" + timeUnitLetter(unit), bitWidth / 8);
 }
@@ -196,16 +196,16 @@ void readTime(Field& field, int16_t unit, int32_t bitWidth)
 void readInterval(Field& field, int16_t unit)
 {
     switch (unit) {
-    case 0:
+    case intervalUnit::yearMonth:
         return setFixed(field, "tiM", 4);
-    case 1:
+    case intervalUnit::dayTime:
         // Days and milliseconds are handed out as days and nanoseconds:
         // DuckDB's conversion of milliseconds overflows past 35 minutes.
         setFixed(field, "tin", 16);
         field.storedWidth = 8;
         field.conversion = Conversion::dayTime;
         return;
-    case 2:
+    case intervalUnit::monthDayNano:
         return setFixed(field, "tin", 16);
     default:
         malformed("an interval column has an unknown unit");
@@ -217,7 +217,7 @@ void readInterval(Field& field, int16_t unit)
 // showed the next day.
 void readDate(Field& field, int16_t unit)
 {
-    if (unit == 0)
+    if (unit == dateUnit::day)
         return setFixed(field, "tdD", 4);
     setFixed(field, "tdD", 4);
     field.storedWidth = 8;
@@ -322,7 +322,7 @@ void readType(const Table& table, Field& field, const Level& level)
     case TypeTag::Int:
         return setInteger(field, param(slot::intType::bitWidth, int32_t(0)), param(slot::intType::isSigned, uint8_t(0)) != 0);
     case TypeTag::FloatingPoint:
-        return readFloat(field, param(slot::floatingPoint::precision, int16_t(0)));
+        return readFloat(field, param(slot::floatingPoint::precision, floatPrecision::float16));
     case TypeTag::Binary:
         return setBinary(field, "z", Layout::binary32, false);
     case TypeTag::Utf8:
@@ -335,14 +335,14 @@ void readType(const Table& table, Field& field, const Level& level)
         return readDecimal(field, param(slot::decimal::precision, int32_t(0)), param(slot::decimal::scale, int32_t(0)),
             param(slot::decimal::bitWidth, int32_t(128)));
     case TypeTag::Date:
-        return readDate(field, param(slot::unitOnly::unit, int16_t(1)));
+        return readDate(field, param(slot::unitOnly::unit, dateUnit::millisecond));
     case TypeTag::Time:
-        return readTime(field, param(slot::time::unit, int16_t(1)), param(slot::time::bitWidth, int32_t(32)));
+        return readTime(field, param(slot::time::unit, timeUnit::millisecond), param(slot::time::bitWidth, int32_t(32)));
     case TypeTag::Timestamp:
-        return readTimestamp(field, param(slot::timestamp::unit, int16_t(0)),
+        return readTimestamp(field, param(slot::timestamp::unit, timeUnit::second),
             type ? std::string(type->string(slot::timestamp::timezone)) : std::string());
     case TypeTag::Interval:
-        return readInterval(field, param(slot::unitOnly::unit, int16_t(0)));
+        return readInterval(field, param(slot::unitOnly::unit, intervalUnit::yearMonth));
     case TypeTag::List:
         return readNested(table, field, level, "+l", Layout::list32, 1);
     case TypeTag::Struct:
@@ -366,7 +366,7 @@ void readType(const Table& table, Field& field, const Level& level)
     case TypeTag::Map:
         return readMap(table, field, level);
     case TypeTag::Duration:
-        return readDuration(field, param(slot::unitOnly::unit, int16_t(1)));
+        return readDuration(field, param(slot::unitOnly::unit, timeUnit::millisecond));
     case TypeTag::LargeBinary:
         return setBinary(field, "Z", Layout::binary64, false);
     case TypeTag::LargeUtf8:
@@ -459,10 +459,10 @@ std::vector<Field> readSchema(const Table& schema)
 
 bool isBigEndian(const Table& schema)
 {
-    const auto endianness = schema.scalar<int16_t>(slot::schema::endianness, 0);
-    if (endianness != 0 && endianness != 1)
+    const auto order = schema.scalar<int16_t>(slot::schema::endianness, endianness::little);
+    if (order != endianness::little && order != endianness::big)
         malformed("the schema names an unknown byte order");
-    return endianness == 1;
+    return order == endianness::big;
 }
 
 Field handedOut(const Field& field)
