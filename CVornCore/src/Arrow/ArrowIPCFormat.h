@@ -101,6 +101,9 @@ inline constexpr int byteWidth = 0;
 namespace fixedSizeList {
 inline constexpr int listSize = 0;
 }
+namespace map {
+inline constexpr int keysSorted = 0;
+}
 } // namespace slot
 
 // The sizes of the structs that vectors of the format hold.

@@ -16,12 +16,13 @@ namespace fb = flatbuffers;
 
 namespace {
 
-// Values of the Arrow metadata enumerations (Schema.fbs, Message.fbs).
+using arrowipc::MessageHeader;
 using arrowipc::TypeTag;
-constexpr uint8_t headerSchema = 1;
-constexpr uint8_t headerDictionaryBatch = 2;
-constexpr uint8_t headerRecordBatch = 3;
-constexpr int16_t metadataVersionV5 = 4;
+namespace slot = arrowipc::slot;
+namespace dateUnit = arrowipc::dateUnit;
+namespace floatPrecision = arrowipc::floatPrecision;
+namespace intervalUnit = arrowipc::intervalUnit;
+namespace timeUnit = arrowipc::timeUnit;
 
 // How the values of a column lie in its buffers.
 enum class Layout {
@@ -45,17 +46,17 @@ uint32_t parseUnsigned(std::string_view text, std::string_view format)
     return value;
 }
 
-int16_t timeUnit(char letter, std::string_view format)
+int16_t timeUnitOfLetter(char letter, std::string_view format)
 {
     switch (letter) {
     case 's':
-        return 0;
+        return timeUnit::second;
     case 'm':
-        return 1;
+        return timeUnit::millisecond;
     case 'u':
-        return 2;
+        return timeUnit::microsecond;
     case 'n':
-        return 3;
+        return timeUnit::nanosecond;
     default:
         throw EngineError("Arrow IPC: unknown time unit in the column format \"" + std::string(format) + "\"");
     }
@@ -262,11 +263,11 @@ struct ArrowIPCStreamWriter::Impl {
         case 'L':
             return integerType(64, letter == 'l');
         case 'e':
-            return fixedType(TypeTag::FloatingPoint, 2, 0);
+            return fixedType(TypeTag::FloatingPoint, 2, floatPrecision::float16);
         case 'f':
-            return fixedType(TypeTag::FloatingPoint, 4, 1);
+            return fixedType(TypeTag::FloatingPoint, 4, floatPrecision::float32);
         case 'g':
-            return fixedType(TypeTag::FloatingPoint, 8, 2);
+            return fixedType(TypeTag::FloatingPoint, 8, floatPrecision::float64);
         case 'z':
             return laidOut(TypeTag::Binary, Layout::binary32);
         case 'Z':
@@ -311,29 +312,30 @@ struct ArrowIPCStreamWriter::Impl {
     static std::optional<Field> temporalType(std::string_view format)
     {
         if (format == "tdD")
-            return fixedType(TypeTag::Date, 4, 0);
+            return fixedType(TypeTag::Date, 4, dateUnit::day);
         if (format == "tdm")
-            return fixedType(TypeTag::Date, 8, 1);
+            return fixedType(TypeTag::Date, 8, dateUnit::millisecond);
         if (format == "tiM")
-            return fixedType(TypeTag::Interval, 4, 0);
+            return fixedType(TypeTag::Interval, 4, intervalUnit::yearMonth);
         if (format == "tiD")
-            return fixedType(TypeTag::Interval, 8, 1);
+            return fixedType(TypeTag::Interval, 8, intervalUnit::dayTime);
         if (format == "tin")
-            return fixedType(TypeTag::Interval, 16, 2);
+            return fixedType(TypeTag::Interval, 16, intervalUnit::monthDayNano);
         if (format.size() == 3 && format.starts_with("tt")) {
-            const int16_t unit = timeUnit(format[2], format);
-            Field field = fixedType(TypeTag::Time, unit <= 1 ? 4 : 8, unit);
-            field.bitWidth = unit <= 1 ? 32 : 64;
+            const int16_t unit = timeUnitOfLetter(format[2], format);
+            const bool narrow = unit <= timeUnit::millisecond;
+            Field field = fixedType(TypeTag::Time, narrow ? 4 : 8, unit);
+            field.bitWidth = narrow ? 32 : 64;
             return field;
         }
         if (format.size() >= 4 && format.starts_with("ts") && format[3] == ':') {
-            Field field = fixedType(TypeTag::Timestamp, 8, timeUnit(format[2], format));
+            Field field = fixedType(TypeTag::Timestamp, 8, timeUnitOfLetter(format[2], format));
             if (format.size() > 4)
                 field.timezone = std::string(format.substr(4));
             return field;
         }
         if (format.size() == 3 && format.starts_with("tD"))
-            return fixedType(TypeTag::Duration, 8, timeUnit(format[2], format));
+            return fixedType(TypeTag::Duration, 8, timeUnitOfLetter(format[2], format));
         return std::nullopt;
     }
 
@@ -385,31 +387,38 @@ struct ArrowIPCStreamWriter::Impl {
         auto table = std::make_unique<fb::Table>();
         switch (field.tag) {
         case TypeTag::Int:
-            table->scalar<int32_t>(0, field.bitWidth).scalar<uint8_t>(1, field.isSigned ? 1 : 0);
+            table->scalar<int32_t>(slot::intType::bitWidth, field.bitWidth)
+                .scalar<uint8_t>(slot::intType::isSigned, field.isSigned ? 1 : 0);
             break;
-        case TypeTag::FloatingPoint:
+        case TypeTag::FloatingPoint: // `unit` holds the precision
+            table->scalar<int16_t>(slot::floatingPoint::precision, field.unit);
+            break;
         case TypeTag::Date:
         case TypeTag::Duration:
         case TypeTag::Interval:
-            table->scalar<int16_t>(0, field.unit);
+            table->scalar<int16_t>(slot::unitOnly::unit, field.unit);
             break;
         case TypeTag::Decimal:
-            table->scalar<int32_t>(0, field.precision).scalar<int32_t>(1, field.scale).scalar<int32_t>(2, field.bitWidth);
+            table->scalar<int32_t>(slot::decimal::precision, field.precision)
+                .scalar<int32_t>(slot::decimal::scale, field.scale)
+                .scalar<int32_t>(slot::decimal::bitWidth, field.bitWidth);
             break;
         case TypeTag::Time:
-            table->scalar<int16_t>(0, field.unit).scalar<int32_t>(1, field.bitWidth);
+            table->scalar<int16_t>(slot::time::unit, field.unit).scalar<int32_t>(slot::time::bitWidth, field.bitWidth);
             break;
         case TypeTag::Timestamp:
-            table->scalar<int16_t>(0, field.unit);
+            table->scalar<int16_t>(slot::timestamp::unit, field.unit);
             if (field.timezone)
-                table->offset(1, std::make_unique<fb::String>(*field.timezone));
+                table->offset(slot::timestamp::timezone, std::make_unique<fb::String>(*field.timezone));
             break;
         case TypeTag::FixedSizeBinary:
+            table->scalar<int32_t>(slot::fixedSizeBinary::byteWidth, field.size);
+            break;
         case TypeTag::FixedSizeList:
-            table->scalar<int32_t>(0, field.size);
+            table->scalar<int32_t>(slot::fixedSizeList::listSize, field.size);
             break;
         case TypeTag::Map:
-            table->scalar<uint8_t>(0, field.keysSorted ? 1 : 0);
+            table->scalar<uint8_t>(slot::map::keysSorted, field.keysSorted ? 1 : 0);
             break;
         default:
             break; // Null, Binary, Utf8, Bool, List, Struct and the large kinds carry nothing.
@@ -422,8 +431,8 @@ struct ArrowIPCStreamWriter::Impl {
         auto vector = std::make_unique<fb::Vector>();
         for (const auto& [key, value] : pairs) {
             auto pair = std::make_unique<fb::Table>();
-            pair->offset(0, std::make_unique<fb::String>(key));
-            pair->offset(1, std::make_unique<fb::String>(value));
+            pair->offset(slot::keyValue::key, std::make_unique<fb::String>(key));
+            pair->offset(slot::keyValue::value, std::make_unique<fb::String>(value));
             vector->add(std::move(pair));
         }
         return vector;
@@ -432,38 +441,39 @@ struct ArrowIPCStreamWriter::Impl {
     static fb::NodePtr fieldTable(const Field& field)
     {
         auto table = std::make_unique<fb::Table>();
-        table->offset(0, std::make_unique<fb::String>(field.name));
-        table->scalar<uint8_t>(1, field.nullable ? 1 : 0);
+        table->offset(slot::field::name, std::make_unique<fb::String>(field.name));
+        table->scalar<uint8_t>(slot::field::nullable, field.nullable ? 1 : 0);
         // A dictionary-encoded column has the type of its values.
         const Field& type = field.dictionary ? *field.dictionary->values : field;
-        table->scalar<uint8_t>(2, static_cast<uint8_t>(type.tag));
-        table->offset(3, typeTable(type));
+        table->scalar<uint8_t>(slot::field::typeType, static_cast<uint8_t>(type.tag));
+        table->offset(slot::field::type, typeTable(type));
         if (field.dictionary) {
             auto encoding = std::make_unique<fb::Table>();
-            encoding->scalar<int64_t>(0, field.dictionary->id);
+            encoding->scalar<int64_t>(slot::dictionaryEncoding::id, field.dictionary->id);
             auto index = std::make_unique<fb::Table>();
-            index->scalar<int32_t>(0, field.dictionary->indexBitWidth).scalar<uint8_t>(1, field.dictionary->indexSigned ? 1 : 0);
-            encoding->offset(1, std::move(index));
-            encoding->scalar<uint8_t>(2, field.dictionary->ordered ? 1 : 0);
-            table->offset(4, std::move(encoding));
+            index->scalar<int32_t>(slot::intType::bitWidth, field.dictionary->indexBitWidth)
+                .scalar<uint8_t>(slot::intType::isSigned, field.dictionary->indexSigned ? 1 : 0);
+            encoding->offset(slot::dictionaryEncoding::indexType, std::move(index));
+            encoding->scalar<uint8_t>(slot::dictionaryEncoding::isOrdered, field.dictionary->ordered ? 1 : 0);
+            table->offset(slot::field::dictionary, std::move(encoding));
         }
         auto childVector = std::make_unique<fb::Vector>();
         for (const Field& child : type.children)
             childVector->add(fieldTable(child));
-        table->offset(5, std::move(childVector));
+        table->offset(slot::field::children, std::move(childVector));
         if (!field.metadata.empty())
-            table->offset(6, keyValues(field.metadata));
+            table->offset(slot::field::customMetadata, keyValues(field.metadata));
         return table;
     }
 
-    void writeMessage(uint8_t headerType, fb::NodePtr header, const std::vector<uint8_t>& body)
+    void writeMessage(MessageHeader headerType, fb::NodePtr header, const std::vector<uint8_t>& body)
     {
         const int64_t offset = taken + int64_t(out.size());
         fb::Table message;
-        message.scalar<int16_t>(0, metadataVersionV5);
-        message.scalar<uint8_t>(1, headerType);
-        message.offset(2, std::move(header));
-        message.scalar<int64_t>(3, static_cast<int64_t>(body.size()));
+        message.scalar<int16_t>(slot::message::version, arrowipc::metadataVersion::v5);
+        message.scalar<uint8_t>(slot::message::headerType, static_cast<uint8_t>(headerType));
+        message.offset(slot::message::header, std::move(header));
+        message.scalar<int64_t>(slot::message::bodyLength, static_cast<int64_t>(body.size()));
         std::vector<uint8_t> metadata = fb::finish(message);
         // The 8-byte prefix plus the metadata end on an 8-byte boundary.
         while (metadata.size() % 8 != 0)
@@ -475,9 +485,9 @@ struct ArrowIPCStreamWriter::Impl {
         out.insert(out.end(), metadata.begin(), metadata.end());
         out.insert(out.end(), body.begin(), body.end());
         const Block block{offset, length + 8, int64_t(body.size())};
-        if (headerType == headerDictionaryBatch)
+        if (headerType == MessageHeader::dictionaryBatch)
             dictionaryBlocks.push_back(block);
-        else if (headerType == headerRecordBatch)
+        else if (headerType == MessageHeader::recordBatch)
             batchBlocks.push_back(block);
     }
 
@@ -490,15 +500,15 @@ struct ArrowIPCStreamWriter::Impl {
     fb::NodePtr schemaTable() const
     {
         auto schema = std::make_unique<fb::Table>();
-        schema->scalar<int16_t>(0, 0); // little-endian
+        schema->scalar<int16_t>(slot::schema::endianness, arrowipc::endianness::little);
         auto fieldVector = std::make_unique<fb::Vector>();
         for (const Field& field : fields)
             fieldVector->add(fieldTable(field));
-        schema->offset(1, std::move(fieldVector));
+        schema->offset(slot::schema::fields, std::move(fieldVector));
         return schema;
     }
 
-    void writeSchema() { writeMessage(headerSchema, schemaTable(), {}); }
+    void writeSchema() { writeMessage(MessageHeader::schema, schemaTable(), {}); }
 
     static fb::NodePtr blockVector(const std::vector<Block>& blocks)
     {
@@ -515,10 +525,10 @@ struct ArrowIPCStreamWriter::Impl {
     void writeFooter()
     {
         fb::Table footer;
-        footer.scalar<int16_t>(0, metadataVersionV5);
-        footer.offset(1, schemaTable());
-        footer.offset(2, blockVector(dictionaryBlocks));
-        footer.offset(3, blockVector(batchBlocks));
+        footer.scalar<int16_t>(slot::footer::version, arrowipc::metadataVersion::v5);
+        footer.offset(slot::footer::schema, schemaTable());
+        footer.offset(slot::footer::dictionaries, blockVector(dictionaryBlocks));
+        footer.offset(slot::footer::recordBatches, blockVector(batchBlocks));
         const std::vector<uint8_t> bytes = fb::finish(footer);
         out.insert(out.end(), bytes.begin(), bytes.end());
         const auto length = static_cast<int32_t>(bytes.size());
@@ -695,15 +705,16 @@ struct ArrowIPCStreamWriter::Impl {
     static fb::NodePtr recordBatchTable(int64_t length, const Body& body)
     {
         auto table = std::make_unique<fb::Table>();
-        table->scalar<int64_t>(0, length);
-        auto bytesOf = [](const std::vector<int64_t>& values) {
+        table->scalar<int64_t>(slot::recordBatch::length, length);
+        // Two 8-byte numbers per node (length, nulls) and per buffer (offset, length).
+        auto structs = [](const std::vector<int64_t>& values) {
             std::vector<uint8_t> bytes(values.size() * 8);
             if (!values.empty())
                 std::memcpy(bytes.data(), values.data(), bytes.size());
-            return bytes;
+            return std::make_unique<fb::StructVector>(std::move(bytes), values.size() / 2, 8);
         };
-        table->offset(1, std::make_unique<fb::StructVector>(bytesOf(body.nodes), body.nodes.size() / 2, 8));
-        table->offset(2, std::make_unique<fb::StructVector>(bytesOf(body.buffers), body.buffers.size() / 2, 8));
+        table->offset(slot::recordBatch::nodes, structs(body.nodes));
+        table->offset(slot::recordBatch::buffers, structs(body.buffers));
         return table;
     }
 
@@ -731,10 +742,10 @@ struct ArrowIPCStreamWriter::Impl {
             writtenDictionaries[id] = body.bytes;
         }
         auto batch = std::make_unique<fb::Table>();
-        batch->scalar<int64_t>(0, field.dictionary->id);
-        batch->offset(1, recordBatchTable(dictionary.length, body));
-        batch->scalar<uint8_t>(2, 0); // a replacement, not a delta
-        writeMessage(headerDictionaryBatch, std::move(batch), body.bytes);
+        batch->scalar<int64_t>(slot::dictionaryBatch::id, field.dictionary->id);
+        batch->offset(slot::dictionaryBatch::data, recordBatchTable(dictionary.length, body));
+        batch->scalar<uint8_t>(slot::dictionaryBatch::isDelta, 0); // a replacement, not a delta
+        writeMessage(MessageHeader::dictionaryBatch, std::move(batch), body.bytes);
     }
 
     void writeBatch(const ArrowArray& batch)
@@ -753,7 +764,7 @@ struct ArrowIPCStreamWriter::Impl {
             if (body.dictionaries[id])
                 writeDictionary(*dictionaryFields[id], *body.dictionaries[id]);
         }
-        writeMessage(headerRecordBatch, recordBatchTable(batch.length, body), body.bytes);
+        writeMessage(MessageHeader::recordBatch, recordBatchTable(batch.length, body), body.bytes);
     }
 };
 
