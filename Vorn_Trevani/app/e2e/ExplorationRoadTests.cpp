@@ -71,7 +71,6 @@
 #include <QTableView>
 #include <QMainWindow>
 #include <QMenu>
-#include <QToolButton>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QMimeData>
@@ -426,19 +425,37 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QTest::qWait(1500);
     shoot("11-labelled");
 
-    // --- The colour pill's × takes the colour off ("Remove Attribute");
-    // Undo puts it back.
-    auto* removeColour = page->shelvesView()->attributePills().front()->findChild<QToolButton*>(
-        QStringLiteral("AttributePillRemove"));
-    ASSERT_TRUE(removeColour);
-    click(removeColour);
+    // --- The colour pill, clicked then Delete, takes the colour off
+    // ("Remove Attribute"); Undo puts it back. Its menu's "Remove" does the
+    // same. The pill carries only its channel badge.
+    const auto undoRemoval = [&] {
+        ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->loading().isLoading(); }, timeoutMs));
+        press(window, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return attributes().size() == 2 && !page->controller()->loading().isLoading()
+                      && page->shelvesView()->attributePills().size() == 2; },
+            timeoutMs));
+    };
+    const auto colourPill = [&] { return page->shelvesView()->attributePills().front(); };
+    EXPECT_TRUE(colourPill()->findChildren<QAbstractButton*>().isEmpty()) << "the badge is the pill's only accessory";
+    click(colourPill(), colourPill()->titleLabel()->geometry().center());
+    ASSERT_TRUE(processEventsUntil([&] { return colourPill()->hasFocus(); }, timeoutMs));
+    shoot("11b-colour-pill-focused");
+    press(colourPill(), Qt::Key_Delete);
     ASSERT_TRUE(processEventsUntil([&] { return attributes().size() == 1; }, timeoutMs));
     EXPECT_EQ(attributes().front().channel, chart::EncodingChannel::label);
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Remove Attribute"));
-    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->loading().isLoading(); }, timeoutMs));
-    press(window, Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return attributes().size() == 2 && !page->controller()->loading().isLoading(); }, timeoutMs));
+    ASSERT_NO_FATAL_FAILURE(undoRemoval());
+
+    click(colourPill(), colourPill()->titleLabel()->geometry().center(), Qt::RightButton);
+    QMenu* pillMenu = openedPopup(10000);
+    ASSERT_TRUE(pillMenu) << "the pill's menu";
+    shoot("11c-colour-pill-menu");
+    ASSERT_TRUE(chooseWithKeys(pillMenu, QStringLiteral("Remove")));
+    ASSERT_TRUE(processEventsUntil([&] { return attributes().size() == 1; }, timeoutMs));
+    EXPECT_EQ(attributes().front().channel, chart::EncodingChannel::label);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Remove Attribute"));
+    ASSERT_NO_FATAL_FAILURE(undoRemoval());
 
     // --- BI Mode off: raw bars; region attached from its row's menu
     // (Attach to Attribute › Color) is read from the source and colours them.

@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
 
 namespace vorn {
 
@@ -27,17 +26,9 @@ ExplorationAttributePill::ExplorationAttributePill(ExplorationEncodingAttribute 
     font.setWeight(QFont::Medium);
     m_badge->setFont(font);
     m_badge->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 217); background: transparent;"));
+    // The badge is the only accessory: the pill is removed with Delete or
+    // Backspace while it has the focus, or from its menu.
     addAccessory(m_badge);
-    auto* remove = new QToolButton;
-    remove->setObjectName(QStringLiteral("AttributePillRemove"));
-    remove->setText(QStringLiteral("×"));
-    remove->setAccessibleName(tr("Remove %1 attribute").arg(channel));
-    remove->setToolTip(tr("Remove"));
-    remove->setAutoRaise(true);
-    remove->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));
-    addAccessory(remove);
-    connect(remove, &QToolButton::clicked, this, [this] { emit removeRequested(m_attribute); });
-
     connect(this, &ExplorationShelfPill::deleteRequested, this, [this] { emit removeRequested(m_attribute); });
     setContextMenuProvider([this](QWidget* menuParent) { return makeContextMenu(menuParent); });
     setDragPayload([column = m_attribute.columnName, datasetFrameId] { return makeColumnDragData({column}, datasetFrameId); });

@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -275,9 +275,8 @@ TEST(ExplorationAttributePill, NamesItsChannelAndOffersRevealRemoveAndForAMissin
     menu->actions().front()->trigger();
     EXPECT_EQ(revealed.count(), 1);
     menu->actions().back()->trigger();
-    present.findChild<QToolButton*>(QStringLiteral("AttributePillRemove"))->click();
-    QTest::keyClick(&present, Qt::Key_Delete);
-    EXPECT_EQ(removed.count(), 3);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(revealed.count(), 1);
 
     ExplorationAttributePill missing(attribute, CastableType(CastableTypeId::Double), std::nullopt, true);
     missing.setReplacementColumns({QStringLiteral("Revenue"), QStringLiteral("Units")});
@@ -293,6 +292,53 @@ TEST(ExplorationAttributePill, NamesItsChannelAndOffersRevealRemoveAndForAMissin
     EXPECT_FALSE(missing.toolTip().isEmpty());
 }
 
+// The channel badge is the pill's only accessory: nothing is painted after
+// it, and the pill is removed as a person would, by a click then Delete or
+// Backspace, or by the menu key and "Remove".
+TEST(ExplorationAttributePill, ShowsOnlyItsBadgeAndIsRemovedByKeysAndByItsMenu)
+{
+    QWidget window;
+    auto* pill = new ExplorationAttributePill({"bar-1", EncodingChannel::color, "Region"},
+        CastableType(CastableTypeId::String), std::nullopt, false, &window);
+    pill->resize(240, pill->sizeHint().height());
+    window.resize(260, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(pill->findChildren<QAbstractButton*>().isEmpty()) << "no remove button on the pill";
+    ASSERT_TRUE(pill->badge()->isVisible());
+    const QRect badge = pill->badge()->geometry();
+    EXPECT_GE(badge.width(), pill->badge()->sizeHint().width()) << "the badge is shown whole";
+    EXPECT_LE(pill->width() - badge.right(), 12) << "the badge ends the pill";
+    // The strip after the badge is plain pill colour: no glyph is drawn there.
+    const QImage image = pill->grab().toImage();
+    const QColor fill = pill->fillColor();
+    for (int x = badge.right() + 2; x < pill->width() - 3; ++x) {
+        const QColor seen = image.pixelColor(x * image.width() / pill->width(), image.height() / 2);
+        EXPECT_LE(std::abs(seen.red() - fill.red()) + std::abs(seen.green() - fill.green())
+                + std::abs(seen.blue() - fill.blue()), 24)
+            << "x " << x;
+    }
+
+    QSignalSpy removed(pill, &ExplorationAttributePill::removeRequested);
+    QTest::mouseClick(pill, Qt::LeftButton, {}, pill->titleLabel()->geometry().center());
+    ASSERT_TRUE(pill->hasFocus()) << "a click gives the pill the focus";
+    QTest::keyClick(pill, Qt::Key_Delete);
+    QTest::keyClick(pill, Qt::Key_Backspace);
+    EXPECT_EQ(removed.count(), 2);
+
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4));
+    QApplication::sendEvent(pill, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "the menu key opens the pill's menu";
+    EXPECT_TRUE(pill->isContextHighlighted());
+    QTest::keyClick(menu, Qt::Key_Up);
+    ASSERT_EQ(menu->activeAction() ? menu->activeAction()->text() : QString(), QStringLiteral("Remove"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(removed.count(), 3);
+    EXPECT_EQ(removed.at(2).at(0).value<ExplorationEncodingAttribute>().columnName, "Region");
+}
+
 TEST(ExplorationShelvesView, TheAttributesSectionListsOnePillPerAttributeAndAZoneForMore)
 {
     ExplorationShelvesView view;
@@ -303,7 +349,7 @@ TEST(ExplorationShelvesView, TheAttributesSectionListsOnePillPerAttributeAndAZon
     EXPECT_FALSE(pills[0]->isMissing());
     EXPECT_TRUE(pills[1]->isMissing());
     QSignalSpy removed(&view, &ExplorationShelvesView::removeAttributeRequested);
-    pills[1]->findChild<QToolButton*>(QStringLiteral("AttributePillRemove"))->click();
+    QTest::keyClick(pills[1], Qt::Key_Delete);
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0).at(0).value<ExplorationEncodingAttribute>().channel, EncodingChannel::label);
 

@@ -1,12 +1,11 @@
 #pragma once
 // One encoding attribute in the shelves' Attributes section: the column's
-// type badge and name and a badge naming the channel ("Color"), a × that
-// removes it, a
-// context menu ("Replace With" for a column the source lost, "Reveal in
-// Columns List", "Remove"), Delete with focus, and a drag of the column out
-// of the pill (the same payload as a row of the Columns side). A pill whose
-// column the source no longer has is drawn gray and striped, and a click
-// opens its menu.
+// type badge and name and a badge naming the channel ("Color"), a context
+// menu ("Replace With" for a column the source lost, "Reveal in Columns
+// List", "Remove"), removal with Delete or Backspace while it has the focus,
+// and a drag of the column out of the pill (the same payload as a row of the
+// Columns side). A pill whose column the source no longer has is drawn gray
+// and striped, and a click opens its menu.
 //
 // The pill only asks (intent signals); it is rebuilt from each new list of
 // attributes. Main thread only.

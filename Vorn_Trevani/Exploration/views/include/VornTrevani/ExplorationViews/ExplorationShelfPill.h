@@ -2,9 +2,9 @@
 // The coloured capsule that stands for one column on a shelf: the column's
 // type badge (its symbol in white on the type's tint, which is also the
 // pill's colour), its name, then the owner's accessories (a shelf's
-// aggregate, granularity or series layout popup; a filter's or attribute's
-// summary and remove button). Shared by the shelf slots, the attribute
-// pills and the filter pills.
+// aggregate, granularity or series layout popup; a filter's summary and
+// remove button; an attribute's channel badge). Shared by the shelf slots,
+// the attribute pills and the filter pills.
 //
 // It draws its state: half transparent with a dashed white outline while
 // the system placed the column (suggested, "Double-click to commit"), gray
