@@ -65,7 +65,14 @@ void ChartDataLoader::load(ChartDataRequest request)
 
 void ChartDataLoader::cancel()
 {
+    // What the stopped load may have left cached for the frame goes too: a
+    // person who cancels a load gets fresh rows on the next one. Another
+    // frame's results stay.
+    const std::optional<ChartDataLoadInput> stopped
+        = m_active ? std::optional(m_active->request.input) : std::nullopt;
     stopActive();
+    if (stopped && stopped->engine && stopped->frame)
+        stopped->engine->engine.invalidateFrame(stopped->frame->record);
     ++m_token;
     emit didFinish();
 }

@@ -6,13 +6,18 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace vorn;
 
@@ -251,6 +256,61 @@ TEST(ChartDataLoader, CancelDeliversNothingButFinish)
     EXPECT_EQ(calls, std::vector<bool> {false});
     EXPECT_TRUE(seen.loaded.empty());
     EXPECT_EQ(seen.finished, 1);
+}
+
+// A cancelled load leaves nothing cached for its frame, so the next load
+// reads the file afresh; another frame's cached rows stay. The files are
+// rewritten with labels of the same length and their old modification time,
+// which only a dropped cache notices.
+TEST(ChartDataLoader, CancelDropsTheFramesCachedResultsAndNoOtherFrames)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto writeCsv = [&](const std::string& name, const std::string& prefix) {
+        const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+        std::optional<std::filesystem::file_time_type> time;
+        if (std::filesystem::exists(path))
+            time = std::filesystem::last_write_time(path);
+        std::ofstream(path, std::ios::trunc) << "n,label\n1," << prefix << " 1\n2," << prefix << " 2\n";
+        if (time)
+            std::filesystem::last_write_time(path, *time);
+        return path;
+    };
+    const auto frameOver = [](const std::string& path) {
+        return std::make_shared<const AnalysisFrame>(
+            *FlowDataFrame::make(Uuid::random(), "Data", AnyFlowSource(LocalFlowSource(FileUrl(path)))));
+    };
+    const auto engine = std::make_shared<const PreviewEngine>(EngineCacheFolders {"", ""});
+    // The first label as a cached preview of the frame gives it.
+    const auto cachedLabel = [&](const AnalysisFrame& frame) -> std::string {
+        const auto rows = engine->getPreviewAsArrow(frame, {}, 2, true);
+        std::vector<std::string> formats;
+        for (const auto& column : rows->schema())
+            formats.push_back(column.format);
+        const auto batch = rows->nextBatch(formats);
+        return batch ? batch->getText(1, 0).value_or("") : "";
+    };
+
+    const auto cancelled = frameOver(writeCsv("cancelled.csv", "old"));
+    const auto other = frameOver(writeCsv("other.csv", "old"));
+    ASSERT_EQ(cachedLabel(*cancelled), "old 1");
+    ASSERT_EQ(cachedLabel(*other), "old 1");
+    writeCsv("cancelled.csv", "new");
+    writeCsv("other.csv", "new");
+    ASSERT_EQ(cachedLabel(*cancelled), "old 1") << "the rewrite is not noticed while the rows are cached";
+
+    ChartDataLoader loader;
+    Recorder seen(loader);
+    ChartDataRequest request;
+    request.input.engine = engine;
+    request.input.frame = cancelled;
+    request.input.columns = {{"label", "label"}};
+    loader.load(request);
+    loader.cancel();
+    waitUntilIdle(loader);
+    EXPECT_TRUE(seen.loaded.empty());
+    EXPECT_EQ(cachedLabel(*cancelled), "new 1") << "the cancelled frame's cache is gone";
+    EXPECT_EQ(cachedLabel(*other), "old 1") << "another frame's cache stays";
 }
 
 TEST(ChartDataLoader, APausedEditIsToldFalseWhenReplacedDiscardedOrTheLoaderGoes)

@@ -79,7 +79,8 @@ public:
     ~ChartDataLoader() override;
 
     void load(ChartDataRequest request);
-    // Stops the load in flight without a result; the paused request stays.
+    // Stops the load in flight without a result and drops what the engine
+    // holds cached for its frame; the paused request stays.
     void cancel();
     [[nodiscard]] bool isLoading() const noexcept { return m_active.has_value(); }
     // The load in flight is an edit's (a reload must not supersede it).
