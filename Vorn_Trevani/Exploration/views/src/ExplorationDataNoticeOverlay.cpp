@@ -4,7 +4,7 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QEvent>
-
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegion>
@@ -25,10 +25,13 @@ struct NoticeMetrics {
     int minimumWidth;
     int maximumWidth;
     int cornerRadius;
+    // The card's shadow: how far it blurs and how far it falls below.
+    int shadowBlur;
+    int shadowDrop;
 };
 
-constexpr NoticeMetrics standardMetrics {24, 20, 8, 28, 1.0, 1.0, 200, 420, 10};
-constexpr NoticeMetrics compactMetrics {14, 12, 5, 20, 0.9, 0.85, 160, 280, 8};
+constexpr NoticeMetrics standardMetrics {24, 20, 8, 28, 1.0, 1.0, 200, 420, 10, 18, 3};
+constexpr NoticeMetrics compactMetrics {14, 12, 5, 20, 0.9, 0.85, 160, 280, 8, 10, 2};
 
 const NoticeMetrics& metricsOf(ExplorationDataNoticeOverlay::Style style)
 {
@@ -53,6 +56,13 @@ ExplorationDataNoticeOverlay::ExplorationDataNoticeOverlay(Style style, QWidget*
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("ExplorationDataNoticeCard"));
     applyCardColours();
+    // The card floats over the chart: a soft shadow sets it off from the
+    // marks behind it, as the application's other floating cards are.
+    auto* shadow = new QGraphicsDropShadowEffect(m_card);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    shadow->setBlurRadius(metrics.shadowBlur);
+    shadow->setOffset(0, metrics.shadowDrop);
+    m_card->setGraphicsEffect(shadow);
     auto* layout = new QVBoxLayout(m_card);
     layout->setContentsMargins(
         metrics.horizontalInset, metrics.verticalInset, metrics.horizontalInset, metrics.verticalInset);
@@ -136,8 +146,10 @@ void ExplorationDataNoticeOverlay::resizeEvent(QResizeEvent* event)
     m_card->setFixedWidth(width);
     m_card->adjustSize();
     m_card->move((this->width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
-    // Only the card takes clicks; the chart around it stays usable.
-    setMask(QRegion(m_card->geometry()));
+    // Only the card (and the rim its shadow falls on) takes clicks and is
+    // painted; the chart around it stays usable.
+    const int rim = metrics.shadowBlur;
+    setMask(QRegion(m_card->geometry().adjusted(-rim, -rim, rim, rim + metrics.shadowDrop)));
 }
 
 } // namespace vorn

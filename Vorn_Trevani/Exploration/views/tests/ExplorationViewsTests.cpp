@@ -274,6 +274,39 @@ TEST(ExplorationDataNotice, ACompactOverlayShowsTheSameCardSmaller)
     EXPECT_LT(cards[Style::compact].height(), cards[Style::standard].height());
 }
 
+// The card casts a shadow onto the chart behind it: beside and below its
+// edges the chart is darker than further out, in both styles (the overlay's
+// click mask must not cut the shadow off).
+TEST(ExplorationDataNotice, TheCardCastsAShadowOntoTheChart)
+{
+    using Style = ExplorationDataNoticeOverlay::Style;
+    for (const Style style : {Style::standard, Style::compact}) {
+        SCOPED_TRACE(style == Style::compact ? "compact" : "standard");
+        QWidget chart;
+        chart.setAutoFillBackground(true);
+        QPalette white = chart.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        chart.setPalette(white);
+        chart.resize(600, 400);
+        auto* overlay = new ExplorationDataNoticeOverlay(style, &chart);
+        overlay->setGeometry(chart.rect());
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        overlay->showNotice(ExplorationDataNotice::pointLimit(2'500'000));
+        auto* card = overlay->findChild<QWidget*>(QStringLiteral("ExplorationDataNoticeCard"));
+        ASSERT_TRUE(card);
+        const QRect edge = card->geometry();
+        const QImage picture = chart.grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const auto lightness = [&](int x, int y) { return picture.pixelColor(int(x * ratio), int(y * ratio)).lightness(); };
+        const int far = lightness(20, 20);
+        EXPECT_EQ(far, 255) << "the chart away from the card is untouched";
+        EXPECT_LT(lightness(edge.center().x(), edge.bottom() + 3), far - 8) << "below the card";
+        EXPECT_LT(lightness(edge.right() + 2, edge.center().y()), far - 4) << "beside the card";
+        EXPECT_LT(lightness(edge.left() - 2, edge.center().y()), far - 4) << "on its other side";
+    }
+}
+
 TEST(ExplorationChartLoadingIndicator, ALoadShorterThanTheDelayShowsNothingALongerOneTheCancellableCard)
 {
     QWidget chart;

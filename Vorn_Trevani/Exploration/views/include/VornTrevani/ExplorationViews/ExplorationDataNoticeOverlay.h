@@ -1,8 +1,9 @@
 #pragma once
 // The card over the chart that says why it shows no data and offers the
-// repair ("Load All Points", "Choose Dataset…"). Hidden while there is no notice; clicks
-// outside the card reach the chart. The compact style, for the small charts
-// of a canvas and of the export stage, has the same parts at smaller sizes.
+// repair ("Load All Points", "Choose Dataset…"), rounded and shadowed.
+// Hidden while there is no notice; clicks outside the card and its shadow
+// reach the chart. The compact style, for the small charts of a canvas and
+// of the export stage, has the same parts at smaller sizes.
 //
 // Main thread only.
 
