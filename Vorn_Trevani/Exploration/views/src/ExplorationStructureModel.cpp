@@ -143,8 +143,12 @@ Qt::ItemFlags ExplorationStructureModel::flags(const QModelIndex& index) const
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (current->isRenamable)
         flags |= Qt::ItemIsEditable;
+    // An item row is a drop target only so that a drag over its middle aims
+    // at the row itself, which canDropMimeData refuses: without it the view
+    // would read the middle as "above" or "below" and drop beside a row the
+    // user was not aiming between. Only the rows' edges aim between them.
     if (current->isReorderable)
-        flags |= Qt::ItemIsDragEnabled;
+        flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (current == &m_root)
         flags |= Qt::ItemIsDropEnabled;
     if (current->children.empty())

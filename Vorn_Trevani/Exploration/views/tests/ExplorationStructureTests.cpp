@@ -158,6 +158,80 @@ TEST(ExplorationStructure, ItemRowsDropOnlyBetweenThePlotAreasChildren)
     EXPECT_EQ(itemRowIds(view), (std::vector<std::string> {"a", "b", "c", "d", "e"}));
 }
 
+// Over the middle of an item row a drag aims at the row itself, which takes
+// no drop (no line is shown and a drop there moves nothing); near the row's
+// top or bottom edge it aims between the rows.
+TEST(ExplorationStructure, ADragOverAnItemRowsMiddleIsRefusedAndItsEdgesAimBetweenRows)
+{
+    ExplorationStructureView view;
+    std::vector<ChartItem> items;
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        items.push_back(test::textItem(id, id));
+    view.resize(320, 400);
+    view.reload(items);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ExplorationStructureModel& model = view.structureModel();
+    QSignalSpy reorders(&view, &ExplorationStructureView::reorderRequested);
+    std::unique_ptr<QMimeData> dragged(model.mimeData({row(view, "c")}));
+    ASSERT_TRUE(dragged);
+    enum class Where { topEdge, middle, bottomEdge };
+    struct Case {
+        const char* name;
+        const char* over;
+        Where where;
+        bool accepted;
+    };
+    for (const Case c : {Case {"the middle of a row", "a", Where::middle, false},
+             Case {"the middle of another row", "e", Where::middle, false},
+             Case {"a row's top edge", "a", Where::topEdge, true},
+             Case {"a row's bottom edge", "e", Where::bottomEdge, true}}) {
+        SCOPED_TRACE(c.name);
+        const QRect rect = view.visualRect(row(view, c.over));
+        const int y = c.where == Where::topEdge ? rect.top() + 1
+            : c.where == Where::bottomEdge      ? rect.bottom() - 1
+                                                : rect.center().y();
+        const QPoint at(rect.center().x(), y);
+        QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        EXPECT_EQ(move.isAccepted(), c.accepted);
+        if (!c.accepted) {
+            QDropEvent drop(QPointF(at), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &drop);
+            EXPECT_EQ(itemRowIds(view), (std::vector<std::string> {"a", "b", "c", "d", "e"}));
+            EXPECT_EQ(reorders.count(), 0);
+        }
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view.viewport(), &leave);
+    }
+}
+
+// The row under a press is selected when the button goes down, before a
+// drag can start, so a drag always moves the row it began on; a press on a
+// row's disclosure arrow opens or closes the row and selects nothing.
+TEST(ExplorationStructure, APressSelectsItsRowAtOnceButNotOnTheDisclosureArrow)
+{
+    ShownOutline shown;
+    ExplorationStructureView& view = shown.view;
+    QSignalSpy selected(&view, &ExplorationStructureView::elementSelected);
+    const QPoint bar = shown.rectOf("bar").center();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, bar);
+    EXPECT_EQ(view.selectedNodeId(), std::optional<std::string>("bar")) << "selected while the button is down";
+    EXPECT_EQ(selected.count(), 1) << "and reported as the user's choice";
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, bar);
+
+    const QModelIndex axis = row(view, "x-axis");
+    const bool wasExpanded = view.isExpanded(axis);
+    const QRect axisRect = shown.rectOf("x-axis");
+    const QPoint arrow(axisRect.left() - view.indentation() / 2, axisRect.center().y());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_NE(view.isExpanded(axis), wasExpanded) << "the arrow opens or closes the row";
+    EXPECT_EQ(view.selectedNodeId(), std::optional<std::string>("bar")) << "and selects nothing";
+    EXPECT_EQ(selected.count(), 1);
+}
+
 TEST(ExplorationStructure, RenamingInPlaceCommitsOnReturnAndNotOnEscape)
 {
     ShownOutline outline;
