@@ -4,6 +4,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationStructureModel.h"
 
 #include <QContextMenuEvent>
+#include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
@@ -260,6 +261,19 @@ void ExplorationStructureView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void ExplorationStructureView::dragMoveEvent(QDragMoveEvent* event)
+{
+    // The item view keeps drawing the line of the last place that took the
+    // drop while the pointer is over one that does not: the line shows only
+    // where the row would land.
+    setDropIndicatorShown(true);
+    QTreeView::dragMoveEvent(event);
+    if (!event->isAccepted()) {
+        setDropIndicatorShown(false);
+        viewport()->update();
+    }
 }
 
 void ExplorationStructureView::contextMenuEvent(QContextMenuEvent* event)

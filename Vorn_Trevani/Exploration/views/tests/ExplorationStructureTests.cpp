@@ -159,8 +159,9 @@ TEST(ExplorationStructure, ItemRowsDropOnlyBetweenThePlotAreasChildren)
 }
 
 // Over the middle of an item row a drag aims at the row itself, which takes
-// no drop (no line is shown and a drop there moves nothing); near the row's
-// top or bottom edge it aims between the rows.
+// no drop: no line is drawn (not even the last accepted place's) and a drop
+// there moves nothing. Near a row's top or bottom edge it aims between the
+// rows, and the line shows where the row would land.
 TEST(ExplorationStructure, ADragOverAnItemRowsMiddleIsRefusedAndItsEdgesAimBetweenRows)
 {
     ExplorationStructureView view;
@@ -175,6 +176,17 @@ TEST(ExplorationStructure, ADragOverAnItemRowsMiddleIsRefusedAndItsEdgesAimBetwe
     QSignalSpy reorders(&view, &ExplorationStructureView::reorderRequested);
     std::unique_ptr<QMimeData> dragged(model.mimeData({row(view, "c")}));
     ASSERT_TRUE(dragged);
+    // Pixels that differ from the outline before the drag, left of the
+    // hovered row's eye.
+    const QImage before = view.viewport()->grab().toImage();
+    const auto changedPixels = [&] {
+        const QImage now = view.viewport()->grab().toImage();
+        int changed = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width() - 48; ++x)
+                changed += now.pixel(x, y) != before.pixel(x, y);
+        return changed;
+    };
     enum class Where { topEdge, middle, bottomEdge };
     struct Case {
         const char* name;
@@ -182,10 +194,12 @@ TEST(ExplorationStructure, ADragOverAnItemRowsMiddleIsRefusedAndItsEdgesAimBetwe
         Where where;
         bool accepted;
     };
-    for (const Case c : {Case {"the middle of a row", "a", Where::middle, false},
-             Case {"the middle of another row", "e", Where::middle, false},
-             Case {"a row's top edge", "a", Where::topEdge, true},
-             Case {"a row's bottom edge", "e", Where::bottomEdge, true}}) {
+    // The refused places come after accepted ones: a line left over from
+    // those must not show.
+    for (const Case c : {Case {"a row's top edge", "a", Where::topEdge, true},
+             Case {"the middle of a row", "a", Where::middle, false},
+             Case {"a row's bottom edge", "e", Where::bottomEdge, true},
+             Case {"the middle of another row", "e", Where::middle, false}}) {
         SCOPED_TRACE(c.name);
         const QRect rect = view.visualRect(row(view, c.over));
         const int y = c.where == Where::topEdge ? rect.top() + 1
@@ -197,14 +211,16 @@ TEST(ExplorationStructure, ADragOverAnItemRowsMiddleIsRefusedAndItsEdgesAimBetwe
         QDragMoveEvent move(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &move);
         EXPECT_EQ(move.isAccepted(), c.accepted);
+        EXPECT_EQ(changedPixels() > 0, c.accepted) << "the line shows only where a drop lands";
         if (!c.accepted) {
             QDropEvent drop(QPointF(at), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(view.viewport(), &drop);
             EXPECT_EQ(itemRowIds(view), (std::vector<std::string> {"a", "b", "c", "d", "e"}));
             EXPECT_EQ(reorders.count(), 0);
+        } else {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(view.viewport(), &leave);
         }
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(view.viewport(), &leave);
     }
 }
 
