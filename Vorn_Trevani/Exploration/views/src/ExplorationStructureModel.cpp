@@ -25,9 +25,20 @@ void ExplorationStructureModel::setItemNodes(std::vector<StructureNode> itemNode
 void ExplorationStructureModel::setWarnings(std::map<std::string, std::vector<std::string>> warnings)
 {
     m_warnings = std::move(warnings);
-    if (!m_root.children.empty())
-        emit dataChanged(index(0, 0, rootIndex()), index(int(m_root.children.size()) - 1, 0, rootIndex()),
-            {WarningsRole, Qt::ToolTipRole});
+    // Every row, the Plot Area's and the parts' too: a warning names any
+    // row's id. The rows keep their place, expansion and selection.
+    warningsChanged({});
+}
+
+void ExplorationStructureModel::warningsChanged(const QModelIndex& parent)
+{
+    const int rows = rowCount(parent);
+    if (rows == 0)
+        return;
+    emit dataChanged(index(0, 0, parent), index(rows - 1, 0, parent),
+        {WarningsRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    for (int row = 0; row < rows; ++row)
+        warningsChanged(index(row, 0, parent));
 }
 
 void ExplorationStructureModel::indexParents(const StructureNode& node)
@@ -120,6 +131,9 @@ QVariant ExplorationStructureModel::data(const QModelIndex& index, int role) con
         const QStringList list = warningList();
         return list.isEmpty() ? QVariant() : QVariant(list.join(QLatin1Char('\n')));
     }
+    case Qt::AccessibleDescriptionRole:
+        // What the orange badge says to someone who cannot see it.
+        return warningList().isEmpty() ? QVariant() : QVariant(tr("Warning"));
     case IdRole:
         return QString::fromStdString(current->id);
     case SymbolRole:

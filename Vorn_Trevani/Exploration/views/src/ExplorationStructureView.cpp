@@ -113,7 +113,6 @@ void ExplorationStructureView::updateWarnings(const std::vector<StructureWarning
     if (grouped == m_model->warnings())
         return;
     m_model->setWarnings(std::move(grouped));
-    viewport()->update();
 }
 
 QModelIndex ExplorationStructureView::findRow(const std::string& id, bool fallBackToItem) const

@@ -416,10 +416,52 @@ TEST(ExplorationStructure, WarningsBadgeTheirRowsAndAnEqualListChangesNothing)
     QSignalSpy changes(&view.structureModel(), &QAbstractItemModel::dataChanged);
     view.updateWarnings({{"text", "one"}, {"text", "two"}, {"text", "three"}, {std::nullopt, "lost"}});
     EXPECT_EQ(row(view, "text").data(Qt::ToolTipRole).toString(), "one\ntwo\nthree");
+    EXPECT_EQ(row(view, "text").data(Qt::AccessibleDescriptionRole).toString(), "Warning") << "the badge, read out";
     EXPECT_FALSE(row(view, "bar").data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(row(view, "bar").data(Qt::AccessibleDescriptionRole).isValid());
     const int after = changes.count();
     view.updateWarnings({{"text", "one"}, {"text", "two"}, {"text", "three"}});
     EXPECT_EQ(changes.count(), after);
+
+    // A warning on a part's row or on the Plot Area reaches that row too.
+    const auto told = [&](const QModelIndex& index) {
+        for (const QList<QVariant>& change : changes) {
+            const auto first = change.at(0).value<QModelIndex>();
+            const auto last = change.at(1).value<QModelIndex>();
+            if (first.parent() == index.parent() && first.row() <= index.row() && index.row() <= last.row())
+                return true;
+        }
+        return false;
+    };
+    changes.clear();
+    view.updateWarnings({{"x-axis::ticks", "crowded"}, {"__background__", "empty"}});
+    EXPECT_TRUE(told(row(view, "x-axis::ticks")));
+    EXPECT_TRUE(told(view.structureModel().rootIndex()));
+    EXPECT_EQ(row(view, "x-axis::ticks").data(Qt::ToolTipRole).toString(), "crowded");
+}
+
+// A warning that arrives for a shown row paints its orange badge there at
+// once, and goes again with the warning.
+TEST(ExplorationStructure, AWarningPaintsItsBadgeOnTheShownRowAndGoesWithIt)
+{
+    ShownOutline shown;
+    const QRect badge = ExplorationStructureCellDelegate::badgeRect(shown.rectOf("text"));
+    const auto orangePixels = [&] {
+        QCoreApplication::processEvents();
+        const QImage picture = shown.view.viewport()->grab(badge).toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                count += pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 190 && pixel.blue() < 80;
+            }
+        return count;
+    };
+    EXPECT_EQ(orangePixels(), 0);
+    shown.view.updateWarnings({{"text", "off the plot"}});
+    EXPECT_GT(orangePixels(), 10);
+    shown.view.updateWarnings({});
+    EXPECT_EQ(orangePixels(), 0);
 }
 
 // Each chart remembers its own sidebar width; a process told to keep no

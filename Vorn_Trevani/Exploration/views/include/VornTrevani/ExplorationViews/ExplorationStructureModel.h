@@ -70,6 +70,9 @@ signals:
 
 private:
     void indexParents(const StructureNode& node);
+    // Tells the views that the rows under `parent` (and below) may show
+    // other warnings.
+    void warningsChanged(const QModelIndex& parent);
 
     StructureNode m_root;
     std::map<const StructureNode*, std::pair<const StructureNode*, int>> m_parents; // parent, row
