@@ -22,6 +22,13 @@ void CanvasZoomController::setZoomLevel(int requested)
     applyZoomLevel(std::clamp(requested, minimumZoomLevel, maximumZoomLevel));
 }
 
+void CanvasZoomController::zoomTo(int requested)
+{
+    const int level = std::clamp(requested, minimumZoomLevel, maximumZoomLevel);
+    emit zoomRequested(level);
+    applyZoomLevel(level);
+}
+
 void CanvasZoomController::setFittedZoomLevel(int requested)
 {
     applyZoomLevel(std::clamp(requested, minimumFitZoomLevel, maximumZoomLevel));
@@ -38,13 +45,13 @@ void CanvasZoomController::applyZoomLevel(int level)
 void CanvasZoomController::zoomIn()
 {
     if (const auto level = zoomInLevel(m_zoomLevel))
-        setZoomLevel(*level);
+        zoomTo(*level);
 }
 
 void CanvasZoomController::zoomOut()
 {
     if (const auto level = zoomOutLevel(m_zoomLevel))
-        setZoomLevel(*level);
+        zoomTo(*level);
 }
 
 bool CanvasZoomController::canZoomIn() const

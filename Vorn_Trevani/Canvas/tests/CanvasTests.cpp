@@ -10,6 +10,8 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Document/Document.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -62,6 +64,24 @@ TEST(CanvasZoomController, StepsThroughThePresetsAndStopsAtTheEnds)
     EXPECT_FALSE(zoom.canZoomIn());
     zoom.zoomOut();
     EXPECT_EQ(zoom.zoomLevel(), 300);
+}
+
+// What a person asks for is announced for the canvas view to animate to,
+// clamped, and even when the level already is the target (a view still on
+// its way elsewhere goes there); setting the state announces nothing.
+TEST(CanvasZoomController, ZoomRequestsAreAnnouncedClampedEvenAtTheSameLevel)
+{
+    CanvasZoomController zoom;
+    QSignalSpy requested(&zoom, &CanvasZoomController::zoomRequested);
+    zoom.zoomTo(4000);
+    zoom.zoomTo(400);
+    zoom.zoomOut();
+    zoom.setZoomLevel(100);
+    ASSERT_EQ(requested.size(), 3);
+    EXPECT_EQ(requested[0][0].toInt(), 400);
+    EXPECT_EQ(requested[1][0].toInt(), 400) << "asked again at the same level";
+    EXPECT_EQ(requested[2][0].toInt(), 300) << "a step is a request";
+    EXPECT_EQ(zoom.zoomLevel(), 100);
 }
 
 TEST(Document, AddingAConnectionPostsItsChangeWithTheDocument)

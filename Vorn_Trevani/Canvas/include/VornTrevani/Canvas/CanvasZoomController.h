@@ -40,12 +40,19 @@ public:
     static DocumentManagerType managerType();
 
     [[nodiscard]] int zoomLevel() const noexcept { return m_zoomLevel; }
-    // Clamped to the canvas's range; the canvas view follows the level.
+    // Clamped to the canvas's range; the canvas view follows the level at
+    // once (a read project, a gesture, a test setting the state).
     void setZoomLevel(int level);
+    // What a person asks for (the controls, the View menu): the level,
+    // clamped as above, with the canvas view animating to it. The level is
+    // the target at once, so a second step during the animation goes on from
+    // it. Asked even when the level already is the target: a view still on
+    // its way elsewhere goes there.
+    void zoomTo(int level);
     // The level Fit found, clamped to 1 … 400 only.
     void setFittedZoomLevel(int level);
-    // One step to the neighbouring preset (ZoomSteps); nothing at the end of
-    // the range, where the matching control is disabled.
+    // One step to the neighbouring preset (ZoomSteps), animated as zoomTo;
+    // nothing at the end of the range, where the matching control is disabled.
     void zoomIn();
     void zoomOut();
     [[nodiscard]] bool canZoomIn() const;
@@ -66,6 +73,9 @@ public:
 
 signals:
     void zoomLevelChanged();
+    // Emitted by zoomTo before the level changes: the canvas view starts
+    // its animation to `level` (already clamped).
+    void zoomRequested(int level);
 
 private:
     void applyZoomLevel(int level);
