@@ -124,7 +124,7 @@ bool zoomCanvasToActualSize(Document& document)
 {
     if (!canZoomCanvas(document))
         return false;
-    zoomController(document)->setZoomLevel(100);
+    zoomController(document)->zoomTo(100);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CanvasConnectionLayer.h"
 #include "CanvasSelectionDragTool.h"
+#include "CanvasViewAnimation.h"
 #include "LiveContentScheduler.h"
 
 #include "VornTrevani/Canvas/CanvasSelectionRules.h"
@@ -46,6 +47,9 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     m_connections = std::make_unique<CanvasConnectionLayer>(*this, document);
     m_pointer = std::make_unique<CanvasSelectionDragTool>(*this, *m_connections, document);
     m_liveContent = std::make_unique<LiveContentScheduler>(*this, *m_pointer, document);
+    m_viewAnimation = std::make_unique<CanvasViewAnimation>(
+        [this](const CanvasViewAnimation::View& view) { showView(view.scale, view.center); },
+        [this] { viewAnimationEnded(); });
     connect(m_pointer.get(), &CanvasSelectionDragTool::dragCollisionChanged, this,
         &CanvasSurface::dragCollisionChanged);
     connect(m_pointer.get(), &CanvasSelectionDragTool::combineRequested, this, &CanvasSurface::combineRequested);
@@ -72,8 +76,12 @@ void CanvasSurface::setZoomController(CanvasZoomController* zoom)
     if (m_zoom)
         disconnect(m_zoom, nullptr, this, nullptr);
     m_zoom = zoom;
-    if (m_zoom)
+    if (m_zoom) {
+        connect(m_zoom, &CanvasZoomController::zoomRequested, this, &CanvasSurface::animateZoomTo);
         connect(m_zoom, &CanvasZoomController::zoomLevelChanged, this, &CanvasSurface::applyZoom);
+    }
+    // Another document's state: whatever ran for the last one ends here.
+    m_viewAnimation->stop();
     applyZoom();
     if (m_laidOut)
         jumpTo(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
@@ -147,7 +155,10 @@ void CanvasSurface::revealElement(const Uuid& id)
     CanvasElementItem* target = element(id);
     if (!target || !m_document)
         return;
-    jumpTo(target->frame().center());
+    if (animatesView())
+        animateView(transform().m11(), target->frame().center(), 0, centerMs);
+    else
+        jumpTo(target->frame().center());
     target->setZValue(m_document->nextZOrder());
     m_pointer->select({id});
     m_pointer->commitGeometry();
@@ -156,6 +167,12 @@ void CanvasSurface::revealElement(const Uuid& id)
 void CanvasSurface::applyZoom()
 {
     const double scale = (m_zoom ? m_zoom->zoomLevel() : 100) / 100.0;
+    // The animation under way brings the view to this level by itself.
+    if (const auto target = m_viewAnimation->target(); target && target->scale == scale) {
+        m_liveContent->schedule();
+        return;
+    }
+    m_viewAnimation->stop();
     if (transform().m11() != scale) {
         // The live chart was drawn for the old scale: it leaves its picture.
         m_liveContent->retireLiveChart();
@@ -163,6 +180,60 @@ void CanvasSurface::applyZoom()
         setMagnification(scale);
     }
     m_liveContent->schedule();
+}
+
+bool CanvasSurface::animatesView() const
+{
+    return m_laidOut && isVisible();
+}
+
+void CanvasSurface::animateZoomTo(int level)
+{
+    // Hidden, the level's change applies at once (applyZoom).
+    if (animatesView())
+        animateView(level / 100.0, visibleCanvasRect().center(), zoomStepMs, 0);
+}
+
+void CanvasSurface::animateView(double scale, QPointF center, int scaleMs, int centerMs)
+{
+    const CanvasViewAnimation::View from{transform().m11(), visibleCanvasRect().center()};
+    if (scale != from.scale) {
+        // The live chart was drawn for the old scale: it leaves its picture,
+        // and live cards draw theirs until the zoom settles.
+        m_liveContent->retireLiveChart();
+        m_liveContent->zoomChanged();
+    }
+    m_viewAnimation->start(from, {scale, center}, scaleMs, centerMs);
+}
+
+void CanvasSurface::showView(double scale, QPointF center)
+{
+    if (transform().m11() != scale) {
+        m_liveContent->zoomChanged();
+        setMagnification(scale);
+    }
+    centerOn(center);
+}
+
+void CanvasSurface::viewAnimationEnded()
+{
+    // Not a pan: what it ends on goes live at once.
+    m_liveContent->jumped();
+}
+
+bool CanvasSurface::isAnimatingView() const
+{
+    return m_viewAnimation->isRunning();
+}
+
+QAbstractAnimation& CanvasSurface::viewAnimation() const
+{
+    return m_viewAnimation->clock();
+}
+
+CanvasSurface::ViewAnimationDurations CanvasSurface::viewAnimationDurations() const
+{
+    return {m_viewAnimation->scaleDuration(), m_viewAnimation->centerDuration()};
 }
 
 void CanvasSurface::setMagnification(double scale)
@@ -267,12 +338,26 @@ void CanvasSurface::zoomToFit()
         united = united.united(element->frame());
     if (united.isEmpty())
         return;
-    m_liveContent->zoomChanged();
-    fitInView(united.adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
+    // The cards with their margin inside the view less 2 pixels a side, as
+    // a view's own fit measures it.
+    const QRectF shown = united.adjusted(-20, -20, 20, 20);
+    const QSizeF room = QRectF(viewport()->rect().adjusted(2, 2, -2, -2)).size();
+    if (room.isEmpty())
+        return;
+    const double fitted = std::min(room.width() / shown.width(), room.height() / shown.height());
     // Whole percents, as the level is stored, rounded down so that all
     // still fit; below the gestures' 25 % when the cards need it.
-    const int level = std::clamp(int(transform().m11() * 100), CanvasZoomController::minimumFitZoomLevel,
-        CanvasZoomController::maximumZoomLevel);
+    const int level = std::clamp(
+        int(fitted * 100), CanvasZoomController::minimumFitZoomLevel, CanvasZoomController::maximumZoomLevel);
+    if (animatesView()) {
+        // Started first, so that the level's change finds it under way.
+        animateView(level / 100.0, united.center(), fitScaleMs, centerMs);
+        if (m_zoom)
+            m_zoom->setFittedZoomLevel(level);
+        return;
+    }
+    m_viewAnimation->stop();
+    m_liveContent->zoomChanged();
     if (m_zoom)
         m_zoom->setFittedZoomLevel(level);
     setMagnification(level / 100.0);
@@ -297,6 +382,7 @@ void CanvasSurface::keyPressEvent(QKeyEvent* event)
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const int key = event->key();
     if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        m_viewAnimation->stop();
         scrollByKey(key);
         event->accept();
         return;
@@ -364,6 +450,8 @@ void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
 
 void CanvasSurface::wheelEvent(QWheelEvent* event)
 {
+    // The wheel takes over from an animation where it is.
+    m_viewAnimation->stop();
     if (!event->modifiers().testFlag(Qt::ControlModifier) || !m_zoom) {
         QGraphicsView::wheelEvent(event);
         return;
@@ -401,6 +489,7 @@ void CanvasSurface::magnifyAbout(QPointF anchor, double magnification)
 {
     if (!m_zoom || !std::isfinite(magnification))
         return;
+    m_viewAnimation->stop();
     const QPoint at = anchor.toPoint();
     const QPointF canvasPoint = mapToScene(at);
     // Out of a fit below 25 %, a gesture zooms in from there, never out further.
@@ -458,6 +547,8 @@ void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CanvasSurface::mousePressEvent(QMouseEvent* event)
 {
+    // A press works on what is on screen: an animation stops where it is.
+    m_viewAnimation->stop();
     if (!m_pointer->press(event))
         QGraphicsView::mousePressEvent(event);
 }

@@ -85,7 +85,7 @@ ZoomControls::ZoomControls(CanvasZoomController& zoom, QWidget* parent)
     for (const int preset : zoomPresets)
         presets->addAction(tr("%1%").arg(preset), this, [this, preset] {
             if (m_zoom)
-                m_zoom->setZoomLevel(preset);
+                m_zoom->zoomTo(preset);
         });
     m_level->setMenu(presets);
 

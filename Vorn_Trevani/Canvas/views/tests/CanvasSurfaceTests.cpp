@@ -22,6 +22,7 @@
 
 #include <VornCore/Preview/MaterializedFrame.h>
 
+#include <QAbstractAnimation>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,6 +73,12 @@ struct Surface {
         view->show();
         view->centerOn(1700, 1250);
         QObject::connect(&document, &Document::itemsChanged, [this] { ++listChanges; });
+    }
+
+    // Zoom steps, Fit and reveals animate: whether this one ends in time.
+    [[nodiscard]] bool animationEnds() const
+    {
+        return processEventsUntil([&] { return !view->isAnimatingView(); }, 2000);
     }
 
     // Mouse events at canvas points (the test's own: QTest's moves carry no buttons).
@@ -282,6 +289,7 @@ TEST(CanvasSurface, CtrlWheelAndPinchZoomAboutThePointerAndFitShowsEveryElement)
     f.right->setRect(QRectF(3000, 2000, 600, 500));
     f.document.setItems(f.document.items());
     f.view->zoomToFit();
+    ASSERT_TRUE(f.animationEnds());
     const QRectF visible = f.view->visibleCanvasRect();
     EXPECT_TRUE(visible.contains(QRectF(1000, 1000, 2600, 1500))) << "both elements are on screen";
     EXPECT_LT(f.zoom.zoomLevel(), 100);
@@ -747,6 +755,7 @@ TEST(CanvasSurface, FitShowsCardsSpreadWiderThanTheSmallestStepAllows)
     f.right->setRect(QRectF(9200, 9000, 600, 500));
     f.document.setItems(f.document.items());
     f.view->zoomToFit();
+    ASSERT_TRUE(f.animationEnds());
     const QRectF visible = f.view->visibleCanvasRect();
     EXPECT_TRUE(visible.contains(QRectF(200, 300, 9600, 9200))) << "both cards on screen";
     EXPECT_LT(f.zoom.zoomLevel(), CanvasZoomController::minimumZoomLevel);
@@ -880,9 +889,152 @@ TEST(CanvasSurface, ADoubleClickOnACardRevealsIt)
     f.send(QEvent::MouseButtonDblClick, middle, Qt::LeftButton);
     f.send(QEvent::MouseButtonRelease, middle, Qt::NoButton);
     EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+    ASSERT_TRUE(f.animationEnds());
     EXPECT_NEAR(f.view->visibleCanvasRect().center().x(), f.right->rect().center().x(), 2) << "centred on it";
     EXPECT_GT(f.right->zOrder(), f.left->zOrder());
     EXPECT_EQ(f.right->rect(), QRectF(1800, 1000, 600, 500)) << "not moved";
+}
+
+// The zoom controls' and the View menu's changes animate: the scale and the
+// middle of the view move together, each frame between where it began and
+// where it ends, for as long as each change lasts; the end is what the
+// change showed at once before it animated (the scale, the middle, the
+// stored level and the level menu's title).
+TEST(CanvasSurface, ZoomFitAndRevealAnimateAndEndWhereTheImmediateChangeDid)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Surface&)> change;
+        double scale;   // at the end
+        QPointF center; // at the end
+        int scaleMs;    // 0: the scale stays
+        int centerMs;   // 0: the middle stays
+    };
+    // The two cards span (1000, 1000)-(2400, 1500), shown centred on
+    // (1700, 1250) in a 1400 by 800 view: with their 20-point margin they
+    // fit at 95 % (the view's own fit, less its scroll bar).
+    const std::vector<Case> cases{
+        {"zoom in", [](Surface& f) { f.zoom.zoomIn(); }, 1.25, {1700, 1250}, CanvasSurface::zoomStepMs, 0},
+        {"zoom out", [](Surface& f) { f.zoom.zoomOut(); }, 0.75, {1700, 1250}, CanvasSurface::zoomStepMs, 0},
+        {"a level", [](Surface& f) { f.zoom.zoomTo(200); }, 2.0, {1700, 1250}, CanvasSurface::zoomStepMs, 0},
+        {"fit", [](Surface& f) { f.view->zoomToFit(); }, 0.95, {1700, 1250}, CanvasSurface::fitScaleMs,
+            CanvasSurface::centerMs},
+        {"reveal", [](Surface& f) { f.view->revealElement(f.right->id()); }, 1.0, {2100, 1250}, 0,
+            CanvasSurface::centerMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface f;
+        ZoomControls controls(f.zoom);
+        if (std::string(c.name) == "fit") { // both move: start away from the end
+            f.zoom.setZoomLevel(200);
+            f.view->centerOn(1500, 1100);
+            Surface twin;
+            twin.view->fitInView(QRectF(980, 980, 1440, 540), Qt::KeepAspectRatio);
+            ASSERT_EQ(int(twin.view->transform().m11() * 100), 95) << "a plain view's fit";
+        }
+        const double startScale = f.view->transform().m11();
+        const QPointF startCenter = f.view->visibleCanvasRect().center();
+
+        c.change(f);
+        ASSERT_TRUE(f.view->isAnimatingView());
+        EXPECT_EQ(f.view->viewAnimationDurations().scaleMs, c.scaleMs);
+        EXPECT_EQ(f.view->viewAnimationDurations().centerMs, c.centerMs);
+        EXPECT_EQ(f.view->viewAnimation().duration(), std::max(c.scaleMs, c.centerMs));
+        EXPECT_EQ(f.zoom.zoomLevel(), std::lround(c.scale * 100)) << "the level is the target at once";
+
+        // Halfway, the view stands between its start and its end.
+        f.view->viewAnimation().pause();
+        f.view->viewAnimation().setCurrentTime(f.view->viewAnimation().duration() / 2);
+        const double scale = f.view->transform().m11();
+        const QPointF center = f.view->visibleCanvasRect().center();
+        if (c.scaleMs > 0) {
+            EXPECT_GT(std::abs(scale - startScale), 0.01) << "under way";
+            EXPECT_GT(std::abs(c.scale - scale), 0.01) << "not there yet";
+            EXPECT_LT(std::abs(scale - startScale), std::abs(c.scale - startScale)) << scale;
+        } else {
+            EXPECT_DOUBLE_EQ(scale, startScale);
+        }
+        if (c.centerMs > 0) {
+            const double whole = QLineF(startCenter, c.center).length();
+            EXPECT_GT(QLineF(startCenter, center).length(), 2) << "under way";
+            EXPECT_GT(QLineF(center, c.center).length(), 2) << "not there yet";
+            EXPECT_LT(QLineF(startCenter, center).length() + QLineF(center, c.center).length(), whole + 2)
+                << "on the way";
+        } else {
+            EXPECT_LE(QLineF(center, startCenter).length(), 1.5 / scale) << "the middle stays put";
+        }
+        f.view->viewAnimation().resume();
+
+        ASSERT_TRUE(f.animationEnds());
+        EXPECT_DOUBLE_EQ(f.view->transform().m11(), c.scale);
+        EXPECT_LE(QLineF(f.view->visibleCanvasRect().center(), c.center).length(), 1.5 / c.scale)
+            << f.view->visibleCanvasRect().center().x() << "," << f.view->visibleCanvasRect().center().y();
+        EXPECT_EQ(f.zoom.zoomLevel(), std::lround(c.scale * 100));
+        EXPECT_EQ(controls.levelButton()->text(), QStringLiteral("%1%").arg(std::lround(c.scale * 100)));
+        EXPECT_LE(QLineF(f.zoom.canvasCenter, c.center).length(), 1.5 / c.scale) << "the stored middle";
+    }
+}
+
+// A request while an animation runs starts from the frame on screen and
+// ends where it asks; a gesture or a press stops it where it is; hidden,
+// every change is immediate; and a canvas closed mid-way leaves nothing
+// running.
+TEST(CanvasSurface, AZoomAskedMidAnimationGoesOnFromTheFrameOnScreen)
+{
+    Surface f;
+    f.zoom.zoomTo(400);
+    f.view->viewAnimation().pause();
+    f.view->viewAnimation().setCurrentTime(CanvasSurface::zoomStepMs / 2);
+    const double midway = f.view->transform().m11();
+    ASSERT_GT(midway, 1.1);
+    ASSERT_LT(midway, 3.9);
+    f.zoom.zoomTo(50);
+    EXPECT_DOUBLE_EQ(f.view->transform().m11(), midway) << "no jump back to the start or on to the old end";
+    f.view->viewAnimation().pause();
+    f.view->viewAnimation().setCurrentTime(CanvasSurface::zoomStepMs / 2);
+    EXPECT_LT(f.view->transform().m11(), midway);
+    EXPECT_GT(f.view->transform().m11(), 0.5);
+    f.view->viewAnimation().resume();
+    ASSERT_TRUE(f.animationEnds());
+    EXPECT_DOUBLE_EQ(f.view->transform().m11(), 0.5);
+    EXPECT_EQ(f.zoom.zoomLevel(), 50);
+    EXPECT_LE(QLineF(f.view->visibleCanvasRect().center(), QPointF(1700, 1250)).length(), 2 / 0.5);
+
+    // Fit, then a step while it runs: the step's level, about the middle
+    // the fit had reached.
+    f.view->centerOn(1500, 1100);
+    f.view->zoomToFit();
+    f.view->viewAnimation().pause();
+    f.view->viewAnimation().setCurrentTime(CanvasSurface::centerMs / 2);
+    const QPointF reached = f.view->visibleCanvasRect().center();
+    f.zoom.zoomTo(100);
+    ASSERT_TRUE(f.animationEnds());
+    EXPECT_DOUBLE_EQ(f.view->transform().m11(), 1.0);
+    EXPECT_LE(QLineF(f.view->visibleCanvasRect().center(), reached).length(), 1.5);
+
+    // Ctrl+wheel takes over where the animation is.
+    f.zoom.zoomTo(200);
+    QWheelEvent wheel(QPointF(700, 400), f.view->viewport()->mapToGlobal(QPointF(700, 400)), {}, {0, 120},
+        Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view->viewport(), &wheel);
+    EXPECT_FALSE(f.view->isAnimatingView());
+    EXPECT_DOUBLE_EQ(f.view->transform().m11(), f.zoom.zoomLevel() / 100.0) << "the wheel's level, at once";
+
+    // Hidden (a tab in front), a change is immediate.
+    f.view->hide();
+    f.zoom.zoomTo(75);
+    EXPECT_FALSE(f.view->isAnimatingView());
+    EXPECT_DOUBLE_EQ(f.view->transform().m11(), 0.75);
+    f.view->show();
+
+    // Closed mid-way: nothing runs on into the gone canvas.
+    f.view->zoomToFit();
+    ASSERT_TRUE(f.view->isAnimatingView());
+    f.view.reset();
+    QTest::qWait(CanvasSurface::fitScaleMs + 100);
+    f.zoom.zoomIn(); // no canvas follows now
+    EXPECT_EQ(f.zoom.zoomLevel(), 100);
 }
 
 } // namespace

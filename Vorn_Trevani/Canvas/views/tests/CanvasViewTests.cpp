@@ -183,6 +183,7 @@ TEST(CanvasView, FollowsTheZoomStateAReadProjectBrings)
     EXPECT_EQ(f.view().zoomController(), zoomController(f.document));
     EXPECT_DOUBLE_EQ(f.view().transform().m11(), 1.0) << "the new state's level";
     zoomController(f.document)->zoomOut();
+    ASSERT_TRUE(processEventsUntil([&] { return !f.view().isAnimatingView(); }, 2000));
     EXPECT_DOUBLE_EQ(f.view().transform().m11(), 0.75) << "the preset below";
     EXPECT_EQ(f.view().zoomControls()->levelButton()->text(), "75%") << "the controls follow the new state";
 

@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+class QAbstractAnimation;
+
 namespace vorn {
 
 class CanvasChartView;
@@ -44,6 +46,7 @@ class CanvasConnectionItem;
 class CanvasConnectionLayer;
 class CanvasElementItem;
 class CanvasSelectionDragTool;
+class CanvasViewAnimation;
 class CanvasZoomController;
 class Document;
 class LiveContentScheduler;
@@ -113,11 +116,34 @@ public:
     // selects it alone and saves the change. Nothing for an id without a card.
     void placeElement(const Uuid& id, CopyMode mode);
     // The scale that shows every card with a 20-point margin, centred on
-    // them; nothing without cards. The zoom controller's level follows.
+    // them; nothing without cards. The zoom controller's level takes it at
+    // once; the view scales over `fitScaleMs` while its middle moves to the
+    // cards' centre over `centerMs`.
     void zoomToFit();
-    // Scrolls the element into the middle of what is visible, selects it
-    // alone and brings it to the front (saved). Nothing for an id without a card.
+    // Scrolls the element into the middle of what is visible (over
+    // `centerMs`), selects it alone and brings it to the front (saved).
+    // Nothing for an id without a card.
     void revealElement(const Uuid& id);
+
+    // While the canvas shows, the zoom controller's requests (zoomTo, the
+    // steps) scale the view over `zoomStepMs` about the middle of what is
+    // visible; Fit and a reveal animate as above. Each frame sets the scale
+    // and the middle together, and live cards draw pictures until it
+    // settles. A new request, a gesture, a press or a wheel while one runs
+    // goes on from the frame on screen. Hidden or not yet laid out, every
+    // change is immediate; the end of an animation is the immediate result.
+    static constexpr int zoomStepMs = 100;
+    static constexpr int fitScaleMs = 500;
+    static constexpr int centerMs = 300;
+    [[nodiscard]] bool isAnimatingView() const;
+    // The running animation's clock (its duration is the whole animation's)
+    // and how long its scale and its middle move.
+    [[nodiscard]] QAbstractAnimation& viewAnimation() const;
+    struct ViewAnimationDurations {
+        int scaleMs = 0;
+        int centerMs = 0;
+    };
+    [[nodiscard]] ViewAnimationDurations viewAnimationDurations() const;
     // Frames' cards near what is on screen show what this makes (a frame's
     // own view), a few per turn; cards that move far off screen drop it.
     // Without a factory every card is plain.
@@ -220,6 +246,15 @@ private:
     void showSelection();
     void showHover();
     void applyZoom();
+    // The zoom controller asked for a level: animate to it while shown.
+    void animateZoomTo(int level);
+    // Whether a change now animates (the canvas shows and is laid out).
+    [[nodiscard]] bool animatesView() const;
+    // Starts an animation from the frame on screen to that scale and middle.
+    void animateView(double scale, QPointF center, int scaleMs, int centerMs);
+    // A frame of an animation: the scale and the middle at once.
+    void showView(double scale, QPointF center);
+    void viewAnimationEnded();
     void scrollByKey(int key);
     void selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers);
     // Centres the view on a canvas point as a jump rather than a pan.
@@ -242,6 +277,8 @@ private:
     std::optional<double> m_gestureMagnification;
     int m_dotGridSpacing = 0;
     qint64 m_dotGridPalette = 0;
+    // Last, so that it goes first: no frame runs into members already gone.
+    std::unique_ptr<CanvasViewAnimation> m_viewAnimation;
 };
 
 } // namespace vorn
