@@ -136,6 +136,12 @@ protected:
         return documents.empty() ? nullptr : documents.front();
     }
     CanvasView* canvas() const { return window ? window->findChild<CanvasView*>() : nullptr; }
+    // Zoom steps, Fit and reveals animate: what is measured after one waits
+    // for its end.
+    [[nodiscard]] bool canvasSettles() const
+    {
+        return processEventsUntil([&] { return !canvas()->isAnimatingView(); }, uiTimeoutMs);
+    }
     void takeWindow()
     {
         ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && canvas(); }, uiTimeoutMs));
@@ -304,6 +310,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     ASSERT_TRUE(processEventsUntil([&] { return canvas()->elements().size() == size_t(frameCount); }, uiTimeoutMs));
     const auto revealed = document()->selectionManager().selectedItemIds();
     EXPECT_EQ(revealed.size(), 1u) << "the tab's frame is revealed and selected";
+    ASSERT_TRUE(canvasSettles());
     screenshot("0-open-in-canvas");
 
     // --- The zoom controls' Fit, then Ctrl+- one preset out.
@@ -311,6 +318,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     ASSERT_TRUE(zoom);
     ASSERT_TRUE(canvas()->zoomControls());
     click(canvas()->zoomControls()->fitButton());
+    ASSERT_TRUE(canvasSettles());
     drainEvents();
     QRectF all;
     for (const auto& [id, placed] : placements())
@@ -320,6 +328,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     const int fitted = zoom->zoomLevel();
     press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() < fitted; }, uiTimeoutMs)) << "Ctrl+- did not zoom out";
+    ASSERT_TRUE(canvasSettles());
     screenshot("2-zoomed-out");
 
     // --- The front card dragged 300 points down and right with the mouse, by
@@ -359,6 +368,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     if (zoom->zoomLevel() == CanvasZoomController::minimumZoomLevel) {
         click(canvas()->zoomControls()->zoomInButton());
         ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() > CanvasZoomController::minimumZoomLevel; }, uiTimeoutMs));
+        ASSERT_TRUE(canvasSettles());
     }
     const int tiledAt = zoom->zoomLevel();
     const std::shared_ptr<DataFrame> left = dragged, right = frames[frames.size() / 2];
@@ -409,6 +419,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     // offers New Source, which opens the source picker.
     press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() < tiledAt; }, uiTimeoutMs));
+    ASSERT_TRUE(canvasSettles());
     std::optional<QPointF> background;
     const QRectF wider = canvas()->visibleCanvasRect().adjusted(40, 40, -40, -40);
     for (double y = wider.top(); y < wider.bottom() && !background; y += 40)
@@ -488,6 +499,7 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     document()->itemsManager()->addItem({chart}, false);
     ASSERT_TRUE(processEventsUntil([&] { return canvas()->element(chart->id()); }, uiTimeoutMs));
     click(canvas()->zoomControls()->fitButton());
+    ASSERT_TRUE(canvasSettles());
     drainEvents();
 
     // --- The chart's card shows the chart drawn with the frame's rows.
@@ -535,6 +547,7 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     press(canvas(), Qt::Key_Delete);
     ASSERT_TRUE(processEventsUntil([&] { return !document()->item(copy->id()); }, uiTimeoutMs)) << "Delete left the copy";
     click(canvas()->zoomControls()->fitButton());
+    ASSERT_TRUE(canvasSettles());
     drainEvents();
 
     // --- Down hands the selected frame's table the keyboard with its first
@@ -569,6 +582,7 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     EXPECT_NEAR(fromFile->rect().x(), dropPoint.x(), 2);
     EXPECT_NEAR(fromFile->rect().y(), dropPoint.y(), 2);
     click(canvas()->zoomControls()->fitButton());
+    ASSERT_TRUE(canvasSettles());
     drainEvents();
     screenshot("21b-file-dropped");
 
@@ -649,6 +663,7 @@ TEST_F(CanvasRoad, AFrameDroppedBesideAnotherJoinsThemAndBelowItUnionsThem)
     // Room on screen for both side by side and one below the other: out to
     // a third or less, the still frame's bottom-right corner in the middle.
     click(canvas()->zoomControls()->fitButton());
+    ASSERT_TRUE(canvasSettles());
     drainEvents();
     CanvasZoomController* zoom = zoomController(*document());
     for (int i = 0; i < 6 && zoom->zoomLevel() > 34; ++i) {
@@ -656,6 +671,7 @@ TEST_F(CanvasRoad, AFrameDroppedBesideAnotherJoinsThemAndBelowItUnionsThem)
         const int before = zoom->zoomLevel();
         press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
         processEventsUntil([&] { return zoom->zoomLevel() < before; }, uiTimeoutMs);
+        ASSERT_TRUE(canvasSettles());
     }
     ASSERT_LE(zoom->zoomLevel(), 34);
     canvas()->centerOn(still->rect().bottomRight());
@@ -742,6 +758,7 @@ TEST_F(CanvasRoad, AChartInUseFiltersItsReadWriteFrameFromARangeAndUndoes)
     const auto connection = connections->connectElements(frame->id(), chart->id());
     ASSERT_TRUE(connection);
     click(canvas()->zoomControls()->fitButton());
+    ASSERT_TRUE(canvasSettles());
     drainEvents();
 
     // --- Read & write: a click on the curve switches it.

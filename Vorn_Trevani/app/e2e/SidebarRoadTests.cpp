@@ -666,7 +666,12 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
         ASSERT_TRUE(processEventsUntil([&] { return canvas->isVisible(); }, uiTimeoutMs)) << "the canvas did not come forward";
     };
     ASSERT_NO_FATAL_FAILURE(openInCanvas(QStringLiteral("Orders")));
-    processEventsFor(700); // its frame brought into view
+    std::shared_ptr<DataFrame> shownFirst = frameNamed("Orders");
+    ASSERT_TRUE(shownFirst);
+    // Its frame brought into view, the scroll there over before the view moves.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !canvas->isAnimatingView() && QLineF(canvas->visibleCanvasRect().center(), shownFirst->rect().center()).length() < 4;
+    }, uiTimeoutMs)) << "the first frame was not brought into view";
     const QPointF away = clients->rect().center() + QPointF(2500, 1800);
     canvas->centerOn(away);
     ASSERT_GT(QLineF(canvas->visibleCanvasRect().center(), clients->rect().center()).length(), 1000)
@@ -674,7 +679,8 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     EXPECT_FALSE(canvas->visibleCanvasRect().intersects(clients->rect()));
     ASSERT_NO_FATAL_FAILURE(openInCanvas(QStringLiteral("Clients")));
     EXPECT_TRUE(processEventsUntil([&] {
-        return QLineF(canvas->visibleCanvasRect().center(), clients->rect().center()).length() < 4;
+        return !canvas->isAnimatingView()
+            && QLineF(canvas->visibleCanvasRect().center(), clients->rect().center()).length() < 4;
     }, uiTimeoutMs)) << "the frame was not brought into the canvas's view";
     EXPECT_TRUE(canvas->visibleCanvasRect().intersects(clients->rect()));
     screenshot("19-open-in-canvas");
