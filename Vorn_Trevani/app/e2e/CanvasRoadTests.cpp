@@ -836,6 +836,15 @@ TEST_F(CanvasRoad, AChartInUseFiltersItsReadWriteFrameFromARangeAndUndoes)
     EXPECT_TRUE(processEventsUntil([&] { return !canvas()->element(chart->id())->picture().isNull(); }, computeTimeoutMs));
     QTest::qWait(3000); // pictures of the rows the filter and its undo brought
     screenshot("45-picture-again");
+
+    // --- Revealed (selected alone), the chart stays a picture while the view
+    // scrolls to it, and goes live where the scroll ends.
+    canvas()->revealElement(chart->id());
+    ASSERT_TRUE(canvas()->isAnimatingView());
+    EXPECT_FALSE(canvas()->liveChart()) << "no web view moved and drawn for every frame";
+    ASSERT_TRUE(canvasSettles());
+    EXPECT_TRUE(processEventsUntil([&] { return canvas()->liveChart() != nullptr; }, uiTimeoutMs))
+        << "the selected chart is not live where the reveal ended";
 }
 
 } // namespace

@@ -197,13 +197,13 @@ void CanvasSurface::animateZoomTo(int level)
 void CanvasSurface::animateView(double scale, QPointF center, int scaleMs, int centerMs)
 {
     const CanvasViewAnimation::View from{transform().m11(), visibleCanvasRect().center()};
-    if (scale != from.scale) {
-        // The live chart was drawn for the old scale: it leaves its picture,
-        // and live cards draw theirs until the zoom settles.
-        m_liveContent->retireLiveChart();
+    // Live cards draw their pictures until the zoom settles.
+    m_animationScales = scale != from.scale;
+    if (m_animationScales)
         m_liveContent->zoomChanged();
-    }
     m_viewAnimation->start(from, {scale, center}, scaleMs, centerMs);
+    // The live chart leaves its picture for the way.
+    m_liveContent->updateLiveChart();
 }
 
 void CanvasSurface::showView(double scale, QPointF center)
@@ -217,8 +217,11 @@ void CanvasSurface::showView(double scale, QPointF center)
 
 void CanvasSurface::viewAnimationEnded()
 {
-    // Not a pan: what it ends on goes live at once.
+    // Not a pan: what it ends on goes live at once. The chart in use too,
+    // unless the scale changed: a zoom lets the live chart go, as at once.
     m_liveContent->jumped();
+    if (!m_animationScales)
+        m_liveContent->updateLiveChart();
 }
 
 bool CanvasSurface::isAnimatingView() const

@@ -254,10 +254,12 @@ std::optional<Uuid> LiveContentScheduler::chartInUse() const
 {
     const Document* document = m_document.data();
     // Only between gestures: a card being carried, resized or connected, or a
-    // band being drawn, is the canvas's.
+    // band being drawn, is the canvas's; so is a zoom or a reveal under way
+    // (a web view drawn again for every frame would stutter it).
     const auto gesture = m_pointer.gesture();
-    const bool idle = gesture == CanvasSelectionDragTool::Gesture::none
-        || gesture == CanvasSelectionDragTool::Gesture::pressed;
+    const bool idle = (gesture == CanvasSelectionDragTool::Gesture::none
+                          || gesture == CanvasSelectionDragTool::Gesture::pressed)
+        && !m_surface.isAnimatingView();
     if (!m_liveChartsEnabled || !document || !idle)
         return std::nullopt;
     const auto isChartCard = [&](const Uuid& id) {

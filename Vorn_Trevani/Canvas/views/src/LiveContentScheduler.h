@@ -4,8 +4,8 @@
 // per turn of the event loop, only where a table can be read and never
 // while a zoom or a pan goes on; charts' cards get pictures drawn again only
 // when what they show changes; the chart in use is drawn live over its card
-// by a chart view placed in the viewport, until a gesture, a zoom or leaving
-// it takes a picture of it for the card.
+// by a chart view placed in the viewport, until a gesture, a zoom, an
+// animation of the view or leaving it takes a picture of it for the card.
 //
 // Main thread only. Owned by the surface (the live chart view is the
 // viewport's child); holds the document weakly.

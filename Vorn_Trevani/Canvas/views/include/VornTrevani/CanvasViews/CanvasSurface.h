@@ -158,7 +158,9 @@ public:
     // magnification, placed in the view over the card (a web view cannot be
     // drawn inside the scene). Leaving and deselecting it, zooming, or
     // scrolling it out of sight take a picture of it for the card and let the
-    // view go. Off until enabled (it needs the web engine).
+    // view go; so does an animation of the view, after which (unless it
+    // zoomed) the chart in use goes live again. Off until enabled (it needs
+    // the web engine).
     void setLiveChartsEnabled(bool enabled);
     [[nodiscard]] CanvasChartView* liveChart() const;
     // Between a change of scale and `zoomSettleMs` without another, the
@@ -277,6 +279,8 @@ private:
     std::optional<double> m_gestureMagnification;
     int m_dotGridSpacing = 0;
     qint64 m_dotGridPalette = 0;
+    // Whether the animation under way (or the last) changes the scale.
+    bool m_animationScales = false;
     // Last, so that it goes first: no frame runs into members already gone.
     std::unique_ptr<CanvasViewAnimation> m_viewAnimation;
 };
