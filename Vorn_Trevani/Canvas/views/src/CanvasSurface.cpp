@@ -224,6 +224,18 @@ void CanvasSurface::viewAnimationEnded()
         m_liveContent->updateLiveChart();
 }
 
+void CanvasSurface::interruptViewAnimation()
+{
+    if (!m_viewAnimation->isRunning())
+        return;
+    m_viewAnimation->stop();
+    // The level said the target: it takes the scale the view stopped at, in
+    // whole percents (the view follows that by a fraction of a percent).
+    if (m_animationScales && m_zoom)
+        m_zoom->setFittedZoomLevel(int(transform().m11() * 100 + 1e-9));
+    m_liveContent->jumped();
+}
+
 bool CanvasSurface::isAnimatingView() const
 {
     return m_viewAnimation->isRunning();
@@ -385,7 +397,7 @@ void CanvasSurface::keyPressEvent(QKeyEvent* event)
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const int key = event->key();
     if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
-        m_viewAnimation->stop();
+        interruptViewAnimation();
         scrollByKey(key);
         event->accept();
         return;
@@ -454,7 +466,7 @@ void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
 void CanvasSurface::wheelEvent(QWheelEvent* event)
 {
     // The wheel takes over from an animation where it is.
-    m_viewAnimation->stop();
+    interruptViewAnimation();
     if (!event->modifiers().testFlag(Qt::ControlModifier) || !m_zoom) {
         QGraphicsView::wheelEvent(event);
         return;
@@ -492,7 +504,7 @@ void CanvasSurface::magnifyAbout(QPointF anchor, double magnification)
 {
     if (!m_zoom || !std::isfinite(magnification))
         return;
-    m_viewAnimation->stop();
+    interruptViewAnimation();
     const QPoint at = anchor.toPoint();
     const QPointF canvasPoint = mapToScene(at);
     // Out of a fit below 25 %, a gesture zooms in from there, never out further.
@@ -551,7 +563,7 @@ void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event)
 void CanvasSurface::mousePressEvent(QMouseEvent* event)
 {
     // A press works on what is on screen: an animation stops where it is.
-    m_viewAnimation->stop();
+    interruptViewAnimation();
     if (!m_pointer->press(event))
         QGraphicsView::mousePressEvent(event);
 }

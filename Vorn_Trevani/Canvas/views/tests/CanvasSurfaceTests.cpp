@@ -1013,6 +1013,21 @@ TEST(CanvasSurface, AZoomAskedMidAnimationGoesOnFromTheFrameOnScreen)
     EXPECT_DOUBLE_EQ(f.view->transform().m11(), 1.0);
     EXPECT_LE(QLineF(f.view->visibleCanvasRect().center(), reached).length(), 1.5);
 
+    // A press stops it where it is: the level takes the scale on screen.
+    f.zoom.zoomTo(200);
+    f.view->viewAnimation().pause();
+    f.view->viewAnimation().setCurrentTime(CanvasSurface::zoomStepMs / 2);
+    const double stoppedAt = f.view->transform().m11();
+    const QPointF stoppedAbout = f.view->visibleCanvasRect().center();
+    f.send(QEvent::MouseButtonPress, QPointF(1500, 1600), Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, QPointF(1500, 1600), Qt::NoButton);
+    EXPECT_FALSE(f.view->isAnimatingView());
+    EXPECT_EQ(f.zoom.zoomLevel(), int(stoppedAt * 100));
+    EXPECT_DOUBLE_EQ(f.view->transform().m11(), f.zoom.zoomLevel() / 100.0) << "the view and the level agree";
+    EXPECT_LE(QLineF(f.view->visibleCanvasRect().center(), stoppedAbout).length(), 2);
+    QTest::qWait(CanvasSurface::zoomStepMs + 50);
+    EXPECT_EQ(f.zoom.zoomLevel(), int(stoppedAt * 100)) << "and stays there";
+
     // Ctrl+wheel takes over where the animation is.
     f.zoom.zoomTo(200);
     QWheelEvent wheel(QPointF(700, 400), f.view->viewport()->mapToGlobal(QPointF(700, 400)), {}, {0, 120},

@@ -257,6 +257,9 @@ private:
     // A frame of an animation: the scale and the middle at once.
     void showView(double scale, QPointF center);
     void viewAnimationEnded();
+    // A press, the wheel, a pinch or a scroll key stops the animation where
+    // it is; the zoom level takes the scale it stopped at.
+    void interruptViewAnimation();
     void scrollByKey(int key);
     void selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers);
     // Centres the view on a canvas point as a jump rather than a pan.
