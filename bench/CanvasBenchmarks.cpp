@@ -44,6 +44,7 @@
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -491,7 +492,12 @@ void runPanZoom()
         plain.centerOn(2000, 1500);
         QApplication::processEvents();
         const auto canvasWalk = [&] {
-            return frameTimes(surface, [&](int level) { zoom.setZoomLevel(level); }, [&] { surface.zoomToFit(); });
+            // Fit animates; the walk measures the step it ends on, as the
+            // plain view's fit, not frames that go on under the next pans.
+            return frameTimes(surface, [&](int level) { zoom.setZoomLevel(level); }, [&] {
+                surface.zoomToFit();
+                surface.viewAnimation().setCurrentTime(surface.viewAnimation().totalDuration());
+            });
         };
         const auto plainWalk = [&] {
             return frameTimes(plain, [&](int level) { plain.setTransform(QTransform::fromScale(level / 100.0, level / 100.0)); },
