@@ -155,10 +155,14 @@ void CanvasSurface::revealElement(const Uuid& id)
     CanvasElementItem* target = element(id);
     if (!target || !m_document)
         return;
-    if (animatesView())
-        animateView(transform().m11(), target->frame().center(), 0, centerMs);
-    else
+    if (animatesView()) {
+        // A zoom under way still ends at its level, on the way to the card.
+        const auto running = m_viewAnimation->target();
+        const double scale = running ? running->scale : transform().m11();
+        animateView(scale, target->frame().center(), scale != transform().m11() ? centerMs : 0, centerMs);
+    } else {
         jumpTo(target->frame().center());
+    }
     target->setZValue(m_document->nextZOrder());
     m_pointer->select({id});
     m_pointer->commitGeometry();

@@ -1013,6 +1013,17 @@ TEST(CanvasSurface, AZoomAskedMidAnimationGoesOnFromTheFrameOnScreen)
     EXPECT_DOUBLE_EQ(f.view->transform().m11(), 1.0);
     EXPECT_LE(QLineF(f.view->visibleCanvasRect().center(), reached).length(), 1.5);
 
+    // A reveal during a zoom goes to the card and still ends at the level.
+    f.zoom.zoomTo(200);
+    f.view->viewAnimation().pause();
+    f.view->viewAnimation().setCurrentTime(CanvasSurface::zoomStepMs / 2);
+    f.view->revealElement(f.right->id());
+    ASSERT_TRUE(f.animationEnds());
+    EXPECT_DOUBLE_EQ(f.view->transform().m11(), 2.0);
+    EXPECT_LE(QLineF(f.view->visibleCanvasRect().center(), f.right->rect().center()).length(), 1);
+    f.zoom.setZoomLevel(100);
+    f.view->centerOn(1700, 1250);
+
     // A press stops it where it is: the level takes the scale on screen.
     f.zoom.zoomTo(200);
     f.view->viewAnimation().pause();
