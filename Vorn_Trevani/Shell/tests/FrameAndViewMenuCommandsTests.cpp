@@ -24,6 +24,8 @@
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 
+#include <QSignalSpy>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -206,8 +208,11 @@ TEST_F(MenuCommandsTest, ZoomStepsTheCanvasOnlyWhileItShows)
     };
     for (const auto& step : cases) {
         zoom->setZoomLevel(step.from);
+        // Asked as a person asks (the canvas animates to it), not set.
+        QSignalSpy requested(zoom, &CanvasZoomController::zoomRequested);
         EXPECT_EQ(step.command(project), step.acts) << step.from;
         EXPECT_EQ(zoom->zoomLevel(), step.level) << step.from;
+        EXPECT_EQ(requested.size(), step.acts ? 1 : 0) << step.from;
     }
     tabBarManager(project)->addTab(DocumentTabBarItem::frame(*frame));
     EXPECT_FALSE(canZoomCanvas(project)) << "a tab shows: the canvas is not on screen";
