@@ -1,5 +1,7 @@
 #include "CanvasViewAnimation.h"
 
+#include <QEasingCurve>
+
 #include <algorithm>
 #include <utility>
 

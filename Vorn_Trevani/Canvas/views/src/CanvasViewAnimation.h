@@ -11,7 +11,6 @@
 // A new change while one runs starts from the frame on screen; stopping
 // leaves that frame. Main thread only. Owned by the surface.
 
-#include <QEasingCurve>
 #include <QObject>
 #include <QPointF>
 #include <QVariantAnimation>

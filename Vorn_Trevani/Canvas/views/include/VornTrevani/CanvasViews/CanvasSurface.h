@@ -129,9 +129,10 @@ public:
     // steps) scale the view over `zoomStepMs` about the middle of what is
     // visible; Fit and a reveal animate as above. Each frame sets the scale
     // and the middle together, and live cards draw pictures until it
-    // settles. A new request, a gesture, a press or a wheel while one runs
-    // goes on from the frame on screen. Hidden or not yet laid out, every
-    // change is immediate; the end of an animation is the immediate result.
+    // settles. A new request while one runs goes on from the frame on
+    // screen; a gesture, a press or the wheel stops it there (the level takes
+    // the scale shown). Hidden or not yet laid out, every change is
+    // immediate; the end of an animation is the immediate result.
     static constexpr int zoomStepMs = 100;
     static constexpr int fitScaleMs = 500;
     static constexpr int centerMs = 300;
