@@ -69,8 +69,10 @@ ExplorationDataNoticeOverlay::ExplorationDataNoticeOverlay(Style style, QWidget*
     layout->setSpacing(metrics.spacing);
     m_icon = new QLabel(m_card);
     const QSize iconSize(metrics.iconSize, metrics.iconSize);
-    m_icon->setPixmap(
-        symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 149, 0), iconSize).pixmap(iconSize));
+    // The orange triangle keeps its white exclamation mark: a one-colour
+    // template tint would paint the mark orange too.
+    m_icon->setPixmap(paletteSymbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), iconSize, QColor(255, 149, 0),
+        Qt::white, m_card->devicePixelRatioF()));
     m_icon->setAlignment(Qt::AlignCenter);
     m_title = new QLabel(m_card);
     m_title->setObjectName(QStringLiteral("ExplorationDataNoticeTitle"));

@@ -274,6 +274,37 @@ TEST(ExplorationDataNotice, ACompactOverlayShowsTheSameCardSmaller)
     EXPECT_LT(cards[Style::compact].height(), cards[Style::standard].height());
 }
 
+// The card's orange warning triangle shows its exclamation mark in white
+// (a one-colour tint painted the mark orange, leaving a bare triangle).
+TEST(ExplorationDataNotice, TheWarningTriangleShowsItsWhiteMark)
+{
+    ExplorationDataNoticeOverlay overlay(ExplorationDataNoticeOverlay::Style::standard);
+    overlay.resize(600, 400);
+    overlay.showNotice(ExplorationDataNotice::pointLimit(2'500'000));
+    auto* card = overlay.findChild<QWidget*>(QStringLiteral("ExplorationDataNoticeCard"));
+    ASSERT_TRUE(card);
+    const QLabel* icon = nullptr;
+    for (const QLabel* label : card->findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            icon = label;
+    ASSERT_TRUE(icon);
+    const QImage picture = icon->pixmap().toImage();
+    int orange = 0;
+    int white = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() < 250)
+                continue;
+            if (pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240)
+                ++white;
+            else if (pixel.red() > 240 && pixel.green() > 120 && pixel.green() < 170 && pixel.blue() < 40)
+                ++orange;
+        }
+    EXPECT_GT(orange, 20) << "the triangle is orange";
+    EXPECT_GT(white, 2) << "its exclamation mark is white";
+}
+
 // The card casts a shadow onto the chart behind it: beside and below its
 // edges the chart is darker than further out, in both styles (the overlay's
 // click mask must not cut the shadow off).
