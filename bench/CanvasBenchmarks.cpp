@@ -34,7 +34,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/FrameState.h"
-#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
