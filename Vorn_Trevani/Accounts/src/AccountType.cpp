@@ -84,6 +84,8 @@ QString displayText(AccountStatus status)
     return {};
 }
 
+bool isReachableKind(AccountType type) { return type != AccountType::motherDuck; }
+
 std::array<NewAccountSheetItem, 5> newAccountSheetItems()
 {
     return {{

@@ -95,6 +95,16 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
 {
     if (m_stopped || !account.context() || account.isDeleted())
         return;
+    if (!isReachableKind(account.kind())) {
+        // A stored account of a kind this build cannot reach would fail every
+        // run and report it each time: it is left alone, its rows kept.
+        if (!m_unreachableNoted.contains(account.objectId())) {
+            m_unreachableNoted.insert(account.objectId());
+            qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] not listing account=" + account.name().value_or(QString())
+                    + " type=" + account.rawAccountType() + ": this build cannot reach it";
+        }
+        return;
+    }
     ListingRequest request;
     request.accountId = account.objectId();
     request.name = account.name().value_or(QStringLiteral("<unnamed>"));

@@ -1,8 +1,9 @@
 // The table monitor's triggers and outcomes without a server: a saved kind
 // row starts exactly one run, a rename starts none, an account without
-// credentials empties its cache, a listing that fails (MotherDuck cannot be
-// reached from this build) keeps the old rows and says why, a keyring that
-// cannot be read keeps them too, and the timer chain has one pending timer.
+// credentials empties its cache, a listing that fails (the server refuses)
+// keeps the old rows and says why, an account of a kind this build cannot
+// reach is not listed at all, a keyring that cannot be read keeps the rows
+// too, and the timer chain has one pending timer.
 
 #include "AccountsTestSupport.h"
 
@@ -74,16 +75,42 @@ TEST_F(TableMonitor, AnAccountWithoutCredentialsEmptiesItsCache)
 
 TEST_F(TableMonitor, AFailedListingKeepsTheRowsAndSaysWhy)
 {
-    ExternalAccount* account = storedAccount(AccountType::motherDuck, QStringLiteral("M"), {"kept"});
+    // A port nobody listens on: the server refuses the connection.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    ExternalAccount* account = storedAccount(AccountType::postgres, QStringLiteral("P"), {"kept"});
+    PostgresAccount* postgres = account->postgresAccount();
+    postgres->setValue(QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    postgres->setValue(QStringLiteral("port"), qint64(port));
+    ASSERT_TRUE(postgres->setSecureValue(QStringLiteral("reader"), QStringLiteral("user_"), false).succeeded());
+    ASSERT_TRUE(postgres->setSecureValue(QStringLiteral("pw"), QStringLiteral("password_"), false).succeeded());
     QSignalSpy finished(monitor.get(), &ExternalTableMonitor::listingFinished);
-    account->monitor();
+    ASSERT_TRUE(context->save()); // starts the run
     waitForBackgroundWork();
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(finished.first().at(1).toBool());
-    EXPECT_EQ(cachedTableIds(QStringLiteral("M")), QStringList{"kept"});
+    EXPECT_EQ(cachedTableIds(QStringLiteral("P")), QStringList{"kept"});
     EXPECT_EQ(account->externalTables(), std::nullopt);
-    EXPECT_EQ(account->statusMessage(), QStringLiteral("MotherDuck is not supported in this version"));
-    EXPECT_TRUE(reported.contains(QStringLiteral("MotherDuck is not supported in this version")));
+    EXPECT_FALSE(account->statusMessage().isEmpty());
+    EXPECT_TRUE(reported.contains(account->statusMessage()));
+}
+
+TEST_F(TableMonitor, AnAccountOfAKindThisBuildCannotReachIsNeverListed)
+{
+    ExternalAccount* account = storedAccount(AccountType::motherDuck, QStringLiteral("M"), {"kept"});
+    QSignalSpy finished(monitor.get(), &ExternalTableMonitor::listingFinished);
+    reported.clear();
+    monitor->refreshAll();
+    account->monitor();
+    monitor->refreshAll();
+    waitForBackgroundWork();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(u'\n').toStdString();
+    EXPECT_TRUE(account->statusMessage().isEmpty());
+    EXPECT_EQ(cachedTableIds(QStringLiteral("M")), QStringList{"kept"});
+    EXPECT_TRUE(monitor->isIdle());
 }
 
 TEST_F(TableMonitor, AKeyringThatCannotBeReadKeepsTheRows)

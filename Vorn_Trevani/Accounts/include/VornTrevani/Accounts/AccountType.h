@@ -37,6 +37,10 @@ inline constexpr std::array<AccountType, 5> allAccountTypes
 // The name of the kind's logo ("aws", "google", "clickhouse", "motherduck",
 // "postgres").
 [[nodiscard]] QString logoName(AccountType type);
+// Whether this build can reach the kind's service at all (MotherDuck: no):
+// an account of a kind it cannot reach may be stored, but is never added,
+// connected or listed.
+[[nodiscard]] bool isReachableKind(AccountType type);
 
 // refused: keys are stored, and AWS refused them when they were checked
 // again (they stay stored until replaced or disconnected).

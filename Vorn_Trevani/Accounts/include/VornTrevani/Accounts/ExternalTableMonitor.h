@@ -14,7 +14,8 @@
 // keyring could not be read) keeps the account's old rows and shows the
 // problem as the account's status message; one that succeeds sets the
 // account's table count. Deleting an account deletes its rows with it (the
-// store's cascade).
+// store's cascade). An account of a kind this build cannot reach is never
+// listed (one log line says so) and keeps its rows.
 //
 // The run reads the account on the main thread when it starts (a snapshot),
 // its secrets from the keyring and the catalog on the pool, and writes the
@@ -95,6 +96,7 @@ private:
     std::optional<QDateTime> m_lastUpdated;
     QSet<QString> m_pending;  // queued or running
     QSet<QString> m_rerun;    // asked for again while running
+    QSet<QString> m_unreachableNoted; // accounts of a kind this build cannot reach, logged once
     int m_clearing = 0;
     // Shared with the pool: the newest snapshot of each account whose run
     // waits to start (a queued run lists what its account holds when it
