@@ -4,6 +4,15 @@
 
 namespace vorn::inspector {
 
+std::optional<chart::Anchor> neighbouringAnchor(chart::Anchor anchor, int columns, int rows)
+{
+    const int column = int(anchor) % 3 + columns;
+    const int row = int(anchor) / 3 + rows;
+    if (column < 0 || column > 2 || row < 0 || row > 2)
+        return std::nullopt;
+    return chart::allCases<chart::Anchor>()[size_t(row * 3 + column)];
+}
+
 std::array<QPointF, 9> anchorDotCentres(const QRectF& bounds)
 {
     const QRectF inner = bounds.adjusted(11, 11, -11, -11);

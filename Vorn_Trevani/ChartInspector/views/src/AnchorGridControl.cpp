@@ -2,6 +2,9 @@
 
 #include "VornTrevani/ChartInspector/AnchorGrid.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,15 +27,47 @@ QString anchorTitle(chart::Anchor anchor)
     return AnchorGridControl::tr(titles[int(anchor)]);
 }
 
+// A group of nine choices whose value is the chosen one's title.
+class AnchorGridInterface : public QAccessibleWidget {
+public:
+    explicit AnchorGridInterface(AnchorGridControl* control)
+        : QAccessibleWidget(control, QAccessible::Grouping)
+        , m_control(control)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return m_control->valueTitle();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    AnchorGridControl* m_control;
+};
+
+QAccessibleInterface* anchorGridFactory(const QString&, QObject* object)
+{
+    if (auto* control = qobject_cast<AnchorGridControl*>(object))
+        return new AnchorGridInterface(control);
+    return nullptr;
+}
+
 } // namespace
 
 AnchorGridControl::AnchorGridControl(QWidget* parent)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(anchorGridFactory), true);
+    (void)factoryInstalled;
     setAccessibleName(tr("Anchor"));
     setAccessibleDescription(anchorTitle(m_value));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
 }
+
+QString AnchorGridControl::valueTitle() const { return anchorTitle(m_value); }
 
 void AnchorGridControl::setValue(chart::Anchor anchor)
 {
@@ -42,13 +77,48 @@ void AnchorGridControl::setValue(chart::Anchor anchor)
     setAccessibleDescription(anchorTitle(m_value));
     ++m_redraws;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::ValueChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AnchorGridControl::choose(chart::Anchor anchor)
+{
+    setValue(anchor);
+    Q_EMIT anchorChosen(anchor);
 }
 
 void AnchorGridControl::mousePressEvent(QMouseEvent* event)
 {
-    const chart::Anchor chosen = nearestAnchor(event->position(), QRectF(rect()));
-    setValue(chosen);
-    Q_EMIT anchorChosen(chosen);
+    choose(nearestAnchor(event->position(), QRectF(rect())));
+}
+
+void AnchorGridControl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int columns = 0;
+    int rows = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: columns = -1; break;
+    case Qt::Key_Right: columns = 1; break;
+    case Qt::Key_Up: rows = -1; break;
+    case Qt::Key_Down: rows = 1; break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        choose(m_value);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Past the edge the arrow does nothing, and is still this control's.
+    if (const std::optional<chart::Anchor> next = neighbouringAnchor(m_value, columns, rows))
+        choose(*next);
 }
 
 void AnchorGridControl::paintEvent(QPaintEvent*)
@@ -59,9 +129,15 @@ void AnchorGridControl::paintEvent(QPaintEvent*)
     QColor fill = palette().color(QPalette::WindowText);
     fill.setAlphaF(0.12f * 0.25f);
     painter.setBrush(fill);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.drawRoundedRect(anchorGridBackground(bounds), 6, 6);
-    QColor accent = palette().color(QPalette::Highlight);
+    const QColor accent = palette().color(QPalette::Highlight);
+    // The keyboard's focus shows as an outline in the accent colour.
+    if (hasFocus()) {
+        painter.setPen(QPen(accent, 2));
+        painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), 6, 6);
+    } else {
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        painter.drawRoundedRect(anchorGridBackground(bounds), 6, 6);
+    }
     QColor guide = accent;
     guide.setAlphaF(0.45f);
     painter.setPen(QPen(guide, 1.5));

@@ -1,4 +1,4 @@
-// Sections, sliders, corner radii, anchors, category lists, theme pop-ups and
+// Sections, sliders, corner radii, anchors (by mouse and by keys), category lists, theme pop-ups and
 // the row builders, as a person uses them.
 
 #include "InspectorTestSupport.h"
@@ -25,6 +25,8 @@
 
 #include "ChartSpec/Themes/ChartThemes.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +197,42 @@ TEST(AnchorGridControl, EveryClickReportsAndOnlyAChangeRedraws)
     EXPECT_LT(distance(image.pixelColor(58, 33)), distance(image.pixelColor(58, 27))) << "a guide runs to the right edge";
     EXPECT_LT(distance(image.pixelColor(53, 39)), distance(image.pixelColor(47, 39))) << "and one to the bottom edge";
     EXPECT_EQ(control.accessibleDescription(), QStringLiteral("Bottom Right"));
+}
+
+TEST(AnchorGridControl, TabReachesItAndArrowsChooseTheNextDot)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* control = new AnchorGridControl(&window);
+    before->setGeometry(0, 0, 80, 20);
+    control->setGeometry(0, 30, 64, 44);
+    window.resize(100, 80);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::vector<chart::Anchor> chosen;
+    QObject::connect(control, &AnchorGridControl::anchorChosen, [&](chart::Anchor a) { chosen.push_back(a); });
+    const QColor accent = control->palette().color(QPalette::Highlight);
+    before->setFocus();
+    EXPECT_FALSE(test::closeTo(test::picture(control).pixelColor(1, 22), accent, 40)) << "no outline without focus";
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    EXPECT_TRUE(test::closeTo(test::picture(control).pixelColor(1, 22), accent, 40)) << "the focus shows";
+
+    using A = chart::Anchor;
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return,
+             Qt::Key_Down, Qt::Key_Right, Qt::Key_Down})
+        QTest::keyClick(control, key);
+    EXPECT_EQ(chosen, (std::vector<A> {A::left, A::topLeft, A::top, A::center, A::center, A::center, A::bottom, A::bottomRight}))
+        << "past an edge an arrow reports nothing; Space and Return report the chosen dot again";
+    EXPECT_EQ(QApplication::focusWidget(), control);
+    const QImage image = test::picture(control);
+    EXPECT_TRUE(test::closeTo(image.pixelColor(53, 33), accent, 20)) << "the chosen dot is drawn in the accent colour";
+    EXPECT_FALSE(test::closeTo(image.pixelColor(32, 22), accent, 40));
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(control);
+    ASSERT_TRUE(readable);
+    EXPECT_EQ(readable->text(QAccessible::Name), QStringLiteral("Anchor"));
+    EXPECT_EQ(readable->text(QAccessible::Value), QStringLiteral("Bottom Right"));
 }
 
 TEST(CategoryColorList, PalettesRecolourEveryCategoryAndSearchHidesRows)

@@ -6,12 +6,16 @@
 
 #include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
 
+#include "VornTrevani/ChartPanels/ItemEditRules.h"
+
 #include "VornTrevani/ChartInspectorViews/AnchorGridControl.h"
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace vorn::panels {
@@ -79,6 +83,29 @@ TEST_F(LegendPanel, AnchorOfAnAbsoluteLegendAndTheSameAnchorAgain)
     ASSERT_EQ(page.commits.size(), 2u);
     EXPECT_EQ(legend().position, ItemPosition::relative(Anchor::bottomLeft, 16, -16));
     EXPECT_EQ(panel.anchorControl()->value(), Anchor::bottomLeft);
+}
+
+TEST_F(LegendPanel, TheAnchorByKeysRecordsOneStepPerMove)
+{
+    auto* grid = panel.anchorControl();
+    panel.maxEntriesInput()->inputTextField()->setFocus();
+    for (int tab = 0; tab < 10 && QApplication::focusWidget() != grid; ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid) << "Tab reaches the anchor grid";
+    EXPECT_EQ(grid->value(), Anchor::topRight);
+
+    QTest::keyClick(grid, Qt::Key_Left);
+    ASSERT_EQ(page.commits.size(), 1u);
+    EXPECT_EQ(page.commits[0].name, "Change Anchor");
+    EXPECT_EQ(legendAnchor(legend()), Anchor::top);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_EQ(page.commits.size(), 3u) << "one step per move";
+    EXPECT_EQ(legendAnchor(legend()), Anchor::right);
+    EXPECT_EQ(grid->value(), Anchor::right);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(page.commits.size(), 3u) << "past the edge, and the anchor it has, record nothing";
 }
 
 TEST_F(LegendPanel, LayoutOrderAndEntryLimit)

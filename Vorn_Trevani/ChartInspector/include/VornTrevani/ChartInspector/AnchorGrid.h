@@ -14,6 +14,7 @@
 #include <QRectF>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vorn::inspector {
@@ -25,6 +26,9 @@ namespace vorn::inspector {
 // The guides from the chosen dot to the background's edges: left or right
 // for the side columns, top or bottom for the outer rows; none for the centre.
 [[nodiscard]] std::vector<QLineF> anchorGuideLines(chart::Anchor anchor, const QRectF& bounds);
+// The dot one column (columns −1 or 1) or one row (rows −1 up, 1 down) away,
+// as an arrow key moves; none past the grid's edge.
+[[nodiscard]] std::optional<chart::Anchor> neighbouringAnchor(chart::Anchor anchor, int columns, int rows);
 // The rounded background rectangle: the bounds inset by 0.5.
 [[nodiscard]] QRectF anchorGridBackground(const QRectF& bounds);
 
