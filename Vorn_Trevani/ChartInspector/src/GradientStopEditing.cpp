@@ -3,6 +3,7 @@
 #include "VornTrevani/Controls/SystemColors.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace vorn::inspector {
 
@@ -137,6 +138,58 @@ void GradientStopEditing::setSelectedColor(const chart::Color& color)
     m_stops[size_t(*m_selected)].color = color;
     Q_EMIT displayChanged();
     Q_EMIT stopsChanged(m_stops);
+}
+
+std::vector<int> GradientStopEditing::orderAlongTheBar() const
+{
+    std::vector<int> order(m_stops.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [this](int a, int b) { return m_stops[size_t(a)].position < m_stops[size_t(b)].position; });
+    return order;
+}
+
+void GradientStopEditing::selectNeighbour(int direction)
+{
+    if (m_dragging || m_stops.empty())
+        return;
+    const std::vector<int> order = orderAlongTheBar();
+    int rank = direction > 0 ? 0 : int(order.size()) - 1;
+    if (hasValidSelection()) {
+        rank = int(std::find(order.begin(), order.end(), *m_selected) - order.begin()) + direction;
+        if (rank < 0 || rank >= int(order.size()))
+            return;
+    }
+    m_selected = order[size_t(rank)];
+    Q_EMIT displayChanged();
+    Q_EMIT stopSelected(m_selected);
+}
+
+void GradientStopEditing::nudgeSelected(double delta)
+{
+    if (m_dragging || !hasValidSelection())
+        return;
+    ColorScaleStop& stop = m_stops[size_t(*m_selected)];
+    const double moved = std::clamp(stop.position + delta, 0.0, 1.0);
+    if (moved == stop.position)
+        return;
+    stop.position = moved;
+    // Sorted as a release sorts, the selection following the moved stop
+    // itself (not a twin with the same position and colour).
+    const std::vector<int> order = orderAlongTheBar();
+    ColorStops sorted;
+    sorted.reserve(m_stops.size());
+    for (int index : order)
+        sorted.push_back(m_stops[size_t(index)]);
+    const int selected = int(std::find(order.begin(), order.end(), *m_selected) - order.begin());
+    const bool reselected = selected != *m_selected;
+    m_stops = std::move(sorted);
+    m_selected = selected;
+    Q_EMIT displayChanged();
+    if (reselected)
+        Q_EMIT stopSelected(m_selected);
+    Q_EMIT stopsChanged(m_stops);
+    Q_EMIT stopsCommitted(m_stops);
 }
 
 } // namespace vorn::inspector

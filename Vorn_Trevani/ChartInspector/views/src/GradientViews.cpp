@@ -53,7 +53,7 @@ GradientEditorView::GradientEditorView(QWidget* parent)
     : QWidget(parent)
     , m_well(new ColorWellButton(this))
 {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(int(GradientStopEditing::preferredHeight));
     setAccessibleName(tr("Gradient editor"));
     m_well->setGeometry(0, 50, 72, 24);
@@ -96,7 +96,8 @@ void GradientEditorView::paintEvent(QPaintEvent*)
             drawCheckerboard(painter, bar, 4);
         painter.restore();
         drawTrackGloss(painter, bar, 4);
-        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        // The keyboard's focus shows as the bar's outline in the accent colour.
+        painter.setPen(hasFocus() ? QPen(palette().color(QPalette::Highlight), 2) : QPen(palette().color(QPalette::Mid), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(bar, 4, 4);
     }
@@ -146,6 +147,18 @@ void GradientEditorView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
         m_editing.deleteSelectedStop();
+        return;
+    }
+    // Left and Right walk the stops along the bar; with Shift they move the
+    // selected stop by a hundredth of it.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
+        && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        const int direction = event->key() == Qt::Key_Left ? -1 : 1;
+        if (modifiers == Qt::ShiftModifier)
+            m_editing.nudgeSelected(direction * keyboardStep);
+        else
+            m_editing.selectNeighbour(direction);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -22,6 +22,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,69 @@ TEST(GradientEditorView, TheStopWellRecolourstheSelectedStop)
     well->popoverContent()->paletteInput()->colorSelected(systemColors::green);
     EXPECT_EQ(editor.stops()[1].color, systemColors::green);
     EXPECT_EQ(trace.events, (std::vector<std::string> {"live 2", "commit 2"}));
+    well->popover()->hide();
+}
+
+TEST(GradientEditorView, TheKeyboardReachesTheEditorAndWalksAndMovesItsStops)
+{
+    const chart::Color green = chart::Color::srgb(0, 1, 0);
+    QWidget host;
+    host.resize(300, 400);
+    auto* well = new GradientWellButton(&host);
+    well->setGeometry(20, 300, 72, 24);
+    well->setStops({{0, red}, {0.5, green}, {0.505, blue}, {1, blue}});
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    StopsTrace trace(*well);
+    well->setFocus();
+    QTest::keyClick(well, Qt::Key_Space);
+    ASSERT_TRUE(well->popover()->isVisible());
+    GradientEditorView* editor = well->popoverContent()->gradientEditor();
+    const QColor accent = editor->palette().color(QPalette::Highlight);
+    const int width = editor->width();
+    EXPECT_FALSE(test::closeTo(test::picture(editor).pixelColor(width / 2, 0), accent, 40));
+    // Keys go where the open popover sends them.
+    for (int tab = 0; tab < 10 && QApplication::focusWidget() != editor; ++tab)
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), editor) << "Tab reaches the editor";
+    EXPECT_TRUE(test::closeTo(test::picture(editor).pixelColor(width / 2, 0), accent, 40)) << "the focus shows";
+
+    // The top of a handle's ring: the accent colour when its stop is selected.
+    const auto ringOf = [&](double position) {
+        const QRectF frame = GradientStopEditing::handleFrame(position, width);
+        return test::picture(editor).pixelColor(int(frame.center().x()), int(frame.top() + 1));
+    };
+    QTest::keyClick(editor, Qt::Key_Left);
+    EXPECT_EQ(editor->selectedStopIndex(), 3) << "the last stop, from no selection";
+    QTest::keyClick(editor, Qt::Key_Right);
+    EXPECT_EQ(editor->selectedStopIndex(), 3) << "nothing right of the last";
+    QTest::keyClick(editor, Qt::Key_Left);
+    EXPECT_EQ(editor->selectedStopIndex(), 2);
+    EXPECT_TRUE(test::closeTo(ringOf(0.505), accent, 40));
+    EXPECT_FALSE(test::closeTo(ringOf(1), accent, 40));
+    EXPECT_TRUE(trace.events.empty()) << "selecting reports no stops";
+
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(trace.events, (std::vector<std::string> {"live 4", "commit 4"})) << "one finished edit per move";
+    EXPECT_DOUBLE_EQ(well->stops()[1].position, 0.495) << "moved past its neighbour, and sorted";
+    EXPECT_EQ(well->stops()[1].color, blue);
+    EXPECT_EQ(well->stops()[2].color, green);
+    EXPECT_EQ(editor->selectedStopIndex(), 1) << "the moved stop stays selected";
+    QTest::keyClick(editor, Qt::Key_Left);
+    trace.clear();
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(trace.events.empty()) << "the first stop at 0 cannot move left";
+
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Right);
+    EXPECT_EQ(editor->selectedStopIndex(), 0) << "the first stop, from no selection";
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(well->stops().size(), 2u) << "deleted while more than two remain";
+    EXPECT_EQ(trace.count("commit"), 2u);
+    QTest::keyClick(editor, Qt::Key_Right);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor->stopColorWell()) << "Tab goes on to the stop's colour";
     well->popover()->hide();
 }
 

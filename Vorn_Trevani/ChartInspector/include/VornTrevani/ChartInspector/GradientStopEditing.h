@@ -5,7 +5,8 @@
 // selected stop while more than two remain, and the colour well recolours
 // the selected stop. It owns a working copy of the stops and reports each
 // change through its signals, in the order the editor's view relays them:
-// stopSelected, then stopsChanged (live), then stopsCommitted.
+// stopSelected, then stopsChanged (live), then stopsCommitted. Keys select
+// the neighbouring stop and nudge the selected one.
 //
 // Geometry, in widget coordinates (y down) of a view `width` wide: the bar
 // is x = 7, y = 0, width − 14 wide, 28 high; a handle 14 × 14 is centred on
@@ -21,6 +22,7 @@
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
 namespace vorn::inspector {
 
@@ -58,6 +60,16 @@ public:
     [[nodiscard]] bool contextPress(QPointF point, double width);
     void deleteSelectedStop();
     void setSelectedColor(const chart::Color& color);
+    // The keys: select the stop to the left (direction −1) or the right (1) of
+    // the selected one along the bar (without a selection, the last or the
+    // first), reporting the selection as a press does; nothing past the end
+    // or during a drag.
+    void selectNeighbour(int direction);
+    // Moves the selected stop by delta along the bar (limited to 0…1) as one
+    // finished edit: the list is sorted, the stop stays selected, and
+    // stopsChanged then stopsCommitted report it. Nothing when it cannot
+    // move, without a selection or during a drag.
+    void nudgeSelected(double delta);
 
 Q_SIGNALS:
     void stopSelected(std::optional<int> index);
@@ -69,6 +81,9 @@ Q_SIGNALS:
 private:
     [[nodiscard]] bool hasValidSelection() const;
     [[nodiscard]] static double positionAt(double x, double width);
+    // The stops' indices from the left of the bar to the right (equal
+    // positions in list order).
+    [[nodiscard]] std::vector<int> orderAlongTheBar() const;
 
     ColorStops m_stops;
     std::optional<int> m_selected;

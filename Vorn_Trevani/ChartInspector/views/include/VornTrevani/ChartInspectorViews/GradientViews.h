@@ -7,8 +7,11 @@
 //   handle under every stop (click the bar to add a stop, drag a handle to
 //   move its stop, Delete or Backspace or the context menu's "Delete Stop" to
 //   remove the selected one while more than two remain) and a colour well
-//   under the bar for the selected stop. stopsEdited while working,
-//   stopsCommitted when an edit ends.
+//   under the bar for the selected stop. Tab reaches it (the bar's outline
+//   then takes the accent colour) and then the stop's colour well; Left and
+//   Right select the neighbouring stop, Shift+Left and Shift+Right move the
+//   selected stop by a hundredth of the bar, each move one finished edit.
+//   stopsEdited while working, stopsCommitted when an edit ends.
 // - GradientWellButton: the compact well of a gradient (72 × 24); a click
 //   opens a popover with a Linear/Step switch, the editor and a grid of preset
 //   gradients in six collections (the collection chosen last is remembered:
@@ -59,6 +62,9 @@ class GradientEditorView : public QWidget {
     Q_OBJECT
 
 public:
+    // How far Shift and an arrow move the selected stop.
+    static constexpr double keyboardStep = 0.01;
+
     explicit GradientEditorView(QWidget* parent = nullptr);
 
     [[nodiscard]] const ColorStops& stops() const { return m_editing.stops(); }
