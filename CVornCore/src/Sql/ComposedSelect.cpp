@@ -22,7 +22,6 @@ namespace {
 // an expression that reads its column twice doubles per step.
 constexpr size_t longestCopiedExpression = 4096;
 
-
 // The conditions joined with AND or OR in `text`, counted as the check
 // before a query is prepared counts them.
 size_t conditionCount(std::string_view text)
@@ -38,7 +37,6 @@ size_t conditionCount(std::string_view text)
     return count;
 }
 
-
 // The number of a placeholder token ("$7": 7), or nothing for another form.
 std::optional<size_t> placeholderNumber(std::string_view token)
 {
@@ -49,6 +47,21 @@ std::optional<size_t> placeholderNumber(std::string_view token)
     if (error != std::errc() || end != token.data() + token.size() || number == 0)
         return std::nullopt;
     return number;
+}
+
+// Adds the numbers of the placeholders in `text` to `numbers`; false for
+// one it cannot read.
+bool placeholdersOf(std::string_view text, std::set<size_t>& numbers)
+{
+    for (const SqlToken& token : tokenizeSqlLeniently(text)) {
+        if (token.kind != SqlTokenKind::parameter)
+            continue;
+        const std::optional<size_t> number = placeholderNumber(token.text(text));
+        if (!number)
+            return false;
+        numbers.insert(*number);
+    }
+    return true;
 }
 
 } // namespace
@@ -368,15 +381,24 @@ std::optional<std::string> ComposedSelect::withInputNames(const std::string& exp
     std::string out;
     out.reserve(expression.size() + 16);
     size_t cursor = 0;
+    bool grew = false;
     for (const ColumnReference& reference : references) {
         const std::optional<size_t> current = columnNamed(reference.name);
-        if (!current || !m_columns[*current].input || reference.offset < cursor)
+        if (!current || m_columns[*current].userText || reference.offset < cursor)
             return std::nullopt;
+        const Column& column = m_columns[*current];
         out.append(expression, cursor, reference.offset - cursor);
-        out += quoteIdentifier(m_inputColumns[*m_columns[*current].input]);
+        if (column.input) {
+            out += quoteIdentifier(m_inputColumns[*column.input]);
+        } else {
+            out += "(" + column.expression + ")";
+            grew = true;
+        }
         cursor = reference.offset + reference.length;
     }
     out.append(expression, cursor, std::string::npos);
+    if (grew && out.size() > std::max(longestCopiedExpression, expression.size()))
+        return std::nullopt;
     return out;
 }
 
@@ -422,12 +444,34 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
     }
     if (userTextCopiedTwice)
         return false;
-    // A column dropped here would take its expression out of the query:
-    // the parameters only it holds would be left unbound, and a user's
-    // expression could give other rows than the steps one after the other.
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (copies[i] == 0 && !m_columns[i].input)
+    // A column dropped here takes its expression out of the query: a user's
+    // expression could give other rows than the steps one after the other,
+    // and the parameters only it holds would be left unbound. An engine's
+    // expression whose values another kept expression or a condition also
+    // reads (a value step's column read by a new column) may go.
+    std::optional<std::set<size_t>> kept;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (copies[i] != 0 || m_columns[i].input)
+            continue;
+        if (m_columns[i].userText)
             return false;
+        if (!kept) {
+            kept.emplace();
+            for (size_t k = 0; k < m_columns.size(); ++k)
+                if (copies[k] != 0)
+                    placeholdersOf(m_columns[k].expression, *kept);
+            for (const std::string& condition : m_conditions)
+                placeholdersOf(condition, *kept);
+            for (const ProjectedColumn& item : projection)
+                if (item.copies.empty())
+                    placeholdersOf(item.expression, *kept);
+        }
+        std::set<size_t> dropped;
+        if (!placeholdersOf(m_columns[i].expression, dropped))
+            return false;
+        if (!std::includes(kept->begin(), kept->end(), dropped.begin(), dropped.end()))
+            return false;
+    }
 
     std::vector<Column> columns;
     columns.reserve(projection.size());
@@ -483,11 +527,16 @@ bool ComposedSelect::addEdit(const ColumnEdit& edit)
         if (!expression)
             return false;
     }
+    // An engine's expression written in for a column repeats its
+    // conditions, which the steps one after the other hold once.
     const size_t conditions = conditionCount(*expression);
+    const size_t stepwise = conditionCount(*edit.expression);
+    if (m_composedConditions + conditions > m_stepwiseConditions + stepwise)
+        return false;
     m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(edit.position),
         Column{edit.name, std::move(*expression), std::nullopt, true, conditions, ColumnNameHash{}(edit.name)});
     m_composedConditions += conditions;
-    m_stepwiseConditions += conditions;
+    m_stepwiseConditions += stepwise;
     if (m_columnSlots.size() < 2 * m_columns.size()) {
         indexColumns();
         return true;

@@ -23,17 +23,20 @@
 //   or quoted name in it that is a column of the run's input or of the step's
 //   input) is still the input's column under the same name, or where DuckDB's
 //   parser tells exactly which names are columns and each of those is an
-//   input column under another name (a rename before it): the expression
-//   then names them as the input does, so a long frame that renames and then
-//   reads its columns stays one SELECT; an expression that reads other rows
-//   (an aggregate over its input, a window) never joins;
+//   input column under another name (a rename before it) or holds an
+//   engine's expression (a cast, a value step): the expression then names
+//   them as the input does, or reads that expression in their place, so a
+//   long frame that renames, cleans and then reads its columns stays one
+//   SELECT; an expression that reads other rows (an aggregate over its
+//   input, a window) never joins;
 // - the engine's own expressions (upper case, casts, conditions) cannot fail
 //   and may be copied, but a copy that would grow past a bound (one replaced
 //   column read several times per step doubles per step) starts a new SELECT,
 //   and so does one that would join more conditions with AND or OR than the
 //   steps' own SELECTs would;
-// - a column whose expression is more than an input column is never dropped
-//   from the SELECT (its parameters would be left unbound);
+// - a column holding a user's expression is never dropped from the SELECT,
+//   nor one holding the engine's whose parameters nothing kept reads (they
+//   would be left unbound);
 // - COLUMNS(…) in a user's expression reads every column, as a star does
 //   (a "*" after an operand is a multiplication, and reads no column).
 //
@@ -101,8 +104,9 @@ private:
     // Whether a user's expression reads only columns that are the input's own.
     [[nodiscard]] bool readsInputColumnsOnly(const std::string& expression) const;
     // A user's expression over the input: each column it reads (at
-    // `references`) named as the input names it, where every one of them is
-    // an input column as it is (only renamed); nothing otherwise.
+    // `references`) named as the input names it, or, for a column holding
+    // an engine's expression, that expression; nothing where one holds a
+    // user's expression or the text would grow past the bound.
     [[nodiscard]] std::optional<std::string> withInputNames(const std::string& expression,
         const std::vector<ColumnReference>& references) const;
     [[nodiscard]] std::optional<size_t> columnNamed(std::string_view name) const;

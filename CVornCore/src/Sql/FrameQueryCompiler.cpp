@@ -19,6 +19,7 @@
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -408,8 +409,18 @@ private:
             checkCancelled();
             try {
                 const std::string input = compiled.cte;
+                const bool sortsAGroupBy = !tieBreakers.empty();
                 StepSql step = compileStep(steps[i], input, compiled.columns, m_parameters, m_connection, tieBreakers);
                 tieBreakers.clear();
+                // A sort right after a group-by orders the groups in the
+                // group-by's own SELECT: a level of its own would only make
+                // DuckDB bind and plan one more.
+                const std::string sortedInput = "SELECT * FROM " + input + " ORDER BY ";
+                if (sortsAGroupBy && step.select.starts_with(sortedInput)) {
+                    m_ctes[composedCte].second += step.select.substr(sortedInput.size() - std::strlen(" ORDER BY "));
+                    compiled.columns = std::move(step.columns);
+                    continue;
+                }
                 if (composed && composed->add(step)) {
                     compiled.columns = std::move(step.columns);
                     continue;

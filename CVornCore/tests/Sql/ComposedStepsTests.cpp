@@ -4,13 +4,18 @@
 // own, so that no two steps share a SELECT.
 
 #include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Records/CCapitalizeTransform.h"
 #include "CVornCore/Records/CCastableType.h"
 #include "CVornCore/Records/CColumnCastTransform.h"
 #include "CVornCore/Records/CColumnOrderTransform.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CDeleteColumnsTransform.h"
+#include "CVornCore/Records/CDropDuplicatesTransform.h"
 #include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CLowercaseTransform.h"
+#include "CVornCore/Records/CMergeValuesTransform.h"
 #include "CVornCore/Records/CNullifyValuesTransform.h"
 #include "CVornCore/Records/CRenameColumnTransform.h"
 #include "CVornCore/Records/CReorderColumnsTransform.h"
@@ -163,7 +168,23 @@ std::vector<ComposedCase> composedCases()
             renamesThenReads.push_back(filter(n, greaterThan, num(1)));
     }
 
+    // Every kind of step, in the order a person cleaning and summing up a
+    // table might take them.
+    const std::vector<CAnyTransform> everyKind = {filter("N", greaterThan, num(0)),
+        CAnyTransform(CTrimTransform("q\"x", {}, {})), CAnyTransform(CCapitalizeTransform("a", {}, {})),
+        CAnyTransform(CLowercaseTransform("q\"x", {}, {})), text("q\"x"),
+        CAnyTransform(CNullifyValuesTransform("b b", {num(30)}, {})),
+        CAnyTransform(CReplaceValuesTransform("a", {{str("X"), str("Y")}}, {})),
+        CAnyTransform(CMergeValuesTransform("q\"x", {str("P"), str("R")}, str("PR"), {})), cast("N", CCastableTypeId::DOUBLE),
+        custom("total", "\"b b\" * N"), renamed("q\"x", "kind"), CAnyTransform(CReorderColumnsTransform({"total", "a"})),
+        CAnyTransform(CColumnOrderTransform({"a", "kind", "N", "b b", "total"})), CAnyTransform(CDeleteColumnsTransform({"b b"})),
+        CAnyTransform(CKeepColumnsTransform({"a", "kind", "N", "total"})),
+        CAnyTransform(CDropDuplicatesTransform({"a", "kind"}, CDropDuplicatesKeep::any)),
+        CAnyTransform(CGroupByTransform({"kind"}, {{"total", CAggregateType::Sum}, {"N", CAggregateType::Count}}, {})),
+        CAnyTransform(CSortTransform({{"total-Sum", CSortOrder::descending}}))};
+
     return {
+        {"EveryStepKindInARealisticOrder", everyKind, 4},
         {"RenameThenFilterAndReplaceTheRenamed",
             {renamed("a", "a b"), filter("a b", equals, str("x")), text("a b"), filter("a b", equals, str("X")),
                 CAnyTransform(CTrimTransform("q\"x", {}, {}))},
