@@ -3,7 +3,7 @@
 // and "label" (text), for the benchmarks of long pipelines. The steps
 // repeat a cycle of eight that keeps the frame's columns: a filter, upper
 // case, trim, a cast, a rename there and back, a custom column and its
-// deletion; some fold into one SELECT, some cannot.
+// deletion, which fold into one SELECT.
 
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Sources/AnyFlowSource.h"

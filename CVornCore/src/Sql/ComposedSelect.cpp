@@ -444,17 +444,17 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
     }
     if (userTextCopiedTwice)
         return false;
-    // A column dropped here takes its expression out of the query: a user's
-    // expression could give other rows than the steps one after the other,
-    // and the parameters only it holds would be left unbound. An engine's
-    // expression whose values another kept expression or a condition also
-    // reads (a value step's column read by a new column) may go.
+    // A column dropped here takes its expression out of the query, and the
+    // parameters only it holds would be left unbound: it may go where
+    // another kept expression or a condition reads each of them (a value
+    // step's column read by a new column), or where it holds none. A user's
+    // expression in a run gives one value per row (set-returning ones keep a
+    // SELECT of their own), so dropping it changes no row; DuckDB drops a
+    // column nothing reads from the steps' own SELECTs as well.
     std::optional<std::set<size_t>> kept;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (copies[i] != 0 || m_columns[i].input)
             continue;
-        if (m_columns[i].userText)
-            return false;
         if (!kept) {
             kept.emplace();
             for (size_t k = 0; k < m_columns.size(); ++k)

@@ -34,9 +34,8 @@
 //   column read several times per step doubles per step) starts a new SELECT,
 //   and so does one that would join more conditions with AND or OR than the
 //   steps' own SELECTs would;
-// - a column holding a user's expression is never dropped from the SELECT,
-//   nor one holding the engine's whose parameters nothing kept reads (they
-//   would be left unbound);
+// - a column whose expression holds parameters nothing kept reads is never
+//   dropped from the SELECT (they would be left unbound);
 // - COLUMNS(…) in a user's expression reads every column, as a star does
 //   (a "*" after an operand is a multiplication, and reads no column).
 //

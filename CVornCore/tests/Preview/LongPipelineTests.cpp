@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Eight steps that leave the columns (n, label) as they are and the label in
-// upper case; some fold into one SELECT, some cannot.
+// upper case; some fold into one SELECT, some cannot (a new column over a
+// window reads the rows before it).
 std::vector<CAnyTransform> cycle(int round)
 {
     return {
@@ -43,7 +44,7 @@ std::vector<CAnyTransform> cycle(int round)
         CAnyTransform(CColumnCastTransform("n", CCastableType(CCastableTypeId::BIGINT))),
         CAnyTransform(CRenameColumnTransform("label", "title")),
         CAnyTransform(CRenameColumnTransform("title", "label")),
-        CAnyTransform(CCustomColumnTransform("scratch", CCastableType(), "\"n\" + " + std::to_string(round), {"n"}, std::nullopt)),
+        CAnyTransform(CCustomColumnTransform("scratch", CCastableType(), "\"n\" + count(*) OVER () + " + std::to_string(round), {"n"}, std::nullopt)),
         CAnyTransform(CDeleteColumnsTransform({"scratch"})),
     };
 }

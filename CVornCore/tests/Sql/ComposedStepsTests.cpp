@@ -242,7 +242,7 @@ std::vector<ComposedCase> composedCases()
                 renamed("ai", "i")},
             3},
         {"ADeletedNewColumnIsNeverRead",
-            {custom("z", "CAST(a AS INTEGER)"), CAnyTransform(CDeleteColumnsTransform({"z"})), filter("N", lessThan, num(3))}, 3},
+            {custom("z", "CAST(a AS INTEGER)"), CAnyTransform(CDeleteColumnsTransform({"z"})), filter("N", lessThan, num(3))}, 2},
         // The parameters of a value step live in its column's expression,
         // which the column list that drops the column would take away.
         {"ValueStepsOnColumnsALaterListDrops",
@@ -289,15 +289,17 @@ CAnyTransform typedCustom(const std::string& name, const std::string& expression
 std::vector<HandWrittenCase> handWrittenCases()
 {
     // Three rules again and again between renames there and back and a new
-    // column (cast to its type) renamed, each first in its turn; or deleted,
-    // which ends the steps' SELECT (it holds a user's expression).
+    // column (cast to its type) renamed, each first in its turn; or, read
+    // over a window (which keeps a SELECT of its own: it reads the rows
+    // before it), deleted.
     const auto cycles = [](int count, bool deleted) {
         HandWrittenCase made{deleted ? "ThreeRulesRepeatedAcrossSelects" : "ThreeRulesRepeatedOverHundredsOfSteps", {}, {}, 3};
         std::string columns;
         for (int i = 0; i < count; ++i) {
             const std::string name = "d" + std::to_string(i);
             made.steps.push_back(filter("N", greaterOrEqual, num(2)));
-            made.steps.push_back(typedCustom("c", "N * " + std::to_string(i), CCastableTypeId::BIGINT));
+            made.steps.push_back(typedCustom("c", "N * " + std::to_string(i) + (deleted ? " + 0 * count(*) OVER ()" : ""),
+                CCastableTypeId::BIGINT));
             made.steps.push_back(renamed("c", name));
             made.steps.push_back(filter("b b", lessThan, num(40)));
             if (deleted)
