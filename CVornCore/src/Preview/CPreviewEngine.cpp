@@ -535,9 +535,18 @@ struct Request::FirstRowsRace {
         // a selective filter reads a row group or more).
         std::shared_ptr<RowBudgets::Budget> counter;
         std::optional<DetachedWork::Launched<RaceSide>> run;
+        // A start put off until a core is idle (startWhenFree).
+        struct Deferred {
+            QueryText text;
+            Run how;
+            std::shared_ptr<std::atomic<bool>> prepared;
+        };
+        std::optional<Deferred> deferred;
         bool ended = false;
         bool stopped = false;
         [[nodiscard]] bool running() const { return run && !ended; }
+        // Started, or to start as soon as a core is idle.
+        [[nodiscard]] bool started() const { return run || deferred; }
     };
     // A side's connection attached beside the request's task (a cancel
     // interrupts it) for as long as the race runs.
@@ -644,9 +653,18 @@ struct Request::FirstRowsRace {
         }
     }
 
+    // Starts `side`, or, while another side runs and no core is idle, puts
+    // its start off (startDeferred): on a busy machine a second plan beside
+    // the first only takes cores from it, and the race ends no sooner.
     void start(Side& side, const QueryText& text, Run how = Run::inOneGo,
         std::shared_ptr<std::atomic<bool>> prepared = nullptr)
     {
+        const bool alone = !limitSide.running() && !wholeSide.running() && !probeSide.running();
+        if (!alone && request.m_state.idleCores.now() < 1) {
+            side.deferred = Side::Deferred{text, how, std::move(prepared)};
+            return;
+        }
+        side.deferred.reset();
         side.run.emplace(request.m_state.detached.launch<RaceSide>(
             [database = request.m_database, connection = side.connection, text, how, budget = budget,
                 probeBudget = probeBudget, prepared = std::move(prepared)] {
@@ -655,8 +673,21 @@ struct Request::FirstRowsRace {
             [finish = finish] { finish->notify(); }));
     }
 
+    // The starts put off, once a core is idle or no other side runs.
+    void startDeferred()
+    {
+        for (Side* side : {&limitSide, &probeSide, &wholeSide}) {
+            if (side->deferred) {
+                Side::Deferred deferred = std::move(*side->deferred);
+                side->deferred.reset();
+                start(*side, deferred.text, deferred.how, std::move(deferred.prepared));
+            }
+        }
+    }
+
     void stop(Side& side)
     {
+        side.deferred.reset();
         if (side.running() && !side.run->finished()) {
             if (side.counter)
                 (void)side.counter->resize(0);
@@ -717,10 +748,11 @@ struct Request::FirstRowsRace {
             if (std::optional<ResultChunksPtr> rows = takeWhole())
                 return std::move(*rows);
             const int64_t wholeRows = budget->counted();
-            if (!limitSide.run && (!wholeSide.running() || wholeRows >= limit / 16))
+            if (!limitSide.started() && (!wholeSide.running() || wholeRows >= limit / 16))
                 start(limitSide, limited);
             if (std::optional<ResultChunksPtr> rows = takeLimit())
                 return std::move(*rows);
+            startDeferred();
             failWhenNoneWill();
         }
     }
@@ -742,7 +774,7 @@ struct Request::FirstRowsRace {
     void takeProbe()
     {
         if (auto rows = ended(probeSide)) {
-            if (*rows && (*rows)->result.int64(0, 0) < probeRows && !wholeSide.run) {
+            if (*rows && (*rows)->result.int64(0, 0) < probeRows && !wholeSide.started()) {
                 (void)budget->resize(wholeQueryRows(limit, expectedColumns));
                 start(wholeSide, whole);
             }
@@ -801,10 +833,11 @@ struct Request::FirstRowsRace {
         } else if (probing || hardlyAny) {
             stop(probeSide);
             const bool mayKeepMore = budget->resize(wholeQueryRows(limit, expectedColumns));
-            if (!wholeSide.run)
-                start(wholeSide, whole);
+            // The LIMIT stopped first: the whole query then starts alone.
             if (mayKeepMore && hardlyAny)
                 stop(limitSide);
+            if (!wholeSide.started())
+                start(wholeSide, whole);
         }
     }
 
@@ -1120,6 +1153,8 @@ void CPreviewEngine::SetQuerySpillLimit(uint64_t bytes)
     m_state->databases.setSpillLimit(bytes);
     m_state->backgroundDatabases.setSpillLimit(bytes);
 }
+
+void CPreviewEngine::SetIdleCores(std::function<int64_t()> count) { m_state->idleCores.set(std::move(count)); }
 
 void CPreviewEngine::SetDiskCaching(bool on) { m_state->diskCaching = on; }
 

@@ -22,6 +22,7 @@
 #include "DetachedWork.h"
 #include "EngineErrors.h"
 #include "FileRows.h"
+#include "IdleCores.h"
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
 #include "RowBudgets.h"
@@ -179,6 +180,8 @@ struct CPreviewEngine::State {
     std::shared_ptr<SourceColumnsCache> sourceColumns = std::make_shared<SourceColumnsCache>();
     // The sizes of Parquet files the race of first rows read (Request::parquetSize).
     FileVersionCache<FileRows> parquetSizes;
+    // What the race of first rows asks before it starts a second plan.
+    IdleCores idleCores;
     // Parquet and UTF-8 copies of the files DuckDB cannot read, kept beside
     // the checkpoints.
     SourceCopies copies{checkpointsFolder};

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -589,6 +590,35 @@ TEST_F(PreviewFrames, FirstRowsOfAFilterSparseAtFirstAndDenseLaterAreTheFramesFi
     for (int64_t n = 5700000; expected.size() < 50000; ++n)
         expected.push_back(std::to_string(n));
     EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
+}
+
+// On a machine with no idle core the race's second plan does not start
+// beside the first, which would only take cores from it: the preview asks
+// for an idle core again and again while the first plan (the LIMIT, reading
+// the whole file on one thread for a filter this selective) runs, and gives
+// the frame's rows all the same.
+TEST_F(PreviewFrames, TheSecondPlanWaitsWhileNoCoreIsIdle)
+{
+    engine.SetDiskCaching(false);
+    const std::string generated
+        = "SELECT i AS n, CASE WHEN i % 100000 = 0 THEN 1 ELSE 0 END AS kept FROM range(3000000) t(i) ORDER BY i";
+    const CAnyTransform keptOnly(CFilterTransform({CFilterRule{"kept", 5, {CAnyDBValue(int64_t(1))}}}));
+    std::vector<std::string> expected;
+    for (int64_t n = 0; n < 3000000; n += 100000)
+        expected.push_back(std::to_string(n));
+    for (const std::string& path : {write("busy.parquet", generated, "FORMAT parquet"), write("busy.csv", generated, "HEADER")}) {
+        SCOPED_TRACE(path);
+        std::atomic<int> asked = 0;
+        engine.SetIdleCores([&asked] {
+            ++asked;
+            return int64_t(0);
+        });
+        auto outcome = engine.previewFrame(frameOver(path, {keptOnly}), 50000, credentials);
+        ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+        EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
+        EXPECT_GE(asked.load(), 2) << "the second plan started without an idle core";
+    }
+    engine.SetIdleCores(nullptr);
 }
 
 // A filter that keeps few rows in each part of the file but more than asked

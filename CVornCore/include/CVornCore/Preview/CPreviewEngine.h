@@ -120,6 +120,12 @@ public:
     // What those databases' queries may spill to their private folders
     // from now on (0: DuckDB's default, 90 % of that disk's free space).
     void SetQuerySpillLimit(uint64_t bytes);
+    // Where the engine learns how many cores are idle (by default the
+    // machine's: its cores less the threads ready to run). A preview that
+    // races two plans starts the second beside the first only while a core
+    // is idle, so that on a busy machine the two do not share the cores the
+    // first needs; an empty function gives the machine's count again.
+    void SetIdleCores(std::function<int64_t()> count);
     [[nodiscard]] bool diskCaching() const;
 
     // --- Frames. The record is only read; credentials are those of the

@@ -1,0 +1,31 @@
+#pragma once
+// How many of the machine's cores are idle now, as the race of first rows
+// asks before it starts a second plan beside the first (private to the
+// engine).
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace cvorn {
+
+// The cores no thread is ready to run on, the machine over: the cores less
+// the kernel's count of runnable threads (this process's own included, so
+// a plan already running counts), at least 0. Where that count cannot be
+// read, every core.
+[[nodiscard]] int64_t machineIdleCores();
+
+// Where an engine reads that number: the machine by default, a test's own
+// count otherwise. Thread-safe.
+class IdleCores {
+public:
+    [[nodiscard]] int64_t now() const;
+    // `count` from now on; an empty function: the machine again.
+    void set(std::function<int64_t()> count);
+
+private:
+    mutable std::mutex m_mutex;
+    std::function<int64_t()> m_count;
+};
+
+} // namespace cvorn
