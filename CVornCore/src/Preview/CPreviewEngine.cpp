@@ -539,7 +539,6 @@ struct Request::FirstRowsRace {
         struct Deferred {
             QueryText text;
             Run how;
-            std::shared_ptr<std::atomic<bool>> prepared;
         };
         std::optional<Deferred> deferred;
         bool ended = false;
@@ -653,17 +652,12 @@ struct Request::FirstRowsRace {
         }
     }
 
-    // Starts `side`, or, while another side runs and no core is idle, puts
-    // its start off (startDeferred): on a busy machine a second plan beside
-    // the first only takes cores from it, and the race ends no sooner.
+    // Whether a core is idle, the machine over.
+    [[nodiscard]] bool coreIdle() const { return request.m_state.idleCores.now() >= 1; }
+
     void start(Side& side, const QueryText& text, Run how = Run::inOneGo,
         std::shared_ptr<std::atomic<bool>> prepared = nullptr)
     {
-        const bool alone = !limitSide.running() && !wholeSide.running() && !probeSide.running();
-        if (!alone && request.m_state.idleCores.now() < 1) {
-            side.deferred = Side::Deferred{text, how, std::move(prepared)};
-            return;
-        }
         side.deferred.reset();
         side.run.emplace(request.m_state.detached.launch<RaceSide>(
             [database = request.m_database, connection = side.connection, text, how, budget = budget,
@@ -673,6 +667,22 @@ struct Request::FirstRowsRace {
             [finish = finish] { finish->notify(); }));
     }
 
+    // Starts `side`, a second plan, or, while another side runs and no core
+    // is idle, puts its start off (startDeferred): on a busy machine a
+    // second plan beside the first only takes cores from it, and the race
+    // ends no sooner. (The probe, on one thread and read for a few
+    // milliseconds, and the whole query that tells a CSV file's filter
+    // apart start at once: without them the plan is never judged.)
+    void startWhenFree(Side& side, const QueryText& text, Run how = Run::inOneGo)
+    {
+        const bool alone = !limitSide.running() && !wholeSide.running() && !probeSide.running();
+        if (!alone && !coreIdle()) {
+            side.deferred = Side::Deferred{text, how};
+            return;
+        }
+        start(side, text, how);
+    }
+
     // The starts put off, once a core is idle or no other side runs.
     void startDeferred()
     {
@@ -680,7 +690,7 @@ struct Request::FirstRowsRace {
             if (side->deferred) {
                 Side::Deferred deferred = std::move(*side->deferred);
                 side->deferred.reset();
-                start(*side, deferred.text, deferred.how, std::move(deferred.prepared));
+                startWhenFree(*side, deferred.text, deferred.how);
             }
         }
     }
@@ -749,7 +759,7 @@ struct Request::FirstRowsRace {
                 return std::move(*rows);
             const int64_t wholeRows = budget->counted();
             if (!limitSide.started() && (!wholeSide.running() || wholeRows >= limit / 16))
-                start(limitSide, limited);
+                startWhenFree(limitSide, limited);
             if (std::optional<ResultChunksPtr> rows = takeLimit())
                 return std::move(*rows);
             startDeferred();
@@ -828,7 +838,13 @@ struct Request::FirstRowsRace {
             hardlyAny = false;
         }
         if (!fewInAll) {
-            if (wholeSide.running())
+            // The LIMIT's plan. A whole query running beside it may keep a
+            // few more rows, so that it ends soon where the rows that pass
+            // are only near the file's start, or fails; with no core idle it
+            // stops at once, leaving the LIMIT what cores there are.
+            if (wholeSide.running() && !coreIdle())
+                stop(wholeSide);
+            else if (wholeSide.running())
                 (void)budget->resize(std::min<int64_t>(limit, budget->counted() + limit / 16));
         } else if (probing || hardlyAny) {
             stop(probeSide);
@@ -837,7 +853,7 @@ struct Request::FirstRowsRace {
             if (mayKeepMore && hardlyAny)
                 stop(limitSide);
             if (!wholeSide.started())
-                start(wholeSide, whole);
+                startWhenFree(wholeSide, whole);
         }
     }
 

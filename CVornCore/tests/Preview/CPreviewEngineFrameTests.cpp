@@ -592,31 +592,42 @@ TEST_F(PreviewFrames, FirstRowsOfAFilterSparseAtFirstAndDenseLaterAreTheFramesFi
     EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
 }
 
-// On a machine with no idle core the race's second plan does not start
-// beside the first, which would only take cores from it: the preview asks
-// for an idle core again and again while the first plan (the LIMIT, reading
-// the whole file on one thread for a filter this selective) runs, and gives
-// the frame's rows all the same.
-TEST_F(PreviewFrames, TheSecondPlanWaitsWhileNoCoreIsIdle)
+// On a machine with no idle core the race yields: a plan that would run
+// beside the one running does not start, and one the judgement found the
+// slower stops at once, each only taking cores from the plan that is to
+// win. Over a CSV file, where the whole query tells the filter apart beside
+// the LIMIT, a filter keeping every row stops it; a user's query, whose
+// whole query starts first, starts its LIMIT only once the whole query ends
+// with more rows than it may keep. Either way the preview asks whether a
+// core is idle and gives the frame's first rows.
+TEST_F(PreviewFrames, TheRaceYieldsWhileNoCoreIsIdle)
 {
     engine.SetDiskCaching(false);
-    const std::string generated
-        = "SELECT i AS n, CASE WHEN i % 100000 = 0 THEN 1 ELSE 0 END AS kept FROM range(3000000) t(i) ORDER BY i";
-    const CAnyTransform keptOnly(CFilterTransform({CFilterRule{"kept", 5, {CAnyDBValue(int64_t(1))}}}));
+    const std::string generated = "SELECT i AS n, 'row ' || i AS label FROM range(400000) t(i) ORDER BY i";
+    const std::string csv = write("busy.csv", generated, "HEADER");
+    const std::string parquet = write("busy.parquet", generated, "FORMAT parquet");
+    const CAnyTransform everyRow(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(int64_t(0))}}}));
+    using cvorn::testing::frameIdB;
+    using cvorn::testing::frameIdC;
+    const CFlowDataFramePtr read = cvorn::testing::localFrame(parquet, {}, frameIdB);
+    const CFlowDataFrame query = *cvorn::testing::frameOver(
+        CAnyFlowSource(CUserProvidedQuerySource("Q", "SELECT * FROM frame_reference('" + frameIdB + "')", {read}, {})),
+        {everyRow}, frameIdC, "query");
     std::vector<std::string> expected;
-    for (int64_t n = 0; n < 3000000; n += 100000)
+    for (int64_t n = 0; n < 50000; ++n)
         expected.push_back(std::to_string(n));
-    for (const std::string& path : {write("busy.parquet", generated, "FORMAT parquet"), write("busy.csv", generated, "HEADER")}) {
-        SCOPED_TRACE(path);
+    const std::pair<const char*, CFlowDataFrame> cases[] = {{"a CSV file", frameOver(csv, {everyRow})}, {"a user's query", query}};
+    for (const auto& [what, frame] : cases) {
+        SCOPED_TRACE(what);
         std::atomic<int> asked = 0;
         engine.SetIdleCores([&asked] {
             ++asked;
             return int64_t(0);
         });
-        auto outcome = engine.previewFrame(frameOver(path, {keptOnly}), 50000, credentials);
+        auto outcome = engine.previewFrame(frame, 50000, credentials);
         ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
         EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
-        EXPECT_GE(asked.load(), 2) << "the second plan started without an idle core";
+        EXPECT_GE(asked.load(), 1) << "the race never asked whether a core is idle";
     }
     engine.SetIdleCores(nullptr);
 }
