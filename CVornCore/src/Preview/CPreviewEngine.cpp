@@ -1158,16 +1158,30 @@ void QueryDatabases::setSpillLimit(uint64_t bytes)
     m_recent.clear();
 }
 
+namespace {
+
+// Every database the engine opens holds to its limits: those of previews,
+// of the work the user does not wait on (value counts, profiles, charts),
+// of exports, the private one that writes checkpoints, and those that make
+// the Parquet copies of sheets and Arrow files.
+void limitEveryDatabase(CPreviewEngine::State& state, const std::function<void(QueryDatabases&)>& set)
+{
+    for (QueryDatabases* databases : {&state.databases, &state.backgroundDatabases, &state.exportDatabases})
+        set(*databases);
+    state.parquet.setLimits(state.databases.limits());
+    state.copies.setLimits(state.databases.limits());
+}
+
+} // namespace
+
 void CPreviewEngine::SetQueryMemoryLimit(uint64_t bytes)
 {
-    m_state->databases.setMemoryLimit(bytes);
-    m_state->backgroundDatabases.setMemoryLimit(bytes);
+    limitEveryDatabase(*m_state, [bytes](QueryDatabases& databases) { databases.setMemoryLimit(bytes); });
 }
 
 void CPreviewEngine::SetQuerySpillLimit(uint64_t bytes)
 {
-    m_state->databases.setSpillLimit(bytes);
-    m_state->backgroundDatabases.setSpillLimit(bytes);
+    limitEveryDatabase(*m_state, [bytes](QueryDatabases& databases) { databases.setSpillLimit(bytes); });
 }
 
 void CPreviewEngine::SetIdleCores(std::function<int64_t()> count) { m_state->idleCores.set(std::move(count)); }

@@ -137,9 +137,9 @@ void requireReadableCopy(const std::vector<RowSource::Column>& columns, const st
 // inside `work` through a private database that may write only there;
 // returns how it is read.
 CopyColumns writeParquet(RowSource& rows, const std::string& path, const PrivateFolder& work, const std::string& output,
-    const CopyCancellation& cancellation)
+    const CopyCancellation& cancellation, DatabaseLimits limits)
 {
-    const RestrictedDatabase database({}, {work.path() + "/"});
+    const RestrictedDatabase database({}, {work.path() + "/"}, RestrictedDatabase::CatalogueFunctions::atOpening, limits);
     const DuckConnection connection = database.connect();
     const DuckConnection helper = database.connect();
     rows.useConnection(helper);
@@ -179,7 +179,7 @@ std::optional<uint64_t> copyKey(const CLocalFlowSource& source, SourceCopy::Kind
 
 // A workbook's or an Arrow file's rows written as Parquet at `written`.
 CopyColumns writeParquetCopy(const CLocalFlowSource& source, SourceCopyPlan::Reader reader, const PrivateFolder& scratch,
-    const std::string& written, const CopyCancellation& cancellation)
+    const std::string& written, const CopyCancellation& cancellation, DatabaseLimits limits)
 {
     std::unique_ptr<RowSource> rows;
     try {
@@ -192,7 +192,7 @@ CopyColumns writeParquetCopy(const CLocalFlowSource& source, SourceCopyPlan::Rea
         } else {
             rows = openArrowRowSource(source.path());
         }
-        return writeParquet(*rows, source.path(), scratch, written, cancellation);
+        return writeParquet(*rows, source.path(), scratch, written, cancellation, limits);
     } catch (const EngineFailure& failure) {
         // The reader's failure names what is wrong; the file it is of.
         throw failure.withDetails({{"path", source.path()}});
@@ -299,6 +299,7 @@ SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopy
     }
     m_converting.insert(target);
     const std::string work = m_folder;
+    const DatabaseLimits limits = m_limits;
     lock.unlock();
 
     struct Done {
@@ -321,7 +322,7 @@ SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopy
         std::filesystem::rename(output, target);
     } else {
         const std::string written = scratch.path() + "/copy.parquet";
-        const CopyColumns columns = writeParquetCopy(source, plan.reader, scratch, written, cancellation);
+        const CopyColumns columns = writeParquetCopy(source, plan.reader, scratch, written, cancellation, limits);
         if (!columns.read.empty())
             copy = SourceCopy{kind, typedTarget, columns.read};
         std::filesystem::rename(written, copy.path);
@@ -366,6 +367,12 @@ void SourceCopies::requireReadableWidth(const CLocalFlowSource& source)
         if (refusal)
             throw *refusal;
     }
+}
+
+void SourceCopies::setLimits(DatabaseLimits limits)
+{
+    std::lock_guard lock(m_mutex);
+    m_limits = limits;
 }
 
 void SourceCopies::forget(const std::string& path)

@@ -23,6 +23,7 @@
 // one converts, the others wait for it.
 
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/RestrictedDatabase.h"
 #include "CVornCore/Sql/SourceCopy.h"
 
 #include <condition_variable>
@@ -63,6 +64,9 @@ public:
     // wider than the engine reads, error.task.cancelled.
     [[nodiscard]] SourceCopyMap prepare(const CFlowDataFrame& frame, const CopyCancellation& cancellation);
 
+    // The limits the databases that write the copies hold to from now on.
+    void setLimits(DatabaseLimits limits);
+
     // Removes the copies made of the file at `path`.
     void forget(const std::string& path);
     // Removes every copy this object made.
@@ -86,6 +90,7 @@ private:
     std::map<std::string, std::pair<uint64_t, std::optional<EngineFailure>>> m_widths;
     std::string m_folder;
     bool m_privateFolder = false;
+    DatabaseLimits m_limits;
 };
 
 } // namespace cvorn
