@@ -65,40 +65,44 @@ void exportOnce(const vorn::FlowDataFrame& frame, const std::string& path, vorn:
     fixture->exporter->exportFrame(frame, vorn::LocalExportConfig(vorn::FileUrl(path), std::move(format)), fixture->credentials);
 }
 
-// Removes a run's output, then, untimed, waits until the disk has written
-// everything outstanding. A gigabyte left dirty by a run without a flush, or
-// the discards of the file just removed, otherwise fell on the next run, of
-// either side: five pairs of the CSV export read from 0.36 to 6.5 ×.
-void removeOutput(const std::string& target)
+// Whether a comparison's DuckDB side flushes its file as ours does. Then
+// neither side leaves the disk more to write than the other, and runs
+// follow each other as a user's would, with no sync between them; against
+// a bare COPY, which leaves its file to the page cache, each run is
+// followed by a sync (untimed): a gigabyte left dirty by such a run, or the
+// discards of the file just removed, otherwise fell on the next run, of
+// either side (five pairs of the CSV export read from 0.36 to 6.5 ×).
+enum class Flush { no, yes };
+
+void removeOutput(const std::string& target, Flush flush)
 {
     fs::remove(target);
-    ::sync();
+    if (flush == Flush::no)
+        ::sync();
 }
 
-std::function<Sample()> oursExport(vorn::ExportFormatOptions format, const std::string& name)
+std::function<Sample()> oursExport(vorn::ExportFormatOptions format, const std::string& name, Flush flush)
 {
-    return [format, name] {
+    return [format, name, flush] {
         static const auto frame = frameOver(fixture->parquet);
         const std::string target = fixture->out + "/" + name;
         const Sample sample = timed([&] { exportOnce(*frame, target, format); });
-        removeOutput(target);
+        removeOutput(target, flush);
         return sample;
     };
 }
 
-// Waits until the file's bytes are on the disk.
+// Waits until the file, its bytes and its size, is on the disk.
 void flushToDisk(const std::string& path)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return;
-    (void)::fdatasync(descriptor);
+    (void)::fsync(descriptor);
     ::close(descriptor);
 }
 
-enum class Flush { no, yes };
-
-std::function<Sample()> duckCopy(const std::string& name, const std::string& options, Flush flush = Flush::no)
+std::function<Sample()> duckCopy(const std::string& name, const std::string& options, Flush flush)
 {
     return [name, options, flush] {
         const std::string target = fixture->out + "/" + name;
@@ -109,7 +113,7 @@ std::function<Sample()> duckCopy(const std::string& name, const std::string& opt
             if (flush == Flush::yes)
                 flushToDisk(target);
         });
-        removeOutput(target);
+        removeOutput(target, flush);
         return sample;
     };
 }
@@ -169,16 +173,16 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
     // The goal is against a COPY and a flush, as ours does both; against a
     // bare COPY the ratio is what the flush costs on top (no goal).
     exportComparison("Export/Parquet", "export " + size + " to Parquet, against a bare COPY (no goal)",
-        oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
-        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), std::nullopt);
+        oursExport(vorn::ParquetExportOptions{}, "sales.parquet", Flush::no),
+        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::no), std::nullopt);
     exportComparison("Export/CSV", "export " + size + " to CSV, against a bare COPY (no goal)",
-        oursExport(vorn::CSVExportOptions{}, "sales.csv"), duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"),
-        std::nullopt);
-    exportComparison("Export/Parquet/Flushed", "export " + size + " to Parquet, against COPY and a flush",
-        oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
+        oursExport(vorn::CSVExportOptions{}, "sales.csv", Flush::no),
+        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::no), std::nullopt);
+    exportComparison("Export/Parquet/Flushed", "export " + size + " to Parquet, against COPY and fsync",
+        oursExport(vorn::ParquetExportOptions{}, "sales.parquet", Flush::yes),
         duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::yes), 1.1);
-    exportComparison("Export/CSV/Flushed", "export " + size + " to CSV, against COPY and a flush",
-        oursExport(vorn::CSVExportOptions{}, "sales.csv"),
+    exportComparison("Export/CSV/Flushed", "export " + size + " to CSV, against COPY and fsync",
+        oursExport(vorn::CSVExportOptions{}, "sales.csv", Flush::yes),
         duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::yes), 1.1);
 
     const auto sheetFrame = frameOver(instance.sheet,
