@@ -10,7 +10,9 @@
 // - every row of the CSV file (time and peak memory, each side in a process
 //   of its own), against DuckDB's plain SELECT.
 // Where our engine knows a CSV file's layout (it detects it once per version
-// of a file), DuckDB is given the very same layout arguments. A first look
+// of a file), DuckDB reads it with its plain read_csv, the header and the
+// column types given (the first rows: with the engine's own reader
+// arguments, whose read buffer is smaller than DuckDB's). A first look
 // at a file is a new engine (and so a new database) on our side against a
 // new database reading the file with read_csv's own detection on DuckDB's.
 //
@@ -39,12 +41,24 @@
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Preview/ArrowPreviewData.h"
 #include "VornCore/Preview/PreviewEngine.h"
+#include "VornCore/Transforms/CapitalizeTransform.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"
+#include "VornCore/Transforms/ColumnOrderTransform.h"
 #include "VornCore/Transforms/CustomColumnTransform.h"
+#include "VornCore/Transforms/DeleteColumnsTransform.h"
+#include "VornCore/Transforms/DropDuplicatesTransform.h"
 #include "VornCore/Transforms/FilterTransform.h"
 #include "VornCore/Transforms/GroupByTransform.h"
+#include "VornCore/Transforms/KeepColumnsTransform.h"
+#include "VornCore/Transforms/LowercaseTransform.h"
+#include "VornCore/Transforms/MergeValuesTransform.h"
+#include "VornCore/Transforms/NullifyTransform.h"
 #include "VornCore/Transforms/RenameColumnTransform.h"
+#include "VornCore/Transforms/ReorderColumnsTransform.h"
+#include "VornCore/Transforms/ReplaceValuesTransform.h"
 #include "VornCore/Transforms/SortTransform.h"
+#include "VornCore/Transforms/TrimTransform.h"
+#include "VornCore/Transforms/UppercaseTransform.h"
 #include "VornCore/Sources/JoinFlowSource.h"
 
 #include <benchmark/benchmark.h>
@@ -311,6 +325,80 @@ std::string handWrittenRenamingLong(const std::string& reader, int count)
         + (filtered ? " WHERE price > -2" : "") + " LIMIT " + std::to_string(defaultLimit);
 }
 
+// `count` steps (at least 19) of every kind over the sales, as someone
+// cleaning a table and then summing it up would take them: a cycle of the
+// fifteen kinds that keep the rows' shape repeated (a filter; the text and
+// value steps cleaning the note, with values of their own each cycle; the
+// quantity cast to a number; a new column reading it, renamed, moved by the
+// column lists and deleted), then a new column, the group-by, a sort of the
+// groups and the first group of each region kept (each region's best
+// category). The summary reads neither the note nor the deleted columns, so
+// DuckDB drops their work on either side: what the frame adds to the one
+// SELECT that does the same work is its steps' compiling and planning.
+vorn::FlowDataFramePtr everyKindLongFrame(const std::string& path, int count)
+{
+    using namespace vorn;
+    const std::vector<std::string> columns = {"id", "region", "category", "price", "quantity", "order_date", "note"};
+    std::vector<AnyTransform> steps;
+    for (int i = 0; int(steps.size()) < count - 4; ++i) {
+        const std::string made = "r" + std::to_string(i);
+        const std::string renamed = "revenue" + std::to_string(i);
+        const std::string value = "n" + std::to_string(i);
+        std::vector<std::string> ordered = columns;
+        ordered.push_back(renamed);
+        const std::vector<AnyTransform> cycle = {
+            AnyTransform(FilterTransform({FilterRule{"price", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(double(-1 - i % 5))}}})),
+            AnyTransform(TrimTransform("note", {})),
+            AnyTransform(UppercaseTransform("note", {})),
+            AnyTransform(LowercaseTransform("note", {})),
+            AnyTransform(CapitalizeTransform("note", {})),
+            AnyTransform(ReplaceValuesTransform("note", {ReplaceValuesMap(AnyDatabaseValue(value), AnyDatabaseValue(value + "x"))})),
+            AnyTransform(MergeValuesTransform("note", {AnyDatabaseValue(value + "a"), AnyDatabaseValue(value + "b")}, AnyDatabaseValue(value))),
+            AnyTransform(NullifyTransform("note", {AnyDatabaseValue("")})),
+            AnyTransform(ColumnCastTransform("quantity", CastableType::BigInt())),
+            AnyTransform(CustomColumnTransform("\"price\" * \"quantity\"", made, CastableType::Double(), {"price", "quantity"}, std::nullopt)),
+            AnyTransform(RenameColumnTransform(made, renamed)),
+            AnyTransform(ReorderColumnsTransform({renamed, "id"})),
+            AnyTransform(ColumnOrderTransform(ordered)),
+            AnyTransform(DeleteColumnsTransform({renamed})),
+            AnyTransform(KeepColumnsTransform(columns)),
+        };
+        for (const AnyTransform& step : cycle)
+            if (int(steps.size()) < count - 4)
+                steps.push_back(step);
+    }
+    steps.emplace_back(CustomColumnTransform("\"price\" * \"quantity\"", "revenue", CastableType::Double(), {"price", "quantity"}, std::nullopt));
+    steps.emplace_back(GroupByTransform({"region", "category"},
+        {GroupByAggregateItem("revenue", AggregationType::Sum), GroupByAggregateItem("id", AggregationType::Count)}, {}));
+    steps.emplace_back(SortTransform({FrameSortDescriptor("revenue-Sum", SortOrder::reverse)}));
+    steps.emplace_back(DropDuplicatesTransform({"region"}, DropDuplicatesKeepOption::ANY));
+    return fileFrame(path, std::move(steps));
+}
+
+std::string handWrittenEveryKind(const std::string& reader)
+{
+    return "SELECT region, category, sum(revenue) AS \"revenue-Sum\", count(id) AS \"id-Count\" FROM (SELECT id, region, "
+           "category, price * TRY_CAST(quantity AS BIGINT) AS revenue FROM "
+        + reader
+        + " WHERE price > -1) GROUP BY region, category "
+          "QUALIFY row_number() OVER (PARTITION BY region ORDER BY sum(revenue) DESC NULLS LAST, category) = 1 "
+          "ORDER BY \"revenue-Sum\" DESC NULLS LAST, region, category";
+}
+
+// The SELECTs of a frame's compiled query, printed beside its comparison:
+// a long frame should open one only where a window, an aggregate or a
+// sort needs it.
+size_t compiledSelects(const vorn::FlowDataFramePtr& frame)
+{
+    const cvorn::DuckDatabase database;
+    const cvorn::DuckConnection connection(database);
+    const std::string sql = cvorn::FrameQueryCompiler(connection).compile(frame->toCFlowDataFrame()).sql;
+    size_t count = 0;
+    for (size_t at = sql.find("SELECT "); at != std::string::npos; at = sql.find("SELECT ", at + 1))
+        ++count;
+    return count;
+}
+
 // Filters keeping one row in `every` of the sales, spread through the file
 // (the values are hashes of the row number).
 struct KeptFraction {
@@ -371,6 +459,22 @@ std::string csvReaderWithLayout(const std::string& path)
 }
 
 std::string csvReaderDetecting(const std::string& path) { return "read_csv(" + cvorn::quoteLiteral(path) + ")"; }
+
+// read_csv as a person who knows the file's layout writes it: its header
+// and the column types given (those DuckDB's own detection finds, learnt
+// once), and every other option DuckDB's own. The engine's reader passes
+// only what differs from DuckDB's defaults; this side shows whatever it
+// passes that makes DuckDB slower (a date format on ISO dates sent dates
+// through the general parser: a fifth more time).
+std::string csvReaderWithTypes(const BareDuckDB& duck, const std::string& path)
+{
+    const cvorn::DuckResult described = duck.connection().query("DESCRIBE SELECT * FROM " + csvReaderDetecting(path));
+    std::string columns;
+    for (uint64_t row = 0; row < described.rowCount(); ++row)
+        columns += (row > 0 ? ", " : "") + cvorn::quoteLiteral(described.text(0, row).value_or("")) + ": "
+            + cvorn::quoteLiteral(described.text(1, row).value_or(""));
+    return "read_csv(" + cvorn::quoteLiteral(path) + ", header = true, columns = {" + columns + "})";
+}
 
 // A private engine over its own cache folders; no preview is kept between calls.
 struct Engine {
@@ -480,7 +584,10 @@ struct DataSetBench {
     BenchData data;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<BareDuckDB> duck;
+    // DuckDB's plain read_csv with the types given, and the very reader
+    // the engine compiles (for the first rows, see there).
     std::string csvReader;
+    std::string csvEngineReader;
     fs::path scratch;
 };
 
@@ -617,12 +724,25 @@ void registerPreviewComparisons(DataSetBench& bench)
                 "frame of " + steps + " steps renaming and reusing a column, limit 50,000, Parquet (" + size + ")",
                 ours(renaming, defaultLimit), theirs(handWrittenRenamingLong(parquet, count)), quickPairs,
                 count == 100 ? 1.3 : 1.5, true);
+            if (count < 100)
+                continue;
+            // Every step kind, the first group of each region in order.
+            const auto everyKind = everyKindLongFrame(data.parquetPath, count);
+            checkSameOrder(engine, duck, everyKind, handWrittenEveryKind(parquet), "frame of every step kind");
+            std::fprintf(stderr, "The frame of %d steps of every kind compiles to %zu SELECTs.\n", count, compiledSelects(everyKind));
+            comparison("LongFrame/" + steps + "/EveryKind/Parquet/" + rows,
+                "frame of " + steps + " steps of every kind, then a group-by, Parquet (" + size + ")",
+                ours(everyKind, defaultLimit), theirs(handWrittenEveryKind(parquet)), quickPairs, 1.5, true);
         }
     }
     comparison("SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",
         ours(parquetSorted, defaultLimit), theirs(handWrittenSorted(parquet)), fastPairs, 1.15, false);
+    // The first rows against the engine's own reader arguments: DuckDB's
+    // plain read_csv fills a read buffer of 32 MB before its first row, which
+    // took about twice as long, so the stricter side is the engine's buffer.
     comparison("FirstRows/CSV/" + rows, "first 1,000 rows, CSV, layout known (" + size + ")", ours(csvPlain, firstRowsLimit),
-        theirs("SELECT * FROM " + csv + " LIMIT " + std::to_string(firstRowsLimit)), quickPairs, 1.15, true);
+        theirs("SELECT * FROM " + bench.csvEngineReader + " LIMIT " + std::to_string(firstRowsLimit)), quickPairs, 1.15,
+        true);
 
     // A first look: a new engine against a new database, each reading the
     // file for the first time (its layout included).
@@ -957,7 +1077,8 @@ int main(int argc, char** argv)
             fs::create_directories(bench->scratch);
             bench->engine = std::make_unique<Engine>(bench->scratch / "engine-cache");
             bench->duck = std::make_unique<BareDuckDB>();
-            bench->csvReader = csvReaderWithLayout(bench->data.csvPath);
+            bench->csvReader = csvReaderWithTypes(*bench->duck, bench->data.csvPath);
+            bench->csvEngineReader = csvReaderWithLayout(bench->data.csvPath);
             std::fprintf(stderr, "Data set: %s\n", bench->data.sizeText().c_str());
             if (explainAnalyses) {
                 explainProfileCases(bench->data, *bench->engine->engine, vorn::ExternalCredentials(), *bench->duck);
@@ -987,12 +1108,14 @@ int main(int argc, char** argv)
                 for (const int count : {100, 1000}) {
                     const cvorn::DuckDatabase database;
                     const cvorn::DuckConnection connection(database);
-                    const auto frame = longFrame(bench->data.parquetPath, count);
-                    const std::string sql = cvorn::FrameQueryCompiler(connection).compile(frame->toCFlowDataFrame()).sql;
-                    std::printf("Frame of %d steps: ", count);
-                    timePhases(connection, frame,
-                        "SELECT * FROM (" + sql + "\n) AS vorn_result LIMIT " + std::to_string(defaultLimit),
-                        handWrittenLong(parquet, count));
+                    const auto phases = [&](const char* what, const vorn::FlowDataFramePtr& frame, const std::string& theirs) {
+                        const std::string sql = cvorn::FrameQueryCompiler(connection).compile(frame->toCFlowDataFrame()).sql;
+                        std::printf("Frame of %d steps%s: ", count, what);
+                        timePhases(connection, frame,
+                            "SELECT * FROM (" + sql + "\n) AS vorn_result LIMIT " + std::to_string(defaultLimit), theirs);
+                    };
+                    phases("", longFrame(bench->data.parquetPath, count), handWrittenLong(parquet, count));
+                    phases(" of every kind", everyKindLongFrame(bench->data.parquetPath, count), handWrittenEveryKind(parquet));
                 }
                 continue;
             }
