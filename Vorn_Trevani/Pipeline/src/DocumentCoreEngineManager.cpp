@@ -6,6 +6,11 @@
 #include "VornTrevani/Document/Document.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -20,6 +25,12 @@ DocumentCoreEngineManager::DocumentCoreEngineManager(const EngineMaker& engine, 
     if (!VORN_CHECK(m_engine))
         m_engine = std::make_shared<PreviewEngine>();
     m_engine->setDiskCaching(false);
+    if (const char* limit = std::getenv(queryMemoryLimitVariable)) {
+        if (const std::optional<uint64_t> bytes = parseMemorySize(limit); bytes && *bytes > 0)
+            m_engine->engine.SetQueryMemoryLimit(*bytes);
+        else
+            qCWarning(lcPipeline) << queryMemoryLimitVariable << "is no size of memory, and is ignored:" << limit;
+    }
     m_exportEngine = std::make_shared<const ExportEngine>(*m_engine);
     // Over the document engine's folders (a maker may hand out one engine only).
     m_assistantEngine = std::make_shared<PreviewEngine>(
@@ -36,6 +47,40 @@ uint64_t DocumentCoreEngineManager::defaultAssistantQueryMemoryLimit()
     if (pages <= 0 || pageSize <= 0)
         return ceiling;
     return std::min(ceiling, uint64_t(pages) * uint64_t(pageSize) / 4);
+}
+
+std::optional<uint64_t> DocumentCoreEngineManager::parseMemorySize(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    uint64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end == text.data())
+        return std::nullopt;
+    std::string unit;
+    for (const char* at = end; at != text.data() + text.size(); ++at) {
+        if (!blank(*at))
+            unit += char(std::toupper(static_cast<unsigned char>(*at)));
+    }
+    if (unit.size() == 3 && unit[1] == 'I')
+        unit.erase(1, 1);
+    int shift = 0;
+    if (unit == "KB")
+        shift = 10;
+    else if (unit == "MB")
+        shift = 20;
+    else if (unit == "GB")
+        shift = 30;
+    else if (unit == "TB")
+        shift = 40;
+    else if (!unit.empty() && unit != "B")
+        return std::nullopt;
+    if (shift > 0 && count > (UINT64_MAX >> shift))
+        return std::nullopt;
+    return count << shift;
 }
 
 void DocumentCoreEngineManager::setAssistantQueryMemoryLimit(uint64_t bytes) const

@@ -84,3 +84,27 @@ TEST(DocumentCoreEngineManager, ClosingTheDocumentStopsTheTasksItsEngineRuns)
     }
     EXPECT_EQ(outcome.get(), "error.task.cancelled");
 }
+
+// The document engine's memory limit as VORN_QUERY_MEMORY_LIMIT gives it.
+TEST(DocumentCoreEngineManager, ReadsAMemorySizeInBytesOrUnitsOf1024)
+{
+    const struct {
+        const char* text;
+        std::optional<uint64_t> bytes;
+    } cases[] = {
+        {"1073741824", uint64_t(1) << 30},
+        {"8GB", uint64_t(8) << 30},
+        {" 512 MiB ", uint64_t(512) << 20},
+        {"64kb", uint64_t(64) << 10},
+        {"2 TiB", uint64_t(2) << 40},
+        {"100B", 100},
+        {"", std::nullopt},
+        {"GB", std::nullopt},
+        {"-1GB", std::nullopt},
+        {"1.5GB", std::nullopt},
+        {"8 gigabytes", std::nullopt},
+        {"99999999999TB", std::nullopt},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(DocumentCoreEngineManager::parseMemorySize(row.text), row.bytes) << '"' << row.text << '"';
+}

@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace vorn {
 
@@ -84,6 +86,14 @@ public:
     [[nodiscard]] uint64_t assistantQueryMemoryLimit() const noexcept { return m_assistantQueryMemoryLimit; }
     // A quarter of the machine's memory, at most 4 GiB.
     [[nodiscard]] static uint64_t defaultAssistantQueryMemoryLimit();
+    // The memory the document engine's queries may take (every database it
+    // opens: previews, value counts, profiles, charts, exports), from the
+    // environment variable VORN_QUERY_MEMORY_LIMIT as `parseMemorySize`
+    // reads it; unset or unreadable: DuckDB's own default for each database.
+    static constexpr const char* queryMemoryLimitVariable = "VORN_QUERY_MEMORY_LIMIT";
+    // "8GB", "512 MiB", "1073741824": a count of bytes, or of KB, MB, GB or TB
+    // (powers of 1,024, with or without the "i"); nothing for any other text.
+    [[nodiscard]] static std::optional<uint64_t> parseMemorySize(std::string_view text);
     [[nodiscard]] const std::shared_ptr<const ExportEngine>& exportEngine() const noexcept { return m_exportEngine; }
     [[nodiscard]] const std::shared_ptr<CSVDiscoveryEngine>& csvDiscoveryEngine() const noexcept
     {
