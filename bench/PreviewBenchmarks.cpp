@@ -29,6 +29,7 @@
 #include "AnalysisBenchmarks.h"
 #include "BareDuckDB.h"
 #include "BenchData.h"
+#include "BusyThreads.h"
 #include "FormatBenchmarks.h"
 #include "MemoryProbe.h"
 #include "Paired.h"
@@ -1023,6 +1024,9 @@ int main(int argc, char** argv)
     std::string alone;
     bool aloneOurs = true;
     int aloneRuns = 15;
+    // --busy-threads[=n]: n threads (half the cores by default) keep cores
+    // busy beside every case, in the processes of the runs alone too.
+    int busyThreads = 0;
     std::vector<char*> args;
     try {
         for (int i = 0; i < argc; ++i) {
@@ -1051,6 +1055,14 @@ int main(int argc, char** argv)
                 aloneOurs = std::strcmp(argv[i] + 7, "theirs") != 0;
                 continue;
             }
+            if (std::strcmp(argv[i], "--busy-threads") == 0) {
+                busyThreads = BusyThreads::half();
+                continue;
+            }
+            if (std::strncmp(argv[i], "--busy-threads=", 15) == 0) {
+                busyThreads = std::max(0, std::atoi(argv[i] + 15));
+                continue;
+            }
             if (std::strncmp(argv[i], "--runs=", 7) == 0) {
                 aloneRuns = std::max(1, std::atoi(argv[i] + 7));
                 continue;
@@ -1067,6 +1079,9 @@ int main(int argc, char** argv)
         return 1;
 
     checkingSides = alone.empty();
+    const BusyThreads load(busyThreads);
+    if (alone.empty() && load.count() > 0)
+        std::fprintf(stderr, "An artificial load of %d busy threads runs beside every case.\n", load.count());
     try {
         const fs::path root = VORN_BENCH_DATA_DIR;
         std::vector<std::unique_ptr<DataSetBench>> benches;
@@ -1128,14 +1143,15 @@ int main(int argc, char** argv)
             registerAnalysisBenchmarks(benches.back()->data, *benches.back()->engine->engine, *benches.back()->duck, false);
             return runAlone(alone, aloneOurs, aloneRuns);
         }
-        setAloneRunner([rowsArgument](const std::string& name, bool ours) {
+        setAloneRunner([rowsArgument, busyThreads](const std::string& name, bool ours) {
             // Only the case's own data set ("…/10M"), or all of them.
             std::string rows = rowsArgument;
             const size_t slash = name.rfind('/');
             if (slash != std::string::npos && name.size() > slash + 2 && name.back() == 'M')
                 rows = "--rows=" + name.substr(slash + 1);
             const std::string text = outputOf(fs::read_symlink("/proc/self/exe").string(),
-                {rows, "--alone=" + name, std::string("--side=") + (ours ? "ours" : "theirs"), "--runs=15"});
+                {rows, "--alone=" + name, std::string("--side=") + (ours ? "ours" : "theirs"), "--runs=15",
+                    "--busy-threads=" + std::to_string(busyThreads)});
             std::vector<double> times;
             const size_t start = text.find("ms=");
             if (start == std::string::npos)
@@ -1159,7 +1175,8 @@ int main(int argc, char** argv)
 
         const std::string loadBefore = loadAverage();
         benchmark::RunSpecifiedBenchmarks();
-        printComparisons("machine " + loadBefore + " before, " + loadAverage() + " after");
+        printComparisons("machine " + loadBefore + " before, " + loadAverage() + " after"
+            + (load.count() > 0 ? ", beside " + std::to_string(load.count()) + " busy threads of the bench's own" : ""));
         for (const auto& bench : benches)
             reportCancelLatency(bench->data, bench->scratch);
         reportCheckpointMemory(largest, formatsFolder);
