@@ -1160,15 +1160,15 @@ void QueryDatabases::setSpillLimit(uint64_t bytes)
 
 namespace {
 
-// Every database the engine opens holds to its limits: those of previews,
-// of the work the user does not wait on (value counts, profiles, charts),
-// of exports, the private one that writes checkpoints, and those that make
-// the Parquet copies of sheets and Arrow files.
+// Every database that runs the engine's queries holds to its limits: those
+// of previews, of the work the user does not wait on (value counts,
+// profiles, charts), of exports, and those that make the Parquet copies of
+// sheets and Arrow files. (The private one that writes checkpoints stores
+// rows the engine holds already, and has no folder of its own to spill to.)
 void limitEveryDatabase(CPreviewEngine::State& state, const std::function<void(QueryDatabases&)>& set)
 {
     for (QueryDatabases* databases : {&state.databases, &state.backgroundDatabases, &state.exportDatabases})
         set(*databases);
-    state.parquet.setLimits(state.databases.limits());
     state.copies.setLimits(state.databases.limits());
 }
 

@@ -10,27 +10,14 @@
 
 namespace cvorn {
 
-void ParquetWriter::setLimits(DatabaseLimits limits)
-{
-    std::lock_guard lock(m_mutex);
-    m_limits = limits;
-    m_database.reset();
-}
-
 bool ParquetWriter::write(const ResultChunks& rows, const std::string& path)
 {
     std::lock_guard lock(m_mutex);
     const std::string temporary = path + ".partial";
     std::error_code ignored;
     try {
-        if (!m_database) {
-            std::vector<std::pair<std::string, std::string>> options;
-            if (m_limits.memoryBytes > 0)
-                options.emplace_back("memory_limit", std::to_string(m_limits.memoryBytes) + "B");
-            if (m_limits.spillBytes > 0)
-                options.emplace_back("max_temp_directory_size", std::to_string(m_limits.spillBytes) + "B");
-            m_database = std::make_unique<DuckDatabase>(std::string(), options);
-        }
+        if (!m_database)
+            m_database = std::make_unique<DuckDatabase>();
         DuckConnection connection(*m_database);
         const std::string table = "rows_" + std::to_string(++m_counter);
 

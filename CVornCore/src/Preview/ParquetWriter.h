@@ -14,7 +14,6 @@
 #include "ResultChunks.h"
 
 #include "CVornCore/Duck/DuckDB.h"
-#include "CVornCore/Sql/RestrictedDatabase.h"
 
 #include <memory>
 #include <mutex>
@@ -26,12 +25,9 @@ class ParquetWriter {
 public:
     // True when `path` now holds the rows; false (and no file) otherwise.
     bool write(const ResultChunks& rows, const std::string& path);
-    // The limits its database holds to from now on (the engine's).
-    void setLimits(DatabaseLimits limits);
 
 private:
     std::mutex m_mutex;
-    DatabaseLimits m_limits;
     std::unique_ptr<DuckDatabase> m_database;
     uint64_t m_counter = 0;
 };
