@@ -248,14 +248,8 @@ bool ComposedSelect::takeBackValuesOf(const std::string& condition)
     if (!m_parameters)
         return false;
     std::set<size_t> numbers;
-    for (const SqlToken& token : tokenizeSqlLeniently(condition)) {
-        if (token.kind != SqlTokenKind::parameter)
-            continue;
-        const std::optional<size_t> number = placeholderNumber(token.text(condition));
-        if (!number)
-            return false;
-        numbers.insert(*number);
-    }
+    if (!placeholdersOf(condition, numbers))
+        return false;
     // The step's values are the last ones added, each placeholder of them
     // in its text: without it, none is read.
     const size_t size = m_parameters->size();
