@@ -1105,6 +1105,7 @@ int main(int argc, char** argv)
                     explainAsRun(narrowLongFrame(bench->data.parquetPath, count), handWrittenNarrowLong(parquet, count),
                         *bench->duck);
                     explainAsRun(longFrame(bench->data.parquetPath, count), handWrittenLong(parquet, count), *bench->duck);
+                    explainAsRun(everyKindLongFrame(bench->data.parquetPath, count), handWrittenEveryKind(parquet), *bench->duck);
                 }
                 continue;
             }
