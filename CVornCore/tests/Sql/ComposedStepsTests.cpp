@@ -185,6 +185,12 @@ std::vector<ComposedCase> composedCases()
 
     return {
         {"EveryStepKindInARealisticOrder", everyKind, 4},
+        // The sort joins the group-by's SELECT, where its key names the
+        // aggregate, not the input column of the same name.
+        {"ASortAfterAGroupByOrdersByItsAggregateNotAnInputOfItsName",
+            {renamed("b b", "N-Count"), CAnyTransform(CGroupByTransform({"a"}, {{"N", CAggregateType::Count}}, {})),
+                CAnyTransform(CSortTransform({{"N-Count", CSortOrder::descending}}))},
+            2},
         {"RenameThenFilterAndReplaceTheRenamed",
             {renamed("a", "a b"), filter("a b", equals, str("x")), text("a b"), filter("a b", equals, str("X")),
                 CAnyTransform(CTrimTransform("q\"x", {}, {}))},
