@@ -9,11 +9,15 @@
 
 namespace cvorn {
 
-// The cores no thread is ready to run on, the machine over: the cores less
-// the kernel's count of runnable threads (this process's own included, so
-// a plan already running counts), at least 0. Where that count cannot be
-// read, every core.
+// The cores other programs leave free: the cores less the kernel's count
+// of runnable threads of other processes (this process's own are not
+// counted, so a plan of ours running on every core does not hold the
+// second one back on a quiet machine), at least 0. Where that count cannot
+// be read, every core.
 [[nodiscard]] int64_t machineIdleCores();
+// This process's threads running or ready to run now (state "R" in
+// /proc/self/task/*/stat), or 0 where that cannot be read.
+[[nodiscard]] int64_t ownRunnableThreads();
 
 // Where an engine reads that number: the machine by default, a test's own
 // count otherwise. Thread-safe.

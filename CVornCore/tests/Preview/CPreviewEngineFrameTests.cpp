@@ -7,6 +7,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/Sql/SqlQuoting.h"
+#include "Preview/IdleCores.h"
 
 #include "Support/IpcTestReader.h"
 #include "Support/FrameQueryTestSupport.h"
@@ -630,6 +631,30 @@ TEST_F(PreviewFrames, TheRaceYieldsWhileNoCoreIsIdle)
         EXPECT_GE(asked.load(), 1) << "the race never asked whether a core is idle";
     }
     engine.SetIdleCores(nullptr);
+}
+
+// The race yields to other programs only: this process's own busy threads
+// (a plan of ours on every core) are counted apart, so that on a quiet
+// machine the second plan still starts beside the first.
+TEST(IdleCores, ThisProcesssOwnBusyThreadsAreCountedApart)
+{
+    std::atomic<bool> spin = true;
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 4; ++i)
+        busy.emplace_back([&spin] {
+            while (spin.load(std::memory_order_relaxed)) {
+            }
+        });
+    int64_t seen = 0;
+    for (int attempt = 0; attempt < 20 && seen < 4; ++attempt) {
+        seen = std::max(seen, cvorn::ownRunnableThreads());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    spin = false;
+    for (std::thread& thread : busy)
+        thread.join();
+    EXPECT_GE(seen, 4) << "four spinning threads are running or ready to run";
+    EXPECT_LE(cvorn::ownRunnableThreads(), 2) << "once they end, only the asking thread is";
 }
 
 // A filter that keeps few rows in each part of the file but more than asked
