@@ -69,4 +69,12 @@ DocumentPageRegistry::Lookup DocumentPageRegistry::lookUp(const Document& docume
     return {};
 }
 
+DocumentItemPtr DocumentPageRegistry::itemOfTab(const Document& document, const Uuid& tabId) const
+{
+    const Lookup lookup = lookUp(document, tabId);
+    if (lookup.page && lookup.page->hooks.shownItem)
+        return lookup.page->hooks.shownItem(lookup.matchedItem, document);
+    return lookup.matchedItem;
+}
+
 } // namespace vorn

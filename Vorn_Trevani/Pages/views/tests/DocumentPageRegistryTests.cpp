@@ -137,6 +137,35 @@ TEST_F(DocumentPageRegistryTest, PagesOfDifferentItemsMayShareAKey)
     EXPECT_EQ(built(pages, derivedUuid(chart->id(), "Notes")), QStringLiteral("chart notes"));
 }
 
+// The item a tab shows, which the inspector follows: the item the tab's id
+// names through the registered pages, unless its page says otherwise.
+TEST_F(DocumentPageRegistryTest, ATabShowsTheItemItsIdNamesUnlessItsPageSaysOtherwise)
+{
+    const auto other = addFrame(*document, "customers");
+    DocumentPageRegistry pages;
+    pages.registerPage<DataFrame>(framePageKinds::dictionary, derivedUuidKeys::dictionary, labelled<DataFrame>("dictionary"));
+    DocumentPageRegistry::Hooks hooks;
+    hooks.shownItem = [other](const DocumentItemPtr&, const Document&) -> DocumentItemPtr { return other; };
+    pages.registerPage<DataFrame>(framePageKinds::profile, "Compare", labelled<DataFrame>("compare"), std::move(hooks));
+
+    struct Case {
+        const char* what;
+        Uuid tabId;
+        DocumentItemPtr shown;
+    };
+    const Case cases[] = {
+        {"the frame's own tab", frame->id(), frame},
+        {"a page of the frame", derivedUuid(frame->id(), "Dictionary"), frame},
+        {"a page that shows another item", derivedUuid(frame->id(), "Compare"), other},
+        {"the id of a page no feature registered", derivedUuid(frame->id(), "Profile"), nullptr},
+        {"an unknown id", Uuid::random(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pages.itemOfTab(*document, c.tabId), c.shown);
+    }
+}
+
 // A new kind of tab page is its one registration: its tab is stored, read
 // back, drawn with its symbol and built as its page, with nothing added to
 // the document or the tab bar. A kind whose name another kind holds gets no

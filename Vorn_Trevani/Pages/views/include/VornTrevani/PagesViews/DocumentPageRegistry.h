@@ -27,6 +27,7 @@
 // replaces the earlier one (windows made afterwards build the new page).
 // Main thread only.
 
+#include "VornTrevani/Document/DocumentFwd.h"
 #include "VornTrevani/Document/DocumentItem.h"
 #include "VornTrevani/Document/DocumentItemType.h"
 
@@ -44,6 +45,7 @@ class QWidget;
 namespace vorn {
 
 class Document;
+class ObservableUndoManager;
 
 class DocumentPageRegistry {
 public:
@@ -52,13 +54,28 @@ public:
     template <class Item>
     using Factory = std::function<QWidget*(const std::shared_ptr<Item>& item, Document& document, QWidget* parent)>;
 
-    // What the window asks of a page it shows, both optional: the widget that
-    // takes the keyboard focus (none: the focus stays where it is), and the
-    // view that stands in the inspector pane while the page shows (none: the
-    // pane shows its own inspector).
+    // What the window asks of a page, each optional:
+    // - the widget that takes the keyboard focus (none: the focus stays
+    //   where it is);
+    // - the view that stands in the inspector pane while the page shows
+    //   (none: the pane shows its own inspector);
+    // - the page's own undo manager, which the Edit menu works on while the
+    //   page shows (none: the document's);
+    // - whether closing it would lose edits it has not applied; a page that
+    //   answers is still asked after it is left, while it answers yes;
+    // - the frame it works on apart from the document's, which the frame
+    //   menus act on while it shows (none: the tab's own);
+    // - the item its tab shows, which the inspector follows (none: the item
+    //   the tab's id names).
+    // The window hands the middle three to the document (PageWork.h), where
+    // the menus, the tab bar and closing ask them.
     struct Hooks {
         std::function<QWidget*(QWidget* page)> focusWidget;
         std::function<QWidget*(QWidget* page)> inspectorPane;
+        std::function<ObservableUndoManager*(QWidget* page)> undoManager;
+        std::function<bool(QWidget* page)> hasUnsavedEdits;
+        std::function<DataFramePtr(QWidget* page)> workingFrame;
+        std::function<DocumentItemPtr(const DocumentItemPtr& named, const Document& document)> shownItem;
     };
 
     struct Page {
@@ -108,6 +125,9 @@ public:
     }
 
     [[nodiscard]] Lookup lookUp(const Document& document, const Uuid& tabId) const;
+    // The item the tab with that id shows (its page's shownItem, else the
+    // item the id names); none when the id names nothing.
+    [[nodiscard]] DocumentItemPtr itemOfTab(const Document& document, const Uuid& tabId) const;
     [[nodiscard]] bool empty() const noexcept { return m_pages.empty(); }
 
 private:
