@@ -10,10 +10,12 @@
 
 namespace vorn {
 
-InspectorBodyState::InspectorBodyState(Document& document, NotificationCenter* center, QObject* parent)
+InspectorBodyState::InspectorBodyState(Document& document, NotificationCenter* center, QObject* parent,
+    TabItemLookup itemOfTab)
     : QObject(parent)
     , m_document(&document)
     , m_center(center ? center : &NotificationCenter::shared())
+    , m_itemOfTab(std::move(itemOfTab))
 {
     m_center->addObserver(NotificationNames::selectedFramesChanged(), this,
         [this](const Notification& notification) { handleSelectedFramesChanged(notification); }, &document);
@@ -44,7 +46,7 @@ void InspectorBodyState::refresh()
     if (DocumentTabBarManager* tabs = tabBarManager(*m_document))
         if (const DocumentTabBarItemPtr& tab = tabs->selectedTab())
             selectedTab = tab->id();
-    setSelectedFrameIds(refreshedSelectedFrames(*m_document, selectedTab, m_selectedFrameIds));
+    setSelectedFrameIds(refreshedSelectedFrames(*m_document, selectedTab, m_selectedFrameIds, m_itemOfTab));
 }
 
 std::vector<DataFramePtr> InspectorBodyState::selectedFrames() const

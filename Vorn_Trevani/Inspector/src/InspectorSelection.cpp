@@ -1,28 +1,20 @@
 #include "VornTrevani/Inspector/InspectorSelection.h"
 
 #include "VornTrevani/Document/DataFrame.h"
-#include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
 
 namespace vorn {
 
-DocumentItemPtr itemOfTab(const Document& document, const Uuid& tabId)
+DocumentItemPtr itemWithTabId(const Document& document, const Uuid& tabId)
 {
-    for (const DocumentItemPtr& item : document.items()) {
-        const Uuid& id = item->id();
-        if (id == tabId || derivedUuid(id, derivedUuidKeys::dictionary) == tabId
-            || derivedUuid(id, derivedUuidKeys::profile) == tabId
-            || derivedUuid(id, derivedUuidKeys::changeHistory) == tabId)
-            return item;
-    }
-    return nullptr;
+    return document.item(tabId);
 }
 
 std::vector<Uuid> refreshedSelectedFrames(const Document& document, const std::optional<Uuid>& selectedTabId,
-    std::vector<Uuid> current)
+    std::vector<Uuid> current, const TabItemLookup& itemOfTab)
 {
     if (selectedTabId) {
-        const DocumentItemPtr item = itemOfTab(document, *selectedTabId);
+        const DocumentItemPtr item = itemOfTab ? itemOfTab(document, *selectedTabId) : itemWithTabId(document, *selectedTabId);
         if (item && item->type() == DocumentItemType::Frame)
             return {item->id()};
         return current;

@@ -38,38 +38,34 @@ protected:
     std::shared_ptr<DataChart> chart;
 };
 
-struct TabCase {
-    const char* name;
-    std::string_view key; // empty: the frame's own tab
-};
-
-class SelectedTab : public InspectorSelection, public ::testing::WithParamInterface<TabCase> {};
-
-TEST_P(SelectedTab, NamesItsFrameThroughTheFramesOwnAndPageIds)
+TEST_F(InspectorSelection, ASelectedTabShowsTheFrameItsLookupNames)
 {
-    const Uuid tab = GetParam().key.empty() ? second->id() : derivedUuid(second->id(), GetParam().key);
-    EXPECT_EQ(itemOfTab(*document, tab), second);
-    EXPECT_EQ(refreshedSelectedFrames(*document, tab, {first->id()}), std::vector<Uuid>{second->id()});
+    // A page tab's id is no item's: the lookup (the window's page registry)
+    // says which frame it shows.
+    const Uuid pageTab = derivedUuid(second->id(), "Lineage");
+    const TabItemLookup pages = [&](const Document&, const Uuid& tabId) -> DocumentItemPtr {
+        return tabId == pageTab ? second : itemWithTabId(*document, tabId);
+    };
+    EXPECT_EQ(refreshedSelectedFrames(*document, pageTab, {first->id()}, pages), std::vector<Uuid>{second->id()});
+    EXPECT_EQ(refreshedSelectedFrames(*document, second->id(), {first->id()}, pages), std::vector<Uuid>{second->id()});
+    EXPECT_EQ(refreshedSelectedFrames(*document, pageTab, {first->id()}, {}), std::vector<Uuid>{first->id()})
+        << "without a lookup only an item's own id names it";
+    EXPECT_EQ(refreshedSelectedFrames(*document, second->id(), {first->id()}, {}), std::vector<Uuid>{second->id()});
 }
-
-INSTANTIATE_TEST_SUITE_P(Pages, SelectedTab,
-    ::testing::Values(TabCase{"Frame", {}}, TabCase{"Dictionary", derivedUuidKeys::dictionary},
-        TabCase{"Profile", derivedUuidKeys::profile}, TabCase{"ChangeHistory", derivedUuidKeys::changeHistory}),
-    [](const ::testing::TestParamInfo<TabCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(InspectorSelection, AChartTabKeepsTheFramesAndNoTabReadsTheSelection)
 {
-    EXPECT_EQ(refreshedSelectedFrames(*document, chart->id(), {first->id()}), std::vector<Uuid>{first->id()})
+    EXPECT_EQ(refreshedSelectedFrames(*document, chart->id(), {first->id()}, {}), std::vector<Uuid>{first->id()})
         << "a tab that is no frame changes nothing";
-    EXPECT_EQ(refreshedSelectedFrames(*document, Uuid::random(), {first->id()}), std::vector<Uuid>{first->id()});
+    EXPECT_EQ(refreshedSelectedFrames(*document, Uuid::random(), {first->id()}, {}), std::vector<Uuid>{first->id()});
 
     document->updateSelectionManager([&](DocumentSelectionManager& selection) {
         selection.select({second->id(), chart->id(), Uuid::random()});
     });
-    EXPECT_EQ(refreshedSelectedFrames(*document, std::nullopt, {first->id()}), std::vector<Uuid>{second->id()})
+    EXPECT_EQ(refreshedSelectedFrames(*document, std::nullopt, {first->id()}, {}), std::vector<Uuid>{second->id()})
         << "ids of no item and items that are no frame are skipped";
     document->updateSelectionManager([&](DocumentSelectionManager& selection) { selection.select({}); });
-    EXPECT_TRUE(refreshedSelectedFrames(*document, std::nullopt, {first->id()}).empty());
+    EXPECT_TRUE(refreshedSelectedFrames(*document, std::nullopt, {first->id()}, {}).empty());
 }
 
 TEST_F(InspectorSelection, ANotificationsIdsNameFramesByTheirOwnIdsOnly)
@@ -91,7 +87,13 @@ protected:
     }
 
     NotificationCenter center;
-    InspectorBodyState state{*document, &center};
+    // The window's page registry in small: a profile tab shows its frame.
+    InspectorBodyState state{*document, &center, nullptr, [](const Document& owner, const Uuid& tabId) {
+        for (const DataFramePtr& frame : owner.frames())
+            if (frame->id() == tabId || derivedUuid(frame->id(), derivedUuidKeys::profile) == tabId)
+                return DocumentItemPtr(frame);
+        return DocumentItemPtr();
+    }};
 };
 
 TEST_F(InspectorBody, FollowsSelectedFramesChangedOfItsOwnDocumentOnly)

@@ -9,6 +9,7 @@
 #include "VornTrevani/InspectorViews/ColumnInfoSection.h"
 #include "VornTrevani/InspectorViews/FrameSettingsSection.h"
 #include "VornTrevani/InspectorViews/PreviewContentSection.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 
 #include <VornCore/Preview/MaterializedFrame.h>
 
@@ -21,7 +22,8 @@ namespace vorn {
 
 InspectorBody::InspectorBody(Document& document, QWidget* parent)
     : DocumentWidget(document, parent)
-    , m_state(new InspectorBodyState(document, nullptr, this))
+    , m_state(new InspectorBodyState(document, nullptr, this,
+          [](const Document& owner, const Uuid& tabId) { return DocumentPageRegistry::application().itemOfTab(owner, tabId); }))
 {
     setObjectName(QStringLiteral("InspectorBody"));
     m_box = new QVBoxLayout(this);

@@ -16,6 +16,7 @@
 #include "VornTrevani/Controls/FilterState.h"
 #include "VornTrevani/Document/DocumentFwd.h"
 #include "VornTrevani/Inspector/ColumnComposition.h"
+#include "VornTrevani/Inspector/InspectorSelection.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -37,7 +38,9 @@ class InspectorBodyState : public QObject {
 
 public:
     // `center`: the application's shared one when null (not owned).
-    explicit InspectorBodyState(Document& document, NotificationCenter* center = nullptr, QObject* parent = nullptr);
+    // `itemOfTab`: what a selected tab shows (none: the item of its own id).
+    explicit InspectorBodyState(Document& document, NotificationCenter* center = nullptr, QObject* parent = nullptr,
+        TabItemLookup itemOfTab = {});
     ~InspectorBodyState() override;
 
     [[nodiscard]] Document* document() const;
@@ -75,6 +78,7 @@ private:
 
     QPointer<Document> m_document;
     NotificationCenter* m_center = nullptr;
+    TabItemLookup m_itemOfTab;
     std::vector<Uuid> m_selectedFrameIds;
     std::map<Uuid, ColumnSortOrder> m_sortOrders;
     std::map<Uuid, FilterState> m_filterStates;

@@ -1,8 +1,9 @@
 #pragma once
-// Which frames the inspector is about: the frame of the selected tab (also
-// through the derived ids of that frame's dictionary, profile and
-// change-history tabs), else the frames of the document's selection; and the
-// frames a "selectedFramesChanged" notification names.
+// Which frames the inspector is about: the frame the selected tab shows
+// (asked of whoever knows the tabs' pages: the page registry of the window
+// finds the frame of its profile or dictionary tab, say), else the frames of
+// the document's selection; and the frames a "selectedFramesChanged"
+// notification names.
 //
 // Pure over the document; main thread.
 
@@ -12,22 +13,24 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace vorn {
 
-// The item whose id is `tabId`, or whose dictionary, profile or
-// change-history tab has that id (tested in that order per item, items in
-// document order); none when no item matches.
-[[nodiscard]] DocumentItemPtr itemOfTab(const Document& document, const Uuid& tabId);
+// The item a tab with that id shows; none when it shows none.
+using TabItemLookup = std::function<DocumentItemPtr(const Document& document, const Uuid& tabId)>;
+
+// The item whose own id is `tabId`: the lookup of whoever knows no page.
+[[nodiscard]] DocumentItemPtr itemWithTabId(const Document& document, const Uuid& tabId);
 
 // The frames to show when the inspector body comes into view. With a
-// selected tab: its frame, or `current` unchanged when the tab names no frame
-// (a chart, say). Without: the document's frames among the selection's item
-// ids, in the set's order.
+// selected tab: the frame it shows (`itemOfTab`), or `current` unchanged when
+// it shows no frame (a chart, say). Without: the document's frames among the
+// selection's item ids, in the set's order.
 [[nodiscard]] std::vector<Uuid> refreshedSelectedFrames(const Document& document,
-    const std::optional<Uuid>& selectedTabId, std::vector<Uuid> current);
+    const std::optional<Uuid>& selectedTabId, std::vector<Uuid> current, const TabItemLookup& itemOfTab);
 
 // The frames `ids` name (UUID texts compared exactly with the items' own
 // ids; derived tab ids are not tried), in order; ids of no item or of an
