@@ -122,7 +122,7 @@ QString PendingConflictResolution::sourceAction() const
 }
 
 ChangeHistoryEditor::ChangeHistoryEditor(ChangeHistoryHost& host, QObject* parent)
-    : ChangeHistoryPage(parent)
+    : QObject(parent)
     , m_host(host)
     , m_observableUndo(ObservableUndoManager::forScope(this))
     , m_undo(m_observableUndo->core())

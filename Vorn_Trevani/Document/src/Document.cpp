@@ -547,7 +547,7 @@ bool confirmDiscardUnsavedChanges(AlertPresenter* presenter)
 
 bool Document::confirmClose(const CloseState& state)
 {
-    if ((state.hasOpenTimelineEdit || changeHistoryHasUnsavedEdits()) && !confirmDiscardUnsavedChanges())
+    if ((state.hasOpenTimelineEdit || pageHasUnsavedEdits()) && !confirmDiscardUnsavedChanges())
         return false;
     if (state.isUploadingFeedback) {
         Alert alert;
@@ -671,10 +671,31 @@ bool Document::deleteFrames(const std::set<Uuid>& ids)
     return true;
 }
 
-bool Document::changeHistoryHasUnsavedEdits() const
+void Document::setShownPageWork(PageWork work) { m_shownPageWork = std::move(work); }
+
+void Document::setHeldPageWork(PageWork work) { m_heldPageWork = std::move(work); }
+
+ObservableUndoManager* Document::pageUndoManager() const
 {
-    const ChangeHistoryPage* page = m_changeHistoryPage.data();
-    return page && page->hasUnsavedEdits();
+    for (const PageWork* work : {&m_shownPageWork, &m_heldPageWork})
+        if (work->page && work->undoManager)
+            if (ObservableUndoManager* manager = work->undoManager())
+                return manager;
+    return nullptr;
+}
+
+DataFramePtr Document::pageWorkingFrame() const
+{
+    for (const PageWork* work : {&m_shownPageWork, &m_heldPageWork})
+        if (work->page && work->workingFrame)
+            if (DataFramePtr frame = work->workingFrame())
+                return frame;
+    return nullptr;
+}
+
+bool Document::pageHasUnsavedEdits() const
+{
+    return m_shownPageWork.holdsUnsavedEdits() || m_heldPageWork.holdsUnsavedEdits();
 }
 
 bool Document::confirmDiscardUnsavedChanges()

@@ -3,7 +3,7 @@
 
 #include "DocumentTestSupport.h"
 
-#include "VornTrevani/Document/ChangeHistoryPage.h"
+#include "VornTrevani/Document/PageWork.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -322,16 +322,12 @@ TEST(Document, CloseAlertTextsNameTheProject)
     EXPECT_EQ(discard.buttons, (QStringList{QStringLiteral("Discard Changes"), QStringLiteral("Cancel")}));
 }
 
-TEST(Document, CloseAsksWhileItsChangeHistoryPageHoldsUnsavedEdits)
+TEST(Document, CloseAsksWhileAPageHoldsUnsavedEdits)
 {
-    class Page final : public ChangeHistoryPage {
-    public:
-        bool hasUnsavedEdits() const override { return true; }
-    };
     RecordingEnvironment environment;
     Document document(environment.services());
-    auto page = std::make_unique<Page>();
-    document.setChangeHistoryPage(page.get());
+    auto page = std::make_unique<QObject>();
+    document.setHeldPageWork({page.get(), {}, [] { return true; }, {}});
     environment.alerts.answer(QStringLiteral("Cancel"));
     EXPECT_FALSE(document.confirmClose({}));
     ASSERT_EQ(environment.alerts.presented().size(), 1);

@@ -1,6 +1,5 @@
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
 
-#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -35,8 +34,7 @@ std::vector<std::shared_ptr<DataFrame>> frameMenuTargets(const Document& documen
 
 std::shared_ptr<DataFrame> timelineEditFrame(const Document& document)
 {
-    const ChangeHistoryPage* page = document.changeHistoryPage();
-    return page ? page->timelineEditFrame() : nullptr;
+    return document.pageWorkingFrame();
 }
 
 } // namespace vorn

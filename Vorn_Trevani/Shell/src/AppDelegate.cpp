@@ -43,7 +43,7 @@ bool AppDelegate::applicationShouldTerminate()
 {
     AppController& controller = *m_services.appController;
     for (Document* document : controller.documents())
-        if (document->changeHistoryHasUnsavedEdits() && !document->confirmDiscardUnsavedChanges())
+        if (document->pageHasUnsavedEdits() && !document->confirmDiscardUnsavedChanges())
             return false;
     return controller.reviewUnsavedDocuments();
 }

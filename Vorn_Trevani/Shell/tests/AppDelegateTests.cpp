@@ -2,7 +2,7 @@
 
 #include "ShellTestSupport.h"
 
-#include "VornTrevani/Document/ChangeHistoryPage.h"
+#include "VornTrevani/Document/PageWork.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Shell/AppDelegate.h"
@@ -12,10 +12,8 @@ using namespace vorn::test;
 
 namespace {
 
-class EditingPage final : public ChangeHistoryPage {
-public:
-    bool hasUnsavedEdits() const override { return true; }
-};
+// The work of a page that holds unsaved edits.
+PageWork editing(QObject& page) { return {&page, {}, [] { return true; }, {}}; }
 
 class AppDelegateTest : public ShellTest {
 protected:
@@ -76,10 +74,10 @@ TEST_F(AppDelegateTest, QuittingAsksPerProjectWithATimelineEditAndACancelStopsAt
 {
     const auto windows = registry(false);
     AppDelegate delegate({controller.get(), windows.get(), {}});
-    EditingPage firstPage;
-    EditingPage secondPage;
-    controller->newDocument()->setChangeHistoryPage(&firstPage);
-    controller->newDocument()->setChangeHistoryPage(&secondPage);
+    QObject firstPage;
+    QObject secondPage;
+    controller->newDocument()->setHeldPageWork(editing(firstPage));
+    controller->newDocument()->setHeldPageWork(editing(secondPage));
 
     environment.alerts.answer("Discard Changes");
     environment.alerts.answer("Cancel");

@@ -7,7 +7,7 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryMenuEntries.h"
 #include "VornTrevani/Dictionary/DictionaryMenuEntries.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
-#include "VornTrevani/Document/ChangeHistoryPage.h"
+#include "VornTrevani/Document/PageWork.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -302,10 +302,8 @@ TEST_F(MenuCommandsTest, SheetsAndDropDuplicatesActOnTheSelectionNotTheTab)
 namespace {
 
 // A change-history page with a timeline edit open on a working frame.
-class EditingChangeHistory final : public ChangeHistoryPage {
-public:
-    bool hasUnsavedEdits() const override { return frame != nullptr; }
-    std::shared_ptr<DataFrame> timelineEditFrame() const override { return frame; }
+struct EditingChangeHistory : QObject {
+    PageWork work() { return {this, {}, [this] { return frame != nullptr; }, [this] { return frame; }}; }
     std::shared_ptr<DataFrame> frame;
 };
 
@@ -320,7 +318,7 @@ TEST_F(MenuCommandsTest, UnderAnotherTabTheTimelineEditsFrameIsTheTarget)
     NotificationCenter::shared().addObserver(NotificationNames::toggleCollapsibleView(), &receiver,
         [&](const Notification& notification) { asked.push_back(notification.userInfo); });
     EditingChangeHistory page;
-    document->setChangeHistoryPage(&page);
+    document->setHeldPageWork(page.work());
     tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
     EXPECT_TRUE(targetNames().empty()) << "no edit open: nothing";
     EXPECT_FALSE(editorToggleState(*document).enabled);
@@ -345,7 +343,7 @@ TEST_F(MenuCommandsTest, UnderAnotherTabTheTimelineEditsFrameIsTheTarget)
     ASSERT_TRUE(history && dictionary);
     EXPECT_FALSE(history->isEnabled({document, {}})) << "disabled while the edit is open";
     EXPECT_TRUE(dictionary->isEnabled({document, {}}));
-    document->setChangeHistoryPage(nullptr);
+    document->setHeldPageWork({});
 }
 
 // Show Change History for two frames selected on the canvas opens a tab

@@ -387,7 +387,7 @@ void DocumentTabBarManager::closeTab(const DocumentTabBarItemPtr& item, bool kee
 
     if (m_selectedTab && m_selectedTab->id() == id) {
         if (auto* document = qobject_cast<TabBarDocument*>(m_document.data());
-            document && document->changeHistoryHasUnsavedEdits()) {
+            document && document->pageHasUnsavedEdits()) {
             const bool discard = document->confirmDiscardUnsavedChanges();
             // The alert is modal: the document may have closed meanwhile.
             if (!discard || !m_document)

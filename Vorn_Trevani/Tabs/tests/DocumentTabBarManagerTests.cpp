@@ -38,7 +38,7 @@ public:
     ScriptedAlertPresenter presenter;
     std::function<void()> whileAsking; // runs while the alert is up
 
-    bool changeHistoryHasUnsavedEdits() const override { return unsavedEdits; }
+    bool pageHasUnsavedEdits() const override { return unsavedEdits; }
     bool confirmDiscardUnsavedChanges() override
     {
         const bool discard = vorn::confirmDiscardUnsavedChanges(&presenter);

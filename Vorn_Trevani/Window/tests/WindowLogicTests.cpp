@@ -2,7 +2,6 @@
 #include "TabsTestSupport.h"
 
 #include "VornTrevani/Charts/DataChart.h"
-#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -104,12 +103,7 @@ protected:
     std::unique_ptr<Document> document = tabbedDocument(environment, {DataChart::itemKind()});
 };
 
-class FakeChangeHistoryPage : public ChangeHistoryPage {
-public:
-    bool hasUnsavedEdits() const override { return false; }
-};
-
-TEST_F(DocumentPagesTest, UndoGoesToTheSelectedChartThenTheChangeHistoryPageThenTheDocument)
+TEST_F(DocumentPagesTest, UndoGoesToTheSelectedChartThenThePagesOwnThenTheDocument)
 {
     const auto frame = addFrame(*document, "orders");
     const auto chart = DataChart::make(document.get(), "orders Chart", frame->id());
@@ -119,9 +113,17 @@ TEST_F(DocumentPagesTest, UndoGoesToTheSelectedChartThenTheChangeHistoryPageThen
 
     EXPECT_EQ(undoManagerForCurrentContent(*document), document->observableUndoManager());
 
-    FakeChangeHistoryPage page;
-    document->setChangeHistoryPage(&page);
+    QObject page;
+    document->setHeldPageWork({&page, [&page] { return ObservableUndoManager::forScope(&page); }, {}, {}});
     EXPECT_EQ(undoManagerForCurrentContent(*document), ObservableUndoManager::forScope(&page));
+
+    QObject shown;
+    document->setShownPageWork({&shown, [&shown] { return ObservableUndoManager::forScope(&shown); }, {}, {}});
+    EXPECT_EQ(undoManagerForCurrentContent(*document), ObservableUndoManager::forScope(&shown))
+        << "the page shown comes before a page left with unsaved edits";
+    document->setShownPageWork({&shown, {}, {}, {}});
+    EXPECT_EQ(undoManagerForCurrentContent(*document), ObservableUndoManager::forScope(&page))
+        << "a page shown without a manager of its own leaves it to the one left";
 
     tabs->openTab(DocumentTabBarItem::exploration(chart->id(), QStringLiteral("orders Chart")), false);
     EXPECT_EQ(undoManagerForCurrentContent(*document), ObservableUndoManager::forScope(chart.get()));
@@ -129,7 +131,8 @@ TEST_F(DocumentPagesTest, UndoGoesToTheSelectedChartThenTheChangeHistoryPageThen
     // A chart tab whose chart is gone falls through to the page.
     tabs->openTab(DocumentTabBarItem::exploration(Uuid::random(), QStringLiteral("gone")), false);
     EXPECT_EQ(undoManagerForCurrentContent(*document), ObservableUndoManager::forScope(&page));
-    document->setChangeHistoryPage(nullptr);
+    document->setHeldPageWork({});
+    document->setShownPageWork({});
 }
 
 SheetErrorItem errorItem(ErrorSource source, const Uuid& frameId, std::function<void()> retry = {})

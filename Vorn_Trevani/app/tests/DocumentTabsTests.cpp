@@ -6,7 +6,7 @@
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/Charts/ChartTabs.h"
 #include "VornTrevani/Charts/DataChart.h"
-#include "VornTrevani/Document/ChangeHistoryPage.h"
+#include "VornTrevani/Document/PageWork.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
@@ -26,10 +26,10 @@ using namespace vorn::test;
 
 namespace {
 
-class FakeChangeHistoryPage final : public ChangeHistoryPage {
-public:
+// The work of a change-history page while it holds (or not) unsaved edits.
+struct FakeChangeHistoryPage : QObject {
+    PageWork work() { return {this, {}, [this] { return unsavedEdits; }, {}}; }
     bool unsavedEdits = true;
-    bool hasUnsavedEdits() const override { return unsavedEdits; }
 };
 
 QString namesOf(const DocumentTabBarManager::TabList& list)
@@ -191,7 +191,7 @@ TEST_F(DocumentTabsTest, DeletingAnItemClosesItsTabAndDropsItsHistory)
 TEST_F(DocumentTabsTest, ACancelledCloseKeepsTheTabWhileItsHistoryGoesAndTheOffsetStaysInRange)
 {
     FakeChangeHistoryPage page;
-    document.setChangeHistoryPage(&page);
+    document.setHeldPageWork(page.work());
     openAll();
     tabs().setHistoryOffset(2);
     ASSERT_EQ(selectedName(tabs()), "A");
@@ -208,7 +208,7 @@ TEST_F(DocumentTabsTest, ACancelledCloseKeepsTheTabWhileItsHistoryGoesAndTheOffs
     EXPECT_EQ(selectedName(tabs()), "C");
 }
 
-TEST_F(DocumentTabsTest, ClosingTheSelectedTabAsksOnlyWhileTheChangeHistoryPageHoldsEdits)
+TEST_F(DocumentTabsTest, ClosingTheSelectedTabAsksOnlyWhileAPageHoldsEdits)
 {
     openAll();
     const auto selected = tabs().selectedTab();
@@ -216,7 +216,7 @@ TEST_F(DocumentTabsTest, ClosingTheSelectedTabAsksOnlyWhileTheChangeHistoryPageH
     EXPECT_TRUE(environment.alerts.presented().isEmpty()) << "no change-history page: nothing to lose";
 
     FakeChangeHistoryPage page;
-    document.setChangeHistoryPage(&page);
+    document.setHeldPageWork(page.work());
     environment.alerts.answer(QStringLiteral("Cancel"));
     tabs().closeTab(tabs().selectedTab());
     EXPECT_EQ(namesOf(tabs().tabs()), "A,B");

@@ -181,10 +181,6 @@ ChangeHistoryView::~ChangeHistoryView()
 
 void ChangeHistoryView::showEvent(QShowEvent* event)
 {
-    // The shown page is the document's change-history page: the Edit menu
-    // works on its undo manager, and an open edit is unsaved work.
-    if (Document* owner = m_frame->document())
-        owner->setChangeHistoryPage(m_editor.get());
     QWidget::showEvent(event);
     if (!m_framed) {
         // Once the page has its size the graph starts framed, with the
@@ -209,13 +205,6 @@ void ChangeHistoryView::adjustCanvasScroll(int panelChange)
     // shrinks under it.
     QScrollBar* vertical = m_canvas->verticalScrollBar();
     vertical->setValue(std::max(0, vertical->value() + static_cast<int>(std::lround(panelChange * 0.5))));
-}
-
-void ChangeHistoryView::hideEvent(QHideEvent* event)
-{
-    if (Document* owner = m_frame->document(); owner && owner->changeHistoryPage() == m_editor.get() && !m_editor->hasUnsavedEdits())
-        owner->setChangeHistoryPage(nullptr);
-    QWidget::hideEvent(event);
 }
 
 FlowDataFramePtr ChangeHistoryView::liveFlow() const { return m_frame->flowDataFrame(); }

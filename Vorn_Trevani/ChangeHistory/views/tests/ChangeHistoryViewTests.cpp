@@ -7,6 +7,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryPageRegistration.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeSummaryList.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
@@ -16,7 +17,10 @@
 #include <VornTrevani/ControlsViews/ElidedLabel.h>
 #include <VornTrevani/ControlsViews/SystemQColors.h>
 #include "VornTrevani/ChangeHistoryViews/TransientNoticeView.h"
+#include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -350,7 +354,16 @@ TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
     drainEvents();
     EXPECT_EQ(page->timelineEditBar()->title(), timelineEditTitle(0));
     ASSERT_TRUE(page->bottomPanel()->timelineEditFrame());
-    EXPECT_TRUE(fixture.document->changeHistoryHasUnsavedEdits());
+    // What the page's registration tells the window of it.
+    DocumentPageRegistry pages;
+    registerChangeHistoryPage(pages);
+    const DocumentPageRegistry::PagePtr registered =
+        pages.lookUp(*fixture.document, derivedUuid(frame->id(), "ChangeHistory")).page;
+    ASSERT_TRUE(registered && registered->hooks.hasUnsavedEdits && registered->hooks.workingFrame
+        && registered->hooks.undoManager);
+    EXPECT_TRUE(registered->hooks.hasUnsavedEdits(page.get()));
+    EXPECT_EQ(registered->hooks.workingFrame(page.get()), page->bottomPanel()->timelineEditFrame());
+    EXPECT_EQ(registered->hooks.undoManager(page.get()), ObservableUndoManager::forScope(&page->editor()));
     page->editor().timelineEdit()->editingFlow->addTransform(KeepColumnsTransform({"id", "label"}));
     ASSERT_TRUE(processEventsUntil([&] { return page->editor().timelineEdit()->insertedTransforms.size() == 1; }));
     settle();
@@ -358,7 +371,8 @@ TEST_F(ChangeHistoryPageTest, ATimelineEditShowsItsBarAndTheEditingFrame)
     page->editor().cancelTimelineEdit();
     drainEvents();
     EXPECT_FALSE(page->bottomPanel()->timelineEditFrame());
-    EXPECT_FALSE(fixture.document->changeHistoryHasUnsavedEdits());
+    EXPECT_FALSE(registered->hooks.hasUnsavedEdits(page.get()));
+    EXPECT_FALSE(registered->hooks.workingFrame(page.get()));
 }
 
 // A column deleted in the editing frame's table is a step of the timeline

@@ -114,6 +114,7 @@ void DocumentBodyContentView::show(QWidget* view)
     if (m_stack->indexOf(view) < 0)
         m_stack->addWidget(view);
     m_stack->setCurrentWidget(view);
+    publishPageWork(view);
     // A page may put a view of its own in the inspector pane while it shows
     // (a chart's shelves or its selected element's panel).
     DocumentLayoutManager* layout = m_document ? m_document->layoutManager() : nullptr;
@@ -127,6 +128,42 @@ void DocumentBodyContentView::show(QWidget* view)
         if (pane)
             layout->expandInspector(true);
     }
+}
+
+void DocumentBodyContentView::publishPageWork(QWidget* view)
+{
+    if (!m_document)
+        return;
+    // A page left keeps counting while it holds unsaved edits (closing the
+    // project or its tab asks first, and Undo still reaches it); a page that
+    // can hold them takes its place as it shows.
+    if (const PageWork& held = m_document->heldPageWork(); held.page != view && !held.holdsUnsavedEdits())
+        m_document->setHeldPageWork({});
+    PageWork work = pageWorkOf(view);
+    if (work.hasUnsavedEdits)
+        m_document->setHeldPageWork(work);
+    m_document->setShownPageWork(std::move(work));
+}
+
+PageWork DocumentBodyContentView::pageWorkOf(QWidget* view) const
+{
+    const DocumentPageRegistry::Hooks* hooks = hooksOf(view);
+    if (!hooks || !(hooks->undoManager || hooks->hasUnsavedEdits || hooks->workingFrame))
+        return {};
+    const QPointer<QWidget> page(view);
+    PageWork work;
+    work.page = view;
+    if (hooks->undoManager)
+        work.undoManager = [page, ask = hooks->undoManager]() -> ObservableUndoManager* {
+            return page ? ask(page) : nullptr;
+        };
+    if (hooks->hasUnsavedEdits)
+        work.hasUnsavedEdits = [page, ask = hooks->hasUnsavedEdits] { return page && ask(page); };
+    if (hooks->workingFrame)
+        work.workingFrame = [page, ask = hooks->workingFrame]() -> DataFramePtr {
+            return page ? ask(page) : nullptr;
+        };
+    return work;
 }
 
 void DocumentBodyContentView::showCanvas()

@@ -8,9 +8,11 @@
 #include "VornTrevani/Editor/VornEditorSchema.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
+#include "VornTrevani/Inspector/InspectorBodyState.h"
 #include "VornTrevani/InspectorViews/Inspector.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 #include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/TabsViews/EditorTabView.h"
 #include "VornTrevani/TabsViews/EditorTabs.h"
@@ -353,6 +355,81 @@ TEST_F(DocumentWindowTest, APageRegisteredByItsFeatureShowsForItsTabWithItsFocus
     ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == page; }));
     EXPECT_TRUE(processEventsUntil([&] { return !inspectorPane->isCollapsed() && pane->data()->isVisible(); }));
     EXPECT_TRUE(processEventsUntil([&] { return page->findChild<QLineEdit*>()->hasFocus(); }));
+}
+
+// A frame page of a kind nothing else knows, with an undo history of its own
+// and edits it may hold: one registration, and the window's Edit routing
+// reaches its history while it shows, closing asks it about its edits (also
+// once left, while it holds some), and the inspector follows its frame.
+TEST_F(DocumentWindowTest, AFramePageOfANewKindBringsItsUndoItsUnsavedEditsAndItsFrame)
+{
+    static constexpr DocumentItemType lineage{"WindowTestLineage"};
+    auto unsaved = std::make_shared<bool>(false);
+    DocumentPageRegistry::Hooks hooks;
+    hooks.undoManager = [](QWidget* page) { return ObservableUndoManager::forScope(page); };
+    hooks.hasUnsavedEdits = [unsaved](QWidget*) { return *unsaved; };
+    DocumentPageRegistry::application().registerPage<DataFrame>({lineage, DocumentItemFamily::frame, "clock"},
+        lineage.name(),
+        [](const std::shared_ptr<DataFrame>& frame, Document&, QWidget* parent) {
+            return new QLabel(QString::fromStdString(frame->name()), parent);
+        },
+        std::move(hooks));
+
+    controller->showWindow();
+    const auto orders = addFrame(*document, "orders");
+    const auto customers = addFrame(*document, "customers");
+    tabs().openTab(DocumentTabBarItem::frame(*customers), false);
+    const Uuid pageId = derivedUuid(orders->id(), lineage.name());
+    tabs().openTab(std::make_shared<DocumentTabBarItem>(pageId, QStringLiteral("Lineage of orders"), lineage,
+                                                        FlowSourceLocation::local),
+                   false);
+    ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(pageId) != nullptr; }));
+    QWidget* page = content().cachedView(pageId);
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == page && page->isVisible(); }));
+
+    // Undo and Redo of the window go to the page's own history.
+    ObservableUndoManager* pageUndo = ObservableUndoManager::forScope(page);
+    ASSERT_EQ(controller->undoManagerForCurrentContent(), pageUndo);
+    std::vector<QString> ran;
+    pageUndo->registerUndo(page, [&] {
+        ran.push_back(QStringLiteral("undo"));
+        pageUndo->registerUndo(page, [&] { ran.push_back(QStringLiteral("redo")); });
+    });
+    controller->undoManagerForCurrentContent()->undo();
+    controller->undoManagerForCurrentContent()->redo();
+    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("undo"), QStringLiteral("redo")}));
+    EXPECT_FALSE(document->observableUndoManager()->canUndo()) << "the document's history is untouched";
+
+    // The inspector body, each time it comes into view, shows the frame the
+    // page's tab shows.
+    auto* body = controller->window()->findChild<InspectorBody*>();
+    ASSERT_NE(body, nullptr);
+    body->hide();
+    EXPECT_TRUE(body->state().selectedFrameIds().empty()) << "the tab's id names no frame by itself";
+    body->show();
+    ASSERT_TRUE(processEventsUntil([&] { return body->isVisible(); }));
+    EXPECT_EQ(body->state().shownFrame(), orders);
+    EXPECT_TRUE(body->placeholderText().isEmpty()) << "a section of the frame, no placeholder";
+
+    // Its edits: closing its tab asks; once left, it is still asked while it
+    // holds them, and no longer when it holds none.
+    *unsaved = true;
+    EXPECT_TRUE(document->pageHasUnsavedEdits());
+    environment.alerts.answer(QStringLiteral("Cancel"));
+    tabs().closeTab(tabs().selectedTab());
+    EXPECT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_TRUE(tabs().isOpen(pageId)) << "cancelled: the tab stays";
+    tabs().setSelectedTab(tabs().openTabWithId(customers->id()));
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().cachedView(customers->id()); }));
+    EXPECT_TRUE(document->pageHasUnsavedEdits());
+    EXPECT_EQ(controller->undoManagerForCurrentContent(), pageUndo) << "Undo still reaches the page left";
+    *unsaved = false;
+    tabs().setSelectedTab(tabs().openTabWithId(pageId));
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == page; }));
+    tabs().setSelectedTab(tabs().openTabWithId(customers->id()));
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() != page; }));
+    EXPECT_FALSE(document->pageHasUnsavedEdits());
+    EXPECT_EQ(controller->undoManagerForCurrentContent(), document->observableUndoManager());
 }
 
 TEST_F(DocumentWindowTest, AnItemAddedBackGetsANewPageShownAtOnce)

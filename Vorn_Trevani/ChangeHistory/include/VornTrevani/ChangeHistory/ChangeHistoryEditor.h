@@ -24,11 +24,11 @@
 #include "VornTrevani/ChangeHistory/FlowSnapshot.h"
 #include "VornTrevani/ChangeHistory/GraphCanvasLayout.h"
 #include "VornTrevani/ChangeHistory/NodeGraph.h"
+#include "VornTrevani/Document/DocumentFwd.h"
 
 #include <VornCore/Foundation/Signal.h>
 #include <VornCore/Foundation/UndoManager.h>
 
-#include "VornTrevani/Document/ChangeHistoryPage.h"
 
 #include <QObject>
 #include <QString>
@@ -129,7 +129,7 @@ struct PendingConflictResolution {
     [[nodiscard]] QString sourceAction() const;
 };
 
-class ChangeHistoryEditor final : public ChangeHistoryPage {
+class ChangeHistoryEditor final : public QObject {
     Q_OBJECT
 
 public:
@@ -207,8 +207,9 @@ public:
     void setEditingFlow(const FlowDataFramePtr& flow);
 
     // An open timeline edit or conflict resolution is work not yet saved.
-    [[nodiscard]] bool hasUnsavedEdits() const override;
-    [[nodiscard]] std::shared_ptr<DataFrame> timelineEditFrame() const override;
+    [[nodiscard]] bool hasUnsavedEdits() const;
+    // The working frame of the open timeline edit; none while no edit is open.
+    [[nodiscard]] std::shared_ptr<DataFrame> timelineEditFrame() const;
 
     static void diagnostic(const std::string& line);
 

@@ -67,8 +67,7 @@ public:
 
     [[nodiscard]] DataFrame* frame() const;
     [[nodiscard]] ObservableUndoManager* undoManager() const noexcept { return m_undo; }
-    // The page of the frame's dictionary tab while its view lives (the
-    // window's Edit menu works on its undo history while the tab is shown).
+    // The page of the frame's dictionary tab while its view lives.
     [[nodiscard]] static DictionaryPage* openPage(const Uuid& frameId);
     // Shows `column` in the frame's dictionary tab, selected and scrolled to:
     // the page of an open tab is told at once (columnRevealRequested); the

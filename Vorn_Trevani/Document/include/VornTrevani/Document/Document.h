@@ -42,7 +42,6 @@
 //
 // Main thread only. Created by the document controller; deletes its managers.
 
-#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DocumentError.h"
 #include "VornTrevani/Document/DocumentFwd.h"
 #include "VornTrevani/Document/DocumentItem.h"
@@ -53,6 +52,7 @@
 #include "VornTrevani/Document/DocumentWindow.h"
 #include "VornTrevani/Document/FrameChanges.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"
+#include "VornTrevani/Document/PageWork.h"
 #include "VornTrevani/Document/TabBarDocument.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 
@@ -183,10 +183,17 @@ public:
     [[nodiscard]] DocumentCanvas* canvas() const;
     void setCanvas(DocumentCanvas* canvas);
 
-    // The change-history page the document body shows (weak; none while it
-    // shows another page).
-    [[nodiscard]] ChangeHistoryPage* changeHistoryPage() const { return m_changeHistoryPage.data(); }
-    void setChangeHistoryPage(ChangeHistoryPage* page) { m_changeHistoryPage = page; }
+    // The work of the tab page the window's body shows, and of a page it left
+    // that still holds unsaved edits (PageWork.h; a work without its page is
+    // none). Set by the body from the hooks the page registered.
+    [[nodiscard]] const PageWork& shownPageWork() const noexcept { return m_shownPageWork; }
+    [[nodiscard]] const PageWork& heldPageWork() const noexcept { return m_heldPageWork; }
+    void setShownPageWork(PageWork work);
+    void setHeldPageWork(PageWork work);
+    // What is asked of them, the shown page first: its own undo manager
+    // (none: neither has one), its working frame (none: neither has one).
+    [[nodiscard]] ObservableUndoManager* pageUndoManager() const;
+    [[nodiscard]] DataFramePtr pageWorkingFrame() const;
 
     // Before items are deleted: when the deletion would also take charts
     // built on the frames among `items` that are not among them, asks the
@@ -211,8 +218,9 @@ public:
     // nothing was deleted (no frame, or the user cancelled).
     bool deleteFrames(const std::set<Uuid>& ids);
 
-    // TabBarDocument: that page holds unsaved edits; the "Unsaved Changes" alert.
-    [[nodiscard]] bool changeHistoryHasUnsavedEdits() const override;
+    // TabBarDocument: one of those pages holds unsaved edits; the "Unsaved
+    // Changes" alert.
+    [[nodiscard]] bool pageHasUnsavedEdits() const override;
     bool confirmDiscardUnsavedChanges() override;
 
     // --- Frame controllers, one per frame, created on first demand by the
@@ -286,8 +294,8 @@ public:
     // --- Closing.
     // What the close confirmation asks of the window and the engines.
     struct CloseState {
-        // The change history has unsaved edits (also asked when only the
-        // document's change-history page says so).
+        // The change history has unsaved edits (also asked when only a tab
+        // page's work says so, pageHasUnsavedEdits).
         bool hasOpenTimelineEdit = false;
         bool isUploadingFeedback = false;   // the window's feedback upload runs
         bool hasRunningTasks = false;       // the preview engine has active tasks
@@ -295,7 +303,7 @@ public:
         std::function<void()> cancelAllTasks;
         QString displayName; // "Untitled" when empty
     };
-    // Asks, in order, about unsaved change-history edits, a running feedback
+    // Asks, in order, about unsaved edits of a page, a running feedback
     // upload and running tasks; true when the document may close.
     bool confirmClose(const CloseState& state);
     // Announces closing(): the managers let go of what they hold outside the
@@ -349,7 +357,8 @@ private:
     std::vector<DynamicFrameRecordPtr> m_dynamicFrames;
     QPointer<DocumentCanvas> m_canvas;
     QPointer<DocumentWindow> m_window;
-    QPointer<ChangeHistoryPage> m_changeHistoryPage;
+    PageWork m_shownPageWork;
+    PageWork m_heldPageWork;
 
     std::unique_ptr<DocumentItemsManager> m_itemsManager;
     // One per registered type, in m_managerTypes' order.

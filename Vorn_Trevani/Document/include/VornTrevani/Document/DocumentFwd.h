@@ -8,7 +8,6 @@
 
 namespace vorn {
 
-class ChangeHistoryPage;
 class DataFolder;
 class DataFrame;
 class Document;

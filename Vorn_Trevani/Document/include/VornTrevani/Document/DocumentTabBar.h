@@ -17,9 +17,9 @@ public:
     virtual ~DocumentTabBar() = default;
 
     // For each item (never a folder), in order: close its open tab, and for
-    // a frame its change-history, profile and dictionary tabs too (closing
-    // the selected tab asks first while the change-history page holds unsaved
-    // edits; a cancelled close keeps the tab), and drop every history entry
+    // a frame the tabs of its pages too (closing the selected tab asks first
+    // while a page holds unsaved edits, Document::pageHasUnsavedEdits; a
+    // cancelled close keeps the tab), and drop every history entry
     // of each, the history offset kept on its entry and within the history.
     virtual void closeTabs(const std::vector<DocumentItemPtr>& items) = 0;
     // Rewrites the name in every tab record of the item.

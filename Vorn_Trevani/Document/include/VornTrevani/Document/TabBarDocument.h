@@ -15,9 +15,9 @@ class TabBarDocument {
 public:
     virtual ~TabBarDocument() = default;
 
-    // Whether the change-history page that the document body shows holds an
-    // open timeline edit or a conflict waiting for resolution.
-    [[nodiscard]] virtual bool changeHistoryHasUnsavedEdits() const = 0;
+    // Whether a tab page of the document's window holds edits it has not
+    // applied (an open edit, a conflict waiting for resolution).
+    [[nodiscard]] virtual bool pageHasUnsavedEdits() const = 0;
 
     // Asks the user, modally, whether to discard those changes (the
     // "Unsaved Changes" alert); true to discard.

@@ -8,7 +8,7 @@
 //   projects were opened during launch.
 // - Reopening (launching again with nothing to open) shows the launch window
 //   again when no window is visible.
-// - Quitting asks about unsaved change-history edits of each project (once
+// - Quitting asks about unsaved edits of a tab page of each project (once
 //   per project, a cancel stops the quit at once), then makes sure no work is
 //   lost (AppController::reviewUnsavedDocuments); then every project closes,
 //   which stops its engine's tasks.

@@ -121,8 +121,8 @@ public:
     // and the item recorded.
     void addTab(const DocumentTabBarItemPtr& item, std::optional<int> position = std::nullopt,
                 bool skipHistory = false);
-    // Closes every tab with the item's id. Closing the selected tab while the
-    // document's change-history page holds unsaved edits asks first; when the
+    // Closes every tab with the item's id. Closing the selected tab while a
+    // page of the document's window holds unsaved edits asks first; when the
     // user cancels (or the document is gone by then) nothing changes.
     void closeTab(const DocumentTabBarItemPtr& item, bool keepForwardHistory = false);
     // Puts `item` in the place of the open tab with `id`, in the tabs and the

@@ -2,8 +2,9 @@
 // The change-history page of one frame: the graph on its canvas, the bar
 // of node actions (or of the open timeline edit or conflict resolution)
 // and the bottom panel. It hosts the ChangeHistoryEditor over the frame,
-// hears only its own frame's flow changes and is the document's change-
-// history page while it lives (an open edit is unsaved work).
+// hears only its own frame's flow changes. Its registration gives the window
+// the editor's undo manager, its unsaved edits (an open edit or conflict) and
+// the frame an open edit works on.
 //
 // Main thread only.
 
@@ -64,7 +65,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     // ChangeHistoryHost

@@ -7,13 +7,17 @@
 // undone delete) gets a new page. A tab whose item has no page shows the
 // canvas and is deselected. The page shown takes the keyboard (the widget its
 // registration names), and so does the canvas; a page that brings its own
-// inspector opens the inspector pane each time it shows.
+// inspector opens the inspector pane each time it shows. The document is
+// handed the work of the page shown (its undo manager, its unsaved edits, its
+// working frame, from its registration's hooks), and keeps that of a page
+// left while the page holds unsaved edits.
 //
 // Follows the tab bar manager's selected tab, tabs and empty-page wish on a
 // later turn of the main loop; follows the document's item changes.
 //
 // Main thread only.
 
+#include "VornTrevani/Document/PageWork.h"
 #include "VornTrevani/PagesViews/DocumentPageRegistry.h"
 
 #include <VornCore/Foundation/Uuid.h>
@@ -65,6 +69,9 @@ private:
     void showEmptyTabPage();
     void showCanvas();
     void show(QWidget* view);
+    // Hands the document the work of the page shown now (PageWork.h).
+    void publishPageWork(QWidget* view);
+    [[nodiscard]] PageWork pageWorkOf(QWidget* view) const;
     [[nodiscard]] DocumentTabBarManager* manager() const;
     // The hooks of the page `view` was built as; none for the canvas and the empty tab page.
     [[nodiscard]] const DocumentPageRegistry::Hooks* hooksOf(QWidget* view) const;
