@@ -72,7 +72,7 @@ std::optional<int> DictionaryFramesModel::rowOfSelectedTab() const
     if (!tabs || !tabs->selectedTab() || tabs->selectedTab()->itemType() != framePageKinds::dictionary)
         return std::nullopt;
     for (size_t row = 0; row < m_frames.size(); ++row)
-        if (derivedUuid(m_frames[row], derivedUuidKeys::dictionary) == tabs->selectedTab()->id())
+        if (derivedUuid(m_frames[row], framePageKinds::dictionary.name()) == tabs->selectedTab()->id())
             return int(row);
     return std::nullopt;
 }

@@ -23,9 +23,9 @@ TEST(DerivedUuid, MatchesPinnedValues)
 {
     EXPECT_EQ(derivedUuid(Uuid(), "Profile").toString(), "3631829D-8852-4252-813C-B7B58EB24143");
     const Uuid frame = uuid("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
-    EXPECT_EQ(derivedUuid(frame, derivedUuidKeys::profile).toString(), "F114E32A-49E4-4465-AD54-A9AE1BC62DE6");
-    EXPECT_EQ(derivedUuid(frame, derivedUuidKeys::dictionary).toString(), "A259E289-0E41-4A7B-ACCB-71EE1FA03E4A");
-    EXPECT_EQ(derivedUuid(frame, derivedUuidKeys::changeHistory).toString(), "A8AA364B-F54F-4901-8636-870133194294");
+    EXPECT_EQ(derivedUuid(frame, "Profile").toString(), "F114E32A-49E4-4465-AD54-A9AE1BC62DE6");
+    EXPECT_EQ(derivedUuid(frame, "Dictionary").toString(), "A259E289-0E41-4A7B-ACCB-71EE1FA03E4A");
+    EXPECT_EQ(derivedUuid(frame, "ChangeHistory").toString(), "A8AA364B-F54F-4901-8636-870133194294");
     // The key is taken as it is: letter case matters.
     EXPECT_EQ(derivedUuid(frame, "profile").toString(), "1FBC436D-D344-4D02-B2BF-5BACA850F9E6");
 }

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Inspector/InspectorBodyState.h"
 #include "VornTrevani/Inspector/InspectorSelection.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -72,7 +73,7 @@ TEST_F(InspectorSelection, ANotificationsIdsNameFramesByTheirOwnIdsOnly)
 {
     EXPECT_EQ(framesNamed(*document, {idText(*chart), idText(*second), QStringLiteral("nonsense"), idText(*first)}),
         (std::vector<Uuid>{second->id(), first->id()}));
-    EXPECT_TRUE(framesNamed(*document, {QString::fromStdString(derivedUuid(first->id(), derivedUuidKeys::profile).toString())})
+    EXPECT_TRUE(framesNamed(*document, {QString::fromStdString(derivedUuid(first->id(), framePageKinds::profile.name()).toString())})
             .empty())
         << "derived tab ids are not tried";
     EXPECT_TRUE(framesNamed(*document, {idText(*first).toLower()}).empty()) << "compared exactly";
@@ -90,7 +91,7 @@ protected:
     // The window's page registry in small: a profile tab shows its frame.
     InspectorBodyState state{*document, &center, nullptr, [](const Document& owner, const Uuid& tabId) {
         for (const DataFramePtr& frame : owner.frames())
-            if (frame->id() == tabId || derivedUuid(frame->id(), derivedUuidKeys::profile) == tabId)
+            if (frame->id() == tabId || derivedUuid(frame->id(), framePageKinds::profile.name()) == tabId)
                 return DocumentItemPtr(frame);
         return DocumentItemPtr();
     }};

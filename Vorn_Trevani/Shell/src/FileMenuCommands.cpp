@@ -114,7 +114,7 @@ std::vector<FrameColumn> FileMenuCommands::goToColumnChoices(const Document& doc
             if (tab->itemType() == DocumentItemType::Frame)
                 return frame->id() == tab->id();
             if (tab->itemType() == framePageKinds::profile)
-                return derivedUuid(frame->id(), derivedUuidKeys::profile) == tab->id();
+                return derivedUuid(frame->id(), framePageKinds::profile.name()) == tab->id();
             return true;
         };
         std::erase_if(frames, [&](const auto& frame) { return !offered(frame); });

@@ -32,7 +32,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::frame(const Uuid& frameId, const QStri
 DocumentTabBarItemPtr DocumentTabBarItem::changeHistory(const Uuid& frameId, const QString& frameName,
                                                         FlowSourceLocation location)
 {
-    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::changeHistory),
+    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, framePageKinds::changeHistory.name()),
                                                 QCoreApplication::translate("vorn::DocumentTabBarItem", "Change History for \u201C%1\u201D").arg(frameName),
                                                 framePageKinds::changeHistory, location);
 }
@@ -40,7 +40,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::changeHistory(const Uuid& frameId, con
 DocumentTabBarItemPtr DocumentTabBarItem::profile(const Uuid& frameId, const QString& frameName,
                                                   FlowSourceLocation location)
 {
-    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::profile),
+    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, framePageKinds::profile.name()),
                                                 QCoreApplication::translate("vorn::DocumentTabBarItem", "Profile for \u201C%1\u201D").arg(frameName),
                                                 framePageKinds::profile, location);
 }
@@ -48,7 +48,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::profile(const Uuid& frameId, const QSt
 DocumentTabBarItemPtr DocumentTabBarItem::dictionary(const Uuid& frameId, const QString& frameName,
                                                      FlowSourceLocation location)
 {
-    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::dictionary),
+    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, framePageKinds::dictionary.name()),
                                                 QCoreApplication::translate("vorn::DocumentTabBarItem", "Dictionary for %1").arg(frameName),
                                                 framePageKinds::dictionary, location);
 }

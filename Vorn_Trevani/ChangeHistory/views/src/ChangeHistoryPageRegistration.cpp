@@ -41,7 +41,7 @@ void registerChangeHistoryPage(DocumentPageRegistry& pages)
     };
     // A page of a frame, its tab drawn with the symbol named here.
     pages.registerPage<DataFrame>({framePageKinds::changeHistory, DocumentItemFamily::frame, "clock"},
-        derivedUuidKeys::changeHistory,
+        framePageKinds::changeHistory.name(),
         [](const std::shared_ptr<DataFrame>& frame, Document&, QWidget* parent) { return new ChangeHistoryView(frame, parent); },
         std::move(hooks));
 }

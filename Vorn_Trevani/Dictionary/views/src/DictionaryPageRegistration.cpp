@@ -22,7 +22,7 @@ void registerDictionaryPage(DocumentPageRegistry& pages)
     };
     // A page of a frame, its tab drawn with the symbol named here.
     pages.registerPage<DataFrame>({framePageKinds::dictionary, DocumentItemFamily::frame, "book.closed"},
-        derivedUuidKeys::dictionary,
+        framePageKinds::dictionary.name(),
         [](const std::shared_ptr<DataFrame>& frame, Document&, QWidget* parent) { return new DictionaryPageView(*frame, parent); },
         std::move(hooks));
 }

@@ -69,8 +69,8 @@ protected:
 TEST_F(DocumentPageRegistryTest, TabIdsFindThePagesTheirFeaturesRegisteredAndNothingElse)
 {
     DocumentPageRegistry pages;
-    pages.registerPage<DataFrame>(framePageKinds::changeHistory, derivedUuidKeys::changeHistory, labelled<DataFrame>("history"));
-    pages.registerPage<DataFrame>(framePageKinds::dictionary, derivedUuidKeys::dictionary, labelled<DataFrame>("dictionary"));
+    pages.registerPage<DataFrame>(framePageKinds::changeHistory, framePageKinds::changeHistory.name(), labelled<DataFrame>("history"));
+    pages.registerPage<DataFrame>(framePageKinds::dictionary, framePageKinds::dictionary.name(), labelled<DataFrame>("dictionary"));
     pages.registerPage<DataFrame>(DocumentItemType::Frame, {}, labelled<DataFrame>("frame"));
     pages.registerPage<DataChart>(DocumentItemType::Exploration, {}, labelled<DataChart>("chart"));
 
@@ -111,15 +111,15 @@ TEST_F(DocumentPageRegistryTest, ALaterRegistrationReplacesTheEarlierOneAndAPage
 {
     DocumentPageRegistry pages;
     EXPECT_TRUE(pages.empty());
-    pages.registerPage<DataFrame>(framePageKinds::profile, derivedUuidKeys::profile, labelled<DataFrame>("first"));
-    pages.registerPage<DataFrame>(framePageKinds::profile, derivedUuidKeys::profile, labelled<DataFrame>("second"));
+    pages.registerPage<DataFrame>(framePageKinds::profile, framePageKinds::profile.name(), labelled<DataFrame>("first"));
+    pages.registerPage<DataFrame>(framePageKinds::profile, framePageKinds::profile.name(), labelled<DataFrame>("second"));
     const Uuid profileId = derivedUuid(frame->id(), "Profile");
     EXPECT_EQ(built(pages, profileId), QStringLiteral("second"));
 
     // A factory that has no page for the item after all (a document without
     // what the page needs): the item still matched, so the window shows the
     // canvas for it.
-    pages.registerPage<DataFrame>(framePageKinds::profile, derivedUuidKeys::profile,
+    pages.registerPage<DataFrame>(framePageKinds::profile, framePageKinds::profile.name(),
         [](const std::shared_ptr<DataFrame>&, Document&, QWidget*) -> QWidget* { return nullptr; });
     EXPECT_EQ(pages.lookUp(*document, profileId).matchedItem, frame);
     EXPECT_EQ(built(pages, profileId), QString());
@@ -143,7 +143,7 @@ TEST_F(DocumentPageRegistryTest, ATabShowsTheItemItsIdNamesUnlessItsPageSaysOthe
 {
     const auto other = addFrame(*document, "customers");
     DocumentPageRegistry pages;
-    pages.registerPage<DataFrame>(framePageKinds::dictionary, derivedUuidKeys::dictionary, labelled<DataFrame>("dictionary"));
+    pages.registerPage<DataFrame>(framePageKinds::dictionary, framePageKinds::dictionary.name(), labelled<DataFrame>("dictionary"));
     DocumentPageRegistry::Hooks hooks;
     hooks.shownItem = [other](const DocumentItemPtr&, const Document&) -> DocumentItemPtr { return other; };
     pages.registerPage<DataFrame>(framePageKinds::profile, "Compare", labelled<DataFrame>("compare"), std::move(hooks));

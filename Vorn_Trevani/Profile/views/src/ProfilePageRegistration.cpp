@@ -13,7 +13,7 @@ void registerProfilePage(DocumentPageRegistry& pages)
 {
     // A page of a frame, its tab drawn with the symbol named here.
     pages.registerPage<DataFrame>({framePageKinds::profile, DocumentItemFamily::frame, "chart.bar.doc.horizontal"},
-        derivedUuidKeys::profile,
+        framePageKinds::profile.name(),
         [](const std::shared_ptr<DataFrame>& frame, Document& document, QWidget* parent) -> QWidget* {
             ProfileController* controller = profileController(document);
             return controller ? new ProfilePageView(frame, *controller, parent) : nullptr;

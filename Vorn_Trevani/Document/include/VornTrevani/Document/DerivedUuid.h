@@ -1,7 +1,7 @@
 #pragma once
 // Identities that follow from another identity and a fixed word, such as the
-// tabs showing a frame's profile ("Profile"), data dictionary ("Dictionary")
-// and change history ("ChangeHistory"). Pure and deterministic on every
+// tabs of a frame's pages, whose ids derive from the frame's with the page's
+// key (each page's registration names its key). Pure and deterministic on every
 // machine: the first 16 bytes of SHA-256 over the UTF-8 text
 // "<UPPER-CASE UUID>-<key>", with the version nibble set to 4 and the RFC 4122
 // variant bits set. Not a name-based (version 3 or 5) UUID.
@@ -14,11 +14,5 @@ namespace vorn {
 
 // The key is used unchanged (letter case matters).
 [[nodiscard]] Uuid derivedUuid(const Uuid& base, std::string_view key);
-
-namespace derivedUuidKeys {
-inline constexpr std::string_view profile = "Profile";
-inline constexpr std::string_view dictionary = "Dictionary";
-inline constexpr std::string_view changeHistory = "ChangeHistory";
-} // namespace derivedUuidKeys
 
 } // namespace vorn

@@ -89,8 +89,9 @@ public:
     void installMenuBar(QMenuBar* menuBar);
 
     // The undo manager of what the window shows: the chart's own for a
-    // selected chart tab, the change-history page's own while that page
-    // shows, else the document's. Never null.
+    // selected chart tab, else the own manager a page registered while it
+    // shows (or while, left, it holds unsaved edits), else the document's.
+    // Never null.
     [[nodiscard]] ObservableUndoManager* undoManagerForCurrentContent() const;
 
     [[nodiscard]] bool showingProjectTabs() const noexcept { return false; }
