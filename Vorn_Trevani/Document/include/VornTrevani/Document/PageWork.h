@@ -5,8 +5,8 @@
 //
 // The document's window hands the document the work of the page its body
 // shows, and keeps handing that of a page it left while the page holds
-// unsaved edits (Document::setPageWork); the document holds the page weakly,
-// so a page that goes away simply stops counting.
+// unsaved edits (Document::setShownPageWork, setHeldPageWork); the document
+// holds the page weakly, so a page that goes away simply stops counting.
 //
 // Main thread only.
 
