@@ -29,28 +29,31 @@ DocumentTabBarItemPtr DocumentTabBarItem::frame(const Uuid& frameId, const QStri
     return std::make_shared<DocumentTabBarItem>(frameId, frameName, DocumentItemType::Frame, location);
 }
 
+DocumentTabBarItemPtr DocumentTabBarItem::framePage(DocumentItemType kind, const Uuid& frameId, QString title,
+                                                    FlowSourceLocation location)
+{
+    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, kind.name()), std::move(title), kind, location);
+}
+
 DocumentTabBarItemPtr DocumentTabBarItem::changeHistory(const Uuid& frameId, const QString& frameName,
                                                         FlowSourceLocation location)
 {
-    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, framePageKinds::changeHistory.name()),
-                                                QCoreApplication::translate("vorn::DocumentTabBarItem", "Change History for \u201C%1\u201D").arg(frameName),
-                                                framePageKinds::changeHistory, location);
+    return framePage(framePageKinds::changeHistory, frameId,
+        QCoreApplication::translate("vorn::DocumentTabBarItem", "Change History for \u201C%1\u201D").arg(frameName), location);
 }
 
 DocumentTabBarItemPtr DocumentTabBarItem::profile(const Uuid& frameId, const QString& frameName,
                                                   FlowSourceLocation location)
 {
-    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, framePageKinds::profile.name()),
-                                                QCoreApplication::translate("vorn::DocumentTabBarItem", "Profile for \u201C%1\u201D").arg(frameName),
-                                                framePageKinds::profile, location);
+    return framePage(framePageKinds::profile, frameId,
+        QCoreApplication::translate("vorn::DocumentTabBarItem", "Profile for \u201C%1\u201D").arg(frameName), location);
 }
 
 DocumentTabBarItemPtr DocumentTabBarItem::dictionary(const Uuid& frameId, const QString& frameName,
                                                      FlowSourceLocation location)
 {
-    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, framePageKinds::dictionary.name()),
-                                                QCoreApplication::translate("vorn::DocumentTabBarItem", "Dictionary for %1").arg(frameName),
-                                                framePageKinds::dictionary, location);
+    return framePage(framePageKinds::dictionary, frameId,
+        QCoreApplication::translate("vorn::DocumentTabBarItem", "Dictionary for %1").arg(frameName), location);
 }
 
 DocumentTabBarItemPtr DocumentTabBarItem::exploration(const Uuid& chartId, const QString& chartName)
@@ -90,6 +93,11 @@ FlowSourceLocation frameLocation(const DataFrame& frame)
 DocumentTabBarItemPtr DocumentTabBarItem::frame(const DataFrame& frame)
 {
     return DocumentTabBarItem::frame(frame.id(), frameName(frame), frameLocation(frame));
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::framePage(DocumentItemType kind, const DataFrame& frame, QString title)
+{
+    return framePage(kind, frame.id(), std::move(title), frameLocation(frame));
 }
 
 DocumentTabBarItemPtr DocumentTabBarItem::changeHistory(const DataFrame& frame)

@@ -380,9 +380,7 @@ TEST_F(DocumentWindowTest, AFramePageOfANewKindBringsItsUndoItsUnsavedEditsAndIt
     const auto customers = addFrame(*document, "customers");
     tabs().openTab(DocumentTabBarItem::frame(*customers), false);
     const Uuid pageId = derivedUuid(orders->id(), lineage.name());
-    tabs().openTab(std::make_shared<DocumentTabBarItem>(pageId, QStringLiteral("Lineage of orders"), lineage,
-                                                        FlowSourceLocation::local),
-                   false);
+    tabs().openTab(DocumentTabBarItem::framePage(lineage, *orders, QStringLiteral("Lineage of orders")), false);
     ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(pageId) != nullptr; }));
     QWidget* page = content().cachedView(pageId);
     ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == page && page->isVisible(); }));

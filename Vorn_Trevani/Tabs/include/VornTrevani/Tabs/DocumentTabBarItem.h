@@ -42,7 +42,11 @@ public:
 
     // The tab of a frame: the frame's id and name, kind Frame.
     static DocumentTabBarItemPtr frame(const Uuid& frameId, const QString& frameName, FlowSourceLocation location);
-    // The pages of a frame, with ids derived from the frame's id:
+    // The tab of a page of a frame: its id derived from the frame's with the
+    // kind's name (as projects store it), titled `title`.
+    static DocumentTabBarItemPtr framePage(DocumentItemType kind, const Uuid& frameId, QString title,
+                                           FlowSourceLocation location);
+    // The pages of a frame that other features open by name:
     // Change History for “<name>”, Profile for “<name>”, Dictionary for <name>.
     static DocumentTabBarItemPtr changeHistory(const Uuid& frameId, const QString& frameName,
                                                FlowSourceLocation location);
@@ -64,6 +68,7 @@ public:
     // source's location are read now: a later rename reaches the tab only
     // through the tab bar manager's renameTabs.
     static DocumentTabBarItemPtr frame(const DataFrame& frame);
+    static DocumentTabBarItemPtr framePage(DocumentItemType kind, const DataFrame& frame, QString title);
     static DocumentTabBarItemPtr changeHistory(const DataFrame& frame);
     static DocumentTabBarItemPtr profile(const DataFrame& frame);
     static DocumentTabBarItemPtr dictionary(const DataFrame& frame);
