@@ -123,7 +123,7 @@ PgConnection::~PgConnection()
 {
     if (m_copyBuffer)
         PQfreemem(m_copyBuffer);
-    if (m_state == State::copyOut || m_state == State::copyIn)
+    if (m_state == State::running || m_state == State::copyOut || m_state == State::copyIn)
         sendCancel();
     if (m_conn)
         PQfinish(m_conn);
@@ -216,10 +216,13 @@ PgResult PgConnection::send(const std::string& sql, const std::vector<std::strin
     if (!PQsendQueryParams(m_conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
             nullptr, 0))
         failCommunication();
+    // A cancel from here on reaches the server's statement (abandon).
+    m_state = State::running;
     flush();
     PgResult result = lastResult();
     if (!result.get())
         failCommunication();
+    m_state = State::idle;
     const ExecStatusType status = PQresultStatus(result.get());
     const bool done = status == expected || (expected == PGRES_COMMAND_OK && status == PGRES_TUPLES_OK);
     if (!done)
@@ -237,6 +240,18 @@ std::string PgConnection::quoteIdentifier(std::string_view name) const
     if (name.find('\0') != std::string_view::npos)
         throw EngineFailure(errorcode::queryInvalidStep, "A name holds a NUL character");
     char* quoted = PQescapeIdentifier(m_conn, name.data(), name.size());
+    if (!quoted)
+        throw EngineFailure(errorcode::queryInvalidStep, tidy(PQerrorMessage(m_conn)));
+    std::string out(quoted);
+    PQfreemem(quoted);
+    return out;
+}
+
+std::string PgConnection::quoteLiteral(std::string_view text) const
+{
+    if (text.find('\0') != std::string_view::npos)
+        throw EngineFailure(errorcode::queryInvalidStep, "A value holds a NUL character");
+    char* quoted = PQescapeLiteral(m_conn, text.data(), text.size());
     if (!quoted)
         throw EngineFailure(errorcode::queryInvalidStep, tidy(PQerrorMessage(m_conn)));
     std::string out(quoted);

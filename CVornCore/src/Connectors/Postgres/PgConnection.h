@@ -98,6 +98,9 @@ public:
 
     // `name` as a PostgreSQL identifier, quoted by libpq.
     [[nodiscard]] std::string quoteIdentifier(std::string_view name) const;
+    // `text` as a PostgreSQL string constant, quoted by libpq for this
+    // connection's settings (a COPY of a query takes no parameters).
+    [[nodiscard]] std::string quoteLiteral(std::string_view text) const;
 
     // COPY … TO STDOUT: start it, then take its messages (each holds whole
     // rows; nothing once the copy ended). Throws EngineFailure.
@@ -123,7 +126,9 @@ public:
     [[nodiscard]] EngineFailure failureOf(const PGresult* result, std::string_view table = {}) const;
 
 private:
-    enum class State { idle, copyOut, copyIn, broken };
+    // `running`: a statement is sent and its first answer not yet read (a
+    // COPY of a sorting query may compute for long before it answers).
+    enum class State { idle, running, copyOut, copyIn, broken };
     // Drives the connection attempt to its end; throws EngineFailure.
     void connect();
     // Waits until the socket is readable (or writable), or throws the
