@@ -33,7 +33,7 @@ public:
     }
     void testConnection() override { throw m_failure; }
     std::vector<RemoteColumn> describeTable(const RemoteTableName&) override { throw m_failure; }
-    std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName&, const std::vector<size_t>&,
+    std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName&, const std::vector<size_t>&, const RemotePlan&,
         std::optional<uint64_t>) override
     {
         throw m_failure;

@@ -250,12 +250,15 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
         const auto tables = std::make_shared<std::vector<std::string>>();
         const auto compilerOn = [layouts = state.csvLayouts, sourceColumns = state.sourceColumns, detection, tables,
                                     columnsOnly = options.columnsOnly, columnsFromRun = options.columnsFromRun,
-                                    cancel = request.taskCancellation()](
+                                    cancel = request.taskCancellation(), remote = remoteTables](
                                     const DuckConnection& connection, const SourceCopyMap& copies) {
             FrameQueryCompiler compiler(connection, layouts.get(), &copies, detection);
             compiler.setSourceColumns(sourceColumns.get());
             compiler.setCancellation([cancel] { return cancel.requested(); });
             compiler.setColumnsFromRun(columnsFromRun);
+            compiler.setRemotePlanner([remote](const std::string& table, const RemotePlan& plan) {
+                return remote->offer(table, plan);
+            });
             compiler.setMaterializer([&connection, tables, columnsOnly](const CompiledFrameQuery& segment) {
                 return storeSegment(connection, segment, columnsOnly, *tables);
             });
@@ -283,6 +286,12 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
         throw;
     }
     request.checkCancelled();
+    // The steps the remote service computes come before its row limit.
+    if (options.rowsWanted && !compiled.remoteComputedSteps.empty()
+        && firstRowsComeFromFirstSourceRows(frame, compiled.remoteComputedSteps)) {
+        if (const auto binding = remoteTables->find(frame.source().InternalTableName()))
+            binding->setRowLimit(options.rowsWanted);
+    }
     const CompiledFrameQuery query = compiled;
     request.refineFailures([query, tables = remoteTables](const EngineError& error) {
         if (auto remote = tables->failure())

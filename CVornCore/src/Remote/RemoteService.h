@@ -13,8 +13,11 @@
 // Failures are thrown as EngineFailure with the engine's codes (RemoteFailure.h);
 // their texts never hold a password, key or token.
 
+#include "RemotePlan.h"
+
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Support/RandomText.h"
 
 #include <duckdb.h>
@@ -72,6 +75,14 @@ public:
     return "__vorn_export_" + randomHexDigits(16);
 }
 
+// For a service that computes no plan: one reaching its scan is the engine's
+// fault, never to be read as the whole table.
+inline void requireEmptyPlan(const RemotePlan& plan)
+{
+    if (!plan.empty())
+        throw EngineFailure(errorcode::internalError, "A scan was handed a plan its service does not compute");
+}
+
 class RemoteService {
 public:
     virtual ~RemoteService() = default;
@@ -80,10 +91,19 @@ public:
     virtual void testConnection() = 0;
     // The table's columns, learnt without reading its rows.
     virtual std::vector<RemoteColumn> describeTable(const RemoteTableName& name) = 0;
+    // Whether the service computes `plan` over the table itself, giving
+    // exactly the rows, in the order, that DuckDB would give over the whole
+    // table. The default computes nothing but the empty plan.
+    [[nodiscard]] virtual bool computes(const RemoteTableName& name, const RemotePlan& plan)
+    {
+        (void)name;
+        return plan.empty();
+    }
     // Streams the columns at `columns` (positions in describeTable's list) of
-    // at most `rowLimit` rows, in the server's order.
+    // the rows `plan` keeps (one computes() took), at most `rowLimit` of
+    // them, in the plan's order (else the server's).
     virtual std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
-        std::optional<uint64_t> rowLimit) = 0;
+        const RemotePlan& plan, std::optional<uint64_t> rowLimit) = 0;
     // The DuckDB type a column of `type` is cast to before it is written (the
     // service stores a few types its own way and the rest as text).
     [[nodiscard]] virtual DuckLogicalType writableType(duckdb_logical_type type) const = 0;

@@ -71,7 +71,34 @@ const std::vector<RemoteColumn>& RemoteTableBinding::columns()
     }
 }
 
-std::unique_ptr<RemoteRowReader> RemoteTableBinding::scan(const std::vector<size_t>& columns)
+bool RemoteTableBinding::computes(const RemotePlan& plan)
+{
+    try {
+        std::unique_ptr<RemoteService> service = takeService();
+        const bool computed = service->computes(m_name, plan);
+        giveBack(std::move(service));
+        return computed;
+    } catch (const EngineFailure&) {
+        return false;
+    }
+}
+
+uint64_t RemoteTableBinding::addPlan(RemotePlan plan)
+{
+    std::lock_guard lock(m_mutex);
+    m_plans.push_back(std::move(plan));
+    return m_plans.size() - 1;
+}
+
+std::optional<RemotePlan> RemoteTableBinding::plan(uint64_t number) const
+{
+    std::lock_guard lock(m_mutex);
+    if (number >= m_plans.size())
+        return std::nullopt;
+    return m_plans[number];
+}
+
+std::unique_ptr<RemoteRowReader> RemoteTableBinding::scan(const std::vector<size_t>& columns, const RemotePlan& plan)
 {
     try {
         std::unique_ptr<RemoteService> service = takeService();
@@ -80,7 +107,7 @@ std::unique_ptr<RemoteRowReader> RemoteTableBinding::scan(const std::vector<size
             std::lock_guard lock(m_mutex);
             limit = m_rowLimit;
         }
-        std::unique_ptr<RemoteRowReader> reader = service->scanTable(m_name, columns, limit);
+        std::unique_ptr<RemoteRowReader> reader = service->scanTable(m_name, columns, plan, limit);
         return std::make_unique<ScanReader>(*this, std::move(service), std::move(reader));
     } catch (const EngineFailure& failure) {
         record(failure);
@@ -133,6 +160,14 @@ std::shared_ptr<RemoteTableBinding> RemoteTableSet::find(const std::string& inte
 {
     const auto found = m_tables.find(internalName);
     return found == m_tables.end() ? nullptr : found->second;
+}
+
+std::optional<uint64_t> RemoteTableSet::offer(const std::string& internalName, const RemotePlan& plan) const
+{
+    const std::shared_ptr<RemoteTableBinding> binding = find(internalName);
+    if (!binding || !binding->computes(plan))
+        return std::nullopt;
+    return binding->addPlan(plan);
 }
 
 std::optional<EngineFailure> RemoteTableSet::failure() const

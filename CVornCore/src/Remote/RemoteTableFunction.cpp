@@ -15,6 +15,8 @@ using ValueOwner = UniqueDuckHandle<duckdb_value, duckdb_destroy_value>;
 
 struct BindData {
     std::shared_ptr<RemoteTableBinding> binding;
+    // What the service computes before the rows come (the call's "plan").
+    RemotePlan plan;
 };
 
 struct ScanState {
@@ -25,6 +27,8 @@ struct ScanState {
 };
 
 std::string messageOf(const std::exception& error) { return error.what(); }
+
+constexpr const char* planParameter = "plan";
 
 void bind(duckdb_bind_info info)
 {
@@ -47,6 +51,15 @@ void bind(duckdb_bind_info info)
             duckdb_bind_set_error(info, message.c_str());
             return;
         }
+        RemotePlan plan;
+        if (const ValueOwner number(duckdb_bind_get_named_parameter(info, planParameter)); number) {
+            const std::optional<RemotePlan> found = binding->plan(duckdb_get_uint64(number.get()));
+            if (!found) {
+                duckdb_bind_set_error(info, ("The remote table " + table + " has no such plan").c_str());
+                return;
+            }
+            plan = *found;
+        }
         const std::vector<RemoteColumn>& columns = binding->columns();
         if (columns.empty()) {
             duckdb_bind_set_error(info, ("The remote table " + table + " has no columns").c_str());
@@ -54,7 +67,7 @@ void bind(duckdb_bind_info info)
         }
         for (const RemoteColumn& column : columns)
             duckdb_bind_add_result_column(info, column.name.c_str(), column.type.handle());
-        duckdb_bind_set_bind_data(info, new BindData{std::move(binding)},
+        duckdb_bind_set_bind_data(info, new BindData{std::move(binding), std::move(plan)},
             [](void* data) { delete static_cast<BindData*>(data); });
     } catch (const std::exception& error) {
         duckdb_bind_set_error(info, messageOf(error).c_str());
@@ -78,7 +91,7 @@ void init(duckdb_init_info info)
         }
         auto state = std::make_unique<ScanState>();
         state->binding = data->binding;
-        state->reader = data->binding->scan(columns);
+        state->reader = data->binding->scan(columns, data->plan);
         duckdb_init_set_init_data(info, state.release(), [](void* owned) { delete static_cast<ScanState*>(owned); });
         // One reader, one stream: the rows come in the server's order.
         duckdb_init_set_max_threads(info, 1);
@@ -129,6 +142,8 @@ void registerRemoteTableFunction(const DuckConnection& connection, std::shared_p
     duckdb_table_function_set_name(function.get(), name.c_str());
     const DuckLogicalType text(duckdb_create_logical_type(DUCKDB_TYPE_VARCHAR));
     duckdb_table_function_add_parameter(function.get(), text.handle());
+    const DuckLogicalType number(duckdb_create_logical_type(DUCKDB_TYPE_UBIGINT));
+    duckdb_table_function_add_named_parameter(function.get(), planParameter, number.handle());
     duckdb_table_function_set_extra_info(function.get(), new std::shared_ptr<RemoteTableRegistry>(std::move(registry)),
         [](void* extra) { delete static_cast<std::shared_ptr<RemoteTableRegistry>*>(extra); });
     duckdb_table_function_set_bind(function.get(), bind);

@@ -9,9 +9,12 @@
 // read only the remote tables of its own request — a user query that names
 // the function reaches nothing else.
 //
-//   bind: the table's columns and DuckDB types (asked once per request)
-//   init: opens the remote scan of the projected columns (projection pushdown),
-//         with the row limit the request pushed down
+//   bind: the table's columns and DuckDB types (asked once per request); the
+//         plan the call names (plan := <number>), one the table's service took
+//         while the query was compiled (RemoteTableBinding::addPlan)
+//   init: opens the remote scan of the projected columns (projection pushdown)
+//         of the rows the plan keeps, with the row limit the request pushed
+//         down
 //   scan: one batch of rows per call, straight into DuckDB's chunk
 //
 // Failures are recorded in the table's binding (which the request reports)

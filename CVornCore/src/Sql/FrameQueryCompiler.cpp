@@ -8,6 +8,7 @@
 #include "CsvLayoutRepair.h"
 #include "DuckErrorMapping.h"
 #include "LocalFileReader.h"
+#include "RemotePlanning.h"
 #include "StepCompiler.h"
 #include "UserQueryRewriter.h"
 
@@ -49,6 +50,11 @@ struct CompiledFrame {
         std::vector<std::pair<std::string, std::string>> details;
     };
     std::optional<DeferredProbe> deferredProbe;
+    // For a frame over a remote table: the table, the position of its CTE,
+    // and the steps its service computes (DuckDB skips them).
+    std::string remoteTable;
+    size_t remoteCte = 0;
+    std::vector<size_t> remoteSteps;
 };
 
 // The details a failure gets when it is raised inside a frame or one of its steps.
@@ -70,6 +76,7 @@ struct CompilationContext {
     FrameQueryCompiler::CsvDetection detection;
     const FrameQueryCompiler::Materializer& materialize;
     const std::function<bool()>& isCancelled;
+    const FrameQueryCompiler::RemotePlanner& planRemote;
     bool columnsFromRun = false;
     // Work DuckDB cannot interrupt is refused (WaitRefused).
     bool refusesWaiting = false;
@@ -154,6 +161,7 @@ private:
         out.unreadLines = m_unreadLines;
         out.readerAlone = root.ctes.size() == 1 && m_readers.contains(*root.ctes.begin())
             && m_ctes[*root.ctes.begin()].first == root.cte;
+        out.remoteComputedSteps = root.remoteSteps;
         return out;
     }
 
@@ -350,6 +358,8 @@ private:
             }
         }
         const std::string prefix = startPipeline(frame, depth, table, compiled, !columnsNeeded && steps == 0);
+        if (first == 0 && table.empty())
+            planRemoteSteps(frame, compiled);
         compileSteps(frame, first, steps, prefix, compiled);
         // A step may drop, add or reorder rows: the place in the file is
         // then no longer the frame's order.
@@ -389,8 +399,25 @@ private:
         return prefix;
     }
 
+    // The longest run of leading steps the remote table's service computes
+    // (RemotePlanning.h), handed to it as a plan its scan then names.
+    void planRemoteSteps(const CFlowDataFrame& frame, CompiledFrame& compiled)
+    {
+        if (compiled.remoteTable.empty() || !m_context.planRemote)
+            return;
+        const std::vector<RemoteRun> runs = remoteRuns(frame.transforms(), compiled.columns, m_connection);
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            if (const std::optional<uint64_t> number = m_context.planRemote(compiled.remoteTable, run->plan)) {
+                m_ctes[compiled.remoteCte].second = remoteTableScanSql(compiled.remoteTable, *number);
+                compiled.remoteSteps = run->steps;
+                return;
+            }
+        }
+    }
+
     // Steps [begin, end) of `frame` after `compiled`, composing each run of
-    // column-level steps into one SELECT (ComposedSelect).
+    // column-level steps into one SELECT (ComposedSelect). The steps the
+    // remote table's service computes are left out.
     void compileSteps(
         const CFlowDataFrame& frame, size_t begin, size_t end, const std::string& prefix, CompiledFrame& compiled)
     {
@@ -407,6 +434,8 @@ private:
         std::vector<std::string> tieBreakers;
         for (size_t i = begin; i < end; ++i) {
             checkCancelled();
+            if (std::find(compiled.remoteSteps.begin(), compiled.remoteSteps.end(), i) != compiled.remoteSteps.end())
+                continue;
             try {
                 const std::string input = compiled.cte;
                 const bool sortsAGroupBy = !tieBreakers.empty();
@@ -531,7 +560,9 @@ private:
             // finds it among the tables the request attached to its connection.
             if (std::find(m_remoteTables.begin(), m_remoteTables.end(), table) == m_remoteTables.end())
                 m_remoteTables.push_back(table);
-            compiled.ctes.insert(addCte(cte, remoteTableScanSql(table)));
+            compiled.remoteTable = table;
+            compiled.remoteCte = addCte(cte, remoteTableScanSql(table));
+            compiled.ctes.insert(compiled.remoteCte);
             FailureContext context;
             context.remoteTables = {table};
             compiled.columns = probe(compiled.ctes, cte, context);
@@ -742,7 +773,7 @@ void Compilation::compileUserQuery(
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame, bool refusesWaiting) const
 {
     const CompilationContext context{m_connection, m_csvLayouts, m_sourceColumns, m_copies, m_detection,
-        m_materialize, m_isCancelled, m_columnsFromRun, refusesWaiting};
+        m_materialize, m_isCancelled, m_planRemote, m_columnsFromRun, refusesWaiting};
     return Compilation(context).run(frame);
 }
 

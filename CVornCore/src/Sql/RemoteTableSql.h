@@ -6,6 +6,8 @@
 
 #include "CVornCore/Sql/SqlQuoting.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +15,14 @@ namespace cvorn {
 
 inline constexpr std::string_view remoteTableFunctionName = "vorn_remote_table";
 
-// SELECT * FROM vorn_remote_table('<internal table name>')
-[[nodiscard]] inline std::string remoteTableScanSql(std::string_view internalTableName)
+// SELECT * FROM vorn_remote_table('<internal table name>'[, plan := <number>]):
+// the rows of the plan of that number (RemoteTableBinding::addPlan) the
+// table's service computes, or the whole table.
+[[nodiscard]] inline std::string remoteTableScanSql(
+    std::string_view internalTableName, std::optional<uint64_t> plan = std::nullopt)
 {
-    return "SELECT * FROM " + std::string(remoteTableFunctionName) + "(" + quoteLiteral(internalTableName) + ")";
+    return "SELECT * FROM " + std::string(remoteTableFunctionName) + "(" + quoteLiteral(internalTableName)
+        + (plan ? ", plan := " + std::to_string(*plan) : std::string()) + ")";
 }
 
 } // namespace cvorn

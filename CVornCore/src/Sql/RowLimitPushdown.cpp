@@ -22,6 +22,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace cvorn {
@@ -78,14 +79,16 @@ bool keepsRows(const CAnyTransform& step)
 
 } // namespace
 
-bool firstRowsComeFromFirstSourceRows(const CFlowDataFrame& frame)
+bool firstRowsComeFromFirstSourceRows(const CFlowDataFrame& frame, const std::vector<size_t>& computedBySource)
 {
     const CAnyFlowSource& source = frame.source();
     if (source.as<CUnionedFrameFlowSource>() || source.as<CJoinedFrameFlowSource>()
         || source.as<CUserProvidedQuerySource>())
         return false;
-    for (const CAnyTransform& step : frame.transforms()) {
-        if (!keepsRows(step))
+    const auto& steps = frame.transforms();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const bool computed = std::find(computedBySource.begin(), computedBySource.end(), i) != computedBySource.end();
+        if (!computed && !keepsRows(steps[i]))
             return false;
     }
     return true;

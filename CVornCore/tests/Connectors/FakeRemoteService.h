@@ -22,6 +22,9 @@ struct FakeTable {
     std::vector<std::vector<std::optional<int64_t>>> numbers;
     std::vector<std::vector<std::optional<std::string>>> texts;
     size_t rows = 0;
+    // The fake takes every plan (computes) and records it, but applies
+    // none: the rows it serves show what DuckDB left out.
+    bool takesPlans = false;
 };
 
 // What the fake saw, shared with the test.
@@ -30,6 +33,7 @@ struct FakeLog {
     int describes = 0;
     std::vector<std::vector<size_t>> scans;
     std::vector<std::optional<uint64_t>> limits;
+    std::vector<RemotePlan> plans;
     int abandonedScans = 0;
 };
 
@@ -57,12 +61,20 @@ public:
     }
 
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName&, const std::vector<size_t>& columns,
-        std::optional<uint64_t> rowLimit) override
+        const RemotePlan& plan, std::optional<uint64_t> rowLimit) override
     {
         fail();
+        if (!m_table->takesPlans)
+            requireEmptyPlan(plan);
+        m_log->plans.push_back(plan);
         m_log->scans.push_back(columns);
         m_log->limits.push_back(rowLimit);
         return std::make_unique<Reader>(*this, columns, rowLimit.value_or(m_table->rows));
+    }
+
+    [[nodiscard]] bool computes(const RemoteTableName&, const RemotePlan& plan) override
+    {
+        return m_table->takesPlans || plan.empty();
     }
 
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override

@@ -7,6 +7,7 @@
 
 #include "Remote/RemoteTableFunction.h"
 
+#include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CKeepColumnsTransform.h"
 #include "CVornCore/Records/CPostgresFlowSource.h"
 #include "CVornCore/Records/CRenameColumnTransform.h"
@@ -51,7 +52,12 @@ protected:
     Table run(std::vector<CAnyTransform> steps = {})
     {
         const auto frame = frameOver(CAnyFlowSource(remoteSource), std::move(steps));
-        return tableOf(runFrameQuery(m_connection, FrameQueryCompiler(m_connection).compile(*frame)));
+        FrameQueryCompiler compiler(m_connection);
+        compiler.setRemotePlanner(
+            [tables = m_tables](const std::string& table, const RemotePlan& plan) { return tables->offer(table, plan); });
+        const CompiledFrameQuery compiled = compiler.compile(*frame);
+        m_computedSteps = compiled.remoteComputedSteps;
+        return tableOf(runFrameQuery(m_connection, compiled));
     }
 
     RestrictedDatabase m_database{{}};
@@ -65,6 +71,7 @@ protected:
     std::shared_ptr<RemoteTableBinding> m_binding;
     std::shared_ptr<RemoteTableSet> m_tables;
     std::optional<RemoteTableScope> m_scope;
+    std::vector<size_t> m_computedSteps;
 };
 
 TEST_F(RemoteTableFunction, RowsArriveWithTheirTypesNullsAndRepairedText)
@@ -103,6 +110,30 @@ TEST_F(RemoteTableFunction, APushedLimitReachesTheService)
     m_binding->setRowLimit(2);
     EXPECT_EQ(run().rows.size(), 2u);
     EXPECT_EQ(m_log->limits, std::vector<std::optional<uint64_t>>{2});
+}
+
+TEST_F(RemoteTableFunction, APlanTheServiceTakesReachesItsScanAndDuckDBLeavesItsStepsOut)
+{
+    auto table = std::make_shared<FakeTable>(*ordersTable());
+    table->takesPlans = true;
+    attach(table);
+    const Table rows = run({CAnyTransform(CRenameColumnTransform("name", "n")),
+        CAnyTransform(CFilterTransform({{"id", 0, {CAnyDBValue(int32_t(3))}}})),
+        CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    // The fake applies nothing: every row comes, in the fake's order.
+    EXPECT_EQ(rows, (Table{{"id", "n"}, {{"1", "a"}, {"NULL", "NULL"}, {"3", "caf\xC3\xA9\xEF\xBF\xBD"}}}));
+    EXPECT_EQ(m_computedSteps, (std::vector<size_t>{1, 2}));
+    const RemotePlan expected{{{RemoteCondition::Kind::equal, 0, {CAnyDBValue(int32_t(3))}, false}}, {{0, true}}};
+    EXPECT_EQ(m_log->plans, std::vector<RemotePlan>{expected});
+}
+
+TEST_F(RemoteTableFunction, AQueryNamesOnlyPlansItsServiceTook)
+{
+    attach(ordersTable());
+    const std::string table = quoteLiteral(remoteSource.InternalTableName());
+    EXPECT_THROW((void)m_connection.query("SELECT * FROM vorn_remote_table(" + table + ", plan := 0)"), EngineError);
+    EXPECT_FALSE(m_tables->offer(remoteSource.InternalTableName(), RemotePlan{{}, {{0, false}}}));
+    EXPECT_TRUE(m_log->plans.empty());
 }
 
 TEST_F(RemoteTableFunction, AQueryThatStopsEarlyAbandonsTheScan)

@@ -57,6 +57,17 @@ const PushdownCase cases[] = {
     {"LaterFilter", {CAnyTransform(CRenameColumnTransform("a", "b")), CAnyTransform(CFilterTransform({}))}, false},
 };
 
+// A filter or sort the service computes comes before the limit in its query.
+TEST(RowLimitPushdownPastComputedSteps, TakesTheStepsTheServiceComputes)
+{
+    const CPostgresFlowSource source("S", "h", 5432, PostgresSslMode::prefer, "d", "s", "t");
+    const auto frame = frameOver(CAnyFlowSource(source),
+        {CAnyTransform(CFilterTransform({})), CAnyTransform(CRenameColumnTransform("a", "b")),
+            CAnyTransform(CSortTransform({{"b", CSortOrder::ascending}})), CAnyTransform(CGroupByTransform({"b"}, {}, {}))});
+    EXPECT_TRUE(firstRowsComeFromFirstSourceRows(*frame, {0, 2, 3}));
+    EXPECT_FALSE(firstRowsComeFromFirstSourceRows(*frame, {0, 2}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, RowLimitPushdown, ::testing::ValuesIn(cases),
     [](const ::testing::TestParamInfo<PushdownCase>& row) { return std::string(row.param.name); });
 

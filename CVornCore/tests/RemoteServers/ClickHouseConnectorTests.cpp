@@ -2,6 +2,7 @@
 // the catalog, frames with every step kind, the row limit pushed into the
 // server's query, cancellation, and exports read back.
 
+#include "ComputedStepCases.h"
 #include "RemoteTestSupport.h"
 
 #include "Support/StepCases.h"
@@ -53,6 +54,9 @@ protected:
                        " SELECT number + 1 AS id, concat('row ', toString(number + 1)) AS label FROM system.numbers LIMIT 100000");
         server.execute("CREATE TABLE shop.`odd ``name``; DROP` (`col ``1``` Int32) ENGINE = MergeTree ORDER BY tuple()");
         server.execute("INSERT INTO shop.`odd ``name``; DROP` VALUES (7)");
+        server.execute("CREATE TABLE shop.computed (id Int32, name Nullable(String), n Nullable(Int64), day Nullable(Date),"
+                       " f Nullable(Float64)) ENGINE = MergeTree ORDER BY id");
+        server.execute(std::string("INSERT INTO shop.computed VALUES ") + computedRowsClickHouse);
     }
 
     void SetUp() override
@@ -75,6 +79,28 @@ protected:
     uint16_t m_port = 0;
     uint16_t m_tlsPort = 0;
 };
+
+TEST_F(ClickHouse, StepsTheServerComputesGiveWhatDuckDBGives)
+{
+    const PrivateFolder folder("vorn-computed");
+    const std::string file = folder.file("rows.parquet");
+    writeComputedRows(file);
+    const auto computedQueries = [&] {
+        const std::string text = server().logText();
+        return occurrences(text, "FROM `shop`.`computed` WHERE") + occurrences(text, "FROM `shop`.`computed` ORDER BY");
+    };
+    for (const ComputedStepCase& testCase : computedStepCases()) {
+        SCOPED_TRACE(testCase.name);
+        const size_t before = computedQueries();
+        try {
+            EXPECT_EQ(preview(engine, *remoteFrame("computed", testCase.steps), credentials()),
+                preview(engine, *localFrame(file, testCase.steps, frameIdB), {}));
+        } catch (const EngineFailure& failure) {
+            ADD_FAILURE() << failure.code() << ": " << failure.what();
+        }
+        EXPECT_EQ(computedQueries() > before, testCase.clickhouse);
+    }
+}
 
 TEST_F(ClickHouse, TypesNullsAndUtf8ArriveAsTheirDuckDBTypes)
 {
@@ -191,7 +217,7 @@ TEST_F(ClickHouse, CatalogListsTablesWithTheirSizesInOrder)
         }
     }
     EXPECT_EQ(listed,
-        (std::vector<std::string>{"big|BASE TABLE|MergeTree", "endless|VIEW|View", "odd `name`; DROP|BASE TABLE|MergeTree",
+        (std::vector<std::string>{"big|BASE TABLE|MergeTree", "computed|BASE TABLE|MergeTree", "endless|VIEW|View", "odd `name`; DROP|BASE TABLE|MergeTree",
             "people|BASE TABLE|MergeTree", "types|BASE TABLE|MergeTree"}));
     // Every name the listing gives reads back as a frame, however it is spelled.
     EXPECT_EQ(preview(engine, *remoteFrame("odd `name`; DROP"), credentials()), (Table{{"col `1`"}, {{"7"}}}));
@@ -216,7 +242,12 @@ TEST_F(ClickHouse, APreviewAsksTheServerForItsRowsOnlyWhenStepsKeepThemInPlace)
     const Table sorted = preview(
         engine, *remoteFrame("big", {CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))}), credentials(), 3);
     EXPECT_EQ(sorted, (Table{{"id", "label"}, {{"100000", "row 100000"}, {"99999", "row 99999"}, {"99998", "row 99998"}}}));
-    EXPECT_THAT(server().logText(), ::testing::Not(::testing::HasSubstr("LIMIT 3 FORMAT")));
+    EXPECT_THAT(server().logText(), ::testing::HasSubstr("FROM `shop`.`big` ORDER BY `id` DESC NULLS LAST LIMIT 3 FORMAT Native"));
+    const auto byShare = remoteFrame("big",
+        {CAnyTransform(CCustomColumnTransform("share", CCastableType(CCastableTypeId::DOUBLE), "id / sum(id)", {"id"}, "id")),
+            CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    EXPECT_EQ(preview(engine, *byShare, credentials(), 4).rows.size(), 4u);
+    EXPECT_THAT(server().logText(), ::testing::Not(::testing::HasSubstr("LIMIT 4 FORMAT")));
     (void)preview(engine, *remoteFrame("big", {CAnyTransform(CKeepColumnsTransform({"label"}))}), credentials(), 5);
     EXPECT_THAT(server().logText(), ::testing::HasSubstr("SELECT `label` FROM `shop`.`big` LIMIT 5 FORMAT Native"));
 }

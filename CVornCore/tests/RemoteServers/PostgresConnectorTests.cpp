@@ -2,6 +2,7 @@
 // credentials, catalogs, frames with every step kind, the row limit pushed
 // into the server's query, cancellation, and exports read back.
 
+#include "ComputedStepCases.h"
 #include "RemoteTestSupport.h"
 
 #include "Support/StepCases.h"
@@ -64,9 +65,17 @@ protected:
             CREATE MATERIALIZED VIEW public.people_totals AS SELECT name, sum(amount) AS total FROM public.people GROUP BY name;
             CREATE TABLE public.parted (id integer) PARTITION BY RANGE (id);
             CREATE TABLE public.parted_low PARTITION OF public.parted FOR VALUES FROM (0) TO (10);
-            CREATE VIEW public.endless AS SELECT generate_series(1, 1000000000000) AS n;
+            -- Counts on without end, in a plan that heeds a cancel at every
+            -- row (a set-returning function in a select list does not).
+            CREATE VIEW public.endless AS
+                WITH RECURSIVE r(n) AS (SELECT 1::bigint UNION ALL SELECT n + 1 FROM r) SELECT n FROM r;
             CREATE TABLE public.big AS SELECT g AS id, 'row ' || g AS label FROM generate_series(1, 100000) g;
         )",
+            "shop");
+        server.execute(std::string("CREATE TABLE public.computed (id integer, name text COLLATE \"und-x-icu\", n bigint, day date,"
+                                   " f double precision);"
+                                   " INSERT INTO public.computed VALUES ")
+                + computedRowsPostgres,
             "shop");
     }
 
@@ -127,6 +136,29 @@ TEST_F(Postgres, EveryStepKindGivesWhatItGivesOnALocalFile)
         } catch (const EngineFailure& failure) {
             ADD_FAILURE() << failure.code() << ": " << failure.what();
         }
+    }
+}
+
+TEST_F(Postgres, StepsTheServerComputesGiveWhatDuckDBGives)
+{
+    const PrivateFolder folder("vorn-computed");
+    const std::string file = folder.file("rows.parquet");
+    writeComputedRows(file);
+    const std::string log = RemoteServers::shared().postgres().logFile();
+    const auto computedQueries = [&] {
+        const std::string text = readFile(log);
+        return occurrences(text, "FROM \"public\".\"computed\" WHERE") + occurrences(text, "FROM \"public\".\"computed\" ORDER BY");
+    };
+    for (const ComputedStepCase& testCase : computedStepCases()) {
+        SCOPED_TRACE(testCase.name);
+        const size_t before = computedQueries();
+        try {
+            EXPECT_EQ(preview(engine, *remoteFrame("computed", testCase.steps), credentials()),
+                preview(engine, *localFrame(file, testCase.steps, frameIdB), {}));
+        } catch (const EngineFailure& failure) {
+            ADD_FAILURE() << failure.code() << ": " << failure.what();
+        }
+        EXPECT_EQ(computedQueries() > before, testCase.postgres);
     }
 }
 
@@ -273,7 +305,7 @@ TEST_F(Postgres, CatalogListsDatabasesAndReadableTablesInOrder)
     }
     EXPECT_EQ(listed,
         (std::vector<std::string>{"Odd \"Schema\"|\"Tricky\" name; DROP|BASE TABLE", "public|big|BASE TABLE",
-            "public|endless|VIEW", "public|parted|BASE TABLE", "public|people|BASE TABLE",
+            "public|computed|BASE TABLE", "public|endless|VIEW", "public|parted|BASE TABLE", "public|people|BASE TABLE",
             "public|people_totals|MATERIALIZED VIEW", "public|people_view|VIEW", "public|types|BASE TABLE"}));
 
     // Every name the listing gives reads back as a frame, however it is spelled.
@@ -343,11 +375,17 @@ TEST_F(Postgres, APreviewAsksTheServerForItsRowsOnlyWhenStepsKeepThemInPlace)
                   .rows.size(),
         17u);
     EXPECT_THAT(readFile(log), ::testing::HasSubstr("FROM \"public\".\"big\" LIMIT 17) TO STDOUT"));
-    // A sort needs every row: the limit stays with DuckDB.
+    // A sort the server computes is followed by the limit there; one that
+    // DuckDB computes needs every row.
     const Table sorted = preview(engine, *remoteFrame("big", {CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))}),
         credentials(), 3);
     EXPECT_EQ(sorted, (Table{{"id", "label"}, {{"100000", "row 100000"}, {"99999", "row 99999"}, {"99998", "row 99998"}}}));
-    EXPECT_THAT(readFile(log), ::testing::Not(::testing::HasSubstr("LIMIT 3)")));
+    EXPECT_THAT(readFile(log), ::testing::HasSubstr("FROM \"public\".\"big\" ORDER BY \"id\" DESC NULLS LAST LIMIT 3) TO STDOUT"));
+    const auto byShare = remoteFrame("big",
+        {CAnyTransform(CCustomColumnTransform("share", CCastableType(CCastableTypeId::DOUBLE), "id / sum(id)", {"id"}, "id")),
+            CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    EXPECT_EQ(preview(engine, *byShare, credentials(), 4).rows.size(), 4u);
+    EXPECT_THAT(readFile(log), ::testing::Not(::testing::HasSubstr("LIMIT 4)")));
     // Only the columns the frame reads are asked for.
     (void)preview(engine, *remoteFrame("big", {CAnyTransform(CKeepColumnsTransform({"label"}))}), credentials(), 5);
     EXPECT_THAT(readFile(log), ::testing::HasSubstr("COPY (SELECT \"label\" FROM \"public\".\"big\" LIMIT 5) TO STDOUT"));

@@ -44,6 +44,10 @@ struct CompiledFrameQuery {
     // Whether `sql` is one file's reader alone (SELECT * FROM read_…(…) and
     // nothing after it), which a LIMIT may follow as it stands.
     bool readerAlone = false;
+    // The steps of the frame (positions in its pipeline) that the service
+    // of its remote source computes before the rows come, which the query
+    // leaves out (FrameQueryCompiler::setRemotePlanner).
+    std::vector<size_t> remoteComputedSteps;
 };
 
 } // namespace cvorn

@@ -95,6 +95,7 @@
 #include "CVornCore/Sql/CsvLayoutCache.h"
 #include "CVornCore/Sql/FileVersionCache.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -102,6 +103,8 @@
 #include <vector>
 
 namespace cvorn {
+
+struct RemotePlan;
 
 // The column names of single local files, per version of each file.
 using SourceColumnsCache = FileVersionCache<std::vector<std::string>>;
@@ -121,6 +124,11 @@ public:
     // table of that connection and returns the table's name; throws
     // EngineFailure.
     using Materializer = std::function<std::string(const CompiledFrameQuery& segment)>;
+
+    // Offers `plan` to the service of the remote table named `table` (its
+    // internal name): the plan's number when the service computes it, which
+    // the query's scan of the table then names; none when it does not.
+    using RemotePlanner = std::function<std::optional<uint64_t>(const std::string& table, const RemotePlan& plan)>;
 
     // When the layout of a CSV file not seen yet is detected (see above).
     enum class CsvDetection { beforeReading, whileReading };
@@ -149,6 +157,12 @@ public:
     // that fails is answered by a compile without this (it binds every frame
     // in order and says which fails, as always).
     void setColumnsFromRun(bool fromRun) { m_columnsFromRun = fromRun; }
+    // Where the frame over a remote table begins with steps its service can
+    // compute (filters, a sort: src/Sql/RemotePlanning.h), the longest such
+    // run the planner takes is the service's, and DuckDB runs the rest
+    // (CompiledFrameQuery::remoteComputedSteps). Without a planner every
+    // step runs in DuckDB.
+    void setRemotePlanner(RemotePlanner planner) { m_planRemote = std::move(planner); }
 
     [[nodiscard]] CompiledFrameQuery compile(const CFlowDataFrame& frame) const;
     // compile(), when it waits on nothing DuckDB cannot interrupt (see
@@ -167,6 +181,7 @@ private:
     CsvDetection m_detection;
     Materializer m_materialize;
     std::function<bool()> m_isCancelled;
+    RemotePlanner m_planRemote;
     bool m_columnsFromRun = false;
 };
 

@@ -61,7 +61,7 @@ EngineFailure refusal(const ClickHouseServer& server, long status, std::string_v
 } // namespace
 
 ClickHouseQuery::ClickHouseQuery(const ClickHouseServer& server, const std::string& sql,
-    const Cancellation& cancellation, std::string_view table, std::string rows)
+    const Cancellation& cancellation, std::string_view table, std::string rows, const std::string& queryId)
     : m_server(server)
 {
     HttpRequest request;
@@ -73,6 +73,8 @@ ClickHouseQuery::ClickHouseQuery(const ClickHouseServer& server, const std::stri
         request.headers.emplace_back("X-ClickHouse-User", server.user);
     if (!server.password.empty())
         request.headers.emplace_back("X-ClickHouse-Key", server.password);
+    if (!queryId.empty())
+        request.query.emplace_back("query_id", queryId);
     if (rows.empty()) {
         request.body = sql;
     } else {
@@ -82,6 +84,18 @@ ClickHouseQuery::ClickHouseQuery(const ClickHouseServer& server, const std::stri
     m_response = std::make_unique<HttpResponse>(request, server.failureServer(), cancellation);
     if (m_response->status() != 200)
         throw refusal(server, m_response->status(), m_response->readAll(errorTextLimit), table);
+}
+
+void ClickHouseQuery::killQuery(const ClickHouseServer& server, const std::string& queryId) noexcept
+{
+    try {
+        // Cleaning up must not stop at the cancellation that ended the scan.
+        ClickHouseQuery kill(server, "KILL QUERY WHERE query_id = " + chQuoteString(queryId) + " ASYNC FORMAT Native",
+            Cancellation());
+        kill.finish();
+    } catch (const std::exception&) {
+        // The query ends when it next sends rows to the dropped connection.
+    }
 }
 
 const ChBlock* ClickHouseQuery::nextBlock()

@@ -33,9 +33,15 @@ class ClickHouseQuery {
 public:
     // Sends `sql` (with `rows` as the data of an INSERT … FORMAT Native) and
     // waits for the answer to start. `table` names the table a failure
-    // about a missing or existing table concerns. Throws EngineFailure.
+    // about a missing or existing table concerns; `queryId`, when given, is
+    // the query's id on the server (killQuery). Throws EngineFailure.
     ClickHouseQuery(const ClickHouseServer& server, const std::string& sql, const Cancellation& cancellation,
-        std::string_view table = {}, std::string rows = {});
+        std::string_view table = {}, std::string rows = {}, const std::string& queryId = {});
+
+    // Asks the server to stop the query of that id. A query that computes
+    // before it answers (a sort, a selective filter) notices no dropped
+    // connection until it has rows to send. Best effort: never throws.
+    static void killQuery(const ClickHouseServer& server, const std::string& queryId) noexcept;
 
     // The next block of the answer (blocks without rows included), or nothing
     // at its end. The block views this object's buffer: it stays valid until

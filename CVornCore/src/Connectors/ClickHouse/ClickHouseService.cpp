@@ -1,5 +1,7 @@
 #include "ClickHouseService.h"
 
+#include "Connectors/PlanSql.h"
+
 #include "CVornCore/Duck/DuckTypeText.h"
 
 #include <random>
@@ -10,15 +12,101 @@ namespace {
 
 std::string userFacingName(const RemoteTableName& name) { return name.database + "." + name.table; }
 
+enum class ChOperand { none, signedInteger, unsignedInteger, string, date };
+
+ChOperand operandOf(const ChType& type)
+{
+    const ChType& value = type.kind == ChType::Kind::nullable && type.inner ? *type.inner : type;
+    switch (value.kind) {
+    case ChType::Kind::int8:
+    case ChType::Kind::int16:
+    case ChType::Kind::int32:
+    case ChType::Kind::int64: return ChOperand::signedInteger;
+    case ChType::Kind::uint8:
+    case ChType::Kind::uint16:
+    case ChType::Kind::uint32:
+    case ChType::Kind::uint64: return ChOperand::unsignedInteger;
+    case ChType::Kind::string: return ChOperand::string;
+    case ChType::Kind::date: return ChOperand::date;
+    default: return ChOperand::none;
+    }
+}
+
+// `value` as a constant compared with a column of `operand`; none where the
+// server's answer could differ from DuckDB's.
+std::optional<std::string> chConstant(ChOperand operand, const CAnyDBValue& value)
+{
+    switch (operand) {
+    case ChOperand::signedInteger:
+    case ChOperand::unsignedInteger: {
+        std::optional<std::string> digits = integerText(value);
+        // Signed against unsigned only where both read the number alike.
+        if (!digits || (operand == ChOperand::unsignedInteger && digits->front() == '-')
+            || (operand == ChOperand::signedInteger && value.getType() == CCastableTypeId::UBIGINT
+                && value.getUBigInt() > uint64_t(INT64_MAX)))
+            return std::nullopt;
+        return digits;
+    }
+    case ChOperand::string:
+        if (value.getType() != CCastableTypeId::STRING || value.getString().find('\0') != std::string::npos)
+            return std::nullopt;
+        return chQuoteString(value.getString());
+    case ChOperand::date: {
+        // Date holds 1970-01-01 to 2105-12-31: a value outside would wrap.
+        constexpr int32_t lastDay = 49674;
+        if (value.getType() != CCastableTypeId::DATE || value.getInt() < 0 || value.getInt() > lastDay)
+            return std::nullopt;
+        if (auto text = isoDateText(value.getInt()))
+            return "toDate('" + *text + "')";
+        return std::nullopt;
+    }
+    case ChOperand::none: break;
+    }
+    return std::nullopt;
+}
+
+class ChPlanDialect : public PlanSqlDialect {
+public:
+    explicit ChPlanDialect(const std::vector<ChType>& types, const std::vector<std::string>& names)
+        : m_types(types)
+        , m_names(names)
+    {
+    }
+    std::string operand(size_t column) override { return chQuoteIdentifier(m_names.at(column)); }
+    std::string value(const CAnyDBValue& value, size_t column) override
+    {
+        std::optional<std::string> constant = chConstant(operandOf(m_types.at(column)), value);
+        if (!constant)
+            throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
+        return *constant;
+    }
+    std::string falseValue() override { return "0"; }
+
+private:
+    const std::vector<ChType>& m_types;
+    const std::vector<std::string>& m_names;
+};
+
 // Reads the blocks of a SELECT into DuckDB chunks.
 class ChScanReader : public RemoteRowReader {
 public:
+    // `queryId`: the id of a query the server computes before it answers,
+    // stopped on the server when the scan is abandoned (empty for a plain
+    // read, which the dropped connection stops).
     ChScanReader(std::unique_ptr<ClickHouseQuery> query, std::vector<std::string> declaredTypes,
-        remotefailure::Server server)
+        const ClickHouseServer& server, std::string queryId = {})
         : m_query(std::move(query))
         , m_declaredTypes(std::move(declaredTypes))
-        , m_server(std::move(server))
+        , m_server(server.failureServer())
+        , m_clickhouse(server)
+        , m_queryId(std::move(queryId))
     {
+    }
+    ~ChScanReader() override
+    {
+        m_query.reset();
+        if (!m_ended && !m_queryId.empty())
+            ClickHouseQuery::killQuery(m_clickhouse, m_queryId);
     }
 
     idx_t read(duckdb_data_chunk chunk) override
@@ -75,6 +163,8 @@ private:
     std::unique_ptr<ClickHouseQuery> m_query;
     const std::vector<std::string> m_declaredTypes;
     remotefailure::Server m_server;
+    ClickHouseServer m_clickhouse;
+    std::string m_queryId;
     const ChBlock* m_block = nullptr;
     uint64_t m_row = 0;
     bool m_ended = false;
@@ -223,8 +313,28 @@ std::vector<RemoteColumn> ClickHouseService::describeTable(const RemoteTableName
     return columns;
 }
 
+bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& plan)
+{
+    const std::vector<Column>& all = described(name);
+    const auto operand = [&](size_t column) {
+        return column < all.size() ? operandOf(all[column].type) : ChOperand::none;
+    };
+    for (const RemoteCondition& condition : plan.conditions) {
+        const ChOperand kind = operand(condition.column);
+        if (kind == ChOperand::none)
+            return false;
+        for (const CAnyDBValue& value : condition.values)
+            if (!chConstant(kind, value))
+                return false;
+    }
+    for (const RemoteSortKey& key : plan.order)
+        if (operand(key.column) == ChOperand::none)
+            return false;
+    return true;
+}
+
 std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableName& name,
-    const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
+    const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
     const std::vector<Column>& all = described(name);
     std::string select;
@@ -236,11 +346,30 @@ std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableN
         declared.push_back(duckTypeText(duckTypeOf(all[index].type).handle()));
     }
     std::string sql = "SELECT " + select + " FROM " + chQualifiedName(name);
+    if (!plan.empty()) {
+        std::vector<ChType> types;
+        std::vector<std::string> names;
+        for (const Column& column : all) {
+            types.push_back(column.type);
+            names.push_back(column.name);
+        }
+        ChPlanDialect dialect(types, names);
+        sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
+    }
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);
     sql += " FORMAT Native";
-    auto query = std::make_unique<ClickHouseQuery>(m_server, sql, m_cancellation, userFacingName(name));
-    return std::make_unique<ChScanReader>(std::move(query), std::move(declared), m_server.failureServer());
+    const std::string queryId = plan.empty() ? std::string() : "vorn-scan-" + randomHexDigits(16);
+    std::unique_ptr<ClickHouseQuery> query;
+    try {
+        // Such a query may compute for long before its answer starts.
+        query = std::make_unique<ClickHouseQuery>(m_server, sql, m_cancellation, userFacingName(name), "", queryId);
+    } catch (const EngineFailure&) {
+        if (!queryId.empty())
+            ClickHouseQuery::killQuery(m_server, queryId);
+        throw;
+    }
+    return std::make_unique<ChScanReader>(std::move(query), std::move(declared), m_server, queryId);
 }
 
 DuckLogicalType ClickHouseService::writableType(duckdb_logical_type type) const { return chWritableType(type); }

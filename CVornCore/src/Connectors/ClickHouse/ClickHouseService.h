@@ -3,8 +3,8 @@
 // (ClickHouseQuery).
 //
 // Reading: the columns come from DESCRIBE TABLE; a scan is one SELECT of the
-// projected columns (LIMIT n when the request pushed a limit down) answered
-// in the Native format, whose blocks are decoded straight into DuckDB's
+// projected columns (WHERE and ORDER BY of a plan, LIMIT n when the request
+// pushed a limit down) answered in the Native format, whose blocks are decoded straight into DuckDB's
 // vectors (ChTypes.h, NativeFormat.h). Types the decoder does not read are
 // converted to text by the query itself.
 //
@@ -29,8 +29,15 @@ public:
 
     void testConnection() override;
     std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
+    // Plans on integer, String and Date columns (Nullable or not), with
+    // values of the column's kind: the server compares them as DuckDB does
+    // (strings by their bytes). Floating-point columns are not (NaN compares
+    // and sorts otherwise), nor the types read as text or cast by the query.
+    // The test servers predate query parameters: values are written as
+    // ClickHouse's quoted strings and the engine's own digits.
+    [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
-        std::optional<uint64_t> rowLimit) override;
+        const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
     std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
         const std::vector<RemoteColumn>& columns) override;

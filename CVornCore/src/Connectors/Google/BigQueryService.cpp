@@ -199,8 +199,9 @@ std::vector<BigQueryColumn> BigQueryService::describeColumns(const RemoteTableNa
 }
 
 std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableName& name,
-    const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
+    const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
+    requireEmptyPlan(plan);
     TextScan scan = textScanOf(described(name), columns, [](const BigQueryColumn& column) {
         const std::string quoted = bigQueryQuote(column.name);
         return column.asJson ? "TO_JSON_STRING(" + quoted + ") AS " + quoted : quoted;

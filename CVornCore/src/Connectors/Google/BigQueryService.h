@@ -41,7 +41,7 @@ public:
 
     void testConnection() override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
-        std::optional<uint64_t> rowLimit) override;
+        const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
     std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
         const std::vector<RemoteColumn>& columns) override;

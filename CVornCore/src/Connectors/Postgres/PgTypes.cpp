@@ -319,6 +319,7 @@ PgColumnPlan planPgColumn(std::string name, uint32_t typeOid, int32_t typmod)
 {
     PgColumnPlan plan;
     plan.name = std::move(name);
+    plan.typeOid = typeOid;
     for (const KnownType& known : knownTypes) {
         if (known.oid != typeOid && known.arrayOid != typeOid)
             continue;

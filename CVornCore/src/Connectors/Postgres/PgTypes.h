@@ -62,6 +62,8 @@ struct PgValueType {
 
 struct PgColumnPlan {
     std::string name;
+    // The column's type as PQftype reports it.
+    uint32_t typeOid = 0;
     // The value's type, or the elements' for an array.
     PgValueType value;
     bool isArray = false;

@@ -4,6 +4,7 @@
 #include "PgTypes.h"
 
 #include "Connectors/ColumnWriter.h"
+#include "Connectors/PlanSql.h"
 
 #include <cstring>
 
@@ -16,6 +17,109 @@ namespace {
 constexpr std::string_view copySignature{"PGCOPY\n\377\r\n\0", 11};
 
 std::string userFacingName(const RemoteTableName& name) { return name.schema + "." + name.table; }
+
+// How the server compares a column, as far as a plan may compare it: where
+// its answers and order are DuckDB's for the DuckDB type the column becomes.
+enum class PgOperand {
+    none,
+    integer,
+    floating,
+    // text and varchar under the "C" collation, which orders by bytes as
+    // DuckDB does (char(n) ignores trailing blanks, and the other types read
+    // as text compare as themselves: they are not plan operands).
+    text,
+    boolean,
+    date,
+    timestamp,
+};
+
+PgOperand operandOf(const PgColumnPlan& column)
+{
+    if (column.isArray || column.readAsText)
+        return PgOperand::none;
+    switch (column.value.kind) {
+    case PgValueKind::int2:
+    case PgValueKind::int4:
+    case PgValueKind::int8: return PgOperand::integer;
+    case PgValueKind::float4:
+    case PgValueKind::float8: return PgOperand::floating;
+    case PgValueKind::text:
+        return column.typeOid == 25 || column.typeOid == 1043 ? PgOperand::text : PgOperand::none;
+    case PgValueKind::boolean: return PgOperand::boolean;
+    case PgValueKind::date: return PgOperand::date;
+    case PgValueKind::timestamp: return PgOperand::timestamp;
+    default: return PgOperand::none;
+    }
+}
+
+// `value` as a constant of a column of `operand`, compared there as DuckDB
+// compares it with the column's values; none where it would not be.
+std::optional<std::string> pgConstant(PgOperand operand, const CAnyDBValue& value, const PgConnection* connection)
+{
+    switch (operand) {
+    case PgOperand::integer:
+        // Beyond BIGINT DuckDB and the server compare by other rules.
+        if (value.getType() == CCastableTypeId::UBIGINT && value.getUBigInt() > uint64_t(INT64_MAX))
+            return std::nullopt;
+        return integerText(value);
+    case PgOperand::floating:
+        // A real compared with a double is widened to double on both sides.
+        if (value.getType() == CCastableTypeId::DOUBLE)
+            if (auto text = finiteDoubleText(value.getDouble()))
+                return "'" + *text + "'::float8";
+        if (value.getType() == CCastableTypeId::FLOAT)
+            if (auto text = finiteDoubleText(value.getFloat()))
+                return "'" + *text + "'::float4";
+        return std::nullopt;
+    case PgOperand::text:
+        if (value.getType() != CCastableTypeId::STRING || value.getString().find('\0') != std::string::npos)
+            return std::nullopt;
+        return connection ? connection->quoteLiteral(value.getString()) : std::string();
+    case PgOperand::boolean:
+        if (value.getType() != CCastableTypeId::BOOL)
+            return std::nullopt;
+        return value.getBool() ? "TRUE" : "FALSE";
+    case PgOperand::date:
+        if (value.getType() != CCastableTypeId::DATE)
+            return std::nullopt;
+        if (auto text = isoDateText(value.getInt()))
+            return "DATE '" + *text + "'";
+        return std::nullopt;
+    case PgOperand::timestamp:
+        if (value.getType() != CCastableTypeId::TIMESTAMP)
+            return std::nullopt;
+        if (auto text = isoTimestampText(value.getBigInt()))
+            return "TIMESTAMP '" + *text + "'";
+        return std::nullopt;
+    case PgOperand::none: break;
+    }
+    return std::nullopt;
+}
+
+class PgPlanDialect : public PlanSqlDialect {
+public:
+    PgPlanDialect(const PgConnection& connection, const std::vector<PgColumnPlan>& columns)
+        : m_connection(connection)
+        , m_columns(columns)
+    {
+    }
+    std::string operand(size_t column) override
+    {
+        const PgColumnPlan& plan = m_columns.at(column);
+        return m_connection.quoteIdentifier(plan.name) + (operandOf(plan) == PgOperand::text ? " COLLATE \"C\"" : "");
+    }
+    std::string value(const CAnyDBValue& value, size_t column) override
+    {
+        std::optional<std::string> constant = pgConstant(operandOf(m_columns.at(column)), value, &m_connection);
+        if (!constant)
+            throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
+        return *constant;
+    }
+
+private:
+    const PgConnection& m_connection;
+    const std::vector<PgColumnPlan>& m_columns;
+};
 
 // Reads the rows of one binary COPY out of the connection, which it owns the
 // use of until the copy ends.
@@ -237,8 +341,28 @@ std::vector<RemoteColumn> PostgresService::describeTable(const RemoteTableName& 
     return columns;
 }
 
+bool PostgresService::computes(const RemoteTableName& name, const RemotePlan& plan)
+{
+    const std::vector<PgColumnPlan>& columns = described(name).plans;
+    const auto operand = [&](size_t column) {
+        return column < columns.size() ? operandOf(columns[column]) : PgOperand::none;
+    };
+    for (const RemoteCondition& condition : plan.conditions) {
+        const PgOperand kind = operand(condition.column);
+        if (kind == PgOperand::none)
+            return false;
+        for (const CAnyDBValue& value : condition.values)
+            if (!pgConstant(kind, value, nullptr))
+                return false;
+    }
+    for (const RemoteSortKey& key : plan.order)
+        if (operand(key.column) == PgOperand::none)
+            return false;
+    return true;
+}
+
 std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableName& name,
-    const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
+    const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
     const std::vector<PgColumnPlan>& plans = described(name).plans;
     PgConnection& pg = connection();
@@ -247,11 +371,15 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
     for (const size_t index : columns) {
         if (index >= plans.size())
             throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
-        const PgColumnPlan& plan = plans[index];
-        select += (select.empty() ? "" : ", ") + pg.quoteIdentifier(plan.name) + (plan.readAsText ? "::text" : "");
-        selected.push_back(plan);
+        const PgColumnPlan& column = plans[index];
+        select += (select.empty() ? "" : ", ") + pg.quoteIdentifier(column.name) + (column.readAsText ? "::text" : "");
+        selected.push_back(column);
     }
     std::string query = "SELECT " + select + " FROM " + qualifiedName(name);
+    if (!plan.empty()) {
+        PgPlanDialect dialect(pg, plans);
+        query += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
+    }
     if (rowLimit)
         query += " LIMIT " + std::to_string(*rowLimit);
     pg.startCopyOut("COPY (" + query + ") TO STDOUT (FORMAT binary)");

@@ -2,10 +2,14 @@
 // A PostgreSQL server as a RemoteService, through libpq.
 //
 // Reading: the columns come from a zero-row SELECT (no rows are read); a
-// scan is one COPY (SELECT <columns> FROM <schema>.<table> [LIMIT n]) TO
-// STDOUT in binary format, decoded message by message straight into DuckDB's
-// vectors (PgTypes.h). Names are quoted by libpq; nothing else from outside
-// enters the SQL.
+// scan is one COPY (SELECT <columns> FROM <schema>.<table> [WHERE …]
+// [ORDER BY …] [LIMIT n]) TO STDOUT in binary format, decoded message by
+// message straight into DuckDB's vectors (PgTypes.h). The WHERE and ORDER BY
+// are a plan's (computes): conditions and sort keys on integer, real,
+// text/varchar (compared under "C", byte order, as DuckDB), boolean, date and
+// timestamp columns, with values of the column's kind. Names are quoted by
+// libpq and text values by libpq's literal quoting (a COPY of a query takes
+// no parameters); numbers, dates and timestamps are written by the engine.
 //
 // Writing: one transaction creates the table and fills it with a binary
 // COPY … FROM STDIN; it commits only when every row is in, so a failure or a
@@ -31,8 +35,9 @@ public:
 
     void testConnection() override;
     std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
+    [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
-        std::optional<uint64_t> rowLimit) override;
+        const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
     std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
         const std::vector<RemoteColumn>& columns) override;

@@ -277,8 +277,9 @@ std::vector<TextColumn> SnowflakeService::describeColumns(const RemoteTableName&
 }
 
 std::unique_ptr<RemoteRowReader> SnowflakeService::scanTable(const RemoteTableName& name,
-    const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
+    const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
+    requireEmptyPlan(plan);
     TextScan scan = textScanOf(described(name), columns, [](const TextColumn& column) { return quoteIdentifier(column.name); });
     std::string sql = "SELECT " + scan.select + " FROM " + qualifiedName(name);
     if (rowLimit)

@@ -1,0 +1,148 @@
+#include "PlanSql.h"
+
+#include <duckdb.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace cvorn {
+
+namespace {
+
+using Kind = RemoteCondition::Kind;
+
+std::string comparison(const RemoteCondition& condition, const char* op, PlanSqlDialect& dialect)
+{
+    return dialect.operand(condition.column) + " " + op + " " + dialect.value(condition.values.at(0), condition.column);
+}
+
+std::string inList(const RemoteCondition& condition, PlanSqlDialect& dialect)
+{
+    std::string list;
+    for (const CAnyDBValue& value : condition.values)
+        list += (list.empty() ? "" : ", ") + dialect.value(value, condition.column);
+    std::string out;
+    if (!list.empty())
+        out = dialect.operand(condition.column) + " IN (" + list + ")";
+    if (condition.withNull)
+        out += (out.empty() ? "" : " OR ") + dialect.operand(condition.column) + " IS NULL";
+    return "(" + out + ")";
+}
+
+std::string between(const RemoteCondition& condition, PlanSqlDialect& dialect)
+{
+    return "(" + dialect.operand(condition.column) + " BETWEEN " + dialect.value(condition.values.at(0), condition.column)
+        + " AND " + dialect.value(condition.values.at(1), condition.column) + ")";
+}
+
+// Where `positive` is NULL (a NULL cell) the negation holds, as it does for
+// the engine's own negated filters.
+std::string negated(const std::string& positive, PlanSqlDialect& dialect)
+{
+    return "NOT COALESCE(" + positive + ", " + dialect.falseValue() + ")";
+}
+
+std::string conditionSql(const RemoteCondition& condition, PlanSqlDialect& dialect)
+{
+    switch (condition.kind) {
+    case Kind::equal: return comparison(condition, "=", dialect);
+    case Kind::distinctFrom:
+        return dialect.operand(condition.column) + " IS NULL OR " + comparison(condition, "<>", dialect);
+    case Kind::less: return comparison(condition, "<", dialect);
+    case Kind::lessOrEqual: return comparison(condition, "<=", dialect);
+    case Kind::greater: return comparison(condition, ">", dialect);
+    case Kind::greaterOrEqual: return comparison(condition, ">=", dialect);
+    case Kind::isNull: return dialect.operand(condition.column) + " IS NULL";
+    case Kind::isNotNull: return dialect.operand(condition.column) + " IS NOT NULL";
+    case Kind::in: return inList(condition, dialect);
+    case Kind::notIn: return negated(inList(condition, dialect), dialect);
+    case Kind::between: return between(condition, dialect);
+    case Kind::notBetween: return negated(between(condition, dialect), dialect);
+    }
+    return {};
+}
+
+} // namespace
+
+std::string planWhereSql(const RemotePlan& plan, PlanSqlDialect& dialect)
+{
+    std::string out;
+    for (const RemoteCondition& condition : plan.conditions)
+        out += (out.empty() ? " WHERE (" : " AND (") + conditionSql(condition, dialect) + ")";
+    return out;
+}
+
+std::string planOrderSql(const RemotePlan& plan, PlanSqlDialect& dialect)
+{
+    std::string out;
+    for (const RemoteSortKey& key : plan.order)
+        out += (out.empty() ? " ORDER BY " : ", ") + dialect.operand(key.column) + (key.descending ? " DESC" : " ASC")
+            + " NULLS LAST";
+    return out;
+}
+
+namespace {
+
+std::optional<std::string> dateText(const duckdb_date_struct& date)
+{
+    if (date.year < 1 || date.year > 9999)
+        return std::nullopt;
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", int(date.year), int(date.month), int(date.day));
+    return std::string(text.data());
+}
+
+} // namespace
+
+std::optional<std::string> isoDateText(int32_t days)
+{
+    const duckdb_date date{days};
+    if (!duckdb_is_finite_date(date))
+        return std::nullopt;
+    return dateText(duckdb_from_date(date));
+}
+
+std::optional<std::string> isoTimestampText(int64_t microseconds)
+{
+    const duckdb_timestamp timestamp{microseconds};
+    if (!duckdb_is_finite_timestamp(timestamp))
+        return std::nullopt;
+    const duckdb_timestamp_struct parts = duckdb_from_timestamp(timestamp);
+    std::optional<std::string> date = dateText(parts.date);
+    if (!date)
+        return std::nullopt;
+    std::array<char, 24> time{};
+    std::snprintf(time.data(), time.size(), " %02d:%02d:%02d.%06d", int(parts.time.hour), int(parts.time.min),
+        int(parts.time.sec), int(parts.time.micros));
+    return *date + time.data();
+}
+
+std::optional<std::string> integerText(const CAnyDBValue& value)
+{
+    switch (value.getType()) {
+    case CCastableTypeId::TINYINT: return std::to_string(value.getTinyInt());
+    case CCastableTypeId::SMALLINT: return std::to_string(value.getSmallInt());
+    case CCastableTypeId::INTEGER: return std::to_string(value.getInt());
+    case CCastableTypeId::BIGINT: return std::to_string(value.getBigInt());
+    case CCastableTypeId::UTINYINT: return std::to_string(value.getUTinyInt());
+    case CCastableTypeId::USMALLINT: return std::to_string(value.getUSmallInt());
+    case CCastableTypeId::UINTEGER: return std::to_string(value.getUInt());
+    case CCastableTypeId::UBIGINT: return std::to_string(value.getUBigInt());
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> finiteDoubleText(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc())
+        return std::nullopt;
+    return std::string(text.data(), end);
+}
+
+} // namespace cvorn

@@ -1,0 +1,43 @@
+#pragma once
+// A plan (Remote/RemotePlan.h) as the WHERE and ORDER BY clauses a service
+// appends to its SELECT. The clauses have one shape in every dialect, the
+// one the engine's own filters have in DuckDB, so NULL cells meet each
+// condition as they do there; a dialect says only how a column is compared
+// and how a value is written (quoted or bound as its connector's rules say).
+// The service has checked first (RemoteService::computes) that its dialect
+// states each of them exactly.
+
+#include "Remote/RemotePlan.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cvorn {
+
+class PlanSqlDialect {
+public:
+    virtual ~PlanSqlDialect() = default;
+    // The table column at `column` as conditions and sort keys compare it.
+    [[nodiscard]] virtual std::string operand(size_t column) = 0;
+    // `value` (never NULL) as a constant compared with that column.
+    [[nodiscard]] virtual std::string value(const CAnyDBValue& value, size_t column) = 0;
+    // The dialect's false.
+    [[nodiscard]] virtual std::string falseValue() { return "FALSE"; }
+};
+
+// " WHERE (…) AND (…)", or empty for a plan without conditions.
+[[nodiscard]] std::string planWhereSql(const RemotePlan& plan, PlanSqlDialect& dialect);
+// " ORDER BY … NULLS LAST, …", or empty for a plan without sort keys.
+[[nodiscard]] std::string planOrderSql(const RemotePlan& plan, PlanSqlDialect& dialect);
+
+// A plan's values as the text of a constant: "YYYY-MM-DD" and "YYYY-MM-DD
+// HH:MM:SS.ffffff" for the years 1 to 9999 (none outside them, and for the
+// infinities); an integer's digits; the shortest text that reads back as
+// the same double (none for NaN and the infinities).
+[[nodiscard]] std::optional<std::string> isoDateText(int32_t days);
+[[nodiscard]] std::optional<std::string> isoTimestampText(int64_t microseconds);
+[[nodiscard]] std::optional<std::string> integerText(const CAnyDBValue& value);
+[[nodiscard]] std::optional<std::string> finiteDoubleText(double value);
+
+} // namespace cvorn

@@ -1,0 +1,118 @@
+#pragma once
+// The steps a remote server computes itself, each run both ways: over the
+// server's table, where the server filters and sorts, and over a Parquet
+// file of the same rows, where DuckDB does. The answers must be the same.
+// The rows hold what the servers compare otherwise than DuckDB if nobody
+// takes care: case, bytes beyond ASCII, empty text, NULL in every column,
+// quotes, backslashes and tabs in values, negative numbers, NaN, dates on
+// either side of the ranges.
+
+#include "RemoteTestSupport.h"
+
+#include "Support/StepCases.h"
+
+#include "CVornCore/Duck/DuckDB.h"
+
+#include <string>
+#include <vector>
+
+namespace vorntest {
+
+// id, name, n, day, f: rows as the local file holds them (DuckDB's SQL).
+inline const char* const computedRowsSql = "SELECT * FROM (VALUES "
+    "(1, 'alice', 5::BIGINT, DATE '2024-01-15', 1.5::DOUBLE), "
+    "(2, 'Alice', -3, DATE '2024-02-29', 2.25), "
+    "(3, 'BOB', NULL, DATE '2023-12-31', NULL), "
+    "(4, '', 100, NULL, 'NaN'::DOUBLE), "
+    "(5, 'é', 0, DATE '2024-02-01', -7.0), "
+    "(6, NULL, 5, DATE '2024-03-01', 1.5), "
+    "(7, 'it''s \\ here', 42, DATE '1999-12-31', 3.0), "
+    "(8, 'Zed', NULL, DATE '2024-01-01', 10.0), "
+    "(9, ' Paris ', 7, DATE '2024-02-15', 0.5), "
+    "(10, 'tab' || chr(9) || 'here', -1, DATE '2024-01-31', NULL)"
+    ") AS t(id, name, n, day, f)";
+
+// The same rows as PostgreSQL's and ClickHouse's INSERT values.
+inline const char* const computedRowsPostgres = "(1, 'alice', 5, '2024-01-15', 1.5), (2, 'Alice', -3, '2024-02-29', 2.25),"
+    " (3, 'BOB', NULL, '2023-12-31', NULL), (4, '', 100, NULL, 'NaN'), (5, 'é', 0, '2024-02-01', -7.0),"
+    " (6, NULL, 5, '2024-03-01', 1.5), (7, E'it''s \\\\ here', 42, '1999-12-31', 3.0), (8, 'Zed', NULL, '2024-01-01', 10.0),"
+    " (9, ' Paris ', 7, '2024-02-15', 0.5), (10, E'tab\\there', -1, '2024-01-31', NULL)";
+inline const char* const computedRowsClickHouse = "(1, 'alice', 5, '2024-01-15', 1.5), (2, 'Alice', -3, '2024-02-29', 2.25),"
+    " (3, 'BOB', NULL, '2023-12-31', NULL), (4, '', 100, NULL, nan), (5, 'é', 0, '2024-02-01', -7.0),"
+    " (6, NULL, 5, '2024-03-01', 1.5), (7, 'it\\'s \\\\ here', 42, '1999-12-31', 3.0), (8, 'Zed', NULL, '2024-01-01', 10.0),"
+    " (9, ' Paris ', 7, '2024-02-15', 0.5), (10, 'tab\\there', -1, '2024-01-31', NULL)";
+
+// Writes the rows as a Parquet file at `path`.
+inline void writeComputedRows(const std::string& path)
+{
+    const cvorn::DuckDatabase database;
+    const cvorn::DuckConnection connection(database);
+    (void)connection.query("COPY (" + std::string(computedRowsSql) + ") TO " + cvorn::quoteLiteral(path)
+        + " (FORMAT PARQUET)");
+}
+
+struct ComputedStepCase {
+    const char* name;
+    std::vector<cvorn::CAnyTransform> steps;
+    // Whether the server computes some of the steps (PostgreSQL, ClickHouse).
+    bool postgres;
+    bool clickhouse;
+};
+
+inline std::vector<ComputedStepCase> computedStepCases()
+{
+    using namespace cvorn;
+    using cvorn::testing::integer;
+    using cvorn::testing::real;
+    using cvorn::testing::rule;
+    using cvorn::testing::text;
+    const auto filter = [](std::vector<CFilterRule> rules) { return CAnyTransform(CFilterTransform(std::move(rules))); };
+    const auto sort = [](std::vector<CSortDescriptor> keys) { return CAnyTransform(CSortTransform(std::move(keys))); };
+    const auto date = [](int32_t days) { return CAnyDBValue::DATE(days); };
+    const CAnyDBValue null;
+    constexpr int32_t jan1 = 19723;
+    constexpr int32_t feb29 = 19782;
+    constexpr int32_t in1960 = -3653;
+    return {
+        {"EqualsOnAnInteger", {filter({rule("id", 0, {integer(3)})})}, true, true},
+        {"NotEqualsKeepsNullCells", {filter({rule("n", 1, {integer(5)})})}, true, true},
+        {"OrderingsOnABigint", {filter({rule("n", 4, {integer(-2)}), rule("n", 3, {CAnyDBValue(int64_t(7))})})}, true, true},
+        {"TextEqualsIsExact", {filter({rule("name", 0, {text("alice")})})}, true, true},
+        {"TextOrdersByItsBytes", {filter({rule("name", 2, {text("a")})})}, true, true},
+        {"QuotesBackslashesAndTabsStayValues", {filter({rule("name", 6, {text("it's \\ here"), text("tab\there")})})}, true,
+            true},
+        {"InWithNullMatchesNull", {filter({rule("name", 6, {text("BOB"), null})})}, true, true},
+        {"NotInKeepsNullCells", {filter({rule("n", 7, {integer(5), integer(-3)})})}, true, true},
+        {"NotInWithNullDropsNullCells", {filter({rule("name", 7, {text("alice"), null})})}, true, true},
+        {"BetweenDates", {filter({rule("day", 8, {date(jan1), date(feb29)})})}, true, true},
+        {"NotBetweenKeepsNullCells", {filter({rule("day", 9, {date(jan1), date(feb29)})})}, true, true},
+        {"EqualsNullIsIsNull", {filter({rule("day", 0, {null})})}, true, true},
+        {"NotEqualsNullIsIsNotNull", {filter({rule("name", 1, {null})})}, true, true},
+        // NaN is above every number to DuckDB and PostgreSQL, to ClickHouse
+        // above none: there DuckDB compares it.
+        {"ADoubleAgainstNaN", {filter({rule("f", 4, {real(1.5)})})}, true, false},
+        // Before the first day a ClickHouse Date holds.
+        {"ADateBeforeNineteenSeventy", {filter({rule("day", 2, {date(in1960)})})}, true, false},
+        {"TextSortsByItsBytesNullsLast", {sort({{"name", CSortOrder::ascending}, {"id", CSortOrder::ascending}})}, true, true},
+        {"DescendingPutsNullsLastToo", {sort({{"n", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, true},
+        {"ADoubleSortsNaNFirstDescending", {sort({{"f", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, false},
+        {"FilterAfterSort", {sort({{"id", CSortOrder::descending}}), filter({rule("n", 5, {integer(0)})})}, true, true},
+        // The run goes on past steps that keep each row where it is; a
+        // filter on the column such a step changed ends it.
+        {"PastRowStepsUntilAChangedColumn",
+            {CAnyTransform(CUppercaseTransform("name", {}, {})), filter({rule("id", 4, {integer(4)})}),
+                sort({{"id", CSortOrder::descending}}), filter({rule("name", 0, {text("BOB")})})},
+            true, true},
+        {"PastARename",
+            {CAnyTransform(CRenameColumnTransform("id", "key")), filter({rule("key", 5, {integer(8)})}),
+                CAnyTransform(CKeepColumnsTransform({"key", "name"}))},
+            true, true},
+        {"ADatePartStaysWithDuckDB", {filter({rule("day.month", 0, {integer(2)})})}, false, false},
+        {"AGroupByEndsTheRun",
+            {CAnyTransform(CGroupByTransform({"name"}, {{"id", CAggregateType::Count}}, {})),
+                filter({rule("name", 0, {text("BOB")})})},
+            false, false},
+    };
+}
+
+} // namespace vorntest
