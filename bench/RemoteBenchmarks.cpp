@@ -6,7 +6,13 @@
 //   most 1.5 times psql's time; the benchmark's own peak memory is printed
 //   after these runs, goal under 200 MB);
 // - the whole table into a group-by through a frame, against DuckDB reading
-//   the same rows from the local Parquet file (ratio reported).
+//   the same rows from the local Parquet file (ratio reported);
+// - frames whose steps the server can compute, each against psql running
+//   the same query on the server (goal: at most 1.5 times psql's time, and
+//   no more rows across the wire than the frame keeps plus one page): a
+//   filter keeping 0.1 % of the rows, a group-by of 1,000 groups, the first
+//   page of a sort. Each run counts the rows and bytes the scans received
+//   ("wire_rows", "wire_bytes").
 //
 // The server is started for the run in a private folder and stopped at the
 // end (the connector tests' own server fixture).
@@ -17,11 +23,14 @@
 #include "RatioReporter.h"
 #include "TestServers.h"
 
+#include "CVornCore/Remote/RemoteTransfer.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Sources/PostgresFlowSource.h"
+#include "VornCore/Transforms/FilterTransform.h"
 #include "VornCore/Transforms/GroupByTransform.h"
+#include "VornCore/Transforms/SortTransform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +38,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +51,14 @@ using namespace vornbench;
 namespace {
 
 constexpr int32_t firstRowsLimit = 1000;
+constexpr int32_t groupCount = 1000;
+
+// The ids a selective filter keeps: 0.1 % of the table, from its middle.
+struct KeptIds {
+    int64_t from = 0;
+    int64_t rows = 0;
+    [[nodiscard]] int64_t last() const { return from + rows - 1; }
+};
 void runPsql(uint16_t port, const std::string& command)
 {
     vornbench::runPsql(port, "postgres", command);
@@ -81,14 +100,40 @@ std::string groupedParquet(const std::string& path)
         + cvorn::quoteLiteral(path) + ") GROUP BY region, category ORDER BY region, category";
 }
 
+// The frames whose steps the server computes (or, for the group-by, not yet).
+vorn::FlowDataFramePtr selectiveFrame(const Fixture& fixture, const KeptIds& kept)
+{
+    using namespace vorn;
+    return salesFrame(fixture, {AnyTransform(FilterTransform({FilterRule{"id", ComparisonOperator::BETWEEN,
+                                   {AnyDatabaseValue(kept.from), AnyDatabaseValue(kept.last())}}}))});
+}
+
+vorn::FlowDataFramePtr thousandGroupsFrame(const Fixture& fixture)
+{
+    using namespace vorn;
+    return salesFrame(
+        fixture, {AnyTransform(GroupByTransform({"grp"}, {GroupByAggregateItem("price", AggregationType::Sum)}, {}))});
+}
+
+vorn::FlowDataFramePtr sortedFrame(const Fixture& fixture)
+{
+    using namespace vorn;
+    return salesFrame(fixture, {AnyTransform(SortTransform({FrameSortDescriptor("price", SortOrder::reverse)}))});
+}
+
 void oursPreview(benchmark::State& state, const Fixture& fixture, const vorn::FlowDataFramePtr& frame, int32_t limit)
 {
     int64_t rows = 0;
+    const cvorn::RemoteTransfer before = cvorn::remoteTransferSoFar();
     for (auto _ : state) {
         rows = fixture.engine->getPreview(*frame, fixture.credentials, limit)->nRows();
         benchmark::DoNotOptimize(rows);
     }
+    const cvorn::RemoteTransfer after = cvorn::remoteTransferSoFar();
     state.counters["rows"] = double(rows);
+    state.counters["wire_rows"] = benchmark::Counter(double(after.rows - before.rows), benchmark::Counter::kAvgIterations);
+    state.counters["wire_bytes"]
+        = benchmark::Counter(double(after.bytes - before.bytes), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
@@ -99,14 +144,18 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     try {
-        const BenchData data = BenchData::prepare(VORN_BENCH_DATA_DIR, 10'000'000);
+        const char* rowsText = std::getenv("VORN_BENCH_ROWS");
+        const BenchData data = BenchData::prepare(VORN_BENCH_DATA_DIR, rowsText ? std::atoll(rowsText) : 10'000'000);
         Fixture fixture;
         fixture.server = std::make_unique<vorntest::PostgresTestServer>();
         std::fprintf(stderr, "Loading %lld rows into PostgreSQL …\n", static_cast<long long>(data.rowCount));
         runPsql(fixture.server->port(),
             "CREATE TABLE public.sales (id bigint, region text, category text, price double precision,"
-            " quantity text, order_date date, note text)");
-        runPsql(fixture.server->port(), "\\copy public.sales FROM '" + data.csvPath + "' WITH (FORMAT csv, HEADER true)");
+            " quantity text, order_date date, note text, grp integer GENERATED ALWAYS AS (id % "
+                + std::to_string(groupCount) + ") STORED)");
+        runPsql(fixture.server->port(),
+            "\\copy public.sales (id, region, category, price, quantity, order_date, note) FROM '" + data.csvPath
+                + "' WITH (FORMAT csv, HEADER true)");
         runPsql(fixture.server->port(), "VACUUM ANALYZE public.sales");
 
         const auto cacheHome = std::filesystem::path(VORN_BENCH_DATA_DIR) / "engine-cache-remote";
@@ -168,6 +217,41 @@ int main(int argc, char** argv)
             {"the same vs the server's COPY alone (psql)", "FullScan/Postgres-10M/Vorn", "FullScan/Postgres-10M/psql-copy",
                 std::nullopt}});
         benchmark::RunSpecifiedBenchmarks(&fullScan, "FullScan");
+
+        // The steps the server can compute, against psql running the same
+        // query there.
+        const KeptIds kept{data.rowCount / 2, std::max<int64_t>(data.rowCount / 1000, 1)};
+        const auto selective = selectiveFrame(fixture, kept);
+        const auto groups = thousandGroupsFrame(fixture);
+        const auto sorted = sortedFrame(fixture);
+        const std::string keptRange = std::to_string(kept.from) + " AND " + std::to_string(kept.last());
+        fast(benchmark::RegisterBenchmark("Computed/Postgres-10M/Filter0.1%/Vorn",
+            [&](benchmark::State& s) { oursPreview(s, fixture, selective, int32_t(kept.rows)); }));
+        fast(benchmark::RegisterBenchmark("Computed/Postgres-10M/Filter0.1%/psql", [&](benchmark::State& s) {
+            for (auto _ : s)
+                runPsql(fixture.server->port(), "SELECT * FROM public.sales WHERE id BETWEEN " + keptRange);
+        }));
+        slow(benchmark::RegisterBenchmark("Computed/Postgres-10M/GroupBy1000/Vorn",
+            [&](benchmark::State& s) { oursPreview(s, fixture, groups, groupCount); }));
+        slow(benchmark::RegisterBenchmark("Computed/Postgres-10M/GroupBy1000/psql", [&](benchmark::State& s) {
+            for (auto _ : s)
+                runPsql(fixture.server->port(),
+                    "SELECT grp, sum(price) FROM public.sales GROUP BY grp ORDER BY grp NULLS LAST");
+        }));
+        fast(benchmark::RegisterBenchmark("Computed/Postgres-10M/SortedPage/Vorn",
+            [&](benchmark::State& s) { oursPreview(s, fixture, sorted, firstRowsLimit); }));
+        fast(benchmark::RegisterBenchmark("Computed/Postgres-10M/SortedPage/psql", [&](benchmark::State& s) {
+            for (auto _ : s)
+                runPsql(fixture.server->port(), "SELECT * FROM public.sales ORDER BY price DESC NULLS LAST LIMIT "
+                        + std::to_string(firstRowsLimit));
+        }));
+        RatioReporter computed({{"a filter keeping 0.1 % of a 10M-row PostgreSQL table vs psql",
+                                    "Computed/Postgres-10M/Filter0.1%/Vorn", "Computed/Postgres-10M/Filter0.1%/psql", 1.5},
+            {"a group-by of 1,000 groups vs psql", "Computed/Postgres-10M/GroupBy1000/Vorn",
+                "Computed/Postgres-10M/GroupBy1000/psql", 1.5},
+            {"the first page of a sort vs psql", "Computed/Postgres-10M/SortedPage/Vorn",
+                "Computed/Postgres-10M/SortedPage/psql", 1.5}});
+        benchmark::RunSpecifiedBenchmarks(&computed, "Computed");
         benchmark::Shutdown();
         return 0;
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "RemoteTableBinding.h"
 
+#include "CVornCore/Remote/RemoteTransfer.h"
+
 #include <utility>
 
 namespace cvorn {
@@ -28,6 +30,7 @@ public:
     {
         try {
             const idx_t rows = m_reader->read(chunk);
+            countRemoteRows(rows);
             m_finished = rows == 0;
             return rows;
         } catch (const EngineFailure& failure) {

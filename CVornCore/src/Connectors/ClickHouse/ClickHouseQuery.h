@@ -47,6 +47,8 @@ public:
     // at its end. The block views this object's buffer: it stays valid until
     // the next call. Throws EngineFailure.
     [[nodiscard]] const ChBlock* nextBlock();
+    // The bytes of the answer the last block took.
+    [[nodiscard]] size_t blockBytes() const noexcept { return m_used; }
     // Reads the answer to its end, dropping it.
     void finish();
     // The first value of the first column of the answer, read to its end: a

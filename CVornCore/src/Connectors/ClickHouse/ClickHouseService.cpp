@@ -3,6 +3,7 @@
 #include "Connectors/PlanSql.h"
 
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Remote/RemoteTransfer.h"
 
 #include <random>
 
@@ -143,6 +144,7 @@ private:
     bool nextBlock()
     {
         m_block = m_query->nextBlock();
+        countRemoteBytes(m_query->blockBytes());
         m_row = 0;
         if (!m_block) {
             m_ended = true;

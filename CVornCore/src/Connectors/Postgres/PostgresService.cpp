@@ -6,6 +6,8 @@
 #include "Connectors/ColumnWriter.h"
 #include "Connectors/PlanSql.h"
 
+#include "CVornCore/Remote/RemoteTransfer.h"
+
 #include <cstring>
 
 namespace cvorn {
@@ -151,6 +153,7 @@ public:
                         m_ended = true;
                         break;
                     }
+                    countRemoteBytes(message->size());
                     m_pending = PgWireReader(*message);
                     if (!m_headerRead)
                         readHeader();
