@@ -74,8 +74,35 @@ std::string planWhereSql(const RemotePlan& plan, PlanSqlDialect& dialect)
     return out;
 }
 
+std::string PlanSqlDialect::aggregate(const RemoteAggregate& aggregate)
+{
+    switch (aggregate.function) {
+    case RemoteAggregate::Function::count: return "count(" + operand(aggregate.column) + ")";
+    case RemoteAggregate::Function::countDistinct: return "count(DISTINCT " + operand(aggregate.column) + ")";
+    case RemoteAggregate::Function::min: return "min(" + operand(aggregate.column) + ")";
+    case RemoteAggregate::Function::max: return "max(" + operand(aggregate.column) + ")";
+    }
+    return {};
+}
+
+std::string groupedColumnSql(const RemoteGrouping& grouping, size_t output, PlanSqlDialect& dialect)
+{
+    if (output < grouping.keys.size())
+        return dialect.operand(grouping.keys[output]);
+    return dialect.aggregate(grouping.aggregates.at(output - grouping.keys.size()));
+}
+
 std::string planOrderSql(const RemotePlan& plan, PlanSqlDialect& dialect)
 {
+    if (plan.grouping) {
+        std::string groups;
+        std::string order;
+        for (const size_t key : plan.grouping->keys) {
+            groups += (groups.empty() ? " GROUP BY " : ", ") + dialect.operand(key);
+            order += (order.empty() ? " ORDER BY " : ", ") + dialect.operand(key) + " ASC NULLS LAST";
+        }
+        return groups + order;
+    }
     std::string out;
     for (const RemoteSortKey& key : plan.order)
         out += (out.empty() ? " ORDER BY " : ", ") + dialect.operand(key.column) + (key.descending ? " DESC" : " ASC")

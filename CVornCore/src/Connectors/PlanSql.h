@@ -24,12 +24,17 @@ public:
     [[nodiscard]] virtual std::string value(const CAnyDBValue& value, size_t column) = 0;
     // The dialect's false.
     [[nodiscard]] virtual std::string falseValue() { return "FALSE"; }
+    // An aggregate of a grouping, of the type RemotePlan.h gives it.
+    [[nodiscard]] virtual std::string aggregate(const RemoteAggregate& aggregate);
 };
 
 // " WHERE (…) AND (…)", or empty for a plan without conditions.
 [[nodiscard]] std::string planWhereSql(const RemotePlan& plan, PlanSqlDialect& dialect);
-// " ORDER BY … NULLS LAST, …", or empty for a plan without sort keys.
+// " ORDER BY … NULLS LAST, …", or empty for a plan without sort keys; for a
+// grouping, " GROUP BY <keys> ORDER BY <keys> ASC NULLS LAST" (empty without keys).
 [[nodiscard]] std::string planOrderSql(const RemotePlan& plan, PlanSqlDialect& dialect);
+// Column `output` of a grouping (a key, then the aggregates) as a SELECT item.
+[[nodiscard]] std::string groupedColumnSql(const RemoteGrouping& grouping, size_t output, PlanSqlDialect& dialect);
 
 // A plan's values as the text of a constant: "YYYY-MM-DD" and "YYYY-MM-DD
 // HH:MM:SS.ffffff" for the years 1 to 9999 (none outside them, and for the

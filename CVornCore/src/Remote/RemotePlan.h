@@ -13,11 +13,16 @@
 // The conditions mean what the filter steps mean in DuckDB (NULL rules in
 // Sql/FilterConditions.h): `values` never hold NULL; `withNull` adds "or the
 // cell is NULL" to an IN list. Sort keys put NULLs last in either direction.
+// A grouping (after the conditions) gives one row per group, as the group-by
+// step does: its keys, then its aggregates, in the order of the keys with
+// NULLs last; its rows have those columns instead of the table's.
 // A plain value; safe to copy to any thread.
 
 #include "CVornCore/Records/CAnyDBValue.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace cvorn {
@@ -54,13 +59,34 @@ struct RemoteSortKey {
     friend bool operator==(const RemoteSortKey&, const RemoteSortKey&) = default;
 };
 
+struct RemoteAggregate {
+    // COUNT (of the cells that are not NULL) and COUNT(DISTINCT …) are
+    // BIGINT; MIN and MAX keep the column's type.
+    enum class Function { count, countDistinct, min, max };
+    Function function = Function::count;
+    size_t column = 0;
+
+    friend bool operator==(const RemoteAggregate&, const RemoteAggregate&) = default;
+};
+
+struct RemoteGrouping {
+    // Table columns; none for one group of every row.
+    std::vector<size_t> keys;
+    std::vector<RemoteAggregate> aggregates;
+    // The result's column names: the keys', then the aggregates'.
+    std::vector<std::string> names;
+
+    friend bool operator==(const RemoteGrouping&, const RemoteGrouping&) = default;
+};
+
 struct RemotePlan {
     // All must hold.
     std::vector<RemoteCondition> conditions;
-    // First key first; empty: the server's own order.
+    // First key first; empty: the server's own order. Never with a grouping.
     std::vector<RemoteSortKey> order;
+    std::optional<RemoteGrouping> grouping;
 
-    [[nodiscard]] bool empty() const noexcept { return conditions.empty() && order.empty(); }
+    [[nodiscard]] bool empty() const noexcept { return conditions.empty() && order.empty() && !grouping; }
     friend bool operator==(const RemotePlan&, const RemotePlan&) = default;
 };
 

@@ -99,9 +99,10 @@ public:
         (void)name;
         return plan.empty();
     }
-    // Streams the columns at `columns` (positions in describeTable's list) of
-    // the rows `plan` keeps (one computes() took), at most `rowLimit` of
-    // them, in the plan's order (else the server's).
+    // Streams the columns at `columns` (positions in describeTable's list,
+    // or in the grouping's columns for a plan that groups) of the rows
+    // `plan` keeps (one computes() took), at most `rowLimit` of them, in the
+    // plan's order (else the server's).
     virtual std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         const RemotePlan& plan, std::optional<uint64_t> rowLimit) = 0;
     // The DuckDB type a column of `type` is cast to before it is written (the

@@ -30,6 +30,26 @@ std::string messageOf(const std::exception& error) { return error.what(); }
 
 constexpr const char* planParameter = "plan";
 
+// A grouping's columns: its keys as the table has them, then its
+// aggregates (RemotePlan.h); false for a plan that names no such column.
+bool addGroupedColumns(duckdb_bind_info info, const RemoteGrouping& grouping, const std::vector<RemoteColumn>& columns)
+{
+    if (grouping.names.size() != grouping.keys.size() + grouping.aggregates.size())
+        return false;
+    const DuckLogicalType count(duckdb_create_logical_type(DUCKDB_TYPE_BIGINT));
+    for (size_t i = 0; i < grouping.names.size(); ++i) {
+        const bool isKey = i < grouping.keys.size();
+        const size_t column = isKey ? grouping.keys[i] : grouping.aggregates[i - grouping.keys.size()].column;
+        if (column >= columns.size())
+            return false;
+        const RemoteAggregate::Function function
+            = isKey ? RemoteAggregate::Function::min : grouping.aggregates[i - grouping.keys.size()].function;
+        const bool counts = function == RemoteAggregate::Function::count || function == RemoteAggregate::Function::countDistinct;
+        duckdb_bind_add_result_column(info, grouping.names[i].c_str(), counts ? count.handle() : columns[column].type.handle());
+    }
+    return true;
+}
+
 void bind(duckdb_bind_info info)
 {
     try {
@@ -65,8 +85,13 @@ void bind(duckdb_bind_info info)
             duckdb_bind_set_error(info, ("The remote table " + table + " has no columns").c_str());
             return;
         }
-        for (const RemoteColumn& column : columns)
-            duckdb_bind_add_result_column(info, column.name.c_str(), column.type.handle());
+        if (plan.grouping && !addGroupedColumns(info, *plan.grouping, columns)) {
+            duckdb_bind_set_error(info, ("The remote table " + table + " has no such plan").c_str());
+            return;
+        }
+        if (!plan.grouping)
+            for (const RemoteColumn& column : columns)
+                duckdb_bind_add_result_column(info, column.name.c_str(), column.type.handle());
         duckdb_bind_set_bind_data(info, new BindData{std::move(binding), std::move(plan)},
             [](void* data) { delete static_cast<BindData*>(data); });
     } catch (const std::exception& error) {
@@ -78,7 +103,8 @@ void init(duckdb_init_info info)
 {
     try {
         auto* data = static_cast<BindData*>(duckdb_init_get_bind_data(info));
-        const size_t available = data->binding->columns().size();
+        const size_t available
+            = data->plan.grouping ? data->plan.grouping->names.size() : data->binding->columns().size();
         std::vector<size_t> columns;
         const idx_t count = duckdb_init_get_column_count(info);
         for (idx_t i = 0; i < count; ++i) {

@@ -14,6 +14,7 @@
 
 #include "Sql/RemoteTableSql.h"
 
+#include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CJoinedFrameFlowSource.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Records/CUnionedFrameFlowSource.h"
@@ -410,6 +411,12 @@ private:
             if (const std::optional<uint64_t> number = m_context.planRemote(compiled.remoteTable, run->plan)) {
                 m_ctes[compiled.remoteCte].second = remoteTableScanSql(compiled.remoteTable, *number);
                 compiled.remoteSteps = run->steps;
+                // A grouping's rows have its columns.
+                if (run->plan.grouping) {
+                    FailureContext context;
+                    context.remoteTables = {compiled.remoteTable};
+                    compiled.columns = probe(compiled.ctes, compiled.cte, context);
+                }
                 return;
             }
         }
@@ -434,8 +441,14 @@ private:
         std::vector<std::string> tieBreakers;
         for (size_t i = begin; i < end; ++i) {
             checkCancelled();
-            if (std::find(compiled.remoteSteps.begin(), compiled.remoteSteps.end(), i) != compiled.remoteSteps.end())
+            if (std::find(compiled.remoteSteps.begin(), compiled.remoteSteps.end(), i) != compiled.remoteSteps.end()) {
+                // A sort after a computed group-by breaks its ties by the
+                // groups, as it does after DuckDB's.
+                if (const auto* groupBy = steps[i].as<CGroupByTransform>(); groupBy && i + 1 < end && sortsRows(steps[i + 1]))
+                    for (size_t key = 0; key < groupBy->groupingColumns().size(); ++key)
+                        tieBreakers.push_back(groupBy->groupingColumnOutputName(key));
                 continue;
+            }
             try {
                 const std::string input = compiled.cte;
                 const bool sortsAGroupBy = !tieBreakers.empty();

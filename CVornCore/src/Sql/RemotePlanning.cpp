@@ -4,6 +4,7 @@
 #include "StepCompiler.h"
 
 #include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CSortTransform.h"
 
 #include <optional>
@@ -118,6 +119,46 @@ std::optional<std::vector<RemoteSortKey>> keysOf(
     return keys;
 }
 
+// A group-by of table columns, without date buckets, whose aggregates a
+// plan states; none otherwise.
+std::optional<RemoteGrouping> groupingOf(
+    const CGroupByTransform& step, const std::vector<std::string>& names, const Origins& origins)
+{
+    if (step.groupingColumns().empty() && step.aggregates().empty())
+        return std::nullopt;
+    RemoteGrouping grouping;
+    for (size_t i = 0; i < step.groupingColumns().size(); ++i) {
+        const std::optional<size_t> column = tableColumnOf(names, origins, step.groupingColumns()[i]);
+        if (!column || (i < step.granularities().size() && step.granularities()[i] != CDateGroupGranularity::none))
+            return std::nullopt;
+        grouping.keys.push_back(*column);
+    }
+    for (const CGroupByAggregate& aggregate : step.aggregates()) {
+        const std::optional<size_t> column = tableColumnOf(names, origins, aggregate.column);
+        if (!column)
+            return std::nullopt;
+        using Function = RemoteAggregate::Function;
+        std::optional<Function> function;
+        switch (aggregate.aggregateType) {
+        case CAggregateType::Count: function = Function::count; break;
+        case CAggregateType::CountDistinct: function = Function::countDistinct; break;
+        case CAggregateType::Min: function = Function::min; break;
+        case CAggregateType::Max: function = Function::max; break;
+        // A sum's type and rounding, an average's, and the others' are
+        // DuckDB's own.
+        default: return std::nullopt;
+        }
+        grouping.aggregates.push_back({*function, *column});
+    }
+    grouping.names = step.resultColumns({});
+    // Names DuckDB would refuse stay with it, which says so.
+    for (size_t i = 0; i < grouping.names.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (sameColumnName(grouping.names[i], grouping.names[j]))
+                return std::nullopt;
+    return grouping;
+}
+
 // The columns after a step that keeps every row and reads each row alone,
 // each with its table column if it still holds it; false for any other step.
 bool followRowStep(const CAnyTransform& step, std::vector<std::string>& names, Origins& origins,
@@ -175,6 +216,7 @@ std::vector<RemoteRun> remoteRuns(const std::vector<CAnyTransform>& steps,
     for (size_t i = 0; i < tableColumns.size(); ++i)
         origins.emplace_back(i);
     RemoteRun run;
+    bool passedRowSteps = false;
     for (size_t i = 0; i < steps.size(); ++i) {
         const CAnyTransform& step = steps[i];
         if (const auto* filter = step.as<CFilterTransform>()) {
@@ -187,7 +229,18 @@ std::vector<RemoteRun> remoteRuns(const std::vector<CAnyTransform>& steps,
             if (!keys || !run.plan.order.empty())
                 break;
             run.plan.order = std::move(*keys);
+        } else if (const auto* groupBy = step.as<CGroupByTransform>()) {
+            std::optional<RemoteGrouping> grouping = groupingOf(*groupBy, names, origins);
+            // After a step DuckDB computes, the rows it groups would be others.
+            if (!grouping || !run.plan.order.empty() || passedRowSteps)
+                break;
+            run.plan.grouping = std::move(*grouping);
+            run.steps.push_back(i);
+            runs.push_back(run);
+            // Its rows are no table's: the run ends with it.
+            break;
         } else if (followRowStep(step, names, origins, connection)) {
+            passedRowSteps = true;
             continue;
         } else {
             break;

@@ -1,7 +1,8 @@
 #pragma once
 // Which leading steps of a frame over a remote table its service can compute
 // (private to the engine): the filters and the sort among its first steps,
-// as a plan on the table's own columns (Remote/RemotePlan.h).
+// and a group-by that may end them, as a plan on the table's own columns
+// (Remote/RemotePlan.h).
 //
 // The run is read from the first step on. A filter or a sort joins the plan
 // when every column it reads is a table column as the table holds it and
@@ -12,7 +13,10 @@
 // lets the run go on past it, since a filter or a sort gives the same rows
 // before it as after it (its changed columns are then no table column). Any
 // other step, a second sort, or a filter or sort that cannot join, ends the
-// run. Pure but for `connection`, which parses custom-column expressions.
+// run. A group-by joins (and ends it) when it groups table columns without
+// date buckets and counts, counts distinct values, or takes minima and
+// maxima of table columns, after no sort (its own order replaces it) and
+// no step left to DuckDB. Pure but for `connection`, which parses custom-column expressions.
 
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Records/CAnyTransform.h"

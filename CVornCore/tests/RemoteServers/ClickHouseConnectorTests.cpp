@@ -87,7 +87,8 @@ TEST_F(ClickHouse, StepsTheServerComputesGiveWhatDuckDBGives)
     writeComputedRows(file);
     const auto computedQueries = [&] {
         const std::string text = server().logText();
-        return occurrences(text, "FROM `shop`.`computed` WHERE") + occurrences(text, "FROM `shop`.`computed` ORDER BY");
+        return occurrences(text, "FROM `shop`.`computed` WHERE") + occurrences(text, "FROM `shop`.`computed` ORDER BY")
+            + occurrences(text, "FROM `shop`.`computed` GROUP BY");
     };
     for (const ComputedStepCase& testCase : computedStepCases()) {
         SCOPED_TRACE(testCase.name);

@@ -147,7 +147,8 @@ TEST_F(Postgres, StepsTheServerComputesGiveWhatDuckDBGives)
     const std::string log = RemoteServers::shared().postgres().logFile();
     const auto computedQueries = [&] {
         const std::string text = readFile(log);
-        return occurrences(text, "FROM \"public\".\"computed\" WHERE") + occurrences(text, "FROM \"public\".\"computed\" ORDER BY");
+        return occurrences(text, "FROM \"public\".\"computed\" WHERE") + occurrences(text, "FROM \"public\".\"computed\" ORDER BY")
+            + occurrences(text, "FROM \"public\".\"computed\" GROUP BY");
     };
     for (const ComputedStepCase& testCase : computedStepCases()) {
         SCOPED_TRACE(testCase.name);

@@ -82,6 +82,17 @@ public:
         return *constant;
     }
     std::string falseValue() override { return "0"; }
+    // ClickHouse counts in UInt64; the engine's counts are BIGINT. Over a
+    // Nullable column of NULLs alone its distinct count is NULL, DuckDB's 0.
+    std::string aggregate(const RemoteAggregate& aggregate) override
+    {
+        switch (aggregate.function) {
+        case RemoteAggregate::Function::count: return "toInt64(count(" + operand(aggregate.column) + "))";
+        case RemoteAggregate::Function::countDistinct:
+            return "toInt64(ifNull(uniqExact(" + operand(aggregate.column) + "), 0))";
+        default: return PlanSqlDialect::aggregate(aggregate);
+        }
+    }
 
 private:
     const std::vector<ChType>& m_types;
@@ -332,6 +343,19 @@ bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& 
     for (const RemoteSortKey& key : plan.order)
         if (operand(key.column) == ChOperand::none)
             return false;
+    if (!plan.grouping)
+        return true;
+    // Without keys ClickHouse answers one row even for no rows, with 0 for
+    // the minimum of a column that is not Nullable where DuckDB has NULL.
+    if (plan.grouping->keys.empty() || !plan.order.empty())
+        return false;
+    for (const size_t key : plan.grouping->keys)
+        if (operand(key) == ChOperand::none)
+            return false;
+    for (const RemoteAggregate& aggregate : plan.grouping->aggregates)
+        if (aggregate.column >= all.size()
+            || (aggregate.function != RemoteAggregate::Function::count && operand(aggregate.column) == ChOperand::none))
+            return false;
     return true;
 }
 
@@ -339,25 +363,37 @@ std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableN
     const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
     const std::vector<Column>& all = described(name);
+    std::vector<ChType> types;
+    std::vector<std::string> names;
+    for (const Column& column : all) {
+        types.push_back(column.type);
+        names.push_back(column.name);
+    }
+    ChPlanDialect dialect(types, names);
     std::string select;
     std::vector<std::string> declared;
     for (const size_t index : columns) {
+        if (plan.grouping) {
+            const RemoteGrouping& grouping = *plan.grouping;
+            if (index >= grouping.names.size())
+                throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
+            select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
+            const bool isKey = index < grouping.keys.size();
+            const RemoteAggregate* aggregate = isKey ? nullptr : &grouping.aggregates[index - grouping.keys.size()];
+            const bool counts = aggregate && aggregate->function != RemoteAggregate::Function::min
+                && aggregate->function != RemoteAggregate::Function::max;
+            declared.push_back(counts ? std::string("BIGINT")
+                                      : duckTypeText(duckTypeOf(all.at(isKey ? grouping.keys[index] : aggregate->column).type).handle()));
+            continue;
+        }
         if (index >= all.size())
             throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
         select += (select.empty() ? "" : ", ") + chSelectExpression(all[index].type, chQuoteIdentifier(all[index].name));
         declared.push_back(duckTypeText(duckTypeOf(all[index].type).handle()));
     }
     std::string sql = "SELECT " + select + " FROM " + chQualifiedName(name);
-    if (!plan.empty()) {
-        std::vector<ChType> types;
-        std::vector<std::string> names;
-        for (const Column& column : all) {
-            types.push_back(column.type);
-            names.push_back(column.name);
-        }
-        ChPlanDialect dialect(types, names);
+    if (!plan.empty())
         sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
-    }
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);
     sql += " FORMAT Native";

@@ -361,7 +361,28 @@ bool PostgresService::computes(const RemoteTableName& name, const RemotePlan& pl
     for (const RemoteSortKey& key : plan.order)
         if (operand(key.column) == PgOperand::none)
             return false;
-    return true;
+    if (!plan.grouping)
+        return true;
+    // Groups and distinct values by equality DuckDB shares (no floats:
+    // -0 and 0 are one group there too, but which one it shows is not
+    // told); PostgreSQL has no MIN or MAX of a boolean.
+    const auto groupable = [&](size_t column) {
+        const PgOperand kind = operand(column);
+        return kind != PgOperand::none && kind != PgOperand::floating;
+    };
+    for (const size_t key : plan.grouping->keys)
+        if (!groupable(key))
+            return false;
+    for (const RemoteAggregate& aggregate : plan.grouping->aggregates) {
+        if (aggregate.column >= columns.size())
+            return false;
+        const bool extreme
+            = aggregate.function == RemoteAggregate::Function::min || aggregate.function == RemoteAggregate::Function::max;
+        if (aggregate.function != RemoteAggregate::Function::count
+            && (!groupable(aggregate.column) || (extreme && operand(aggregate.column) == PgOperand::boolean)))
+            return false;
+    }
+    return plan.order.empty();
 }
 
 std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableName& name,
@@ -371,7 +392,22 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
     PgConnection& pg = connection();
     std::vector<PgColumnPlan> selected;
     std::string select;
+    PgPlanDialect dialect(pg, plans);
     for (const size_t index : columns) {
+        if (plan.grouping) {
+            const RemoteGrouping& grouping = *plan.grouping;
+            if (index >= grouping.names.size())
+                throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
+            select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
+            const bool isKey = index < grouping.keys.size();
+            const RemoteAggregate* aggregate = isKey ? nullptr : &grouping.aggregates[index - grouping.keys.size()];
+            const bool counts = aggregate && aggregate->function != RemoteAggregate::Function::min
+                && aggregate->function != RemoteAggregate::Function::max;
+            // A count is a bigint (int8); a key, a minimum or a maximum is its column's.
+            selected.push_back(counts ? planPgColumn(grouping.names[index], 20, -1)
+                                      : plans.at(isKey ? grouping.keys[index] : aggregate->column));
+            continue;
+        }
         if (index >= plans.size())
             throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
         const PgColumnPlan& column = plans[index];
@@ -379,10 +415,8 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
         selected.push_back(column);
     }
     std::string query = "SELECT " + select + " FROM " + qualifiedName(name);
-    if (!plan.empty()) {
-        PgPlanDialect dialect(pg, plans);
+    if (!plan.empty())
         query += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
-    }
     if (rowLimit)
         query += " LIMIT " + std::to_string(*rowLimit);
     pg.startCopyOut("COPY (" + query + ") TO STDOUT (FORMAT binary)");
