@@ -100,7 +100,7 @@ std::string groupedParquet(const std::string& path)
         + cvorn::quoteLiteral(path) + ") GROUP BY region, category ORDER BY region, category";
 }
 
-// The frames whose steps the server computes (or, for the group-by, not yet).
+// The frames whose steps the server computes.
 vorn::FlowDataFramePtr selectiveFrame(const Fixture& fixture, const KeptIds& kept)
 {
     using namespace vorn;
@@ -111,8 +111,10 @@ vorn::FlowDataFramePtr selectiveFrame(const Fixture& fixture, const KeptIds& kep
 vorn::FlowDataFramePtr thousandGroupsFrame(const Fixture& fixture)
 {
     using namespace vorn;
-    return salesFrame(
-        fixture, {AnyTransform(GroupByTransform({"grp"}, {GroupByAggregateItem("price", AggregationType::Sum)}, {}))});
+    return salesFrame(fixture,
+        {AnyTransform(GroupByTransform({"grp"},
+            {GroupByAggregateItem("id", AggregationType::Count), GroupByAggregateItem("order_date", AggregationType::Max)},
+            {}))});
 }
 
 vorn::FlowDataFramePtr sortedFrame(const Fixture& fixture)
@@ -236,7 +238,7 @@ int main(int argc, char** argv)
         slow(benchmark::RegisterBenchmark("Computed/Postgres-10M/GroupBy1000/psql", [&](benchmark::State& s) {
             for (auto _ : s)
                 runPsql(fixture.server->port(),
-                    "SELECT grp, sum(price) FROM public.sales GROUP BY grp ORDER BY grp NULLS LAST");
+                    "SELECT grp, count(id), max(order_date) FROM public.sales GROUP BY grp ORDER BY grp NULLS LAST");
         }));
         fast(benchmark::RegisterBenchmark("Computed/Postgres-10M/SortedPage/Vorn",
             [&](benchmark::State& s) { oursPreview(s, fixture, sorted, firstRowsLimit); }));
