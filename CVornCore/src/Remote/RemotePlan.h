@@ -76,6 +76,20 @@ struct RemoteGrouping {
     // The result's column names: the keys', then the aggregates'.
     std::vector<std::string> names;
 
+    // Result column `output` (< names.size()): the table column it is made
+    // of, and whether it is a count (BIGINT) rather than of that column's type.
+    [[nodiscard]] size_t tableColumnOf(size_t output) const
+    {
+        return output < keys.size() ? keys.at(output) : aggregates.at(output - keys.size()).column;
+    }
+    [[nodiscard]] bool counts(size_t output) const
+    {
+        if (output < keys.size())
+            return false;
+        const RemoteAggregate::Function function = aggregates.at(output - keys.size()).function;
+        return function == RemoteAggregate::Function::count || function == RemoteAggregate::Function::countDistinct;
+    }
+
     friend bool operator==(const RemoteGrouping&, const RemoteGrouping&) = default;
 };
 

@@ -38,14 +38,11 @@ bool addGroupedColumns(duckdb_bind_info info, const RemoteGrouping& grouping, co
         return false;
     const DuckLogicalType count(duckdb_create_logical_type(DUCKDB_TYPE_BIGINT));
     for (size_t i = 0; i < grouping.names.size(); ++i) {
-        const bool isKey = i < grouping.keys.size();
-        const size_t column = isKey ? grouping.keys[i] : grouping.aggregates[i - grouping.keys.size()].column;
+        const size_t column = grouping.tableColumnOf(i);
         if (column >= columns.size())
             return false;
-        const RemoteAggregate::Function function
-            = isKey ? RemoteAggregate::Function::min : grouping.aggregates[i - grouping.keys.size()].function;
-        const bool counts = function == RemoteAggregate::Function::count || function == RemoteAggregate::Function::countDistinct;
-        duckdb_bind_add_result_column(info, grouping.names[i].c_str(), counts ? count.handle() : columns[column].type.handle());
+        duckdb_bind_add_result_column(
+            info, grouping.names[i].c_str(), grouping.counts(i) ? count.handle() : columns[column].type.handle());
     }
     return true;
 }

@@ -378,12 +378,9 @@ std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableN
             if (index >= grouping.names.size())
                 throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
             select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            const bool isKey = index < grouping.keys.size();
-            const RemoteAggregate* aggregate = isKey ? nullptr : &grouping.aggregates[index - grouping.keys.size()];
-            const bool counts = aggregate && aggregate->function != RemoteAggregate::Function::min
-                && aggregate->function != RemoteAggregate::Function::max;
-            declared.push_back(counts ? std::string("BIGINT")
-                                      : duckTypeText(duckTypeOf(all.at(isKey ? grouping.keys[index] : aggregate->column).type).handle()));
+            declared.push_back(grouping.counts(index)
+                    ? std::string("BIGINT")
+                    : duckTypeText(duckTypeOf(all.at(grouping.tableColumnOf(index)).type).handle()));
             continue;
         }
         if (index >= all.size())

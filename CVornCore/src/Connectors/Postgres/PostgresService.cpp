@@ -399,13 +399,9 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
             if (index >= grouping.names.size())
                 throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
             select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            const bool isKey = index < grouping.keys.size();
-            const RemoteAggregate* aggregate = isKey ? nullptr : &grouping.aggregates[index - grouping.keys.size()];
-            const bool counts = aggregate && aggregate->function != RemoteAggregate::Function::min
-                && aggregate->function != RemoteAggregate::Function::max;
             // A count is a bigint (int8); a key, a minimum or a maximum is its column's.
-            selected.push_back(counts ? planPgColumn(grouping.names[index], 20, -1)
-                                      : plans.at(isKey ? grouping.keys[index] : aggregate->column));
+            selected.push_back(grouping.counts(index) ? planPgColumn(grouping.names[index], 20, -1)
+                                                      : plans.at(grouping.tableColumnOf(index)));
             continue;
         }
         if (index >= plans.size())
