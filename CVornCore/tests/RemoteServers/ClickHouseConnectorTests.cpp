@@ -82,25 +82,9 @@ protected:
 
 TEST_F(ClickHouse, StepsTheServerComputesGiveWhatDuckDBGives)
 {
-    const PrivateFolder folder("vorn-computed");
-    const std::string file = folder.file("rows.parquet");
-    writeComputedRows(file);
-    const auto computedQueries = [&] {
-        const std::string text = server().logText();
-        return occurrences(text, "FROM `shop`.`computed` WHERE") + occurrences(text, "FROM `shop`.`computed` ORDER BY")
-            + occurrences(text, "FROM `shop`.`computed` GROUP BY");
-    };
-    for (const ComputedStepCase& testCase : computedStepCases()) {
-        SCOPED_TRACE(testCase.name);
-        const size_t before = computedQueries();
-        try {
-            EXPECT_EQ(preview(engine, *remoteFrame("computed", testCase.steps), credentials()),
-                preview(engine, *localFrame(file, testCase.steps, frameIdB), {}));
-        } catch (const EngineFailure& failure) {
-            ADD_FAILURE() << failure.code() << ": " << failure.what();
-        }
-        EXPECT_EQ(computedQueries() > before, testCase.clickhouse);
-    }
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("computed", std::move(steps)); }, credentials(),
+        [&] { return server().logText(); }, "`shop`.`computed`", &ComputedStepCase::clickhouse);
 }
 
 TEST_F(ClickHouse, TypesNullsAndUtf8ArriveAsTheirDuckDBTypes)

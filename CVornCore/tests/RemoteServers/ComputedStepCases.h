@@ -13,6 +13,7 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,38 @@ inline std::vector<ComputedStepCase> computedStepCases()
                 CAnyTransform(CGroupByTransform({"name"}, {{"id", CAggregateType::Count}}, {}))},
             false, false},
     };
+}
+
+// Runs every case both ways: `remoteFrame` makes the frame over the
+// server's table; `log` is the server's log of queries, where a computed
+// scan shows as `table` followed by its WHERE, ORDER BY or GROUP BY;
+// `computed` says whether this server computes the case.
+inline void expectComputedAsDuckDB(const cvorn::CPreviewEngine& engine,
+    const std::function<cvorn::CFlowDataFramePtr(std::vector<cvorn::CAnyTransform>)>& remoteFrame,
+    const cvorn::CExternalCredentials& credentials, const std::function<std::string()>& log, const std::string& table,
+    bool ComputedStepCase::*computed)
+{
+    const PrivateFolder folder("vorn-computed");
+    const std::string file = folder.file("rows.parquet");
+    writeComputedRows(file);
+    const auto computedQueries = [&] {
+        const std::string text = log();
+        size_t count = 0;
+        for (const char* clause : {" WHERE", " ORDER BY", " GROUP BY"})
+            count += occurrences(text, "FROM " + table + clause);
+        return count;
+    };
+    for (const ComputedStepCase& testCase : computedStepCases()) {
+        SCOPED_TRACE(testCase.name);
+        const size_t before = computedQueries();
+        try {
+            EXPECT_EQ(preview(engine, *remoteFrame(testCase.steps), credentials),
+                preview(engine, *cvorn::testing::localFrame(file, testCase.steps, cvorn::testing::frameIdB), {}));
+        } catch (const cvorn::EngineFailure& failure) {
+            ADD_FAILURE() << failure.code() << ": " << failure.what();
+        }
+        EXPECT_EQ(computedQueries() > before, testCase.*computed);
+    }
 }
 
 } // namespace vorntest

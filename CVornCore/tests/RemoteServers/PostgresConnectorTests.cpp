@@ -141,26 +141,10 @@ TEST_F(Postgres, EveryStepKindGivesWhatItGivesOnALocalFile)
 
 TEST_F(Postgres, StepsTheServerComputesGiveWhatDuckDBGives)
 {
-    const PrivateFolder folder("vorn-computed");
-    const std::string file = folder.file("rows.parquet");
-    writeComputedRows(file);
     const std::string log = RemoteServers::shared().postgres().logFile();
-    const auto computedQueries = [&] {
-        const std::string text = readFile(log);
-        return occurrences(text, "FROM \"public\".\"computed\" WHERE") + occurrences(text, "FROM \"public\".\"computed\" ORDER BY")
-            + occurrences(text, "FROM \"public\".\"computed\" GROUP BY");
-    };
-    for (const ComputedStepCase& testCase : computedStepCases()) {
-        SCOPED_TRACE(testCase.name);
-        const size_t before = computedQueries();
-        try {
-            EXPECT_EQ(preview(engine, *remoteFrame("computed", testCase.steps), credentials()),
-                preview(engine, *localFrame(file, testCase.steps, frameIdB), {}));
-        } catch (const EngineFailure& failure) {
-            ADD_FAILURE() << failure.code() << ": " << failure.what();
-        }
-        EXPECT_EQ(computedQueries() > before, testCase.postgres);
-    }
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("computed", std::move(steps)); }, credentials(),
+        [&] { return readFile(log); }, "\"public\".\"computed\"", &ComputedStepCase::postgres);
 }
 
 // Every mode is handed to libpq as it is: verification is asked for where
