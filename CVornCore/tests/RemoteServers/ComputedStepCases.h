@@ -167,12 +167,21 @@ inline void expectComputedAsDuckDB(const cvorn::CPreviewEngine& engine,
             count += occurrences(text, "FROM " + table + clause);
         return count;
     };
+    // The column types too: a count is DuckDB's BIGINT, not the server's.
+    const auto typesOf = [&](const cvorn::CFlowDataFrame& frame, const cvorn::CExternalCredentials& given) {
+        std::vector<std::string> types;
+        for (const auto& item : valueOrThrow(engine.getSchema(frame, given))->items())
+            types.push_back(item.originalTypeName());
+        return types;
+    };
     for (const ComputedStepCase& testCase : computedStepCases()) {
         SCOPED_TRACE(testCase.name);
         const size_t before = computedQueries();
         try {
-            EXPECT_EQ(preview(engine, *remoteFrame(testCase.steps), credentials),
-                preview(engine, *cvorn::testing::localFrame(file, testCase.steps, cvorn::testing::frameIdB), {}));
+            const auto remote = remoteFrame(testCase.steps);
+            const auto local = cvorn::testing::localFrame(file, testCase.steps, cvorn::testing::frameIdB);
+            EXPECT_EQ(preview(engine, *remote, credentials), preview(engine, *local, {}));
+            EXPECT_EQ(typesOf(*remote, credentials), typesOf(*local, {}));
         } catch (const cvorn::EngineFailure& failure) {
             ADD_FAILURE() << failure.code() << ": " << failure.what();
         }
