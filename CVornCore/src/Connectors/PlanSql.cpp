@@ -81,6 +81,7 @@ std::string PlanSqlDialect::aggregate(const RemoteAggregate& aggregate)
     case RemoteAggregate::Function::countDistinct: return "count(DISTINCT " + operand(aggregate.column) + ")";
     case RemoteAggregate::Function::min: return "min(" + operand(aggregate.column) + ")";
     case RemoteAggregate::Function::max: return "max(" + operand(aggregate.column) + ")";
+    case RemoteAggregate::Function::sum: return "sum(" + operand(aggregate.column) + ")";
     }
     return {};
 }

@@ -61,8 +61,9 @@ struct RemoteSortKey {
 
 struct RemoteAggregate {
     // COUNT (of the cells that are not NULL) and COUNT(DISTINCT …) are
-    // BIGINT; MIN and MAX keep the column's type.
-    enum class Function { count, countDistinct, min, max };
+    // BIGINT; MIN and MAX keep the column's type; SUM, of an integer
+    // column only, is HUGEINT (DuckDB's sum of integers, which never wraps).
+    enum class Function { count, countDistinct, min, max, sum };
     Function function = Function::count;
     size_t column = 0;
 
@@ -77,17 +78,22 @@ struct RemoteGrouping {
     std::vector<std::string> names;
 
     // Result column `output` (< names.size()): the table column it is made
-    // of, and whether it is a count (BIGINT) rather than of that column's type.
+    // of, and its type: that column's, BIGINT (a count) or HUGEINT (a sum).
+    enum class Type { ofColumn, bigint, hugeint };
     [[nodiscard]] size_t tableColumnOf(size_t output) const
     {
         return output < keys.size() ? keys.at(output) : aggregates.at(output - keys.size()).column;
     }
-    [[nodiscard]] bool counts(size_t output) const
+    [[nodiscard]] Type typeOf(size_t output) const
     {
         if (output < keys.size())
-            return false;
-        const RemoteAggregate::Function function = aggregates.at(output - keys.size()).function;
-        return function == RemoteAggregate::Function::count || function == RemoteAggregate::Function::countDistinct;
+            return Type::ofColumn;
+        switch (aggregates.at(output - keys.size()).function) {
+        case RemoteAggregate::Function::count:
+        case RemoteAggregate::Function::countDistinct: return Type::bigint;
+        case RemoteAggregate::Function::sum: return Type::hugeint;
+        default: return Type::ofColumn;
+        }
     }
 
     friend bool operator==(const RemoteGrouping&, const RemoteGrouping&) = default;

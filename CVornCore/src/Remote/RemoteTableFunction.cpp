@@ -37,12 +37,16 @@ bool addGroupedColumns(duckdb_bind_info info, const RemoteGrouping& grouping, co
     if (grouping.names.size() != grouping.keys.size() + grouping.aggregates.size())
         return false;
     const DuckLogicalType count(duckdb_create_logical_type(DUCKDB_TYPE_BIGINT));
+    const DuckLogicalType sum(duckdb_create_logical_type(DUCKDB_TYPE_HUGEINT));
     for (size_t i = 0; i < grouping.names.size(); ++i) {
         const size_t column = grouping.tableColumnOf(i);
         if (column >= columns.size())
             return false;
-        duckdb_bind_add_result_column(
-            info, grouping.names[i].c_str(), grouping.counts(i) ? count.handle() : columns[column].type.handle());
+        const RemoteGrouping::Type type = grouping.typeOf(i);
+        duckdb_bind_add_result_column(info, grouping.names[i].c_str(),
+            type == RemoteGrouping::Type::bigint       ? count.handle()
+                : type == RemoteGrouping::Type::hugeint ? sum.handle()
+                                                        : columns[column].type.handle());
     }
     return true;
 }

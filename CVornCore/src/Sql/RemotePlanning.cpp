@@ -144,8 +144,9 @@ std::optional<RemoteGrouping> groupingOf(
         case CAggregateType::CountDistinct: function = Function::countDistinct; break;
         case CAggregateType::Min: function = Function::min; break;
         case CAggregateType::Max: function = Function::max; break;
-        // A sum's type and rounding, an average's, and the others' are
-        // DuckDB's own.
+        // Of integers only: the service checks the column.
+        case CAggregateType::Sum: function = Function::sum; break;
+        // An average's rounding and the others' are DuckDB's own.
         default: return std::nullopt;
         }
         grouping.aggregates.push_back({*function, *column});

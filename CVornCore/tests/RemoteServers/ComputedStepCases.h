@@ -134,8 +134,13 @@ inline std::vector<ComputedStepCase> computedStepCases()
             {filter({rule("id", 4, {integer(100)})}),
                 CAnyTransform(CGroupByTransform({}, {{"id", CAggregateType::Count}, {"day", CAggregateType::Max}}, {}))},
             true, true},
-        {"ASumStaysWithDuckDB", {CAnyTransform(CGroupByTransform({"name"}, {{"n", CAggregateType::Sum}}, {}))}, false,
-            false},
+        // A sum of integers is DuckDB's HUGEINT; ClickHouse's wraps at 64 bits.
+        {"ASumOfIntegers",
+            {CAnyTransform(CGroupByTransform({"day"}, {{"n", CAggregateType::Sum}, {"id", CAggregateType::Sum}}, {}))},
+            true, false},
+        // Doubles add up in the order they come: DuckDB's own.
+        {"ASumOfDoublesStaysWithDuckDB", {CAnyTransform(CGroupByTransform({"name"}, {{"f", CAggregateType::Sum}}, {}))},
+            false, false},
         {"AGroupOfDoublesStaysWithDuckDB", {CAnyTransform(CGroupByTransform({"f"}, {{"id", CAggregateType::Count}}, {}))},
             false, false},
         {"ADateBucketStaysWithDuckDB",

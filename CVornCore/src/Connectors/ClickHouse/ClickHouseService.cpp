@@ -352,8 +352,9 @@ bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& 
     for (const size_t key : plan.grouping->keys)
         if (operand(key) == ChOperand::none)
             return false;
+    // Its sums wrap around at 64 bits, and wider integers need settings.
     for (const RemoteAggregate& aggregate : plan.grouping->aggregates)
-        if (aggregate.column >= all.size()
+        if (aggregate.column >= all.size() || aggregate.function == RemoteAggregate::Function::sum
             || (aggregate.function != RemoteAggregate::Function::count && operand(aggregate.column) == ChOperand::none))
             return false;
     return true;
@@ -378,7 +379,7 @@ std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableN
             if (index >= grouping.names.size())
                 throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
             select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            declared.push_back(grouping.counts(index)
+            declared.push_back(grouping.typeOf(index) == RemoteGrouping::Type::bigint
                     ? std::string("BIGINT")
                     : duckTypeText(duckTypeOf(all.at(grouping.tableColumnOf(index)).type).handle()));
             continue;

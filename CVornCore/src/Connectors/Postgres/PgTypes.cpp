@@ -84,6 +84,7 @@ duckdb_type duckTypeIdOf(PgValueKind kind)
     case PgValueKind::timestamptz: return DUCKDB_TYPE_TIMESTAMP_TZ;
     case PgValueKind::interval: return DUCKDB_TYPE_INTERVAL;
     case PgValueKind::numericDecimal: return DUCKDB_TYPE_DECIMAL;
+    case PgValueKind::numericHugeint: return DUCKDB_TYPE_HUGEINT;
     case PgValueKind::text:
     case PgValueKind::jsonb:
     case PgValueKind::uuid: break;
@@ -230,6 +231,13 @@ void decodeValue(const PgValueType& type, std::string_view bytes, ColumnWriter& 
         else
             column.setNull(row); // NaN has no DECIMAL form
         return;
+    case PgValueKind::numericHugeint:
+        // A HUGEINT is stored as the widest DECIMAL is.
+        if (const auto whole = scaledNumeric(readNumeric(bytes), 0))
+            column.setDecimal(row, DuckLogicalType::maximumDecimalWidth, *whole);
+        else
+            column.setNull(row);
+        return;
     case PgValueKind::text:
         column.setText(row, bytes);
         return;
@@ -329,6 +337,15 @@ PgColumnPlan planPgColumn(std::string name, uint32_t typeOid, int32_t typmod)
     }
     plan.value = {PgValueKind::text};
     plan.readAsText = true;
+    return plan;
+}
+
+PgColumnPlan pgWholeNumericColumn(std::string name)
+{
+    PgColumnPlan plan;
+    plan.name = std::move(name);
+    plan.typeOid = numericOid;
+    plan.value = {PgValueKind::numericHugeint};
     return plan;
 }
 

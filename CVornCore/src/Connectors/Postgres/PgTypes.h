@@ -41,6 +41,8 @@ enum class PgValueKind {
     float8,
     numericDecimal,
     numericDouble,
+    // A whole numeric read as HUGEINT (a computed sum of integers).
+    numericHugeint,
     text,
     jsonb,
     uuid,
@@ -74,6 +76,9 @@ struct PgColumnPlan {
 // What the data of a column of type `typeOid` with modifier `typmod` (both
 // as PQftype and PQfmod report them) becomes.
 [[nodiscard]] PgColumnPlan planPgColumn(std::string name, uint32_t typeOid, int32_t typmod);
+
+// A numeric result column of whole numbers, delivered as HUGEINT.
+[[nodiscard]] PgColumnPlan pgWholeNumericColumn(std::string name);
 
 // The DuckDB type the column is delivered in.
 [[nodiscard]] DuckLogicalType duckTypeOf(const PgColumnPlan& plan);

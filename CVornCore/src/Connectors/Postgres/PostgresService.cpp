@@ -110,6 +110,12 @@ public:
         const PgColumnPlan& plan = m_columns.at(column);
         return m_connection.quoteIdentifier(plan.name) + (operandOf(plan) == PgOperand::text ? " COLLATE \"C\"" : "");
     }
+    // Its sum of a bigint is a numeric already, of an integer a bigint.
+    std::string aggregate(const RemoteAggregate& aggregate) override
+    {
+        std::string sql = PlanSqlDialect::aggregate(aggregate);
+        return aggregate.function == RemoteAggregate::Function::sum ? sql + "::numeric" : sql;
+    }
     std::string value(const CAnyDBValue& value, size_t column) override
     {
         std::optional<std::string> constant = pgConstant(operandOf(m_columns.at(column)), value, &m_connection);
@@ -378,6 +384,8 @@ bool PostgresService::computes(const RemoteTableName& name, const RemotePlan& pl
             return false;
         const bool extreme
             = aggregate.function == RemoteAggregate::Function::min || aggregate.function == RemoteAggregate::Function::max;
+        if (aggregate.function == RemoteAggregate::Function::sum && operand(aggregate.column) != PgOperand::integer)
+            return false;
         if (aggregate.function != RemoteAggregate::Function::count
             && (!groupable(aggregate.column) || (extreme && operand(aggregate.column) == PgOperand::boolean)))
             return false;
@@ -399,9 +407,13 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
             if (index >= grouping.names.size())
                 throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
             select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            // A count is a bigint (int8); a key, a minimum or a maximum is its column's.
-            selected.push_back(grouping.counts(index) ? planPgColumn(grouping.names[index], 20, -1)
-                                                      : plans.at(grouping.tableColumnOf(index)));
+            // A count is a bigint (int8), a sum a numeric read as HUGEINT; a
+            // key, a minimum or a maximum is its column's.
+            switch (grouping.typeOf(index)) {
+            case RemoteGrouping::Type::bigint: selected.push_back(planPgColumn(grouping.names[index], 20, -1)); break;
+            case RemoteGrouping::Type::hugeint: selected.push_back(pgWholeNumericColumn(grouping.names[index])); break;
+            case RemoteGrouping::Type::ofColumn: selected.push_back(plans.at(grouping.tableColumnOf(index))); break;
+            }
             continue;
         }
         if (index >= plans.size())
