@@ -97,6 +97,7 @@ inline std::vector<ComputedStepCase> computedStepCases()
         {"TextSortsByItsBytesNullsLast", {sort({{"name", CSortOrder::ascending}, {"id", CSortOrder::ascending}})}, true, true},
         {"DescendingPutsNullsLastToo", {sort({{"n", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, true},
         {"ADoubleSortsNaNFirstDescending", {sort({{"f", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, false},
+        {"ADoubleSortsNaNLastAscending", {sort({{"f", CSortOrder::ascending}, {"id", CSortOrder::descending}})}, true, true},
         {"FilterAfterSort", {sort({{"id", CSortOrder::descending}}), filter({rule("n", 5, {integer(0)})})}, true, true},
         // The run goes on past steps that keep each row where it is; a
         // filter on the column such a step changed ends it.

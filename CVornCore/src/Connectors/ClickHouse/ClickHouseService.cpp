@@ -13,7 +13,9 @@ namespace {
 
 std::string userFacingName(const RemoteTableName& name) { return name.database + "." + name.table; }
 
-enum class ChOperand { none, signedInteger, unsignedInteger, string, date };
+// `floating`: only an ascending sort key (values, NaN, NULL there as in
+// DuckDB; descending, ClickHouse still puts NaN after the values).
+enum class ChOperand { none, signedInteger, unsignedInteger, string, date, floating };
 
 ChOperand operandOf(const ChType& type)
 {
@@ -29,6 +31,8 @@ ChOperand operandOf(const ChType& type)
     case ChType::Kind::uint64: return ChOperand::unsignedInteger;
     case ChType::Kind::string: return ChOperand::string;
     case ChType::Kind::date: return ChOperand::date;
+    case ChType::Kind::float32:
+    case ChType::Kind::float64: return ChOperand::floating;
     default: return ChOperand::none;
     }
 }
@@ -61,6 +65,7 @@ std::optional<std::string> chConstant(ChOperand operand, const CAnyDBValue& valu
             return "toDate('" + *text + "')";
         return std::nullopt;
     }
+    case ChOperand::floating:
     case ChOperand::none: break;
     }
     return std::nullopt;
@@ -329,8 +334,10 @@ std::vector<RemoteColumn> ClickHouseService::describeTable(const RemoteTableName
 bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& plan)
 {
     const std::vector<Column>& all = described(name);
+    // A float compares as no other column does: it is only sorted.
     const auto operand = [&](size_t column) {
-        return column < all.size() ? operandOf(all[column].type) : ChOperand::none;
+        const ChOperand kind = column < all.size() ? operandOf(all[column].type) : ChOperand::none;
+        return kind == ChOperand::floating ? ChOperand::none : kind;
     };
     for (const RemoteCondition& condition : plan.conditions) {
         const ChOperand kind = operand(condition.column);
@@ -340,9 +347,12 @@ bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& 
             if (!chConstant(kind, value))
                 return false;
     }
-    for (const RemoteSortKey& key : plan.order)
-        if (operand(key.column) == ChOperand::none)
+    for (const RemoteSortKey& key : plan.order) {
+        const bool ascendingFloat = !key.descending && key.column < all.size()
+            && operandOf(all[key.column].type) == ChOperand::floating;
+        if (operand(key.column) == ChOperand::none && !ascendingFloat)
             return false;
+    }
     if (!plan.grouping)
         return true;
     // Without keys ClickHouse answers one row even for no rows, with 0 for

@@ -31,8 +31,9 @@ public:
     std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
     // Plans on integer, String and Date columns (Nullable or not), with
     // values of the column's kind: the server compares them as DuckDB does
-    // (strings by their bytes). Floating-point columns are not (NaN compares
-    // and sorts otherwise), nor the types read as text or cast by the query.
+    // (strings by their bytes). Floating-point columns only as ascending
+    // sort keys (NaN compares otherwise, and sorts after the values either
+    // way), nor the types read as text or cast by the query.
     // The test servers predate query parameters: values are written as
     // ClickHouse's quoted strings and the engine's own digits.
     [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
