@@ -235,28 +235,31 @@ PgResult PgConnection::exec(const std::string& sql, const std::vector<std::strin
     return send(sql, parameters, PGRES_COMMAND_OK, table);
 }
 
-std::string PgConnection::quoteIdentifier(std::string_view name) const
+namespace {
+
+// `text` quoted by one of libpq's escaping functions for `conn`.
+std::string escapedBy(char* (*escape)(PGconn*, const char*, size_t), PGconn* conn, std::string_view text, const char* what)
 {
-    if (name.find('\0') != std::string_view::npos)
-        throw EngineFailure(errorcode::queryInvalidStep, "A name holds a NUL character");
-    char* quoted = PQescapeIdentifier(m_conn, name.data(), name.size());
+    if (text.find('\0') != std::string_view::npos)
+        throw EngineFailure(errorcode::queryInvalidStep, std::string(what) + " holds a NUL character");
+    char* quoted = escape(conn, text.data(), text.size());
     if (!quoted)
-        throw EngineFailure(errorcode::queryInvalidStep, tidy(PQerrorMessage(m_conn)));
+        throw EngineFailure(errorcode::queryInvalidStep, tidy(PQerrorMessage(conn)));
     std::string out(quoted);
     PQfreemem(quoted);
     return out;
 }
 
+} // namespace
+
+std::string PgConnection::quoteIdentifier(std::string_view name) const
+{
+    return escapedBy(PQescapeIdentifier, m_conn, name, "A name");
+}
+
 std::string PgConnection::quoteLiteral(std::string_view text) const
 {
-    if (text.find('\0') != std::string_view::npos)
-        throw EngineFailure(errorcode::queryInvalidStep, "A value holds a NUL character");
-    char* quoted = PQescapeLiteral(m_conn, text.data(), text.size());
-    if (!quoted)
-        throw EngineFailure(errorcode::queryInvalidStep, tidy(PQerrorMessage(m_conn)));
-    std::string out(quoted);
-    PQfreemem(quoted);
-    return out;
+    return escapedBy(PQescapeLiteral, m_conn, text, "A value");
 }
 
 void PgConnection::startCopyOut(const std::string& sql)
