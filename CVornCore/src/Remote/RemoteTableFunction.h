@@ -9,9 +9,10 @@
 // read only the remote tables of its own request — a user query that names
 // the function reaches nothing else.
 //
-//   bind: the table's columns and DuckDB types (asked once per request); the
-//         plan the call names (plan := <number>), one the table's service took
-//         while the query was compiled (RemoteTableBinding::addPlan)
+//   bind: the table's columns and DuckDB types (asked once per request), or
+//         a grouping's; the plan the call names (plan := <number>), one the
+//         table's service took while the query was compiled
+//         (RemoteTableBinding::addPlan)
 //   init: opens the remote scan of the projected columns (projection pushdown)
 //         of the rows the plan keeps, with the row limit the request pushed
 //         down

@@ -158,8 +158,8 @@ public:
     // in order and says which fails, as always).
     void setColumnsFromRun(bool fromRun) { m_columnsFromRun = fromRun; }
     // Where the frame over a remote table begins with steps its service can
-    // compute (filters, a sort: src/Sql/RemotePlanning.h), the longest such
-    // run the planner takes is the service's, and DuckDB runs the rest
+    // compute (filters, a sort, a group-by: src/Sql/RemotePlanning.h), the
+    // longest such run the planner takes is the service's, and DuckDB runs the rest
     // (CompiledFrameQuery::remoteComputedSteps). Without a planner every
     // step runs in DuckDB.
     void setRemotePlanner(RemotePlanner planner) { m_planRemote = std::move(planner); }
