@@ -1,5 +1,7 @@
 #include "PlanSql.h"
 
+#include "CVornCore/Sql/EngineFailure.h"
+
 #include <duckdb.h>
 
 #include <array>
@@ -13,28 +15,41 @@ namespace {
 
 using Kind = RemoteCondition::Kind;
 
+// What a condition compares, and a value it is compared with.
+std::string compared(const RemoteCondition& condition, PlanSqlDialect& dialect)
+{
+    return condition.part == RemoteCondition::DatePart::none ? dialect.operand(condition.column)
+                                                             : dialect.datePart(condition.part, condition.column);
+}
+
+std::string valueFor(const CAnyDBValue& value, const RemoteCondition& condition, PlanSqlDialect& dialect)
+{
+    return condition.part == RemoteCondition::DatePart::none ? dialect.value(value, condition.column)
+                                                             : dialect.partValue(value);
+}
+
 std::string comparison(const RemoteCondition& condition, const char* op, PlanSqlDialect& dialect)
 {
-    return dialect.operand(condition.column) + " " + op + " " + dialect.value(condition.values.at(0), condition.column);
+    return compared(condition, dialect) + " " + op + " " + valueFor(condition.values.at(0), condition, dialect);
 }
 
 std::string inList(const RemoteCondition& condition, PlanSqlDialect& dialect)
 {
     std::string list;
     for (const CAnyDBValue& value : condition.values)
-        list += (list.empty() ? "" : ", ") + dialect.value(value, condition.column);
+        list += (list.empty() ? "" : ", ") + valueFor(value, condition, dialect);
     std::string out;
     if (!list.empty())
-        out = dialect.operand(condition.column) + " IN (" + list + ")";
+        out = compared(condition, dialect) + " IN (" + list + ")";
     if (condition.withNull)
-        out += (out.empty() ? "" : " OR ") + dialect.operand(condition.column) + " IS NULL";
+        out += (out.empty() ? "" : " OR ") + compared(condition, dialect) + " IS NULL";
     return "(" + out + ")";
 }
 
 std::string between(const RemoteCondition& condition, PlanSqlDialect& dialect)
 {
-    return "(" + dialect.operand(condition.column) + " BETWEEN " + dialect.value(condition.values.at(0), condition.column)
-        + " AND " + dialect.value(condition.values.at(1), condition.column) + ")";
+    return "(" + compared(condition, dialect) + " BETWEEN " + valueFor(condition.values.at(0), condition, dialect)
+        + " AND " + valueFor(condition.values.at(1), condition, dialect) + ")";
 }
 
 // Where `positive` is NULL (a NULL cell) the negation holds, as it does for
@@ -49,13 +64,13 @@ std::string conditionSql(const RemoteCondition& condition, PlanSqlDialect& diale
     switch (condition.kind) {
     case Kind::equal: return comparison(condition, "=", dialect);
     case Kind::distinctFrom:
-        return dialect.operand(condition.column) + " IS NULL OR " + comparison(condition, "<>", dialect);
+        return compared(condition, dialect) + " IS NULL OR " + comparison(condition, "<>", dialect);
     case Kind::less: return comparison(condition, "<", dialect);
     case Kind::lessOrEqual: return comparison(condition, "<=", dialect);
     case Kind::greater: return comparison(condition, ">", dialect);
     case Kind::greaterOrEqual: return comparison(condition, ">=", dialect);
-    case Kind::isNull: return dialect.operand(condition.column) + " IS NULL";
-    case Kind::isNotNull: return dialect.operand(condition.column) + " IS NOT NULL";
+    case Kind::isNull: return compared(condition, dialect) + " IS NULL";
+    case Kind::isNotNull: return compared(condition, dialect) + " IS NOT NULL";
     case Kind::in: return inList(condition, dialect);
     case Kind::notIn: return negated(inList(condition, dialect), dialect);
     case Kind::between: return between(condition, dialect);
@@ -72,6 +87,16 @@ std::string planWhereSql(const RemotePlan& plan, PlanSqlDialect& dialect)
     for (const RemoteCondition& condition : plan.conditions)
         out += (out.empty() ? " WHERE (" : " AND (") + conditionSql(condition, dialect) + ")";
     return out;
+}
+
+std::string PlanSqlDialect::datePart(RemoteCondition::DatePart, size_t)
+{
+    throw EngineFailure(errorcode::internalError, "A plan compares a date part this service does not state");
+}
+
+std::string PlanSqlDialect::partValue(const CAnyDBValue&)
+{
+    throw EngineFailure(errorcode::internalError, "A plan compares a date part this service does not state");
 }
 
 std::string PlanSqlDialect::aggregate(const RemoteAggregate& aggregate)

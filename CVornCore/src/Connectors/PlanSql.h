@@ -24,6 +24,11 @@ public:
     [[nodiscard]] virtual std::string value(const CAnyDBValue& value, size_t column) = 0;
     // The dialect's false.
     [[nodiscard]] virtual std::string falseValue() { return "FALSE"; }
+    // The year, month or day of the date column at `column` as a whole
+    // number, and `value` compared with it; only for a dialect whose
+    // computes() takes date parts (the default fails).
+    [[nodiscard]] virtual std::string datePart(RemoteCondition::DatePart part, size_t column);
+    [[nodiscard]] virtual std::string partValue(const CAnyDBValue& value);
     // An aggregate of a grouping, of the type RemotePlan.h gives it.
     [[nodiscard]] virtual std::string aggregate(const RemoteAggregate& aggregate);
 };

@@ -44,10 +44,14 @@ struct RemoteCondition {
         between,
         notBetween,
     };
+    // What is compared: the column, or the year, month or day of a date
+    // column as a whole number (a rule on "day.year").
+    enum class DatePart { none, year, month, day };
     Kind kind = Kind::equal;
     size_t column = 0;
     std::vector<CAnyDBValue> values;
     bool withNull = false;
+    DatePart part = DatePart::none;
 
     friend bool operator==(const RemoteCondition&, const RemoteCondition&) = default;
 };

@@ -32,10 +32,17 @@ std::optional<RemoteCondition> conditionOf(
     const CFilterRule& rule, const std::vector<std::string>& names, const Origins& origins)
 {
     const std::optional<RuleOperand> operand = findRuleOperand(names, rule.column);
-    if (!operand || !operand->part.empty() || !origins[operand->column])
+    if (!operand || !origins[operand->column])
         return std::nullopt;
     RemoteCondition condition;
     condition.column = *origins[operand->column];
+    using DatePart = RemoteCondition::DatePart;
+    condition.part = operand->part == "year" ? DatePart::year
+        : operand->part == "month"           ? DatePart::month
+        : operand->part == "day"             ? DatePart::day
+                                             : DatePart::none;
+    if (!operand->part.empty() && condition.part == DatePart::none)
+        return std::nullopt;
     const auto& values = rule.values;
     const auto single = [&](Kind kind) -> std::optional<RemoteCondition> {
         if (values.empty() || values[0].isNull())

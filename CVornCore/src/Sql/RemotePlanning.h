@@ -6,8 +6,9 @@
 //
 // The run is read from the first step on. A filter or a sort joins the plan
 // when every column it reads is a table column as the table holds it and
-// every rule is one a plan can state exactly (no date part, no NULL operand
-// of an ordering or a range, a known operator with its values); a step that
+// every rule is one a plan can state exactly (no NULL operand of an
+// ordering or a range, a known operator with its values; a date part, as
+// in "day.year", is the plan's too); a step that
 // keeps every row and reads each row alone (a value or text step, a cast, a
 // rename, a new column, a choice or order of columns) stays in DuckDB but
 // lets the run go on past it, since a filter or a sort gives the same rows

@@ -109,7 +109,11 @@ inline std::vector<ComputedStepCase> computedStepCases()
             {CAnyTransform(CRenameColumnTransform("id", "key")), filter({rule("key", 5, {integer(8)})}),
                 CAnyTransform(CKeepColumnsTransform({"key", "name"}))},
             true, true},
-        {"ADatePartStaysWithDuckDB", {filter({rule("day.month", 0, {integer(2)})})}, false, false},
+        // PostgreSQL's years before the first and its infinite dates differ.
+        {"DateParts",
+            {filter({rule("day.month", 0, {integer(2)}), rule("day.year", 6, {integer(2024), null}),
+                rule("day.day", 9, {integer(1), integer(15)})})},
+            false, true},
         // A group-by ends the run: the filter after it is DuckDB's.
         {"AGroupByEndsTheRun",
             {CAnyTransform(CGroupByTransform({"name"}, {{"id", CAggregateType::Count}}, {})),

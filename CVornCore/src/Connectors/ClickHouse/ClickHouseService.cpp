@@ -87,6 +87,20 @@ public:
         return *constant;
     }
     std::string falseValue() override { return "0"; }
+    std::string datePart(RemoteCondition::DatePart part, size_t column) override
+    {
+        const char* function = part == RemoteCondition::DatePart::year ? "toYear"
+            : part == RemoteCondition::DatePart::month                  ? "toMonth"
+                                                                        : "toDayOfMonth";
+        return std::string(function) + "(" + operand(column) + ")";
+    }
+    std::string partValue(const CAnyDBValue& value) override
+    {
+        std::optional<std::string> constant = chConstant(ChOperand::unsignedInteger, value);
+        if (!constant)
+            throw EngineFailure(errorcode::internalError, "A plan compares a date part with a value it cannot state");
+        return *constant;
+    }
     // ClickHouse counts in UInt64; the engine's counts are BIGINT. Over a
     // Nullable column of NULLs alone its distinct count is NULL, DuckDB's 0.
     std::string aggregate(const RemoteAggregate& aggregate) override
@@ -340,6 +354,15 @@ bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& 
         return kind == ChOperand::floating ? ChOperand::none : kind;
     };
     for (const RemoteCondition& condition : plan.conditions) {
+        // The parts of a Date (1970 on) are whole numbers as DuckDB's are.
+        if (condition.part != RemoteCondition::DatePart::none) {
+            if (operand(condition.column) != ChOperand::date)
+                return false;
+            for (const CAnyDBValue& value : condition.values)
+                if (!chConstant(ChOperand::unsignedInteger, value))
+                    return false;
+            continue;
+        }
         const ChOperand kind = operand(condition.column);
         if (kind == ChOperand::none)
             return false;

@@ -357,6 +357,10 @@ bool PostgresService::computes(const RemoteTableName& name, const RemotePlan& pl
         return column < columns.size() ? operandOf(columns[column]) : PgOperand::none;
     };
     for (const RemoteCondition& condition : plan.conditions) {
+        // Its years before the first have no year 0, and an infinite date
+        // has no year it could cast: DuckDB's differ.
+        if (condition.part != RemoteCondition::DatePart::none)
+            return false;
         const PgOperand kind = operand(condition.column);
         if (kind == PgOperand::none)
             return false;
