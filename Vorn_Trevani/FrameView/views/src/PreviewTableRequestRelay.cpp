@@ -3,6 +3,7 @@
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 #include "VornTrevani/FrameViewViews/PreviewTableModelAdapter.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
@@ -18,6 +19,7 @@
 #include <VornCore/Transforms/RenameColumnTransform.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -45,6 +47,10 @@ PreviewTableRequestRelay::PreviewTableRequestRelay(PreviewTableModelAdapter& ada
     connect(&grid, &TableGrid::columnsMoveRequested, this,
         [this](const IndexSet& columns, qint64 to) { moveColumns(columns, to); });
     connect(&grid, &TableGrid::didChangeSelection, this, &PreviewTableRequestRelay::reportSelectedCell);
+    connect(&grid, &TableGrid::didChangeSelection, this, &PreviewTableRequestRelay::recordSelection);
+    // A click on what is already selected changes nothing, yet the frame
+    // becomes the selected item all the same.
+    grid.installEventFilter(this);
     connect(&grid, &TableGrid::firstVisibleRowChanged, this, [this](qint64 row) { followFirstVisibleRow(row); });
     // A double click on a title renames it only where renames are allowed.
     connect(&grid, &TableGrid::columnDoubleClicked, this, [this](qint64 column) {
@@ -197,6 +203,44 @@ void PreviewTableRequestRelay::moveColumns(const IndexSet& columns, int64_t to)
     if (isSignalConnected(QMetaMethod::fromSignal(&PreviewTableRequestRelay::reorderColumnsRequested)))
         m_adapter.beginColumnOperation(PointOfInterest::reorderColumns);
     ask(&PreviewTableRequestRelay::reorderColumnsRequested, rest);
+}
+
+bool PreviewTableRequestRelay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_grid && event->type() == QEvent::FocusIn)
+        recordSelection();
+    return QObject::eventFilter(watched, event);
+}
+
+void PreviewTableRequestRelay::recordSelection()
+{
+    DataFrame& frame = m_adapter.frame();
+    Document* document = frame.document();
+    // A restored or programmatic selection of a grid nobody works in, or a
+    // preview of a frame that is not the document's, leaves it alone.
+    if (!document || !m_grid.hasFocus() || document->item(frame.id()).get() != &frame)
+        return;
+    const IndexSet& gridColumns = m_grid.selectedColumnIndexes();
+    const IndexSet& rows = m_grid.selectedRowIndexes();
+    SelectionData selection;
+    if (!gridColumns.isEmpty() && rows.isEmpty()) {
+        const ColumnNames names = namesOf(gridColumns);
+        selection = ColumnsSelection {frame.id(), std::set<std::string>(names.begin(), names.end())};
+    } else {
+        IndexSet columns;
+        for (const int64_t gridColumn : gridColumns.clampedTo(m_grid.liveColumnCount()).positions())
+            if (const std::optional<int64_t> column = m_adapter.previewColumn(gridColumn); column && *column >= 0)
+                columns.insert(*column);
+        selection = PreviewValuesSelection {frame.id(), std::move(columns), rows};
+    }
+    if (selection == document->selectionManager().selection)
+        return;
+    document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+        if (const auto* columns = std::get_if<ColumnsSelection>(&selection))
+            manager.selectColumns(columns->frameId, columns->values);
+        else if (const auto* cells = std::get_if<PreviewValuesSelection>(&selection))
+            manager.selectPreviewValues(cells->frameId, cells->columnIndexes, cells->rowIndexes);
+    });
 }
 
 void PreviewTableRequestRelay::reportSelectedCell()

@@ -42,6 +42,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridContentView.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
@@ -190,6 +192,60 @@ TEST_F(FrameViewTest, TheTabPageDuplicatesTheFrameOfTheSelection)
     fixture.document->updateSelectionManager(
         [this](DocumentSelectionManager& selection) { selection.selectColumns(frame->id(), {"region"}); });
     ASSERT_TRUE(page.canPerform(EditCommand::duplicate));
+    page.perform(EditCommand::duplicate);
+    ASSERT_EQ(fixture.document->frames().size(), before + 1);
+    EXPECT_NE(fixture.document->frames().back()->id(), frame->id());
+    drainEvents();
+}
+
+// A click in the tab's grid makes its frame the selected item, so that Edit ›
+// Duplicate is enabled and duplicates it: cells as the selected values,
+// a title as the selected column, a click on what is already selected too.
+TEST_F(FrameViewTest, AClickInTheTabsGridSelectsItsFrameForDuplicate)
+{
+    DataFrameContainer page(frame);
+    page.resize(900, 500);
+    page.show();
+    activate(page);
+    ASSERT_TRUE(settle());
+    auto* view = qobject_cast<DataFrameView*>(page.dataFrameView());
+    ASSERT_TRUE(processEventsUntil([&] { return view->shownTableGrid() && view->shownTableGrid()->liveRowCount() == 40; }));
+    TableGrid& grid = *view->shownTableGrid();
+    const DocumentSelectionManager& selection = fixture.document->selectionManager();
+    const auto clearSelection = [&] {
+        fixture.document->updateSelectionManager([](DocumentSelectionManager& manager) { manager.select({}); });
+        page.setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(processEventsUntil([&] { return !grid.hasFocus(); }));
+    };
+    const auto cellPoint = [&](int64_t column, int64_t row) {
+        return grid.contentView()->mapFrom(&grid, grid.frameOfCell(column, row).center().toPoint());
+    };
+
+    clearSelection();
+    ASSERT_FALSE(page.canPerform(EditCommand::duplicate));
+    QTest::mouseClick(grid.contentView(), Qt::LeftButton, {}, cellPoint(1, 2));
+    ASSERT_TRUE(processEventsUntil([&] { return page.canPerform(EditCommand::duplicate); }))
+        << "a click on a cell leaves Duplicate disabled";
+    const auto* cells = std::get_if<PreviewValuesSelection>(&selection.selection);
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->frameId, frame->id());
+    EXPECT_EQ(cells->columnIndexes, IndexSet {1});
+    EXPECT_EQ(cells->rowIndexes, IndexSet {2});
+
+    clearSelection();
+    QTest::mouseClick(grid.contentView(), Qt::LeftButton, {}, cellPoint(1, 2));
+    EXPECT_TRUE(processEventsUntil([&] { return page.canPerform(EditCommand::duplicate); }))
+        << "a click on the cell already selected";
+
+    const QRectF title = grid.rectOfColumn(0);
+    QTest::mouseClick(grid.columnHeaderView(), Qt::LeftButton, {},
+        grid.columnHeaderView()->mapFrom(&grid, QPoint(int(title.center().x()), 12)));
+    const auto* columns = std::get_if<ColumnsSelection>(&selection.selection);
+    ASSERT_TRUE(columns) << "a click on a title selects the column";
+    EXPECT_EQ(columns->frameId, frame->id());
+    EXPECT_EQ(columns->values, std::set<std::string> {"id"});
+
+    const size_t before = fixture.document->frames().size();
     page.perform(EditCommand::duplicate);
     ASSERT_EQ(fixture.document->frames().size(), before + 1);
     EXPECT_NE(fixture.document->frames().back()->id(), frame->id());

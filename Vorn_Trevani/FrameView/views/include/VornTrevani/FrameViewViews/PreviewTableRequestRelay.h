@@ -12,6 +12,10 @@
 // A request nobody hears plays the alert sound: a table without an owner
 // only displays.
 //
+// What the person selects in the grid (with the grid holding the keyboard)
+// becomes the document's selection, so that the commands that act on the
+// selected item (Duplicate, the Frame menu) find this frame.
+//
 // Main thread only. The adapter and the grid must outlive the relay.
 
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
@@ -129,6 +133,10 @@ private:
     // The grid shows the preview again (a refused typed edit).
     void discardPendingReplacement();
     void reportSelectedCell();
+    // While the person works in the grid, what it selects is the document's
+    // selection: whole columns by name, else the cells.
+    void recordSelection();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void followFirstVisibleRow(int64_t row);
 
     PreviewTableModelAdapter& m_adapter;
