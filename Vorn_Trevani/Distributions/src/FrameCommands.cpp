@@ -232,8 +232,8 @@ void insertColumns(Document& document, const Uuid& from, const Uuid& into, long 
     document.itemsManager()->replaceItem(receiver, made);
 }
 
-void createFrameFromColumns(Document& document, const DataFrame& source, const std::vector<std::string>& columns,
-    std::optional<QPointF> point)
+std::shared_ptr<DataFrame> createFrameFromColumns(Document& document, const DataFrame& source,
+    const std::vector<std::string>& columns, std::optional<QPointF> point)
 {
     auto made = DataFrame::copying(source, &document);
     made->setName(document.itemsManager()->uniqueName("Columns from " + source.name()));
@@ -246,6 +246,7 @@ void createFrameFromColumns(Document& document, const DataFrame& source, const s
     }
     document.frameController(*made);
     document.itemsManager()->addItem({made}, true);
+    return made;
 }
 
 } // namespace vorn

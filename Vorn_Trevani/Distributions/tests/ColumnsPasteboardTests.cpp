@@ -6,9 +6,11 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
 
 #include <QMimeData>
@@ -69,6 +71,41 @@ TEST_F(ColumnsPasteboard, AnotherFramesColumnsOpenTheInsertSheetAndItsOwnMakeANe
         (std::vector<std::string>{"a b", "x"}));
     document.undoManager().undo();
     EXPECT_EQ(document.frames().size(), 2u);
+}
+
+TEST_F(ColumnsPasteboard, ColumnsCutFromTheirFrameComeBackAsANewFrameAndSaySo)
+{
+    const auto withColumns = [](DataFrame& frame, std::vector<const char*> names) {
+        test::editState(frame, [&](FrameState& s) {
+            std::vector<SchemaItem> items;
+            for (const char* name : names)
+                items.emplace_back(name, CastableType::String(), "VARCHAR");
+            s.schema = std::make_shared<const Schema>(std::move(items));
+        });
+    };
+    withColumns(*orders, {"id", "a b", "x"});
+    withColumns(*people, {"id", "name"});
+    const auto payload = columnsPayload(document, orders->id(), {"a b", "x"});
+    ASSERT_TRUE(payload);
+    // The cut took them out of the frame after the copy.
+    withColumns(*orders, {"id"});
+
+    environment.alerts.answer(Alert::okTitle());
+    const auto clipboard = clipboardOf(*payload);
+    ASSERT_TRUE(pasteColumnsIntoFrame(document, people->id(), 1, *clipboard));
+    EXPECT_FALSE(document.sheetsManager()->openRequest<InsertColumnsItem>()) << "a sheet that would join in nothing";
+    ASSERT_EQ(document.frames().size(), 3u) << "the cut values are not lost";
+    const auto made = document.frames().back();
+    EXPECT_EQ(made->name(), "Columns from orders");
+    ASSERT_EQ(made->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_EQ(made->flowDataFrame()->transforms()[0].as<KeepColumnsTransform>()->columns,
+        (std::vector<std::string>{"a b", "x"}));
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    const Alert& told = environment.alerts.presented().front();
+    EXPECT_EQ(told.message, QStringLiteral("Columns Pasted as a New Frame"));
+    EXPECT_TRUE(told.informativeText.contains(QStringLiteral("“a b”, “x”")));
+    EXPECT_TRUE(told.informativeText.contains(QStringLiteral("“people”")));
+    EXPECT_TRUE(told.informativeText.contains(QStringLiteral("“Columns from orders”")));
 }
 
 struct BadPayload {

@@ -45,8 +45,10 @@ struct ColumnsObjectData {
 // The paste of a columns payload into the frame the selection names: the
 // insert-columns sheet opens for it (before its selected column, when one
 // column is selected), or, when the columns came from that very frame (or
-// no sheet can be shown), a new frame of the columns. False when the
-// clipboard holds no payload that reads.
+// no sheet can be shown), a new frame of the columns. Columns the source
+// frame no longer has (they were cut) cannot be joined in: they become a
+// new frame from the payload's record of the source, with an alert that
+// says so. False when the clipboard holds no payload that reads.
 bool pasteColumnsIntoFrame(Document& document, const Uuid& frameId, std::optional<long long> atPosition,
     const QMimeData& clipboard);
 

@@ -65,8 +65,8 @@ void insertColumns(Document& document, const Uuid& from, const Uuid& into, long 
 // A new frame copied from `source` named "Columns from <name>" (made unique),
 // keeping only `columns` (a step of the copy, not an undoable edit), at
 // `point` when given; added with one undo step. `source` may belong to
-// another document (a pasted frame record).
-void createFrameFromColumns(Document& document, const DataFrame& source, const std::vector<std::string>& columns,
+// another document (a pasted frame record). Answers the new frame.
+std::shared_ptr<DataFrame> createFrameFromColumns(Document& document, const DataFrame& source, const std::vector<std::string>& columns,
     std::optional<QPointF> point);
 
 // The column names of the join of two frames with these columns, as the
