@@ -86,6 +86,14 @@ QString displayText(AccountStatus status)
 
 bool isReachableKind(AccountType type) { return type != AccountType::motherDuck; }
 
+QString unreachableKindReason(AccountType type)
+{
+    for (const NewAccountSheetItem& item : newAccountSheetItems())
+        if (item.type == type)
+            return item.unavailable;
+    return {};
+}
+
 std::array<NewAccountSheetItem, 5> newAccountSheetItems()
 {
     return {{

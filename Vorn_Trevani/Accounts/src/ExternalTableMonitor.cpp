@@ -97,7 +97,9 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
         return;
     if (!isReachableKind(account.kind())) {
         // A stored account of a kind this build cannot reach would fail every
-        // run and report it each time: it is left alone, its rows kept.
+        // run and report it each time: it is left alone, its rows kept, and
+        // its row says why (once, with no alert).
+        account.setStatusMessage(unreachableKindReason(account.kind()));
         if (!m_unreachableNoted.contains(account.objectId())) {
             m_unreachableNoted.insert(account.objectId());
             qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] not listing account=" + account.name().value_or(QString())

@@ -108,7 +108,8 @@ TEST_F(TableMonitor, AnAccountOfAKindThisBuildCannotReachIsNeverListed)
     waitForBackgroundWork();
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(reported.isEmpty()) << reported.join(u'\n').toStdString();
-    EXPECT_TRUE(account->statusMessage().isEmpty());
+    EXPECT_EQ(account->statusMessage(), QStringLiteral("MotherDuck is not supported in this version"))
+        << "its row says why it is not listed, without an alert";
     EXPECT_EQ(cachedTableIds(QStringLiteral("M")), QStringList{"kept"});
     EXPECT_TRUE(monitor->isIdle());
 }

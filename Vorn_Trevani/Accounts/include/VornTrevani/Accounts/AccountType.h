@@ -41,6 +41,9 @@ inline constexpr std::array<AccountType, 5> allAccountTypes
 // an account of a kind it cannot reach may be stored, but is never added,
 // connected or listed.
 [[nodiscard]] bool isReachableKind(AccountType type);
+// Why an account of the kind cannot be reached ("MotherDuck is not
+// supported in this version", translated), or empty.
+[[nodiscard]] QString unreachableKindReason(AccountType type);
 
 // refused: keys are stored, and AWS refused them when they were checked
 // again (they stay stored until replaced or disconnected).
