@@ -1,5 +1,5 @@
 #pragma once
-// A plan (Remote/RemotePlan.h) as the WHERE and ORDER BY clauses a service
+// A plan (Sql/RemotePlan.h) as the WHERE and ORDER BY clauses a service
 // appends to its SELECT. The clauses have one shape in every dialect, the
 // one the engine's own filters have in DuckDB, so NULL cells meet each
 // condition as they do there; a dialect says only how a column is compared
@@ -7,7 +7,7 @@
 // The service has checked first (RemoteService::computes) that its dialect
 // states each of them exactly.
 
-#include "Remote/RemotePlan.h"
+#include "Sql/RemotePlan.h"
 
 #include <cstdint>
 #include <optional>

@@ -13,7 +13,7 @@
 // Failures are thrown as EngineFailure with the engine's codes (RemoteFailure.h);
 // their texts never hold a password, key or token.
 
-#include "RemotePlan.h"
+#include "Sql/RemotePlan.h"
 
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Duck/DuckLogicalType.h"

@@ -2,7 +2,7 @@
 // Which leading steps of a frame over a remote table its service can compute
 // (private to the engine): the filters and the sort among its first steps,
 // and a group-by that may end them, as a plan on the table's own columns
-// (Remote/RemotePlan.h).
+// (Sql/RemotePlan.h).
 //
 // The run is read from the first step on. A filter or a sort joins the plan
 // when every column it reads is a table column as the table holds it and
@@ -21,7 +21,7 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Records/CAnyTransform.h"
-#include "Remote/RemotePlan.h"
+#include "RemotePlan.h"
 
 #include <string>
 #include <vector>
