@@ -106,7 +106,7 @@ void InspectorBodyState::handleSelectedFramesChanged(const Notification& notific
     if (!isFromDocument(notification))
         return;
     if (const std::optional<QStringList> ids = notification.stringList(NotificationKeys::selectedFrameIds()))
-        setSelectedFrameIds(framesNamed(*m_document, *ids));
+        setSelectedFrameIds(framesNamed(*m_document, *ids, m_itemOfTab));
 }
 
 void InspectorBodyState::handleSelectedCellChanged(const Notification& notification)

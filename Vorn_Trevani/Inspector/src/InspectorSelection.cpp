@@ -28,17 +28,18 @@ std::vector<Uuid> refreshedSelectedFrames(const Document& document, const std::o
     return frames;
 }
 
-std::vector<Uuid> framesNamed(const Document& document, const QStringList& ids)
+std::vector<Uuid> framesNamed(const Document& document, const QStringList& ids, const TabItemLookup& itemOfTab)
 {
     std::vector<Uuid> frames;
     for (const QString& text : ids) {
-        for (const DocumentItemPtr& item : document.items()) {
-            if (QString::fromStdString(item->id().toString()) != text)
-                continue;
-            if (item->type() == DocumentItemType::Frame)
-                frames.push_back(item->id());
-            break;
-        }
+        // Only an id in its own written form names anything: a text that
+        // merely parses (another case, braces) is someone else's.
+        const std::optional<Uuid> id = Uuid::fromString(text.toStdString());
+        if (!id || QString::fromStdString(id->toString()) != text)
+            continue;
+        const DocumentItemPtr item = itemOfTab ? itemOfTab(document, *id) : itemWithTabId(document, *id);
+        if (item && item->type() == DocumentItemType::Frame)
+            frames.push_back(item->id());
     }
     return frames;
 }

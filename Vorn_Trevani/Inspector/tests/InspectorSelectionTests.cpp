@@ -124,6 +124,18 @@ TEST_F(InspectorBody, FollowsSelectedFramesChangedOfItsOwnDocumentOnly)
     EXPECT_EQ(changed.count(), 3);
 }
 
+TEST_F(InspectorBody, ASelectedTabsNotificationShowsTheFrameTheTabShows)
+{
+    // The tab bar names the tab, whose id is a profile page's derived one.
+    const QString profileTab = QString::fromStdString(derivedUuid(second->id(), framePageKinds::profile.name()).toString());
+    post(NotificationNames::selectedFramesChanged(), document.get(),
+        {{NotificationKeys::selectedFrameIds(), QStringList{profileTab}}});
+    EXPECT_EQ(state.shownFrame(), second) << "at once, not only when the inspector is shown again";
+    post(NotificationNames::selectedFramesChanged(), document.get(),
+        {{NotificationKeys::selectedFrameIds(), QStringList{profileTab.toLower()}}});
+    EXPECT_TRUE(state.selectedFrameIds().empty()) << "an id's text is compared exactly";
+}
+
 TEST_F(InspectorBody, RefreshReadsTheSelectedTabAndADeletedFrameDropsOut)
 {
     tabBarManager(*document)->openTab(DocumentTabBarItem::profile(*second), false);

@@ -32,10 +32,12 @@ using TabItemLookup = std::function<DocumentItemPtr(const Document& document, co
 [[nodiscard]] std::vector<Uuid> refreshedSelectedFrames(const Document& document,
     const std::optional<Uuid>& selectedTabId, std::vector<Uuid> current, const TabItemLookup& itemOfTab);
 
-// The frames `ids` name (UUID texts compared exactly with the items' own
-// ids; derived tab ids are not tried), in order; ids of no item or of an
-// item that is not a frame are skipped.
-[[nodiscard]] std::vector<Uuid> framesNamed(const Document& document, const QStringList& ids);
+// The frames `ids` name, in order: each id is a tab's or an item's, looked
+// up with `itemOfTab` (none: only an item's own id names it; derived tab ids
+// are not tried), its text compared exactly with the id's written form. Ids
+// of no item or of an item that is not a frame are skipped.
+[[nodiscard]] std::vector<Uuid> framesNamed(const Document& document, const QStringList& ids,
+    const TabItemLookup& itemOfTab = {});
 
 // The frames among `ids` that the document still has, in order.
 [[nodiscard]] std::vector<DataFramePtr> existingFrames(const Document& document, const std::vector<Uuid>& ids);
