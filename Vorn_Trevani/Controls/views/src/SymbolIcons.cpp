@@ -53,32 +53,12 @@ bool hasSymbol(const QString& name)
 
 QPixmap symbolPixmap(const QString& name, QSize size, const QColor& color, qreal dpr)
 {
-    QSvgRenderer* svg = renderer(name);
-    if (!svg || size.isEmpty())
-        return {};
-    // Views ask again at every update (a tinted button, a rebuilt token):
-    // the rendering is kept in the application's pixmap cache.
-    const QString key = QStringLiteral("vorn-symbol:%1:%2x%3:%4:%5")
-                            .arg(name)
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(color.rgba(), 0, 16)
-                            .arg(dpr);
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    pixmap = QPixmap(size * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    // A template image: the symbol's shape in the caller's colour.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), color);
-    painter.end();
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
+    // A template image: the symbol's shape in the caller's colour, its white
+    // marks (the letter on a square, the mark on a triangle) cut out of it,
+    // so that they still show in one colour.
+    QColor cutOut = color;
+    cutOut.setAlpha(0);
+    return paletteSymbolPixmap(name, size, color, cutOut, dpr);
 }
 
 void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color)

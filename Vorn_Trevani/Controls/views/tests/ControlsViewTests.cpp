@@ -78,6 +78,36 @@ TEST(SymbolIcons, APaletteSymbolDrawsItsMarksWhiteOnItsShape)
     EXPECT_FALSE(paletteSymbolIcon(QStringLiteral("xmark.octagon.fill"), Qt::red).isNull());
 }
 
+// The symbols whose marks are white: in two colours the marks show white on
+// the shape; in one colour they are cut out of it, so the letter or sign
+// still shows (a template filled to its outline would hide it).
+TEST(SymbolIcons, WhiteMarksShowInTwoColoursAndAreCutOutOfOne)
+{
+    for (const char* symbol : {"d.square.fill", "exclamationmark.triangle.fill", "exclamationmark.square.fill",
+             "u.circle.fill", "xmark.octagon.fill"}) {
+        SCOPED_TRACE(symbol);
+        const QString name = QString::fromLatin1(symbol);
+        const QImage twoColours = paletteSymbolPixmap(name, QSize(32, 32), Qt::blue).toImage();
+        const QImage oneColour = symbolPixmap(name, QSize(32, 32), Qt::blue).toImage();
+        int marks = 0;
+        int cutOut = 0;
+        int shape = 0;
+        for (int y = 0; y < twoColours.height(); ++y)
+            for (int x = 0; x < twoColours.width(); ++x) {
+                const QColor two = twoColours.pixelColor(x, y);
+                const QColor one = oneColour.pixelColor(x, y);
+                if (two.alpha() > 250 && two.red() > 250 && two.green() > 250) {
+                    ++marks;
+                    cutOut += one.alpha() < 10;
+                }
+                shape += one.alpha() > 250 && one.blue() > 240 && one.red() < 15;
+            }
+        EXPECT_GT(marks, 10) << "the marks, white on the shape";
+        EXPECT_EQ(cutOut, marks) << "cut out of the one-colour symbol";
+        EXPECT_GT(shape, 2 * marks) << "the shape around them";
+    }
+}
+
 TEST(ServiceLogos, EveryLogoIsDrawnOnItsBackdropAndAnUnknownNameGivesTheFolder)
 {
     struct Case {

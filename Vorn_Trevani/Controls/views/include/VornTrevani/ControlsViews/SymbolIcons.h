@@ -20,7 +20,8 @@ namespace vorn {
 
 [[nodiscard]] bool hasSymbol(const QString& name);
 // The symbol at `size` (logical pixels) for the device pixel ratio `dpr`,
-// every opaque pixel in `color`.
+// its shape in `color` and its marks (what the drawing has in white) cut
+// out of it.
 [[nodiscard]] QPixmap symbolPixmap(const QString& name, QSize size, const QColor& color, qreal dpr = 1.0);
 // Draws the symbol into `rect`, keeping its square aspect, centred.
 void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color);
