@@ -425,6 +425,34 @@ void ChartViewCore::renderProcessTerminated()
     m_bridgeReady = false;
     m_pendingSpec = m_lastDispatchedSpec;
     resetRendererState();
+    if (m_gaveUpRendering)
+        return;
+    if (!m_restartClock.isValid())
+        m_restartClock.start();
+    const qint64 now = m_restartClock.elapsed();
+    std::erase_if(m_recentRestarts, [now](qint64 at) { return now - at > restartWindowMs; });
+    if (int(m_recentRestarts.size()) >= restartsAllowed) {
+        // The chart most likely kills it every time: reloading would only
+        // start the next crash. The view says so in the chart's place.
+        m_gaveUpRendering = true;
+        m_recentRestarts.clear();
+        qCWarning(lcChartView, "the chart's render process stopped %d times within %lld s; the chart is no longer "
+                               "reloaded until the user tries again",
+            restartsAllowed + 1, restartWindowMs / 1000);
+        emit renderingGaveUp();
+        callReadinessHandlers(false);
+        return;
+    }
+    m_recentRestarts.push_back(now);
+    emit reloadPageRequested();
+}
+
+void ChartViewCore::retryRendering()
+{
+    if (!m_gaveUpRendering)
+        return;
+    m_gaveUpRendering = false;
+    m_recentRestarts.clear();
     emit reloadPageRequested();
 }
 

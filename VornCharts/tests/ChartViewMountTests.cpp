@@ -4,6 +4,8 @@
 
 #include "FakePage.h"
 
+#include "VornTrevani/TestSupport/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -204,6 +206,49 @@ TEST_F(Mounting, AKilledRenderProcessReloadsAndMountsTheLastChartAgain)
     page.answer(true);
     ASSERT_EQ(page.calls.size(), 1u);
     EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("kept")));
+}
+
+// A chart that kills its render process every time is reloaded a few times,
+// then given up on (and said so) until the user tries again.
+TEST_F(Mounting, ARenderProcessThatKeepsDyingIsRestartedAFewTimesThenGivenUp)
+{
+    int reloads = 0;
+    int gaveUp = 0;
+    QObject::connect(&core, &ChartViewCore::reloadPageRequested, [&] { ++reloads; });
+    QObject::connect(&core, &ChartViewCore::renderingGaveUp, [&] { ++gaveUp; });
+    const auto crashAfterReload = [&] {
+        core.pageLoadStarted();
+        core.navigationFinished(true, {});
+        core.renderProcessTerminated();
+    };
+    core.renderProcessTerminated();
+    for (int i = 1; i < ChartViewCore::restartsAllowed; ++i)
+        crashAfterReload();
+    EXPECT_EQ(reloads, ChartViewCore::restartsAllowed);
+    EXPECT_FALSE(core.hasGivenUpRendering());
+
+    std::vector<bool> heard;
+    core.whenRendererReady([&](bool ready) { heard.push_back(ready); });
+    const vorn::test::CapturedMessages logged(QByteArrayLiteral("com.vorntrevani.ChartView"));
+    crashAfterReload();
+    EXPECT_EQ(reloads, ChartViewCore::restartsAllowed) << "no reload after the last allowed one";
+    EXPECT_EQ(gaveUp, 1);
+    EXPECT_TRUE(core.hasGivenUpRendering());
+    EXPECT_EQ(heard, std::vector<bool> {false}) << "those waiting hear that no chart will be drawn";
+    EXPECT_TRUE(logged.messages().join(u'\n').contains(QStringLiteral("no longer reloaded")));
+    core.renderProcessTerminated();
+    EXPECT_EQ(reloads, ChartViewCore::restartsAllowed);
+    EXPECT_EQ(gaveUp, 1) << "said once";
+
+    // Trying again reloads, and the count starts anew.
+    core.retryRendering();
+    EXPECT_EQ(reloads, ChartViewCore::restartsAllowed + 1);
+    EXPECT_FALSE(core.hasGivenUpRendering());
+    for (int i = 0; i < ChartViewCore::restartsAllowed; ++i)
+        crashAfterReload();
+    EXPECT_EQ(reloads, 2 * ChartViewCore::restartsAllowed + 1);
+    crashAfterReload();
+    EXPECT_EQ(gaveUp, 2);
 }
 
 TEST_F(Mounting, ReadinessHandlersRunOnceWithTheOutcome)

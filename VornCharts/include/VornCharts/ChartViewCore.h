@@ -50,6 +50,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace vorn::charts {
 
@@ -155,8 +156,16 @@ public:
     void pageAlreadyLoaded();
     void navigationFinished(bool ok, const QString& errorText);
     // The render process went away: the page is reloaded (reloadPageRequested)
-    // and the last mounted chart mounted again once the bridge is ready.
+    // and the last mounted chart mounted again once the bridge is ready. A
+    // chart that kills it again and again is not reloaded for ever: after
+    // `restartsAllowed` restarts within `restartWindowMs` the view gives up
+    // (renderingGaveUp), until the user asks for another try.
     void renderProcessTerminated();
+    static constexpr int restartsAllowed = 3;
+    static constexpr qint64 restartWindowMs = 60000;
+    [[nodiscard]] bool hasGivenUpRendering() const { return m_gaveUpRendering; }
+    // Another try after giving up: the count starts again, the page reloads.
+    void retryRendering();
     [[nodiscard]] bool isPageReady() const { return m_pageReady; }
     [[nodiscard]] bool isBridgeReady() const { return m_bridgeReady; }
     [[nodiscard]] bool isRendererReady() const { return m_pageReady && m_bridgeReady; }
@@ -319,6 +328,9 @@ signals:
     // For the views: repaint the overlay; load the page again.
     void overlayChanged();
     void reloadPageRequested();
+    // The render process stopped too often: the chart is not drawn until
+    // retryRendering().
+    void renderingGaveUp();
 
 private:
     void install(chart::Chart chart);
@@ -398,6 +410,11 @@ private:
     std::optional<ChartDataSummary> m_dataSummary;
 
     bool m_pageReady = false;
+    // When the render process stopped lately (ms of m_restartClock), and
+    // whether the view stopped reloading it.
+    QElapsedTimer m_restartClock;
+    std::vector<qint64> m_recentRestarts;
+    bool m_gaveUpRendering = false;
     bool m_bridgeReady = false;
     bool m_dispatchInFlight = false;
     std::vector<std::function<void(bool)>> m_rendererReadyHandlers;

@@ -9,8 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QWheelEvent>
 
@@ -61,6 +63,7 @@ ChartView::ChartView(QWidget* parent)
             m_entry->page()->load(chartPageUrl());
         }
     });
+    connect(m_core.get(), &ChartViewCore::renderingGaveUp, this, &ChartView::showRenderFailed);
     m_webView->installEventFilter(this);
     if (!chartWebEngineCanRun()) {
         // Said once in the log, and in every chart's place with what to do,
@@ -91,6 +94,12 @@ QString ChartView::pageFailedText()
               "close the chart and open it again to retry.");
 }
 
+QString ChartView::renderFailedText()
+{
+    return tr("This chart can't be drawn: the process that draws it stopped again and again. The chart and its "
+              "data are unchanged.");
+}
+
 QLabel* ChartView::makeNotice(const QString& objectName)
 {
     auto* notice = new QLabel(this);
@@ -119,6 +128,42 @@ void ChartView::placeNotices()
     };
     place(m_unavailable, chartsUnavailableText(), tr("Charts can't be drawn as the root user."));
     place(m_pageFailed, pageFailedText(), tr("The chart's page did not load."));
+    if (m_renderFailed) {
+        m_renderFailedText->setMargin(roomy ? 12 : 2);
+        m_renderFailedText->setText(roomy ? renderFailedText() : tr("The chart stopped drawing."));
+        m_renderFailed->setGeometry(rect());
+        m_renderFailed->raise();
+    }
+}
+
+void ChartView::showRenderFailed()
+{
+    if (!m_renderFailed) {
+        m_renderFailed = new QWidget(this);
+        m_renderFailed->setObjectName(QStringLiteral("ChartRenderFailedNotice"));
+        auto* column = new QVBoxLayout(m_renderFailed);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        column->addStretch();
+        m_renderFailedText = makeNotice(QStringLiteral("ChartRenderFailedText"));
+        m_renderFailedText->setParent(m_renderFailed);
+        m_renderFailedText->setToolTip(renderFailedText());
+        m_renderFailedText->show();
+        column->addWidget(m_renderFailedText);
+        auto* retry = new QPushButton(tr("Try Again"), m_renderFailed);
+        retry->setObjectName(QStringLiteral("ChartRenderRetryButton"));
+        column->addWidget(retry, 0, Qt::AlignHCenter);
+        column->addStretch();
+        connect(retry, &QPushButton::clicked, this, [this] {
+            m_renderFailed->hide();
+            m_webView->show();
+            m_core->retryRendering();
+        });
+    }
+    // What the dead page left is no chart.
+    m_webView->hide();
+    placeNotices();
+    m_renderFailed->show();
 }
 
 void ChartView::setPageFailed(bool failed)

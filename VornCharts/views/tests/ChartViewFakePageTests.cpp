@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -303,6 +304,47 @@ TEST_F(FakePageView, ARightClickOnARangeThePageHoldsOpensItsMenuAndClearsItAfter
         return std::find_if(all.begin(), all.end(), [&](const Call& call) { return call.name == QLatin1String(name); }) - all.begin();
     };
     EXPECT_LT(at("clearSelectionHighlight"), at("clearInteraction")) << "the highlight goes first, then the selection";
+}
+
+// A chart whose render process dies every time is reloaded a few times, then
+// its place says so and offers another try, which draws it again.
+TEST_F(FakePageView, ARenderProcessThatKeepsDyingEndsInANoticeWithTryAgain)
+{
+    make();
+    waitReady();
+    view->core().setSpec(titled("kept"));
+    ASSERT_TRUE(settled());
+    for (int i = 0; i < ChartViewCore::restartsAllowed; ++i) {
+        emit view->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 11);
+        EXPECT_FALSE(view->renderFailureNotice()) << "restart " << i + 1 << " is allowed";
+    }
+    emit view->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 11);
+    QWidget* notice = view->renderFailureNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->geometry(), view->rect()) << "it stands over the whole chart";
+    EXPECT_FALSE(view->webView()->isVisible());
+    auto* text = notice->findChild<QLabel*>(QStringLiteral("ChartRenderFailedText"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->text(), ChartView::renderFailedText());
+    auto* retry = notice->findChild<QPushButton*>(QStringLiteral("ChartRenderRetryButton"));
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(retry->isVisible());
+    EXPECT_EQ(retry->text(), QStringLiteral("Try Again"));
+    EXPECT_GE(retry->width(), retry->sizeHint().width());
+    EXPECT_TRUE(retry->focusPolicy() & Qt::TabFocus) << "reached by the keyboard";
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    view->grab().save(QStringLiteral(VORN_SCREENSHOTS "/chart-render-failed.png"));
+
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(view->webView()->isVisible());
+    waitReady();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto mounted = mounts();
+        return !mounted.empty() && mounted.back().title() == QStringLiteral("kept");
+    }, 10000)) << "the chart is drawn again";
 }
 
 // A chart page that does not load leaves the view with no chart; the user

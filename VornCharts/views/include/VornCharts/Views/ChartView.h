@@ -47,6 +47,12 @@ public:
     // That notice: shown from a failed load of the page until the next load
     // starts.
     [[nodiscard]] QLabel* pageFailureNotice() const noexcept { return m_pageFailed; }
+    // What a chart shows in place of its drawing once its render process
+    // stopped too often to be started again (ChartViewCore::renderingGaveUp).
+    [[nodiscard]] static QString renderFailedText();
+    // That notice with its "Try Again" button, or none before it was needed;
+    // shown until the user tries again.
+    [[nodiscard]] QWidget* renderFailureNotice() const noexcept { return m_renderFailed; }
 
     [[nodiscard]] ChartViewCore& core() { return *m_core; }
     [[nodiscard]] QWebEngineView* webView() const { return m_webView; }
@@ -96,6 +102,7 @@ private:
     QLabel* makeNotice(const QString& objectName);
     void placeNotices();
     void setPageFailed(bool failed);
+    void showRenderFailed();
 
     std::unique_ptr<ChartViewCore> m_core;
     std::unique_ptr<ChartPageEntry> m_entry;
@@ -110,6 +117,8 @@ private:
     bool m_snapshotRunning = false;
     QLabel* m_unavailable = nullptr;
     QLabel* m_pageFailed = nullptr;
+    QWidget* m_renderFailed = nullptr;
+    QLabel* m_renderFailedText = nullptr;
     // A load of the chart page is under way (its end may fail the page).
     bool m_chartPageLoading = false;
 };
