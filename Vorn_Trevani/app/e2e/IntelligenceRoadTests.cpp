@@ -18,6 +18,8 @@
 #include "IntelligenceTestSupport.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Dictionary/DictionaryFramesModel.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
@@ -93,6 +95,17 @@ StatusBar* shownPill()
             if (pill->isVisible())
                 return pill;
     return nullptr;
+}
+
+// Once it has stopped moving, the pill paints "Up to date" again: a run
+// that ended leaves no title behind.
+void expectPillBackToUpToDate()
+{
+    StatusBar* pill = shownPill();
+    ASSERT_TRUE(pill);
+    ASSERT_TRUE(processEventsUntil([&] { return !pill->isMoving(); }, uiTimeoutMs));
+    const QStringList painted = paintedTexts(*pill);
+    EXPECT_TRUE(painted.contains(QStringLiteral("Up to date"))) << painted.join(QStringLiteral(" | ")).toStdString();
 }
 
 // The model's bytes, sent in pieces; `held` stops the body after `holdAfter`
@@ -496,6 +509,7 @@ TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
     ASSERT_TRUE(processEventsUntil([&] { return !described("id").empty() && !page->generation()->isGenerating(); }, modelTimeoutMs));
     EXPECT_EQ(described("id"), "Unique ID for the caf\xC3\xA9.") << "the character split over two tokens is whole";
     EXPECT_TRUE(described("city").empty());
+    ASSERT_NO_FATAL_FAILURE(expectPillBackToUpToDate());
 
     // --- The header's button for the rest; it reads Cancel while the run goes.
     click(page->generateButton());
@@ -512,6 +526,7 @@ TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
     EXPECT_FALSE(described("qty").empty());
     EXPECT_FALSE(described(std::nullopt).empty());
     EXPECT_EQ(page->descriptionEditor()->toPlainText().toStdString(), described(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(expectPillBackToUpToDate());
     screenshot(window, "10-described");
 
     // --- Edit › Undo on the tab takes the generated columns back one by one,
