@@ -39,7 +39,9 @@ using RefusedFiles = QList<std::pair<QString, QString>>;
 // The state shared by the files of one call; touched on the main thread only.
 struct Batch {
     QPointer<Document> document;
+    // Where the next frame wants to go, and where the frames went.
     QRectF placement;
+    std::vector<QRectF> placed;
     bool placedOnCanvas = false;
     std::vector<ImportTablesExcelData> workbooks;
     RefusedFiles refused;
@@ -84,15 +86,27 @@ FileOutcome examine(const QString& path, const std::shared_ptr<PreviewEngine>& e
     return AnyFlowSource(LocalFlowSource(Uuid::random(), url));
 }
 
+// The batch's next place: the first frame goes where the batch starts; each
+// next one wants to go 50 points right and down of the one before, and is
+// moved clear of the cards there (those of the batch too), so that frames
+// added together never cover each other.
+QRectF nextPlace(const Batch& batch, const Document& document)
+{
+    const DocumentCanvas* canvas = document.canvas();
+    return canvas && !batch.placed.empty() ? canvas->clearRect(batch.placement, batch.placed) : batch.placement;
+}
+
 // Main thread: one data file becomes a frame at the batch's next place.
 void addFrame(Batch& batch, Document& document, const AnyFlowSource& source)
 {
-    const std::shared_ptr<DataFrame> frame = document.itemsManager()->createFrame(source, batch.placement);
+    const QRectF place = nextPlace(batch, document);
+    const std::shared_ptr<DataFrame> frame = document.itemsManager()->createFrame(source, place);
     if (!frame)
         return;
     // Each file's frame lands in front of everything there is when it arrives.
     frame->setZOrder(document.nextZOrder());
-    batch.placement.translate(50, 50);
+    batch.placed.push_back(place);
+    batch.placement = place.translated(50, 50);
     document.sourcesManager()->addUsedSource(source);
     document.itemsManager()->addItem({frame}, true);
     openItemsInTabs(document, {frame}, batch.placedOnCanvas);
@@ -151,7 +165,7 @@ void finish(const Batch& batch)
         return;
     RefusedFiles refused = batch.refused;
     if (!batch.workbooks.empty())
-        requestTableImport(*document, batch.workbooks, batch.placement.topLeft(), refused);
+        requestTableImport(*document, batch.workbooks, nextPlace(batch, *document).topLeft(), refused);
     alertRefusedFiles(*document, refused);
 }
 

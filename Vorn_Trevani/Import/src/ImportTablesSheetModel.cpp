@@ -426,6 +426,11 @@ void ImportTablesSheetModel::finishImport(const std::vector<TableToImport>& chec
         emit importFailed(error);
         return;
     }
+    // The first frame at the sheet's place; each next one 50 points right and
+    // down of the one before, moved clear of the cards there and of the
+    // frames of this import, which are not on the canvas yet.
+    const DocumentCanvas* canvas = document->canvas();
+    std::vector<QRectF> placed;
     QRectF rect = firstFrameRect();
     double zOrder = document->nextZOrder();
     ImportTablesOutcome outcome;
@@ -433,6 +438,8 @@ void ImportTablesSheetModel::finishImport(const std::vector<TableToImport>& chec
     for (const TableToImport& table : checked) {
         const AnyFlowSource source(LocalFlowSource(FileUrl(QFileInfo(*table.url).absoluteFilePath().toStdString()),
             table.sourceOptions));
+        if (canvas && !placed.empty())
+            rect = canvas->clearRect(rect, placed);
         std::shared_ptr<DataFrame> frame = document->itemsManager()->createFrame(source, rect);
         if (!frame)
             continue;
@@ -452,6 +459,7 @@ void ImportTablesSheetModel::finishImport(const std::vector<TableToImport>& chec
         document->sourcesManager()->addUsedSource(source);
         frame->setZOrder(zOrder);
         zOrder += 1;
+        placed.push_back(rect);
         rect.translate(50, 50);
         outcome.frames.push_back(std::move(frame));
     }

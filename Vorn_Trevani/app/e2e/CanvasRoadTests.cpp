@@ -297,6 +297,11 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     ASSERT_NO_FATAL_FAILURE(openFirstTable());
     addLocalFileSources(*document(), paths.mid(1));
     ASSERT_TRUE(processEventsUntil([&] { return document()->frames().size() == frameCount; }, computeTimeoutMs));
+    // Files added together land side by side, none covering another.
+    const auto added = document()->frames();
+    for (size_t i = 0; i < added.size(); ++i)
+        for (size_t j = i + 1; j < added.size(); ++j)
+            EXPECT_FALSE(added[i]->rect().intersects(added[j]->rect())) << added[i]->name() << " covers " << added[j]->name();
 
     // --- View > Open in Canvas (Ctrl+B) from the frame's tab.
     DocumentTabBarManager* tabs = tabBarManager(*document());
@@ -331,8 +336,9 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     ASSERT_TRUE(canvasSettles());
     screenshot("2-zoomed-out");
 
-    // --- The front card dragged 300 points down and right with the mouse, by
-    // its live header (the table below it takes presses of its own).
+    // --- The front card (the last added, at the far end of the row the new
+    // frames make) dragged 300 points up and left with the mouse, by its
+    // live header (the table below it takes presses of its own).
     const auto frames = document()->frames();
     std::shared_ptr<DataFrame> dragged = frames.front();
     for (const auto& frame : frames)
@@ -341,7 +347,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     const QRectF before = dragged->rect();
     const QPointF grip(before.center().x(), before.top() + 45);
     const QPoint from = onScreen(grip);
-    const QPoint to = onScreen(grip + QPointF(300, 300));
+    const QPoint to = onScreen(grip + QPointF(-300, -300));
     QWindow* handle = windowOf(canvas());
     QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), from));
     for (int step = 1; step <= 6; ++step)
@@ -349,8 +355,8 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), to));
     ASSERT_TRUE(processEventsUntil([&] { return dragged->rect() != before; }, uiTimeoutMs)) << "the drag moved nothing";
     // Within a screen pixel or two at this zoom.
-    EXPECT_NEAR(dragged->rect().x() - before.x(), 300, 8);
-    EXPECT_NEAR(dragged->rect().y() - before.y(), 300, 8);
+    EXPECT_NEAR(dragged->rect().x() - before.x(), -300, 8);
+    EXPECT_NEAR(dragged->rect().y() - before.y(), -300, 8);
     EXPECT_EQ(dragged->rect().size(), before.size());
     EXPECT_TRUE(document()->isEdited()) << "a finished drag is a change to save";
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -371,16 +377,29 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
         ASSERT_TRUE(canvasSettles());
     }
     const int tiledAt = zoom->zoomLevel();
-    const std::shared_ptr<DataFrame> left = dragged, right = frames[frames.size() / 2];
-    ASSERT_NE(left, right);
+    canvas()->centerOn(dragged->rect().center());
+    ASSERT_TRUE(canvasSettles());
+    const std::shared_ptr<DataFrame> left = dragged;
     ASSERT_TRUE(uncoveredPointOf(*left));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*uncoveredPointOf(*left),
         {QStringLiteral("Resize"), QStringLiteral("Tile to left")}, "4-resize-menu"));
     const QRectF visible = canvas()->visibleCanvasRect();
     EXPECT_LT(left->rect().center().x(), visible.center().x()) << "the left half";
     EXPECT_GT(left->rect().width(), visible.width() / 3);
-    ASSERT_TRUE(uncoveredPointOf(*right)) << "the right frame shows somewhere";
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*uncoveredPointOf(*right),
+    // The other one: the first frame that still shows right of the middle
+    // once the left one has reached its tile.
+    ASSERT_TRUE(canvasSettles());
+    std::shared_ptr<DataFrame> right;
+    QPointF rightPoint;
+    const auto apart = [&](QPointF point) { return QLineF(point, visible.center()).length(); };
+    for (const auto& frame : frames)
+        if (const auto point = frame != left ? uncoveredPointOf(*frame) : std::nullopt;
+            point && point->x() > visible.center().x() && (!right || apart(*point) < apart(rightPoint))) {
+            right = frame;
+            rightPoint = *point;
+        }
+    ASSERT_TRUE(right) << "no other frame shows right of the middle";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(rightPoint,
         {QStringLiteral("Resize"), QStringLiteral("Tile to right")}, "5-resize-menu-right"));
     EXPECT_GT(right->rect().center().x(), visible.center().x()) << "the right half";
     EXPECT_GT(right->zOrder(), left->zOrder()) << "placed last, in front";

@@ -586,36 +586,47 @@ QRectF CanvasViewController::visibleContentRect() const
     return m_view ? freeArea(area) : area;
 }
 
-QRectF CanvasViewController::freeArea(const QRectF& area) const
+QRectF CanvasViewController::freeArea(const QRectF& area, const std::vector<QRectF>& placed) const
 {
     // A new card never lands on the others: where what is shown is taken,
     // it goes to the first free place beside the card nearest the middle of
     // the screen (as a new chart goes beside its frame), kept 20 points
-    // from every card; of cards as near, the first in the document's order.
+    // from every card; of cards as near, the first in the document's order,
+    // then those of the same addition in their order.
     if (!m_document)
         return area;
     std::vector<QRectF> occupied;
     for (const CanvasElementItem* element : m_view->elements())
         occupied.push_back(element->frame());
+    occupied.insert(occupied.end(), placed.begin(), placed.end());
+    std::vector<QRectF> cards;
+    for (const DocumentItemPtr& item : m_document->items())
+        if (const CanvasElementItem* element = m_view->element(item->id()))
+            cards.push_back(element->frame());
+    cards.insert(cards.end(), placed.begin(), placed.end());
     const QRectF grown = area.adjusted(-freePlacementClearance, -freePlacementClearance, freePlacementClearance,
         freePlacementClearance);
-    const CanvasElementItem* nearest = nullptr;
+    std::optional<QRectF> nearest;
     double nearestDistance = 0;
-    for (const DocumentItemPtr& item : m_document->items()) {
-        const CanvasElementItem* element = m_view->element(item->id());
-        if (!element || !element->frame().intersects(grown))
+    for (const QRectF& frame : cards) {
+        if (frame.isEmpty() || !frame.intersects(grown))
             continue;
-        const QPointF apart = element->frame().center() - area.center();
+        const QPointF apart = frame.center() - area.center();
         const double distance = apart.x() * apart.x() + apart.y() * apart.y();
         if (!nearest || distance < nearestDistance) {
-            nearest = element;
+            nearest = frame;
             nearestDistance = distance;
         }
     }
     if (!nearest)
         return area;
     const double extent = CanvasSurface::surfaceExtent;
-    return findFreeFrame(occupied, area.size(), nearest->frame(), QSizeF(extent, extent));
+    return findFreeFrame(occupied, area.size(), *nearest, QSizeF(extent, extent));
+}
+
+QRectF CanvasViewController::clearRect(const QRectF& wanted, const std::vector<QRectF>& placed) const
+{
+    return m_view ? freeArea(wanted, placed) : wanted;
 }
 
 std::optional<QRectF> CanvasViewController::elementRect(const Uuid& itemId) const

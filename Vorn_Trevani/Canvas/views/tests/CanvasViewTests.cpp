@@ -134,6 +134,27 @@ TEST(CanvasView, ElementsAreTheVisibleItemsAtTheirRectanglesAndNewItemsGoOnScree
     EXPECT_LE(f.controller->visibleContentRect().bottom(), 10000);
 }
 
+// The frames of one addition: each next one wants 50 points right and down
+// of the one before and is moved clear (20 points) of it, of the addition's
+// frames not on the canvas yet, and of the cards there; a free place stays.
+TEST(CanvasView, TheFramesOfOneAdditionAreEachPlacedClearOfTheOthers)
+{
+    Canvas f;
+    const QRectF free(1000, 1000, 840, 540);
+    EXPECT_EQ(f.controller->clearRect(free, {}), free);
+    std::vector<QRectF> placed {free};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF next = f.controller->clearRect(placed.back().translated(50, 50), placed);
+        EXPECT_EQ(next.size(), free.size());
+        for (const QRectF& before : placed)
+            EXPECT_FALSE(next.adjusted(-20, -20, 20, 20).intersects(before)) << rectText(next) << " on " << rectText(before);
+        placed.push_back(next);
+    }
+    const QRectF onCards = f.controller->clearRect(QRectF(4100, 4050, 840, 540), {});
+    for (const auto& card : {f.shown, f.beside})
+        EXPECT_FALSE(onCards.adjusted(-20, -20, 20, 20).intersects(card->rect())) << card->name();
+}
+
 // A new frame takes the whole of this rectangle: at 100 % on a laptop's
 // screen its card's title band is on screen and the card as wide as it is
 // whole, both when the canvas shows and when a tab does (the canvas opens

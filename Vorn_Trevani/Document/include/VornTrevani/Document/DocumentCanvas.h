@@ -27,6 +27,15 @@ public:
     virtual void reloadCanvas() = 0;
     // Where new items go, in canvas coordinates (at least 840 × 540).
     [[nodiscard]] virtual QRectF visibleContentRect() const = 0;
+    // Where a further item of one addition goes: `wanted` when it stands clear
+    // of every element and of `placed` (the addition's items placed before
+    // it, maybe not shown yet), else the first free place beside the one of
+    // them nearest to it. Canvas coordinates.
+    [[nodiscard]] virtual QRectF clearRect(const QRectF& wanted, const std::vector<QRectF>& placed) const
+    {
+        (void)placed;
+        return wanted;
+    }
     // The current on-screen rectangle of the element of an item, if shown.
     [[nodiscard]] virtual std::optional<QRectF> elementRect(const Uuid& itemId) const = 0;
     // Adds one element per item (its rect, z-order and kind), in order.

@@ -131,6 +131,7 @@ public:
     // card nearest the screen's middle (findFreeFrame), so that a new card
     // never covers another.
     [[nodiscard]] QRectF visibleContentRect() const override;
+    [[nodiscard]] QRectF clearRect(const QRectF& wanted, const std::vector<QRectF>& placed) const override;
     [[nodiscard]] std::optional<QRectF> elementRect(const Uuid& itemId) const override;
     void addElements(const std::vector<DocumentItemPtr>& items, bool autoFocus) override;
     void removeElements(const std::vector<Uuid>& ids) override;
@@ -145,7 +146,7 @@ public:
 
 private:
     QPointer<Document> m_document;
-    [[nodiscard]] QRectF freeArea(const QRectF& area) const;
+    [[nodiscard]] QRectF freeArea(const QRectF& area, const std::vector<QRectF>& placed = {}) const;
     static constexpr double freePlacementClearance = 20;
     QPointer<CanvasView> m_view;
 };
