@@ -48,10 +48,20 @@ void ExplorationChartCommit::openForEditing()
         replaceLiveChartWithoutUndo(windowed);
 }
 
-ExplorationChartCommit::AppliedStates ExplorationChartCommit::itemStates() const
+ExplorationChartStates ExplorationChartCommit::itemStates() const
 {
-    return {m_exploration.aggregateState(), m_exploration.filterState(), m_exploration.shelfLayout(),
-        m_chartTypeSource ? m_chartTypeSource() : ExplorationChartType::automatic};
+    return ExplorationChartStates::of(
+        m_exploration, m_chartTypeSource ? m_chartTypeSource() : ExplorationChartType::automatic);
+}
+
+void ExplorationChartCommit::storeStates(const ExplorationChartStates& states)
+{
+    if (m_exploration.aggregateState() != states.aggregate)
+        m_exploration.setAggregateState(states.aggregate);
+    if (m_exploration.filterState() != states.filters)
+        m_exploration.setFilterState(states.filters);
+    if (m_exploration.shelfLayout() != states.shelfLayout)
+        m_exploration.setShelfLayout(states.shelfLayout);
 }
 
 ExplorationChartCommit::Snapshot ExplorationChartCommit::snapshot() const
@@ -61,6 +71,12 @@ ExplorationChartCommit::Snapshot ExplorationChartCommit::snapshot() const
 
 bool ExplorationChartCommit::commitLiveChartDirectly(const chart::Chart& chart, const QString& actionName,
     const Completion& completion)
+{
+    return commitChart(chart, itemStates(), actionName, completion);
+}
+
+bool ExplorationChartCommit::commitChart(const chart::Chart& chart, const ExplorationChartStates& states,
+    const QString& actionName, const Completion& completion)
 {
     std::string text;
     try {
@@ -76,7 +92,8 @@ bool ExplorationChartCommit::commitLiveChartDirectly(const chart::Chart& chart, 
     ++m_generation;
     Snapshot previous = snapshot();
     m_liveChart = chart;
-    m_applied = itemStates();
+    m_applied = states;
+    storeStates(states);
     m_exploration.setChartSpecJSON(std::move(text));
     emit chartPushed(*m_liveChart);
     registerRestore(std::move(previous), actionName);
@@ -114,14 +131,7 @@ void ExplorationChartCommit::restore(const Snapshot& previous)
     Snapshot current = snapshot();
     m_liveChart = previous.liveChart;
     m_applied = previous.applied;
-    // Only a state that differs is written: writing one counts it as set
-    // anew, which would drop an unreadable stored value the user still has.
-    if (m_exploration.aggregateState() != previous.applied.aggregate)
-        m_exploration.setAggregateState(previous.applied.aggregate);
-    if (m_exploration.filterState() != previous.applied.filters)
-        m_exploration.setFilterState(previous.applied.filters);
-    if (m_exploration.shelfLayout() != previous.applied.shelfLayout)
-        m_exploration.setShelfLayout(previous.applied.shelfLayout);
+    storeStates(previous.applied);
     m_exploration.setChartSpecJSON(previous.chartSpecJSON);
     emit chartTypeRestored(previous.applied.chartType);
     if (m_liveChart)

@@ -8,27 +8,34 @@
 namespace vorn {
 
 ExplorationFilterRuleStore::ExplorationFilterRuleStore(DataChartPtr exploration, DataFrame* sourceFrame)
-    : m_exploration(std::move(exploration))
+    : ExplorationFilterRuleStore([exploration] { return exploration->filterState(); },
+          [exploration](ExplorationFilterState state) { exploration->setFilterState(std::move(state)); }, sourceFrame)
+{
+}
+
+ExplorationFilterRuleStore::ExplorationFilterRuleStore(Read read, Write write, DataFrame* sourceFrame)
+    : m_read(std::move(read))
+    , m_write(std::move(write))
     , m_frame(sourceFrame)
 {
 }
 
 std::optional<FilterRule> ExplorationFilterRuleStore::rule(const std::string& column) const
 {
-    const std::vector<FilterRule> rules = m_exploration->filterState().rules(column);
+    const std::vector<FilterRule> rules = m_read().rules(column);
     return rules.empty() ? std::nullopt : std::optional(rules.front());
 }
 
 void ExplorationFilterRuleStore::write(ExplorationFilterState state)
 {
-    m_exploration->setFilterState(std::move(state));
+    m_write(std::move(state));
     if (m_onFilterChange)
         m_onFilterChange();
 }
 
 void ExplorationFilterRuleStore::setRule(const std::optional<FilterRule>& rule, const std::string& column)
 {
-    ExplorationFilterState state = m_exploration->filterState();
+    ExplorationFilterState state = m_read();
     if (rule)
         state.setRules({*rule}, column);
     else

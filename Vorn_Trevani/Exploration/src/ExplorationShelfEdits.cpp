@@ -20,10 +20,23 @@ void finish(const ExplorationShelfEdits::Completion& completion, bool committed)
 
 } // namespace
 
-ExplorationShelfEdits::ExplorationShelfEdits(ExplorationChartCommit& commit, Resolve resolve)
+ExplorationShelfEdits::ExplorationShelfEdits(ExplorationChartCommit& commit, Resolve resolve, Current current)
     : m_commit(commit)
     , m_resolve(std::move(resolve))
+    , m_current(std::move(current))
 {
+}
+
+ExplorationChartStates ExplorationShelfEdits::current() const
+{
+    return m_current ? m_current() : m_commit.itemStates();
+}
+
+ExplorationChartStates ExplorationShelfEdits::withLayout(ShelfLayout edited) const
+{
+    ExplorationChartStates states = current();
+    states.shelfLayout = std::move(edited);
+    return states;
 }
 
 void ExplorationShelfEdits::hydrateShelfLayoutIfNeeded()
@@ -40,48 +53,44 @@ void ExplorationShelfEdits::hydrateShelfLayoutIfNeeded()
 
 bool ExplorationShelfEdits::isShelfSuggested(ExplorationShelfKey shelf) const
 {
-    const DataChart& exploration = m_commit.exploration();
-    return vorn::isShelfSuggested(exploration.shelfLayout(), exploration.aggregateState(), shelf);
-}
-
-void ExplorationShelfEdits::restoreLayoutIfUnchanged(const ShelfLayout& edited, const ShelfLayout& previous)
-{
-    if (m_commit.exploration().shelfLayout() == edited)
-        m_commit.exploration().setShelfLayout(previous);
+    const ExplorationChartStates states = current();
+    return vorn::isShelfSuggested(states.shelfLayout, states.aggregate, shelf);
 }
 
 void ExplorationShelfEdits::makeShelfPermanent(ExplorationShelfKey shelf)
 {
     hydrateShelfLayoutIfNeeded();
-    DataChart& exploration = m_commit.exploration();
-    const ShelfLayout previous = exploration.shelfLayout();
+    const ExplorationChartStates states = current();
     const chart::Chart noChart;
-    auto permanent = permanentShelfLayout(previous, exploration.aggregateState(),
+    auto permanent = permanentShelfLayout(states.shelfLayout, states.aggregate,
         m_commit.liveChart() ? *m_commit.liveChart() : noChart, shelf);
     if (!permanent)
         return;
-    const ShelfLayout edited = *permanent;
-    exploration.setShelfLayout(std::move(*permanent));
     // The chart already shows this content: committed as it is, no resolution.
-    if (m_commit.liveChart()
-        && !m_commit.commitLiveChartDirectly(*m_commit.liveChart(),
-            QCoreApplication::translate("ExplorationShelfEdits", "Make Permanent")))
-        restoreLayoutIfUnchanged(edited, previous);
+    commitEdited(m_commit.liveChart(), *permanent,
+        QCoreApplication::translate("ExplorationShelfEdits", "Make Permanent"), {});
 }
 
-void ExplorationShelfEdits::resolveEdited(const ShelfLayout& previous, const ShelfLayout& edited,
+void ExplorationShelfEdits::commitEdited(const std::optional<chart::Chart>& chart, const ShelfLayout& edited,
     const QString& actionName, const Completion& completion)
 {
-    m_commit.exploration().setShelfLayout(edited);
-    if (!m_commit.liveChart()) {
+    if (!chart) {
+        m_commit.exploration().setShelfLayout(edited);
         finish(completion, false);
         return;
     }
-    m_resolve(*m_commit.liveChart(), actionName, [this, edited, previous, completion](bool committed) {
-        if (!committed)
-            restoreLayoutIfUnchanged(edited, previous);
-        finish(completion, committed);
-    });
+    m_commit.commitChart(*chart, withLayout(edited), actionName, completion);
+}
+
+void ExplorationShelfEdits::resolveEdited(const ShelfLayout& edited, const QString& actionName,
+    const Completion& completion)
+{
+    if (!m_commit.liveChart()) {
+        m_commit.exploration().setShelfLayout(edited);
+        finish(completion, false);
+        return;
+    }
+    m_resolve(*m_commit.liveChart(), withLayout(edited), actionName, completion);
 }
 
 void ExplorationShelfEdits::setSeriesColumn(std::optional<std::string> column, const QString& actionName,
@@ -90,55 +99,53 @@ void ExplorationShelfEdits::setSeriesColumn(std::optional<std::string> column, c
     hydrateShelfLayoutIfNeeded();
     if (column && column->empty())
         column.reset();
-    const ShelfLayout previous = m_commit.exploration().shelfLayout();
+    const ShelfLayout previous = current().shelfLayout;
     if (previous.seriesColumn == column) {
         finish(completion, false);
         return;
     }
     ShelfLayout edited = previous;
     edited.seriesColumn = std::move(column);
-    resolveEdited(previous, edited, actionName, completion);
+    resolveEdited(edited, actionName, completion);
 }
 
 void ExplorationShelfEdits::setShelfAggregate(ExplorationShelfKey shelf, std::optional<AggregationType> aggregation,
     const QString& actionName, const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
-    const DataChart& exploration = m_commit.exploration();
-    std::string current;
+    const ExplorationChartStates states = current();
+    std::string chartColumn;
     if (m_commit.liveChart() && (shelf == ExplorationShelfKey::bottom || shelf == ExplorationShelfKey::left)) {
         const auto columns = firstMarkAxisColumns(*m_commit.liveChart());
         if (const auto found = columns.find(shelf); found != columns.end())
-            current = found->second;
+            chartColumn = found->second;
     }
-    const std::string source = exploration.aggregateState().measureSourceColumn(shelf, current);
-    const ShelfLayout previous = exploration.shelfLayout();
-    ShelfLayout edited = previous;
+    const std::string source = states.aggregate.measureSourceColumn(shelf, chartColumn);
+    ShelfLayout edited = states.shelfLayout;
     if (aggregation && !edited.binding(shelf) && !source.empty())
         edited.setBinding(source, ItemOrigin::user, shelf);
     edited.setPinnedAggregate(aggregation, shelf);
-    resolveEdited(previous, edited, actionName, completion);
+    resolveEdited(edited, actionName, completion);
 }
 
 void ExplorationShelfEdits::addGroupColumn(std::optional<std::string> column, const QString& actionName,
     const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
-    const ShelfLayout previous = m_commit.exploration().shelfLayout();
-    ShelfLayout edited = previous;
+    ShelfLayout edited = current().shelfLayout;
     auto& groups = edited.explicitGroupColumns;
     if (!column)
         groups.clear();
     else if (std::find(groups.begin(), groups.end(), *column) == groups.end())
         groups.push_back(*column);
-    resolveEdited(previous, edited, actionName, completion);
+    resolveEdited(edited, actionName, completion);
 }
 
 void ExplorationShelfEdits::setGranularity(const std::string& column, DateGroupGranularity granularity,
     const QString& actionName, const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
-    const ShelfLayout previous = m_commit.exploration().shelfLayout();
+    const ShelfLayout previous = current().shelfLayout;
     ShelfLayout edited = previous;
     if (granularity == DateGroupGranularity::none)
         edited.granularities.erase(column);
@@ -148,29 +155,23 @@ void ExplorationShelfEdits::setGranularity(const std::string& column, DateGroupG
         finish(completion, false);
         return;
     }
-    resolveEdited(previous, edited, actionName, completion);
+    resolveEdited(edited, actionName, completion);
 }
 
 void ExplorationShelfEdits::setSeriesLayout(chart::SeriesLayout layout, const QString& actionName,
     const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
-    DataChart& exploration = m_commit.exploration();
-    const ShelfLayout previous = exploration.shelfLayout();
+    const ShelfLayout previous = current().shelfLayout;
     if (previous.seriesLayout == layout) {
         finish(completion, false);
         return;
     }
     ShelfLayout edited = previous;
     edited.seriesLayout = layout;
-    exploration.setShelfLayout(edited);
-    const auto relaidOut = m_commit.liveChart() ? chartWithSeriesLayout(*m_commit.liveChart(), layout) : std::nullopt;
-    if (!relaidOut) {
-        finish(completion, false);
-        return;
-    }
-    if (!m_commit.commitLiveChartDirectly(*relaidOut, actionName, completion))
-        restoreLayoutIfUnchanged(edited, previous);
+    // Without a series to lay out the layout is only recorded, for the next.
+    commitEdited(m_commit.liveChart() ? chartWithSeriesLayout(*m_commit.liveChart(), layout) : std::nullopt, edited,
+        actionName, completion);
 }
 
 } // namespace vorn

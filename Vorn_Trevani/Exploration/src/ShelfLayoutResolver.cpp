@@ -1,6 +1,5 @@
 #include "VornTrevani/Exploration/ShelfLayoutResolver.h"
 
-#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 
 #include <QMetaObject>
@@ -8,10 +7,8 @@
 
 namespace vorn {
 
-ShelfLayoutResolver::ShelfLayoutResolver(DataChart& exploration, Facts facts, AskPage askPage, Apply apply,
-    QThreadPool* pool, QObject* parent)
+ShelfLayoutResolver::ShelfLayoutResolver(Facts facts, AskPage askPage, Apply apply, QThreadPool* pool, QObject* parent)
     : QObject(parent)
-    , m_exploration(exploration)
     , m_facts(std::move(facts))
     , m_askPage(std::move(askPage))
     , m_apply(std::move(apply))
@@ -32,58 +29,57 @@ void ShelfLayoutResolver::invalidate()
         completion->resolve(false);
 }
 
-void ShelfLayoutResolver::resolveChart(const chart::Chart& chart, const QString& actionName, const Completion& completion)
+void ShelfLayoutResolver::resolveChart(const chart::Chart& chart, const ExplorationChartStates& states,
+    const QString& actionName, const Completion& completion)
 {
     auto shared = std::make_shared<ChartEditCompletion>(completion ? completion : [](bool) { });
     m_pending.insert(shared);
-    const ShelfLayout layout = m_exploration.shelfLayout();
     ShelfSourceFacts facts = m_facts();
     ShelfStatisticsMap statistics
-        = collectShelfColumnStatistics(shelfStatisticsColumns(layout), facts.typeOf, facts.distinctCountOf);
+        = collectShelfColumnStatistics(shelfStatisticsColumns(states.shelfLayout), facts.typeOf, facts.distinctCountOf);
     const bool missing = facts.sourceColumnsMissing;
     m_collector.collect(std::move(statistics), std::move(facts.rowCount),
-        [this, layout, missing, chart, actionName, shared](std::optional<CollectedShelfStatistics> collected) {
+        [this, missing, edit = Edit {chart, states, actionName, shared}](
+            std::optional<CollectedShelfStatistics> collected) {
             if (!collected) {
                 // A newer edit's facts are being gathered: this one never applies.
-                m_pending.erase(shared);
-                shared->resolve(false);
+                m_pending.erase(edit.completion);
+                edit.completion->resolve(false);
                 return;
             }
-            ask(buildResolveShelvesQuery(collected->rowCount, collected->statistics, layout, missing), chart,
-                actionName, shared);
+            ask(buildResolveShelvesQuery(collected->rowCount, collected->statistics, edit.states.shelfLayout, missing),
+                edit);
         });
 }
 
-void ShelfLayoutResolver::ask(const chart::ResolveShelvesQuery& query, const chart::Chart& chart,
-    const QString& actionName, std::shared_ptr<ChartEditCompletion> completion)
+void ShelfLayoutResolver::ask(const chart::ResolveShelvesQuery& query, Edit edit)
 {
     const ShelfResolutionRequests::Ticket ticket = m_requests.begin();
     QPointer<ShelfLayoutResolver> self(this);
-    m_askPage(query, [self, ticket, chart, actionName, completion](std::optional<chart::ResolvedLayout> answer) {
+    m_askPage(query, [self, ticket, edit = std::move(edit)](std::optional<chart::ResolvedLayout> answer) {
         if (!self)
             return; // the destructor told the completion false
         QMetaObject::invokeMethod(
             self.data(),
-            [self, ticket, answer = std::move(answer), chart, actionName, completion]() mutable {
+            [self, ticket, answer = std::move(answer), edit]() mutable {
                 if (self)
-                    self->answered(ticket, std::move(answer), chart, actionName, completion);
+                    self->answered(ticket, std::move(answer), edit);
             },
             Qt::QueuedConnection);
     });
 }
 
-void ShelfLayoutResolver::answered(uint64_t ticket, std::optional<chart::ResolvedLayout> answer,
-    const chart::Chart& chart, const QString& actionName, const std::shared_ptr<ChartEditCompletion>& completion)
+void ShelfLayoutResolver::answered(uint64_t ticket, std::optional<chart::ResolvedLayout> answer, const Edit& edit)
 {
-    m_pending.erase(completion);
-    if (!completion->isPending())
+    m_pending.erase(edit.completion);
+    if (!edit.completion->isPending())
         return;
     if (!m_requests.isNewest(ticket)) {
-        completion->resolve(false);
+        edit.completion->resolve(false);
         return;
     }
-    m_apply(answer ? *answer : fallbackResolvedLayout(), chart, actionName,
-        [completion](bool committed) { completion->resolve(committed); });
+    m_apply(answer ? *answer : fallbackResolvedLayout(), edit.chart, edit.states, edit.actionName,
+        [completion = edit.completion](bool committed) { completion->resolve(committed); });
 }
 
 } // namespace vorn

@@ -25,8 +25,12 @@ std::optional<MarkKind> firstMarkKind(const chart::Chart& chart)
 ShelvesDisplay shelvesDisplay(const DataChart& chart, const std::optional<chart::Chart>& live,
     const ColumnTypeLookup& typeOf, const std::set<std::string>& missing)
 {
-    const ShelfLayout& layout = chart.shelfLayout();
-    const ExplorationAggregateState& state = chart.aggregateState();
+    return shelvesDisplay(chart.shelfLayout(), chart.aggregateState(), live, typeOf, missing);
+}
+
+ShelvesDisplay shelvesDisplay(const ShelfLayout& layout, const ExplorationAggregateState& state,
+    const std::optional<chart::Chart>& live, const ColumnTypeLookup& typeOf, const std::set<std::string>& missing)
+{
     const ShelfColumns drawn = live ? firstMarkAxisColumns(*live) : ShelfColumns {};
     const auto typeOfColumn = [&](const std::optional<std::string>& column) -> std::optional<CastableType> {
         return column && typeOf ? typeOf(*column) : std::nullopt;

@@ -1,6 +1,6 @@
 // Shelf edits on an exploration's chart item: the commit they make, its undo
-// and redo with the states the chart was made for, and the layout put back
-// when nothing is committed.
+// and redo with the states the chart was made for, and the item untouched
+// while an edit resolves and when nothing is committed.
 
 #include "VornTrevani/Exploration/ExplorationShelfEdits.h"
 
@@ -38,11 +38,20 @@ struct Fixture {
         item->setChartSpecJSON(stored.jsonString());
         item->setAggregateState(state);
         commit = std::make_unique<ExplorationChartCommit>(*item, &undo);
+        // The resolution answers when the test says: true commits the
+        // chart with the edit's states, as the tab's resolution does.
         edits = std::make_unique<ExplorationShelfEdits>(*commit,
-            [this](const Chart& chart, const QString& name, ExplorationShelfEdits::Completion done) {
+            [this](const Chart& chart, const ExplorationChartStates& states, const QString& name,
+                ExplorationShelfEdits::Completion done) {
                 resolvedChart = chart;
                 resolvedName = name;
-                pending = std::move(done);
+                resolvedStates = states;
+                pending = [this, chart, states, name, done](bool commits) {
+                    if (commits)
+                        commit->commitChart(chart, states, name, done);
+                    else
+                        done(false);
+                };
             });
     }
 
@@ -52,6 +61,7 @@ struct Fixture {
     std::unique_ptr<ExplorationShelfEdits> edits;
     std::optional<Chart> resolvedChart;
     QString resolvedName;
+    ExplorationChartStates resolvedStates;
     ExplorationShelfEdits::Completion pending;
 };
 
@@ -111,7 +121,7 @@ TEST(ExplorationShelfEdits, MakePermanentCommitsAndUndoRestoresTheLayoutWithTheC
     EXPECT_EQ(pushed.size(), 3u);
 }
 
-TEST(ExplorationShelfEdits, SeriesColumnResolvesAndADroppedResolutionPutsTheLayoutBack)
+TEST(ExplorationShelfEdits, SeriesColumnResolvesAndOnlyItsCommitWritesTheItem)
 {
     Fixture f(barChart());
     Calls calls;
@@ -122,7 +132,8 @@ TEST(ExplorationShelfEdits, SeriesColumnResolvesAndADroppedResolutionPutsTheLayo
     f.edits->setSeriesColumn(std::string("R"), "Change Series", calls.completion());
     ASSERT_TRUE(f.pending);
     EXPECT_EQ(f.resolvedName, "Change Series");
-    EXPECT_EQ(f.item->shelfLayout().seriesColumn, "R");
+    EXPECT_EQ(f.resolvedStates.shelfLayout.seriesColumn, "R");
+    EXPECT_EQ(f.item->shelfLayout().seriesColumn, std::nullopt) << "the item holds only what is committed";
     f.pending(false);
     EXPECT_EQ(calls.answers, (std::vector<bool> {false, false}));
     EXPECT_EQ(f.item->shelfLayout().seriesColumn, std::nullopt) << "a series the chart never got is not shown";
@@ -211,22 +222,23 @@ TEST(ExplorationShelfEdits, AggregatesBindAnEmptyShelfAndGroupColumnsAlwaysResol
     Calls calls;
 
     f.edits->setShelfAggregate(ExplorationShelfKey::left, AggregationType::Sum, "Change Aggregate", calls.completion());
-    EXPECT_EQ(f.item->shelfLayout().binding(ExplorationShelfKey::left), (ShelfBinding {"S", ItemOrigin::user}));
-    EXPECT_EQ(f.item->shelfLayout().pinnedAggregates.at("left"), AggregationType::Sum);
+    EXPECT_EQ(f.resolvedStates.shelfLayout.binding(ExplorationShelfKey::left), (ShelfBinding {"S", ItemOrigin::user}));
+    EXPECT_EQ(f.resolvedStates.shelfLayout.pinnedAggregates.at("left"), AggregationType::Sum);
     f.pending(true);
+    EXPECT_EQ(f.item->shelfLayout(), f.resolvedStates.shelfLayout) << "committed with its chart";
 
     f.edits->setShelfAggregate(ExplorationShelfKey::right, AggregationType::Max, "Change Aggregate", calls.completion());
-    EXPECT_EQ(f.item->shelfLayout().binding(ExplorationShelfKey::right), (ShelfBinding {"M", ItemOrigin::user}))
+    EXPECT_EQ(f.resolvedStates.shelfLayout.binding(ExplorationShelfKey::right), (ShelfBinding {"M", ItemOrigin::user}))
         << "the recorded measure source";
     f.pending(true);
     f.edits->setShelfAggregate(ExplorationShelfKey::top, AggregationType::Max, "Change Aggregate", calls.completion());
-    EXPECT_FALSE(f.item->shelfLayout().binding(ExplorationShelfKey::top)) << "no column for the top shelf";
-    EXPECT_EQ(f.item->shelfLayout().pinnedAggregates.at("top"), AggregationType::Max);
+    EXPECT_FALSE(f.resolvedStates.shelfLayout.binding(ExplorationShelfKey::top)) << "no column for the top shelf";
+    EXPECT_EQ(f.resolvedStates.shelfLayout.pinnedAggregates.at("top"), AggregationType::Max);
     f.pending(true);
 
     f.edits->setShelfAggregate(ExplorationShelfKey::left, std::nullopt, "Change Aggregate", calls.completion());
-    EXPECT_FALSE(f.item->shelfLayout().pinnedAggregates.contains("left"));
-    EXPECT_TRUE(f.item->shelfLayout().binding(ExplorationShelfKey::left));
+    EXPECT_FALSE(f.resolvedStates.shelfLayout.pinnedAggregates.contains("left"));
+    EXPECT_TRUE(f.resolvedStates.shelfLayout.binding(ExplorationShelfKey::left));
     f.pending(true);
 
     f.edits->addGroupColumn(std::string("R"), "Update Grouping", calls.completion());
@@ -239,9 +251,9 @@ TEST(ExplorationShelfEdits, AggregatesBindAnEmptyShelfAndGroupColumnsAlwaysResol
     EXPECT_EQ(f.item->shelfLayout().explicitGroupColumns, std::vector<std::string> {"R"});
     const ShelfLayout beforeClear = f.item->shelfLayout();
     f.edits->addGroupColumn(std::nullopt, "Update Grouping", calls.completion());
-    EXPECT_TRUE(f.item->shelfLayout().explicitGroupColumns.empty());
+    EXPECT_TRUE(f.resolvedStates.shelfLayout.explicitGroupColumns.empty());
     f.pending(false);
-    EXPECT_EQ(f.item->shelfLayout(), beforeClear) << "a grouping the chart never got is put back";
+    EXPECT_EQ(f.item->shelfLayout(), beforeClear) << "a grouping the chart never got never reaches the item";
     EXPECT_EQ(calls.answers, (std::vector<bool> {true, true, true, true, true, false, false}));
 }
 
@@ -251,7 +263,8 @@ TEST(ExplorationShelfEdits, WithoutALiveChartOnlyTheLayoutChanges)
     ObservableUndoManager undo;
     ExplorationChartCommit commit(*item, &undo);
     bool resolved = false;
-    ExplorationShelfEdits edits(commit, [&](const Chart&, const QString&, ExplorationShelfEdits::Completion) { resolved = true; });
+    ExplorationShelfEdits edits(commit,
+        [&](const Chart&, const ExplorationChartStates&, const QString&, ExplorationShelfEdits::Completion) { resolved = true; });
     Calls calls;
     edits.setSeriesColumn(std::string("R"), "Change Series", calls.completion());
     edits.addGroupColumn(std::string("G"), "Update Grouping", calls.completion());

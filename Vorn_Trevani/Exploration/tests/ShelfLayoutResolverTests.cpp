@@ -3,7 +3,6 @@
 
 #include "VornTrevani/Exploration/ShelfLayoutResolver.h"
 
-#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
@@ -21,18 +20,14 @@ using namespace vorn::chart;
 
 namespace {
 
-// A resolver over a chart whose layout binds region (text) to bottom and
+// A resolver over an edit whose layout binds region (text) to bottom and
 // price (double) to left; the page's answers are given by hand.
 struct Fixture {
     Fixture()
-        : item(DataChart::make(nullptr))
     {
-        ShelfLayout layout;
-        layout.setBinding(std::string("region"), ItemOrigin::user, ExplorationShelfKey::bottom);
-        layout.setBinding(std::string("price"), ItemOrigin::user, ExplorationShelfKey::left);
-        item->setShelfLayout(layout);
+        states.shelfLayout.setBinding(std::string("region"), ItemOrigin::user, ExplorationShelfKey::bottom);
+        states.shelfLayout.setBinding(std::string("price"), ItemOrigin::user, ExplorationShelfKey::left);
         resolver = std::make_unique<ShelfLayoutResolver>(
-            *item,
             [this] {
                 ShelfSourceFacts facts;
                 facts.typeOf = [](const std::string& c) -> std::optional<CastableType> {
@@ -51,19 +46,22 @@ struct Fixture {
                 queries.push_back(query);
                 answers.push_back(std::move(answer));
             },
-            [this](const ResolvedLayout& answer, const Chart&, const QString& name, ShelfLayoutResolver::Completion done) {
+            [this](const ResolvedLayout& answer, const Chart&, const ExplorationChartStates& edit, const QString& name,
+                ShelfLayoutResolver::Completion done) {
                 applied.push_back(answer);
+                appliedStates.push_back(edit);
                 names.push_back(name);
                 done(true);
             });
     }
 
-    DataChartPtr item;
+    ExplorationChartStates states;
     bool missing = false;
     std::unique_ptr<ShelfLayoutResolver> resolver;
     std::vector<ResolveShelvesQuery> queries;
     std::vector<ShelfLayoutResolver::Answer> answers;
     std::vector<ResolvedLayout> applied;
+    std::vector<ExplorationChartStates> appliedStates;
     std::vector<QString> names;
 };
 
@@ -89,7 +87,7 @@ TEST(ShelfLayoutResolver, SendsTheFactsAndAppliesTheAnswerOrTheFallback)
     Fixture f;
     Calls calls;
     f.missing = true;
-    f.resolver->resolveChart(Chart {}, "Bind Column", calls.completion());
+    f.resolver->resolveChart(Chart {}, f.states, "Bind Column", calls.completion());
     ASSERT_EQ(f.queries.size(), 1u);
     const ResolveShelvesQuery& query = f.queries[0];
     ASSERT_EQ(query.shelfSlots.size(), 2u);
@@ -98,7 +96,7 @@ TEST(ShelfLayoutResolver, SendsTheFactsAndAppliesTheAnswerOrTheFallback)
     EXPECT_EQ(query.shelfSlots[1].isInteger, true);
     EXPECT_EQ(query.rowCount, 100);
     EXPECT_FALSE(query.biMode) << "a missing source column turns BI mode off for the query";
-    EXPECT_TRUE(f.item->shelfLayout().isBIModeEnabled);
+    EXPECT_TRUE(f.states.shelfLayout.isBIModeEnabled);
 
     // The page answers from another thread; the answer applies on the main thread.
     std::thread([answer = f.answers[0]] { answer(groupedBy("region")); }).join();
@@ -107,8 +105,9 @@ TEST(ShelfLayoutResolver, SendsTheFactsAndAppliesTheAnswerOrTheFallback)
     ASSERT_EQ(f.applied.size(), 1u);
     EXPECT_EQ(f.applied[0], groupedBy("region"));
     EXPECT_EQ(f.names[0], "Bind Column");
+    EXPECT_EQ(f.appliedStates[0], f.states) << "the edit's states reach the apply half";
 
-    f.resolver->resolveChart(Chart {}, "Clear Column", calls.completion());
+    f.resolver->resolveChart(Chart {}, f.states, "Clear Column", calls.completion());
     f.answers[1](std::nullopt);
     QCoreApplication::processEvents();
     ASSERT_EQ(f.applied.size(), 2u);
@@ -120,8 +119,8 @@ TEST(ShelfLayoutResolver, AnAnswerOvertakenByANewerResolutionIsDropped)
 {
     Fixture f;
     Calls first, second;
-    f.resolver->resolveChart(Chart {}, "One", first.completion());
-    f.resolver->resolveChart(Chart {}, "Two", second.completion());
+    f.resolver->resolveChart(Chart {}, f.states, "One", first.completion());
+    f.resolver->resolveChart(Chart {}, f.states, "Two", second.completion());
     f.answers[1](groupedBy("b"));
     f.answers[0](groupedBy("a")); // the slow early answer arrives last
     QCoreApplication::processEvents();
@@ -135,7 +134,7 @@ TEST(ShelfLayoutResolver, PendingEditsAreToldFalseWhenTheResolverGoes)
 {
     Fixture f;
     Calls calls;
-    f.resolver->resolveChart(Chart {}, "One", calls.completion());
+    f.resolver->resolveChart(Chart {}, f.states, "One", calls.completion());
     f.resolver.reset();
     EXPECT_EQ(calls.answers, std::vector<bool> {false});
     f.answers[0](groupedBy("a")); // a late answer reaches nothing
@@ -146,11 +145,9 @@ TEST(ShelfLayoutResolver, PendingEditsAreToldFalseWhenTheResolverGoes)
 
 TEST(ShelfLayoutResolver, AResolverGoingWhileCountingRowsTellsTheEditFalse)
 {
-    auto item = DataChart::make(nullptr);
     std::vector<bool> calls;
     {
         ShelfLayoutResolver resolver(
-            *item,
             [] {
                 ShelfSourceFacts facts;
                 facts.typeOf = [](const std::string&) { return std::optional<CastableType>(); };
@@ -163,8 +160,9 @@ TEST(ShelfLayoutResolver, AResolverGoingWhileCountingRowsTellsTheEditFalse)
                 return facts;
             },
             [](const ResolveShelvesQuery&, ShelfLayoutResolver::Answer) { FAIL() << "asked after the resolver went"; },
-            [](const ResolvedLayout&, const Chart&, const QString&, ShelfLayoutResolver::Completion) { });
-        resolver.resolveChart(Chart {}, "Edit", [&](bool committed) { calls.push_back(committed); });
+            [](const ResolvedLayout&, const Chart&, const ExplorationChartStates&, const QString&,
+                ShelfLayoutResolver::Completion) { });
+        resolver.resolveChart(Chart {}, ExplorationChartStates {}, "Edit", [&](bool committed) { calls.push_back(committed); });
     }
     EXPECT_EQ(calls, std::vector<bool> {false});
     backgroundPool().waitForDone();

@@ -302,8 +302,7 @@ TEST_F(ExplorationShelvesRoad, AvgByMonthStackedBySegmentAndAQueryThatLacksAFilt
     // is the query road's): Retail sales only.
     ExplorationFilterState retail = chart().filterState();
     retail.setRules({FilterRule {"segment", ComparisonOperator::EQUALS, {AnyDatabaseValue("Retail")}}}, "segment");
-    page->controller()->exploration().setFilterState(retail);
-    page->controller()->shelves().applyFilterState();
+    page->controller()->shelves().editFilters(retail);
     ASSERT_TRUE(drawnWith([&](const chart::Chart&) { return undo()->undoActionName() == QStringLiteral("Update Filter"); }))
         << "the chart drawn under the filter";
 

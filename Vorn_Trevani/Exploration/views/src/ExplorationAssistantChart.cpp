@@ -684,11 +684,10 @@ void ExplorationAssistantChart::changeColors(const Change& change, const chart::
 }
 
 // Named as the Filter shelf names its edits, whatever the assistant's reason.
-void ExplorationAssistantChart::changeFilter(const Change& change, const chart::Chart& live,
+void ExplorationAssistantChart::changeFilter(const Change& change, const chart::Chart&,
     const FilterRuleMaker& filterRule, const Committed& committed, const ChangeDone& done)
 {
-    DataChart& item = m_controller.exploration();
-    ExplorationFilterState filters = item.filterState();
+    ExplorationFilterState filters = m_controller.shelves().shownStates().filters;
     if (change.kind == Change::Kind::setFilter) {
         const auto frame = m_controller.loading().sourceFrame();
         const auto state = frame ? frame->state() : nullptr;
@@ -724,8 +723,7 @@ void ExplorationAssistantChart::changeFilter(const Change& change, const chart::
         const std::string column = found->column;
         std::erase_if(filters.entries, [&](const auto& entry) { return entry.column == column; });
     }
-    item.setFilterState(filters);
-    m_controller.shelves().resolveChart(live, tr("Update Filter"), committed);
+    m_controller.shelves().editFilters(filters, tr("Update Filter"), committed);
 }
 
 void ExplorationAssistantChart::applyIntelligenceChartEncodingChange(const Change& change, int64_t expectedRevision,

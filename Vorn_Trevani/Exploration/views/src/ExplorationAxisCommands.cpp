@@ -54,21 +54,15 @@ void ExplorationAxisCommands::swapAxes()
         return;
     ExplorationShelfEditor& shelves = m_content.shelves();
     shelves.hydrateShelfLayoutIfNeeded();
-    DataChart& exploration = m_content.exploration();
-    const ShelfLayout previousLayout = exploration.shelfLayout();
-    const ExplorationAggregateState previousAggregate = exploration.aggregateState();
-    exploration.setShelfLayout(swappingShelfLayoutAxes(previousLayout));
-    exploration.setAggregateState(swappingAggregateAxes(previousAggregate));
+    ExplorationChartStates swappedStates = m_content.chartCommit().itemStates();
+    swappedStates.shelfLayout = swappingShelfLayoutAxes(swappedStates.shelfLayout);
+    swappedStates.aggregate = swappingAggregateAxes(swappedStates.aggregate);
     // The series keeps its colours and legend on the swapped mark.
-    const Chart swapped = chartApplyingSeriesColumn(swappingChartAxes(*live), exploration.aggregateState(),
-        exploration.shelfLayout(), m_content.theme());
-    // The swapped states stand only with the swapped chart, drawn with the
-    // rows the page holds (the same rows: only their roles change).
-    if (!m_content.commitChartKeepingRows(swapped, tr("Swap Axes"))) {
-        exploration.setShelfLayout(previousLayout);
-        exploration.setAggregateState(previousAggregate);
-        emit shelves.shelvesChanged();
-    }
+    const Chart swapped = chartApplyingSeriesColumn(
+        swappingChartAxes(*live), swappedStates.aggregate, swappedStates.shelfLayout, m_content.theme());
+    // The swapped states reach the item only with the swapped chart, drawn
+    // with the rows the page holds (the same rows: only their roles change).
+    m_content.commitChartKeepingRows(swapped, tr("Swap Axes"), {}, swappedStates);
 }
 
 void ExplorationAxisCommands::zoomToFit()

@@ -248,7 +248,7 @@ void ExplorationChartLoading::sourceFrameDidChange(Completion completion, std::f
             completion(true);
         return;
     }
-    loadChart(*live, m_content.exploration().aggregateState(), ChartDataRequest::Purpose::rehydrate, {},
+    loadChart(*live, m_content.chartCommit().itemStates(), ChartDataRequest::Purpose::rehydrate, {},
         std::move(completion), std::move(onFailure));
 }
 
@@ -334,12 +334,16 @@ QueryResultSource queryResultSource(Document& document, const Uuid& bound)
 
 } // namespace
 
-void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAggregateState& aggregate,
+void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationChartStates& states,
     ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion,
     std::function<void(const QString&)> onFailure)
 {
     DataChart& exploration = m_content.exploration();
-    const Completion finish = carryingAggregate(aggregate, purpose, std::move(completion));
+    const ExplorationAggregateState& aggregate = states.aggregate;
+    const Completion finish = [completion = std::move(completion)](bool committed) {
+        if (completion)
+            completion(committed);
+    };
     // A load that cannot run says so on the chart; an edit is still
     // committed without rows (so that it can be undone), a reload draws the
     // chart as it is.
@@ -347,7 +351,7 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
         if (notice)
             setNotice(std::move(notice));
         if (purpose == ChartDataRequest::Purpose::commitEdit)
-            m_content.chartCommit().commitLiveChartDirectly(chart, actionName, finish);
+            m_content.chartCommit().commitChart(chart, states, actionName, finish);
         else {
             m_content.showChart(chart);
             finish(false);
@@ -386,12 +390,12 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
     std::vector<std::string> available;
     for (const SchemaItem& item : sourceColumns())
         available.push_back(item.name);
-    if (stoppedForMissingColumns(missingChartColumns(aggregate, shelfColumns, columns, available), chart, purpose,
-            actionName, finish))
+    if (stoppedForMissingColumns(missingChartColumns(aggregate, shelfColumns, columns, available), chart, states,
+            purpose, actionName, finish))
         return;
     const ChartQueryFlow query = chartQueryFlow(sourceFlow,
         available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),
-        exploration.filterState(), aggregate, shelfColumns, lookups);
+        states.filters, aggregate, shelfColumns, lookups);
     if (!query.flow) {
         setNotice(ExplorationDataNotice::loadFailure());
         if (onFailure)
@@ -402,6 +406,7 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
     ChartDataRequest request;
     request.chart = chart;
     request.purpose = purpose;
+    request.states = states;
     request.actionName = actionName.toStdString();
     request.completion = std::make_shared<ChartEditCompletion>(finish);
     request.onFailure = std::move(onFailure);
@@ -416,27 +421,9 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationAgg
     m_loader->load(std::move(request));
 }
 
-ExplorationChartLoading::Completion ExplorationChartLoading::carryingAggregate(const ExplorationAggregateState& aggregate,
-    ChartDataRequest::Purpose purpose, Completion completion)
-{
-    // The aggregate state is the chart's: it goes on the item for the commit
-    // and comes back off it when the edit is not committed.
-    DataChart& exploration = m_content.exploration();
-    const ExplorationAggregateState previous = exploration.aggregateState();
-    if (purpose == ChartDataRequest::Purpose::commitEdit && !(previous == aggregate))
-        exploration.setAggregateState(aggregate);
-    return [exploration = m_content.explorationPointer(), aggregate, previous, purpose,
-               completion = std::move(completion)](bool committed) {
-        if (!committed && purpose == ChartDataRequest::Purpose::commitEdit && exploration->aggregateState() == aggregate
-            && !(previous == aggregate))
-            exploration->setAggregateState(previous);
-        if (completion)
-            completion(committed);
-    };
-}
-
 bool ExplorationChartLoading::stoppedForMissingColumns(const std::set<std::string>& missing, const Chart& chart,
-    ChartDataRequest::Purpose purpose, const QString& actionName, const Completion& finish)
+    const ExplorationChartStates& states, ChartDataRequest::Purpose purpose, const QString& actionName,
+    const Completion& finish)
 {
     if (missing.empty()) {
         if (!m_missingColumns.empty()) {
@@ -457,7 +444,7 @@ bool ExplorationChartLoading::stoppedForMissingColumns(const std::set<std::strin
     if (purpose != ChartDataRequest::Purpose::commitEdit || sameSet || restoring)
         finish(false);
     else
-        m_content.chartCommit().commitLiveChartDirectly(chart, actionName, finish);
+        m_content.chartCommit().commitChart(chart, states, actionName, finish);
     return true;
 }
 
@@ -469,9 +456,8 @@ void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartData
         request.resolve(false);
         return;
     }
-    DataChart& exploration = m_content.exploration();
-    const ResolveChartQuery query = resolveChartQuery(request.chart, data.columns, exploration.aggregateState(),
-        exploration.shelfLayout(), std::nullopt);
+    const ResolveChartQuery query = resolveChartQuery(
+        request.chart, data.columns, request.states.aggregate, request.states.shelfLayout, std::nullopt);
     const uint64_t generation = m_content.chartCommit().commitGeneration();
     QPointer<ExplorationChartLoading> guard(this);
     // The rows are copied once, into a block every later step shares: a
@@ -489,8 +475,8 @@ void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartData
         // is; the series colours its first mark with the legend that names
         // them, by the values of the rows loaded.
         const Chart answered = result && result->chart ? *result->chart : query.chart;
-        const Chart resolved = chartApplyingSeriesColumn(answered, content.exploration().aggregateState(),
-            content.exploration().shelfLayout(), content.theme(), data->seriesValues);
+        const Chart resolved = chartApplyingSeriesColumn(answered, request.states.aggregate,
+            request.states.shelfLayout, content.theme(), data->seriesValues);
         if (request.purpose != ChartDataRequest::Purpose::commitEdit) {
             // A reload of what is committed: drawn unless a commit or an
             // undo came in between.
@@ -500,7 +486,8 @@ void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartData
             return;
         }
         const auto completion = request.completion;
-        content.commitWithRows(resolved, QString::fromStdString(request.actionName), data, [completion](bool committed) {
+        content.commitWithRows(resolved, request.states, QString::fromStdString(request.actionName), data,
+            [completion](bool committed) {
             if (completion)
                 completion->resolve(committed);
         });
@@ -510,7 +497,7 @@ void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartData
 void ExplorationChartLoading::reloadLiveChart()
 {
     if (const auto& live = m_content.chartCommit().liveChart())
-        loadChart(*live, m_content.exploration().aggregateState(), ChartDataRequest::Purpose::rehydrate, {}, {});
+        loadChart(*live, m_content.chartCommit().itemStates(), ChartDataRequest::Purpose::rehydrate, {}, {});
 }
 
 void ExplorationChartLoading::loadAllPoints()

@@ -75,19 +75,20 @@ ChartTheme ExplorationContentController::theme() const
     return ChartThemeRegistry::theme(m_exploration->themeId());
 }
 
-bool ExplorationContentController::commitChartKeepingRows(const Chart& chart, const QString& actionName, PushOptions push)
+bool ExplorationContentController::commitChartKeepingRows(const Chart& chart, const QString& actionName, PushOptions push,
+    const std::optional<ExplorationChartStates>& states)
 {
     m_keptRowsPush = std::move(push);
-    const bool committed = m_commit->commitLiveChartDirectly(chart, actionName);
+    const bool committed = m_commit->commitChart(chart, states ? *states : m_commit->itemStates(), actionName);
     m_keptRowsPush.reset();
     return committed;
 }
 
-void ExplorationContentController::commitWithRows(const Chart& chart, const QString& actionName,
-    std::shared_ptr<const ChartData> rows, Completion completion)
+void ExplorationContentController::commitWithRows(const Chart& chart, const ExplorationChartStates& states,
+    const QString& actionName, std::shared_ptr<const ChartData> rows, Completion completion)
 {
     m_pendingData = std::move(rows);
-    m_commit->commitLiveChartDirectly(chart, actionName, completion);
+    m_commit->commitChart(chart, states, actionName, completion);
     m_pendingData.reset();
 }
 
@@ -127,7 +128,7 @@ void ExplorationContentController::chartPushed(const Chart& chart)
         return;
     }
     // An undo or redo put an earlier chart back: its rows are loaded again.
-    m_loading->loadChart(chart, m_commit->appliedAggregate(), ChartDataRequest::Purpose::fillTable, {}, {});
+    m_loading->loadChart(chart, m_commit->itemStates(), ChartDataRequest::Purpose::fillTable, {}, {});
 }
 
 void ExplorationContentController::setEditingMode(bool editing)

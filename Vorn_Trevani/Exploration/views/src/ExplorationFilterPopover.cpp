@@ -10,14 +10,14 @@
 
 namespace vorn {
 
-ExplorationFilterPopover::ExplorationFilterPopover(std::shared_ptr<DataChart> exploration,
-    std::shared_ptr<DataFrame> sourceFrame, std::string column, QWidget* host, std::function<void()> onFilterChange,
+ExplorationFilterPopover::ExplorationFilterPopover(ExplorationFilterRuleStore::Read read,
+    ExplorationFilterRuleStore::Write write, std::shared_ptr<DataFrame> sourceFrame, std::string column, QWidget* host,
     std::function<void()> onClose)
     : QObject(host)
-    , m_exploration(std::move(exploration))
+    , m_read(std::move(read))
+    , m_write(std::move(write))
     , m_frame(std::move(sourceFrame))
     , m_column(std::move(column))
-    , m_onFilterChange(std::move(onFilterChange))
     , m_onClose(std::move(onClose))
 {
     m_popover = new Popover(QStringLiteral("line.3.horizontal.decrease.circle"),
@@ -53,12 +53,7 @@ ExplorationFilterPopover::~ExplorationFilterPopover()
 
 QWidget* ExplorationFilterPopover::makePanel()
 {
-    auto store = std::make_unique<ExplorationFilterRuleStore>(m_exploration, m_frame.get());
-    QPointer<ExplorationFilterPopover> self(this);
-    store->setOnFilterChange([self] {
-        if (self && self->m_onFilterChange)
-            self->m_onFilterChange();
-    });
+    auto store = std::make_unique<ExplorationFilterRuleStore>(m_read, m_write, m_frame.get());
     auto* panel = new FilterPanelMainView(std::move(store), *m_frame, m_column, FilterPanelStyle::popover);
     // The panel's own size: room for a value list under the condition.
     panel->setMinimumSize(320, 480);
@@ -93,9 +88,7 @@ void ExplorationFilterPopover::finishEditing()
     if (m_finished)
         return;
     m_finished = true;
-    const ExplorationFilterState tidy = finishingFilterEdit(m_exploration->filterState(), m_column);
-    if (!(tidy == m_exploration->filterState()))
-        m_exploration->setFilterState(tidy);
+    m_write(finishingFilterEdit(m_read(), m_column));
     if (m_onClose)
         m_onClose();
 }

@@ -489,14 +489,15 @@ void ExplorationPage::showFilterPopover(const std::string& column, QWidget* anch
     QPointer<ExplorationPage> self(this);
     // The popover opened last; opening another ends the one before.
     delete m_filterPopover.data();
-    m_filterPopover = new ExplorationFilterPopover(m_exploration, frame, column, m_shelves->filterShelf(),
-        [controller] {
+    // The panel works on the filter the shelves show; each write is an edit.
+    m_filterPopover = new ExplorationFilterPopover(
+        [controller] { return controller ? controller->shelves().shownStates().filters : ExplorationFilterState(); },
+        [controller](ExplorationFilterState filters) {
             if (controller)
-                controller->shelves().applyFilterState();
+                controller->shelves().editFilters(std::move(filters));
         },
-        [controller, self] {
-            if (controller)
-                controller->shelves().applyFilterState();
+        frame, column, m_shelves->filterShelf(),
+        [self] {
             if (self && self->m_filterPopover)
                 self->m_filterPopover->deleteLater();
         });
@@ -883,7 +884,8 @@ void ExplorationPage::showShelves()
                     return column.type;
             return std::nullopt;
         };
-        m_shelves->updateShelves(shelvesDisplay(*m_exploration, live, typeOf, missing));
+        const ExplorationChartStates shown = m_controller->shelves().shownStates();
+        m_shelves->updateShelves(shelvesDisplay(shown.shelfLayout, shown.aggregate, live, typeOf, missing));
         m_shelves->updateFilters(filters, missing);
         m_shelves->updateAttributes(attributes, missing);
     }

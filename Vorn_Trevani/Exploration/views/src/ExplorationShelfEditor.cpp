@@ -23,10 +23,11 @@ using namespace chart;
 ExplorationShelfEditor::ExplorationShelfEditor(ExplorationContentController& content)
     : QObject(&content)
     , m_content(content)
-    , m_shelfEdits(content.chartCommit(),
-          [this](const Chart& chart, const QString& actionName, ExplorationShelfEdits::Completion completion) {
-              resolveChart(chart, actionName, shelvesFollow(std::move(completion)));
-          })
+    , m_shelfEdits(
+          content.chartCommit(),
+          [this](const Chart& chart, const ExplorationChartStates& states, const QString& actionName,
+              ExplorationShelfEdits::Completion completion) { beginEdit(chart, states, actionName, std::move(completion)); },
+          [this] { return shownStates(); })
 {
     auto facts = [this] {
         ExplorationChartLoading& loading = m_content.loading();
@@ -63,45 +64,73 @@ ExplorationShelfEditor::ExplorationShelfEditor(ExplorationContentController& con
         }
         view->resolveShelves(query, [answer](std::optional<ResolvedLayout> layout) { answer(std::move(layout)); });
     };
-    auto apply = [this](const ResolvedLayout& answer, const Chart& chart, const QString& actionName,
-                     ShelfLayoutResolver::Completion completion) {
-        applyResolution(answer, chart, actionName, std::move(completion));
+    auto apply = [this](const ResolvedLayout& answer, const Chart& chart, const ExplorationChartStates& states,
+                     const QString& actionName, ShelfLayoutResolver::Completion completion) {
+        applyResolution(answer, chart, states, actionName, std::move(completion));
     };
-    m_resolver = new ShelfLayoutResolver(m_content.exploration(), facts, askPage, apply, nullptr, this);
-    m_committedFilter = m_content.exploration().filterState();
-    connect(&m_content.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] {
-        m_committedFilter = m_content.exploration().filterState();
-        emit shelvesChanged();
-    });
+    m_resolver = new ShelfLayoutResolver(facts, askPage, apply, nullptr, this);
+    connect(&m_content.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] { emit shelvesChanged(); });
     // Each step records the type it was drawn in; undo and redo bring it back.
     m_content.chartCommit().setChartTypeSource([this] { return m_chartType; });
     connect(&m_content.chartCommit(), &ExplorationChartCommit::chartTypeRestored, this, [this](ExplorationChartType type) {
-        if (m_chartType == type)
-            return;
-        m_chartType = type;
-        emit chartTypeChanged(type);
+        showing([&] { m_chartType = type; });
     });
 }
 
 ExplorationShelfEditor::~ExplorationShelfEditor()
 {
-    // Its pending edits are told false while the shelf edits they put back
-    // still exist; the views hear nothing more.
+    // Its pending edits are told false; the views hear nothing more.
     blockSignals(true);
     m_content.chartCommit().setChartTypeSource({});
     delete m_resolver;
     m_resolver = nullptr;
 }
 
-ExplorationShelfEditor::Completion ExplorationShelfEditor::shelvesFollow(Completion completion)
+ExplorationChartStates ExplorationShelfEditor::shownStates() const
 {
+    return m_inFlight ? m_inFlight->states : m_content.chartCommit().itemStates();
+}
+
+void ExplorationShelfEditor::showing(const std::function<void()>& change)
+{
+    const ExplorationChartType before = chartType();
+    change();
+    emit shelvesChanged();
+    if (chartType() != before)
+        emit chartTypeChanged(chartType());
+}
+
+void ExplorationShelfEditor::beginEdit(const Chart& chart, const ExplorationChartStates& states,
+    const QString& actionName, Completion completion, Road road)
+{
+    const uint64_t ticket = ++m_lastTicket;
+    showing([&] { m_inFlight = EditInFlight {ticket, states}; });
     QPointer<ExplorationShelfEditor> guard(this);
-    return [guard, completion = std::move(completion)](bool committed) {
-        if (!committed && guard)
-            emit guard->shelvesChanged();
+    Completion ended = [guard, ticket, type = states.chartType, completion = std::move(completion)](bool committed) {
+        if (guard)
+            guard->endEdit(ticket, committed, type);
         if (completion)
             completion(committed);
     };
+    if (road == Road::load) {
+        m_content.loading().loadChart(chart, states, ChartDataRequest::Purpose::commitEdit, actionName, std::move(ended));
+        return;
+    }
+    m_content.loading().setNotice(std::nullopt);
+    m_resolver->resolveChart(chart, states, actionName, std::move(ended));
+}
+
+void ExplorationShelfEditor::endEdit(uint64_t ticket, bool committed, ExplorationChartType type)
+{
+    // A committed edit wrote its states with its chart; one that committed
+    // nothing wrote nothing. Either way the shelves show the item again,
+    // unless a newer edit is in flight.
+    showing([&] {
+        if (committed)
+            m_chartType = type;
+        if (m_inFlight && m_inFlight->ticket == ticket)
+            m_inFlight.reset();
+    });
 }
 
 void ExplorationShelfEditor::hydrateShelfLayoutIfNeeded()
@@ -116,7 +145,7 @@ bool ExplorationShelfEditor::isShelfSuggested(ExplorationShelfKey shelf) const
 
 std::optional<std::string> ExplorationShelfEditor::boundColumn(ExplorationShelfKey shelf) const
 {
-    const auto binding = m_content.exploration().shelfLayout().binding(shelf);
+    const auto binding = shownStates().shelfLayout.binding(shelf);
     return binding ? std::optional<std::string>(binding->column) : std::nullopt;
 }
 
@@ -132,72 +161,55 @@ void ExplorationShelfEditor::bindColumn(ExplorationShelfKey shelf, std::optional
         return;
     }
     if (shelf == ExplorationShelfKey::group) {
-        m_shelfEdits.addGroupColumn(column, actionName.value_or(tr("Update Grouping")), shelvesFollow(std::move(completion)));
+        m_shelfEdits.addGroupColumn(column, actionName.value_or(tr("Update Grouping")), std::move(completion));
         emit shelvesChanged();
         return;
     }
     hydrateShelfLayoutIfNeeded();
-    DataChart& exploration = m_content.exploration();
-    const auto& live = m_content.chartCommit().liveChart();
-    const ShelfLayout previous = exploration.shelfLayout();
-    const ShelfLayout edited = layoutBindingColumn(previous, shelf, column);
-    exploration.setShelfLayout(edited);
-    emit shelvesChanged();
+    ExplorationChartStates states = shownStates();
+    states.shelfLayout = layoutBindingColumn(states.shelfLayout, shelf, column);
     const QString name = actionName.value_or(column ? tr("Bind Column") : tr("Clear Column"));
-
-    // The layout stands only with its chart: put it back unless another edit
-    // changed it since, also when the tab closed meanwhile (the item keeps no
-    // shelf its chart lacks).
-    QPointer<ExplorationShelfEditor> guard(this);
-    auto finish = [guard, exploration = m_content.explorationPointer(), edited, previous,
-                      completion = std::move(completion)](bool committed) {
-        if (!committed && exploration->shelfLayout() == edited) {
-            exploration->setShelfLayout(previous);
-            if (guard)
-                emit guard->shelvesChanged();
-        }
-        if (completion)
-            completion(committed);
-    };
-    if (live) {
-        resolveChart(*live, name, std::move(finish));
+    if (const auto& live = m_content.chartCommit().liveChart()) {
+        beginEdit(*live, states, name, std::move(completion));
         return;
     }
     if (column) {
-        if (auto initial = makeInitialChart(shelf, *column, m_content.loading().kindOf(*column), m_chartType,
-                m_content.theme(), exploration.name())) {
-            resolveChart(*initial, name, std::move(finish));
+        if (auto initial = makeInitialChart(shelf, *column, m_content.loading().kindOf(*column), states.chartType,
+                m_content.theme(), m_content.exploration().name())) {
+            beginEdit(*initial, states, name, std::move(completion));
             return;
         }
     }
     // No chart to start (a column the source does not know): the shelf
-    // would name what nothing draws, so it is put back.
-    finish(false);
+    // would name what nothing draws, so nothing is kept.
+    emit shelvesChanged();
+    if (completion)
+        completion(false);
 }
 
 void ExplorationShelfEditor::setShelfAggregate(ExplorationShelfKey shelf, std::optional<AggregationType> aggregation,
     Completion completion)
 {
-    m_shelfEdits.setShelfAggregate(shelf, aggregation, tr("Change Aggregate"), shelvesFollow(std::move(completion)));
+    m_shelfEdits.setShelfAggregate(shelf, aggregation, tr("Change Aggregate"), std::move(completion));
     emit shelvesChanged();
 }
 
 void ExplorationShelfEditor::changeGranularity(DateGroupGranularity granularity, const std::string& column,
     Completion completion)
 {
-    m_shelfEdits.setGranularity(column, granularity, tr("Change Granularity"), shelvesFollow(std::move(completion)));
+    m_shelfEdits.setGranularity(column, granularity, tr("Change Granularity"), std::move(completion));
     emit shelvesChanged();
 }
 
 void ExplorationShelfEditor::setSeriesColumn(std::optional<std::string> column, Completion completion)
 {
-    m_shelfEdits.setSeriesColumn(std::move(column), tr("Change Series"), shelvesFollow(std::move(completion)));
+    m_shelfEdits.setSeriesColumn(std::move(column), tr("Change Series"), std::move(completion));
     emit shelvesChanged();
 }
 
 void ExplorationShelfEditor::setSeriesLayout(SeriesLayout layout, Completion completion)
 {
-    m_shelfEdits.setSeriesLayout(layout, tr("Change Series Layout"), shelvesFollow(std::move(completion)));
+    m_shelfEdits.setSeriesLayout(layout, tr("Change Series Layout"), std::move(completion));
     emit shelvesChanged();
 }
 
@@ -209,78 +221,57 @@ void ExplorationShelfEditor::makeShelfPermanent(ExplorationShelfKey shelf)
 
 bool ExplorationShelfEditor::isBIModeEnabled() const
 {
-    return m_content.exploration().shelfLayout().isBIModeEnabled;
+    return shownStates().shelfLayout.isBIModeEnabled;
 }
 
 void ExplorationShelfEditor::setBIModeEnabled(bool enabled)
 {
     hydrateShelfLayoutIfNeeded();
-    DataChart& exploration = m_content.exploration();
-    const ShelfLayout previous = exploration.shelfLayout();
-    if (previous.isBIModeEnabled == enabled)
+    ExplorationChartStates states = shownStates();
+    if (states.shelfLayout.isBIModeEnabled == enabled)
         return;
-    ShelfLayout edited = previous;
-    edited.isBIModeEnabled = enabled;
-    exploration.setShelfLayout(edited);
+    states.shelfLayout.isBIModeEnabled = enabled;
     const auto& live = m_content.chartCommit().liveChart();
     if (!live) {
         // Nothing drawn yet: the next chart is resolved under the new mode.
-        ExplorationAggregateState state = exploration.aggregateState();
-        state.isBIModeEnabled = enabled;
-        exploration.setAggregateState(state);
+        states.aggregate.isBIModeEnabled = enabled;
+        DataChart& exploration = m_content.exploration();
+        exploration.setShelfLayout(states.shelfLayout);
+        exploration.setAggregateState(states.aggregate);
         emit shelvesChanged();
         return;
     }
-    resolveChart(*live, tr("Toggle BI Mode"),
-        shelvesFollow([exploration = m_content.explorationPointer(), edited, previous](bool committed) {
-            if (!committed && exploration->shelfLayout() == edited)
-                exploration->setShelfLayout(previous);
-        }));
+    beginEdit(*live, states, tr("Toggle BI Mode"), {});
 }
 
 void ExplorationShelfEditor::changeChartType(ExplorationChartType type, std::optional<QString> actionName,
     Completion completion)
 {
-    if (m_chartType == type) {
+    if (chartType() == type) {
         if (completion)
             completion(false);
         return;
     }
-    const ExplorationChartType previous = m_chartType;
-    m_chartType = type;
-    emit chartTypeChanged(type);
     const auto& live = m_content.chartCommit().liveChart();
     if (!live) {
+        // The first chart is drawn in it.
+        showing([&] { m_chartType = type; });
         if (completion)
             completion(false);
         return;
     }
-    QPointer<ExplorationShelfEditor> guard(this);
-    resolveChart(*live, actionName.value_or(tr("Change Chart Type")),
-        [guard, type, previous, completion = std::move(completion)](bool committed) {
-            // The type stands only with a chart drawn in it.
-            if (!committed && guard && guard->m_chartType == type) {
-                guard->m_chartType = previous;
-                emit guard->chartTypeChanged(previous);
-            }
-            if (completion)
-                completion(committed);
-        });
+    // The type stands only with a chart drawn in it.
+    ExplorationChartStates states = shownStates();
+    states.chartType = type;
+    beginEdit(*live, states, actionName.value_or(tr("Change Chart Type")), std::move(completion));
 }
 
-void ExplorationShelfEditor::resolveChart(const Chart& chart, const QString& actionName, Completion completion)
+void ExplorationShelfEditor::applyResolution(const ResolvedLayout& answer, const Chart& chart,
+    ExplorationChartStates states, const QString& actionName, Completion completion)
 {
-    m_content.loading().setNotice(std::nullopt);
-    m_resolver->resolveChart(chart, actionName, completion);
-}
-
-void ExplorationShelfEditor::applyResolution(const ResolvedLayout& answer, const Chart& chart, const QString& actionName,
-    Completion completion)
-{
-    DataChart& exploration = m_content.exploration();
     ExplorationChartLoading& loading = m_content.loading();
-    const AppliedShelfLayout applied = applyResolvedLayout(answer, exploration.shelfLayout(), exploration.aggregateState(),
-        chart, m_chartType, [&loading](const std::string& c) { return loading.kindOf(c); }, m_content.theme());
+    const AppliedShelfLayout applied = applyResolvedLayout(answer, states.shelfLayout, states.aggregate, chart,
+        states.chartType, [&loading](const std::string& c) { return loading.kindOf(c); }, m_content.theme());
     // A mark of another kind: a line or area along a category field runs
     // through it in order, its categories sorted.
     Chart drawn = applied.chart;
@@ -295,40 +286,26 @@ void ExplorationShelfEditor::applyResolution(const ResolvedLayout& answer, const
                 fields.yKind = loading.kindOf(*fields.yField);
             drawn = chartOrderedForChartType(drawn, fields);
         }
-    loading.loadChart(drawn, applied.aggregateState, ChartDataRequest::Purpose::commitEdit, actionName,
-        std::move(completion));
+    states.aggregate = applied.aggregateState;
+    loading.loadChart(drawn, states, ChartDataRequest::Purpose::commitEdit, actionName, std::move(completion));
 }
 
 void ExplorationShelfEditor::replaceShelfColumn(const std::string& oldName, const std::string& newName)
 {
     hydrateShelfLayoutIfNeeded();
-    DataChart& exploration = m_content.exploration();
-    const ShelfLayout previousLayout = exploration.shelfLayout();
-    const ExplorationFilterState previousFilters = exploration.filterState();
+    ExplorationChartStates states = shownStates();
     const auto& live = m_content.chartCommit().liveChart();
-    const ColumnReplacement replaced = replacingColumn(previousLayout, previousFilters, live, oldName, newName);
+    const ColumnReplacement replaced = replacingColumn(states.shelfLayout, states.filters, live, oldName, newName);
     if (!replaced.changed || !live)
         return;
-    exploration.setShelfLayout(replaced.layout);
-    if (replaced.filters != previousFilters)
-        exploration.setFilterState(replaced.filters);
-    emit shelvesChanged();
-    // The replacement stands only with its chart.
-    resolveChart(*replaced.chart, tr("Replace Column"),
-        shelvesFollow([exploration = m_content.explorationPointer(), replaced, previousLayout, previousFilters](
-                          bool committed) {
-            if (committed)
-                return;
-            if (exploration->shelfLayout() == replaced.layout)
-                exploration->setShelfLayout(previousLayout);
-            if (exploration->filterState() == replaced.filters && replaced.filters != previousFilters)
-                exploration->setFilterState(previousFilters);
-        }));
+    states.shelfLayout = replaced.layout;
+    states.filters = replaced.filters;
+    beginEdit(*replaced.chart, states, tr("Replace Column"), {});
 }
 
 std::vector<FilterShelfEntry> ExplorationShelfEditor::filterShelfEntries() const
 {
-    return vorn::filterShelfEntries(m_content.exploration().filterState());
+    return vorn::filterShelfEntries(shownStates().filters);
 }
 
 std::shared_ptr<DataFrame> ExplorationShelfEditor::filterSourceFrame() const
@@ -338,48 +315,38 @@ std::shared_ptr<DataFrame> ExplorationShelfEditor::filterSourceFrame() const
 
 void ExplorationShelfEditor::addFilterColumn(const std::optional<std::string>& column)
 {
-    DataChart& exploration = m_content.exploration();
-    const ExplorationFilterState edited = addingFilterColumn(exploration.filterState(), column);
-    if (edited == exploration.filterState())
+    const ExplorationFilterState current = shownStates().filters;
+    const ExplorationFilterState edited = addingFilterColumn(current, column);
+    if (edited == current)
         return; // a column already there changes nothing
-    exploration.setFilterState(edited);
-    applyFilterState();
+    editFilters(edited);
 }
 
 void ExplorationShelfEditor::removeFilter(const std::string& column)
 {
-    DataChart& exploration = m_content.exploration();
-    const ExplorationFilterState edited = removingFilterColumn(exploration.filterState(), column);
-    if (edited == exploration.filterState())
+    const ExplorationFilterState current = shownStates().filters;
+    const ExplorationFilterState edited = removingFilterColumn(current, column);
+    if (edited == current)
         return;
-    exploration.setFilterState(edited);
-    applyFilterState();
+    editFilters(edited);
 }
 
-void ExplorationShelfEditor::applyFilterState()
+void ExplorationShelfEditor::editFilters(ExplorationFilterState filters, std::optional<QString> actionName,
+    Completion completion)
 {
-    emit shelvesChanged();
+    ExplorationChartStates states = shownStates();
+    states.filters = std::move(filters);
     const auto& live = m_content.chartCommit().liveChart();
-    if (!live)
+    if (!live) {
+        // Nothing drawn yet: the first chart is drawn under it.
+        m_content.exploration().setFilterState(states.filters);
+        emit shelvesChanged();
+        if (completion)
+            completion(false);
         return;
-    // The filter stands only with a chart drawn under it.
-    DataChart& exploration = m_content.exploration();
-    const ExplorationFilterState edited = exploration.filterState();
-    const ExplorationFilterState previous = m_committedFilter.value_or(ExplorationFilterState::empty());
-    QPointer<ExplorationShelfEditor> guard(this);
-    m_content.loading().loadChart(*live, exploration.aggregateState(), ChartDataRequest::Purpose::commitEdit,
-        tr("Update Filter"), [guard, exploration = m_content.explorationPointer(), edited, previous](bool committed) {
-            if (committed) {
-                if (guard)
-                    guard->m_committedFilter = edited;
-                return;
-            }
-            if (exploration->filterState() == edited && !(edited == previous)) {
-                exploration->setFilterState(previous);
-                if (guard)
-                    emit guard->shelvesChanged();
-            }
-        });
+    }
+    // A filter asks nothing of the shelves' resolver: only the rows change.
+    beginEdit(*live, states, actionName.value_or(tr("Update Filter")), std::move(completion), Road::load);
 }
 
 } // namespace vorn

@@ -2,9 +2,10 @@
 // page's queries answer nothing and the unaggregated fallbacks apply): a
 // column bound to an empty exploration starts its first chart, each binding
 // is one undo step, a raw frame above the point limit pauses with the
-// point-limit notice until "Load All Points", an edit that commits nothing
-// puts its shelves back, and an open chart loads again when its frame's
-// rows change.
+// point-limit notice until "Load All Points", an edit reaches the chart
+// item only with its commit (a save meanwhile writes what is committed; one
+// that commits nothing writes nothing), and an open chart loads again when
+// its frame's rows change.
 
 #include "PipelineTestSupport.h"
 
@@ -16,6 +17,8 @@
 #include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include "VornCore/Foundation/Json.h"
 
 #include "VornCharts/ChartViewCore.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -316,6 +319,65 @@ TEST_F(ExplorationControllerTest, ASeriesNamesItsValuesAndAValuesColourIsDrawnAf
     const size_t index = size_t(at - drawn.scale.domain->begin());
     ASSERT_LT(index, drawn.scale.range.size());
     EXPECT_EQ(drawn.scale.range[index], red) << "Tools is drawn red again";
+}
+
+// The edit in flight is the shelves', not the document's: a save while it
+// resolves writes the committed chart's layout, and undo and redo of the
+// commit move the stored layout with the chart.
+TEST_F(ExplorationControllerTest, ASaveWhileAnEditResolvesWritesTheCommittedLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0), ('east', 2.5)) t(region, price)"));
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    ASSERT_EQ(edits.answers, std::vector<bool> {true});
+    const Json committed = exploration->toJson();
+
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(controller->shelves().hasEditInFlight());
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"))
+        << "the shelves show the edit";
+    EXPECT_EQ(exploration->toJson(), committed) << "saved meanwhile, the chart item is what is committed";
+    EXPECT_FALSE(exploration->shelfLayout().binding(ExplorationShelfKey::left));
+
+    ASSERT_TRUE(edits.waitFor(2));
+    ASSERT_EQ(edits.answers, (std::vector<bool> {true, true}));
+    EXPECT_FALSE(controller->shelves().hasEditInFlight());
+    ASSERT_TRUE(exploration->shelfLayout().binding(ExplorationShelfKey::left));
+    EXPECT_EQ(exploration->shelfLayout().binding(ExplorationShelfKey::left)->column, "price");
+    EXPECT_EQ(markColumns().at(ExplorationShelfKey::left), "price") << "stored with the chart drawn for it";
+    const Json edited = exploration->toJson();
+    EXPECT_NE(edited, committed);
+
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+    ASSERT_TRUE(undo);
+    undo->undo();
+    EXPECT_EQ(exploration->toJson().at("shelfLayout"), committed.at("shelfLayout"));
+    EXPECT_EQ(exploration->toJson().at("chartSpecJSON"), committed.at("chartSpecJSON"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::nullopt);
+    undo->redo();
+    EXPECT_EQ(exploration->toJson().at("shelfLayout"), edited.at("shelfLayout"));
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs);
+}
+
+// An edit whose rows cannot be read commits nothing and never touched the
+// chart item: nothing to put back.
+TEST_F(ExplorationControllerTest, AFailedEditLeavesTheChartItemUntouched)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT range AS n, CASE WHEN range > 900000 THEN error('row ' || range || ' is "
+                                 "broken') ELSE range END AS m FROM range(1000000)"));
+    Edits edits;
+    const Json before = exploration->toJson();
+    QSignalSpy itemChanges(exploration.get(), &DataChart::chartChanged);
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "m", std::nullopt, edits.record());
+    EXPECT_EQ(exploration->toJson(), before) << "saved while it resolves";
+    ASSERT_TRUE(edits.waitFor(1));
+    EXPECT_EQ(edits.answers, std::vector<bool> {false});
+    EXPECT_EQ(exploration->toJson(), before);
+    EXPECT_EQ(itemChanges.count(), 0) << "nothing was written, so nothing was put back";
+    EXPECT_FALSE(controller->shelves().hasEditInFlight());
+    EXPECT_EQ(controller->shelves().boundColumn(ExplorationShelfKey::bottom), std::nullopt) << "the shelves show the item";
 }
 
 TEST_F(ExplorationControllerTest, AColumnTheSourceLacksStartsNoChartAndLeavesNoShelf)

@@ -553,10 +553,17 @@ TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
     ASSERT_TRUE(pill);
     int changes = 0;
     int closes = 0;
+    // The popover works on the chart item's filter here (the tab's edits
+    // do so in the page).
+    const auto read = [&] { return chart->filterState(); };
+    const auto write = [&](ExplorationFilterState filters) {
+        chart->setFilterState(std::move(filters));
+        ++changes;
+    };
 
     // Closed without a condition: the column leaves the filter.
     {
-        ExplorationFilterPopover popover(chart, frame, "name", shelves.filterShelf(), [&] { ++changes; }, [&] { ++closes; });
+        ExplorationFilterPopover popover(read, write, frame, "name", shelves.filterShelf(), [&] { ++closes; });
         popover.show(pill);
         ASSERT_TRUE(popover.popover()->isPopoverShown());
         ASSERT_TRUE(popover.panel());
@@ -579,7 +586,7 @@ TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
         shelves.move(screen.right() - shelves.width(), shelves.y());
         QCoreApplication::processEvents();
         chart->setFilterState(state);
-        ExplorationFilterPopover popover(chart, frame, "name", shelves.filterShelf(), [&] { ++changes; }, [&] { ++closes; });
+        ExplorationFilterPopover popover(read, write, frame, "name", shelves.filterShelf(), [&] { ++closes; });
         popover.show(pill);
         ASSERT_TRUE(popover.popover()->isPopoverShown());
         const QRect pillOnScreen(pill->mapToGlobal(QPoint(0, 0)), pill->size());
@@ -591,7 +598,7 @@ TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
 
     // Torn off: editing goes on in the window until it closes.
     chart->setFilterState(state);
-    ExplorationFilterPopover popover(chart, frame, "name", shelves.filterShelf(), [&] { ++changes; }, [&] { ++closes; });
+    ExplorationFilterPopover popover(read, write, frame, "name", shelves.filterShelf(), [&] { ++closes; });
     popover.show(pill);
     QWidget* window = popover.popover()->detach();
     ASSERT_TRUE(window);

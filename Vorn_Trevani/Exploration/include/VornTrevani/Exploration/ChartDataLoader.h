@@ -11,6 +11,7 @@
 // engine work runs on the given thread pool over a frame snapshot.
 
 #include "VornTrevani/Exploration/ChartDataLoad.h"
+#include "VornTrevani/Exploration/ExplorationChartStates.h"
 
 #include <ChartSpec/Chart/Chart.h>
 #include <VornCore/Frame/FlowDataFrame.h>
@@ -54,6 +55,9 @@ struct ChartDataRequest {
     // when the request was built from one.
     FlowDataFramePtr flow;
     Purpose purpose = Purpose::fillTable;
+    // The states the rows are read and the chart resolved for; a commitEdit
+    // commits them with its chart.
+    ExplorationChartStates states;
     // commitEdit only.
     std::string actionName;
     std::shared_ptr<ChartEditCompletion> completion;

@@ -8,15 +8,16 @@
 // undo puts back the previous chart, its stored text and those states, on
 // the chart item too, so the shelves never show what the chart lacks.
 //
-// A chart that cannot be stored (a number that is not finite) is not
-// committed: the commit answers false and commitRefused says why; the
-// caller puts its state edits back.
+// An edit hands its states to the commit with its chart (commitChart): they
+// reach the chart item only then, so nothing is put back when an edit
+// commits nothing. A chart that cannot be stored (a number that is not
+// finite) is not committed: the commit answers false, commitRefused says
+// why and the item is left as it was.
 //
 // Main thread only. The chart item and the undo manager come through the
 // constructor and must outlive this object (a null manager records no undo).
 
-#include "VornTrevani/Charts/DataChart.h"
-#include "VornTrevani/Exploration/ExplorationChartType.h"
+#include "VornTrevani/Exploration/ExplorationChartStates.h"
 
 #include <ChartSpec/Chart/Chart.h>
 
@@ -49,11 +50,18 @@ public:
     [[nodiscard]] const ExplorationAggregateState& appliedAggregate() const noexcept { return m_applied.aggregate; }
     [[nodiscard]] const ExplorationFilterState& appliedFilters() const noexcept { return m_applied.filters; }
     [[nodiscard]] const ShelfLayout& appliedShelfLayout() const noexcept { return m_applied.shelfLayout; }
+    // The item's states with the tab's chart type: what a commit without
+    // states of its own records.
+    [[nodiscard]] ExplorationChartStates itemStates() const;
 
     // Commits the chart as it is, with the item's current states, under the
     // action name. The completion (when given) is called once: true when
     // committed. Returns the same answer.
     bool commitLiveChartDirectly(const chart::Chart& chart, const QString& actionName, const Completion& completion = {});
+    // Commits the chart made for `states`, which go on the chart item with
+    // it (only those that differ are written); otherwise as above.
+    bool commitChart(const chart::Chart& chart, const ExplorationChartStates& states, const QString& actionName,
+        const Completion& completion = {});
     // The chart tab opens the stored chart: each category axis without a
     // visible window gets the first 20 categories, stored without an undo
     // step. A picture of the chart (a canvas card) never calls it.
@@ -78,12 +86,7 @@ signals:
     void chartTypeRestored(vorn::ExplorationChartType type);
 
 private:
-    struct AppliedStates {
-        ExplorationAggregateState aggregate;
-        ExplorationFilterState filters;
-        ShelfLayout shelfLayout;
-        ExplorationChartType chartType = ExplorationChartType::automatic;
-    };
+    using AppliedStates = ExplorationChartStates;
     struct Snapshot {
         std::optional<chart::Chart> liveChart;
         std::optional<std::string> chartSpecJSON;
@@ -91,7 +94,9 @@ private:
     };
 
     [[nodiscard]] Snapshot snapshot() const;
-    [[nodiscard]] AppliedStates itemStates() const;
+    // Writes the states that differ from the item's: writing one counts it
+    // as set anew, which would drop an unreadable stored value.
+    void storeStates(const ExplorationChartStates& states);
     void registerRestore(Snapshot previous, const QString& actionName);
     void restore(const Snapshot& previous);
 

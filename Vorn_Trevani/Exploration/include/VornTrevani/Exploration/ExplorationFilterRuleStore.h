@@ -5,9 +5,10 @@
 // go), Clear empties the column's rules and keeps it on the shelf. The
 // values come from the source frame's counts.
 //
-// The store writes the chart item's state only; re-applying the chart (and
-// its undo step) is the job of whoever sets onFilterChange, called after
-// every write.
+// The store reads and writes the filter state it is given: the chart
+// item's (re-applying the chart, and its undo step, is then the job of
+// whoever sets onFilterChange, called after every write), or the chart
+// tab's edits, which draw the chart under it before the item stores it.
 //
 // Main thread only. Holds the chart strongly; does nothing once the frame
 // is gone for reading values.
@@ -27,6 +28,9 @@ class DataFrame;
 class ExplorationFilterRuleStore final : public FilterRuleStore {
 public:
     ExplorationFilterRuleStore(DataChartPtr exploration, DataFrame* sourceFrame);
+    using Read = std::function<ExplorationFilterState()>;
+    using Write = std::function<void(ExplorationFilterState)>;
+    ExplorationFilterRuleStore(Read read, Write write, DataFrame* sourceFrame);
 
     void setOnFilterChange(std::function<void()> callback) { m_onFilterChange = std::move(callback); }
 
@@ -38,7 +42,8 @@ public:
 private:
     void write(ExplorationFilterState state);
 
-    DataChartPtr m_exploration;
+    Read m_read;
+    Write m_write;
     QPointer<DataFrame> m_frame;
     std::function<void()> m_onFilterChange;
 };

@@ -3,13 +3,17 @@
 // the assistant call: filling an empty layout from the chart once, telling
 // suggested shelf content, making it permanent ("Make Permanent"), and the
 // series column and series layout. Every edit but the question fills the
-// layout first; a layout change stands only with the chart committed for
-// it: an edit whose resolution commits nothing, or a refused commit, puts
-// the layout back (unless another edit changed it since).
+// layout first. An edit starts from the current states (the edit in
+// flight's, else the item's) and hands its edited states on; they reach the
+// chart item only with the chart committed for them, so an edit whose
+// resolution commits nothing, or a refused commit, leaves the item as it
+// was. Without a live chart a layout change is stored at once (there is no
+// chart to disagree with).
 //
 // The resolution of a changed layout (the chart page's resolver, then the
-// rebuilt chart's commit) is the caller's: it comes through the constructor
-// and must call its completion once.
+// rebuilt chart's commit with the states) is the caller's: it comes through
+// the constructor and must call its completion once. So do the current
+// states (the item's when none are given).
 //
 // Main thread only. The commit outlives this object.
 
@@ -26,9 +30,11 @@ namespace vorn {
 class ExplorationShelfEdits {
 public:
     using Completion = ExplorationChartCommit::Completion;
-    using Resolve = std::function<void(const chart::Chart& chart, const QString& actionName, Completion completion)>;
+    using Resolve = std::function<void(const chart::Chart& chart, const ExplorationChartStates& states,
+        const QString& actionName, Completion completion)>;
+    using Current = std::function<ExplorationChartStates()>;
 
-    ExplorationShelfEdits(ExplorationChartCommit& commit, Resolve resolve);
+    ExplorationShelfEdits(ExplorationChartCommit& commit, Resolve resolve, Current current = {});
 
     // Once per editor, and only once there is a live chart.
     void hydrateShelfLayoutIfNeeded();
@@ -54,16 +60,21 @@ public:
     void setSeriesLayout(chart::SeriesLayout layout, const QString& actionName, const Completion& completion = {});
 
 private:
-    // Stores the edited layout and resolves the live chart; without one the
-    // layout change stands (there is no chart to disagree with) and the
+    [[nodiscard]] ExplorationChartStates current() const;
+    // The current states with the edited layout.
+    [[nodiscard]] ExplorationChartStates withLayout(ShelfLayout edited) const;
+    // Resolves the live chart under the edited layout; without one the
+    // layout is stored (there is no chart to disagree with) and the
     // completion is told false.
-    void resolveEdited(const ShelfLayout& previous, const ShelfLayout& edited, const QString& actionName,
+    void resolveEdited(const ShelfLayout& edited, const QString& actionName, const Completion& completion);
+    // Commits `chart` as it is under the edited layout; without a chart the
+    // layout is stored and the completion told false.
+    void commitEdited(const std::optional<chart::Chart>& chart, const ShelfLayout& edited, const QString& actionName,
         const Completion& completion);
-    // Puts `previous` back when the chart item still holds `edited`.
-    void restoreLayoutIfUnchanged(const ShelfLayout& edited, const ShelfLayout& previous);
 
     ExplorationChartCommit& m_commit;
     Resolve m_resolve;
+    Current m_current;
     bool m_didHydrate = false;
 };
 

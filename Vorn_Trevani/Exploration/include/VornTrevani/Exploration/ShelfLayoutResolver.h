@@ -1,6 +1,6 @@
 #pragma once
-// The first half of every shelf edit: what the exploration's shelf layout
-// means, asked of the chart page's shelf resolver. Gathers the facts of the
+// The first half of every shelf edit: what the edit's shelf layout means,
+// asked of the chart page's shelf resolver. Gathers the facts of the
 // bound columns (the row count off the main thread), sends the query and
 // hands the answer (or, when the page gives none, the layout unaggregated)
 // to the second half, which applies and commits it.
@@ -9,11 +9,13 @@
 // resolution began is dropped and its edit told false, so a slow early
 // answer never overwrites a later layout. Every completion runs once: by
 // the second half, with false when dropped, or with false for the pending
-// ones when the resolver goes.
+// ones when the resolver goes. The edit's states travel with it to the
+// second half; the chart item is never read or written here.
 //
 // Main thread: resolveChart and every callback; the page's answer may come
 // on any thread and is brought back to the main thread here.
 
+#include "VornTrevani/Exploration/ExplorationChartStates.h"
 #include "VornTrevani/Exploration/ShelfStatisticsCollector.h"
 
 #include <ChartSpec/Chart/Chart.h>
@@ -30,7 +32,6 @@
 
 namespace vorn {
 
-class DataChart;
 class ChartEditCompletion;
 
 // What the resolver needs to know of the exploration's source.
@@ -53,25 +54,31 @@ public:
     using AskPage = std::function<void(const chart::ResolveShelvesQuery& query, Answer answer)>;
     // The second half (apply and commit); must call the completion once.
     using Apply = std::function<void(const chart::ResolvedLayout& answer, const chart::Chart& chart,
-        const QString& actionName, Completion completion)>;
+        const ExplorationChartStates& states, const QString& actionName, Completion completion)>;
     using Facts = std::function<ShelfSourceFacts()>;
 
-    ShelfLayoutResolver(DataChart& exploration, Facts facts, AskPage askPage, Apply apply,
+    ShelfLayoutResolver(Facts facts, AskPage askPage, Apply apply,
         QThreadPool* pool = nullptr, QObject* parent = nullptr);
     ~ShelfLayoutResolver() override;
 
-    // `chart` is the chart to rebuild (normally the live chart), captured now.
-    void resolveChart(const chart::Chart& chart, const QString& actionName, const Completion& completion);
+    // `chart` is the chart to rebuild (normally the live chart) under the
+    // edit's `states`, both captured now.
+    void resolveChart(const chart::Chart& chart, const ExplorationChartStates& states, const QString& actionName,
+        const Completion& completion);
     // Every resolution in flight is dropped (a closed tab, a reload).
     void invalidate();
 
 private:
-    void ask(const chart::ResolveShelvesQuery& query, const chart::Chart& chart, const QString& actionName,
-        std::shared_ptr<ChartEditCompletion> completion);
-    void answered(uint64_t ticket, std::optional<chart::ResolvedLayout> answer, const chart::Chart& chart,
-        const QString& actionName, const std::shared_ptr<ChartEditCompletion>& completion);
+    // What one resolution carries from the question to the answer.
+    struct Edit {
+        chart::Chart chart;
+        ExplorationChartStates states;
+        QString actionName;
+        std::shared_ptr<ChartEditCompletion> completion;
+    };
+    void ask(const chart::ResolveShelvesQuery& query, Edit edit);
+    void answered(uint64_t ticket, std::optional<chart::ResolvedLayout> answer, const Edit& edit);
 
-    DataChart& m_exploration;
     Facts m_facts;
     AskPage m_askPage;
     Apply m_apply;

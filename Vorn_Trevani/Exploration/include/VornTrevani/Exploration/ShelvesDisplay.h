@@ -54,6 +54,9 @@ using ColumnTypeLookup = std::function<std::optional<CastableType>(const std::st
 // the source lost.
 [[nodiscard]] ShelvesDisplay shelvesDisplay(const DataChart& chart, const std::optional<chart::Chart>& live,
     const ColumnTypeLookup& typeOf, const std::set<std::string>& missing);
+// The same for a layout and aggregation not (yet) the item's: an edit's.
+[[nodiscard]] ShelvesDisplay shelvesDisplay(const ShelfLayout& layout, const ExplorationAggregateState& state,
+    const std::optional<chart::Chart>& live, const ColumnTypeLookup& typeOf, const std::set<std::string>& missing);
 
 // The kind of the chart's first data mark, as the page names it.
 [[nodiscard]] std::optional<chart::MarkKind> firstMarkKind(const chart::Chart& chart);

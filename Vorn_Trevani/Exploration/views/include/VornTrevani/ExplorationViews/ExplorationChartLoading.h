@@ -4,8 +4,9 @@
 // and its hand-over to the page, and what the chart says when it has none
 // (the data notice). Every edit that needs rows goes through loadChart: the
 // rows load, the page resolves the chart against them, and the chart is
-// committed (an edit) or drawn (a reload). A load that fails or pauses puts
-// the aggregate state back; its edit is told false.
+// committed with the states it was loaded for (an edit) or drawn (a
+// reload). A load that fails or pauses commits nothing: its edit is told
+// false and the chart item is left as it was.
 //
 // The chart follows its source: a change of the frame's rows (its preview)
 // or of its columns loads the live chart again, and a frame the chart
@@ -13,7 +14,6 @@
 //
 // Main thread only. Made and owned by the tab's controller, which outlives it.
 
-#include "VornTrevani/Charts/ExplorationAggregateState.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
 
@@ -42,8 +42,7 @@ public:
     using Completion = std::function<void(bool committed)>;
 
     explicit ExplorationChartLoading(ExplorationContentController& content);
-    // The pending edits are told false (their shelves go back on the item);
-    // nothing more is signalled.
+    // The pending edits are told false; nothing more is signalled.
     ~ExplorationChartLoading() override;
 
     // The source frame's columns as last computed (empty until then); a
@@ -57,10 +56,11 @@ public:
     // last load found them.
     [[nodiscard]] const std::set<std::string>& missingSourceColumns() const noexcept { return m_missingColumns; }
 
-    // Loads the chart's rows for the aggregate state; without a source the
-    // chart is committed (commitEdit) or drawn (otherwise) without data.
-    // `onFailure` hears the engine's text when the rows cannot be read.
-    void loadChart(const chart::Chart& chart, const ExplorationAggregateState& aggregate,
+    // Loads the chart's rows for the states (aggregated and filtered as they
+    // say); without a source the chart is committed with them (commitEdit)
+    // or drawn (otherwise) without data. `onFailure` hears the engine's text
+    // when the rows cannot be read.
+    void loadChart(const chart::Chart& chart, const ExplorationChartStates& states,
         ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion,
         std::function<void(const QString&)> onFailure = {});
     // Loads the live chart's data again (a reopened tab, a changed source).
@@ -97,14 +97,11 @@ signals:
 
 private:
     void dataDidLoad(const ChartData& data, const ChartDataRequest& request);
-    // An edit's aggregate state goes on the item for its load; the returned
-    // completion takes it off again when the edit is not committed.
-    [[nodiscard]] Completion carryingAggregate(const ExplorationAggregateState& aggregate,
-        ChartDataRequest::Purpose purpose, Completion completion);
     // Columns the source lost (`missing`): the notice names them and the
     // load stops (true); none missing clears what the last load found.
     bool stoppedForMissingColumns(const std::set<std::string>& missing, const chart::Chart& chart,
-        ChartDataRequest::Purpose purpose, const QString& actionName, const Completion& finish);
+        const ExplorationChartStates& states, ChartDataRequest::Purpose purpose, const QString& actionName,
+        const Completion& finish);
     // Follows the source frame's columns and rows; called again when the
     // chart reads another frame.
     void observeSourceFrame();

@@ -92,12 +92,15 @@ public:
         std::optional<chart::ChartItem> insertedItem;
         std::optional<chart::ChartAnimation> animation;
     };
-    // An edited chart committed as it is (one undo step); the page keeps the
-    // rows it has. False when the chart could not be stored.
-    bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push = {});
-    // A chart committed with the rows just loaded for it (one undo step).
-    void commitWithRows(const chart::Chart& chart, const QString& actionName, std::shared_ptr<const ChartData> rows,
-        Completion completion);
+    // An edited chart committed as it is (one undo step), with the states it
+    // was made for (the item's when none); the page keeps the rows it has.
+    // False when the chart could not be stored.
+    bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push = {},
+        const std::optional<ExplorationChartStates>& states = std::nullopt);
+    // A chart committed with the states and the rows just loaded for it (one
+    // undo step).
+    void commitWithRows(const chart::Chart& chart, const ExplorationChartStates& states, const QString& actionName,
+        std::shared_ptr<const ChartData> rows, Completion completion);
 
     // Every chart for the chart view goes through these: in data mode with
     // the interactions and the gutter's strip, in editing mode without.

@@ -1,19 +1,20 @@
 #pragma once
 // The popover of one Filter shelf pill: the column's filter panel working on
-// the exploration's filter (its rule store), which the user may tear off
-// into a window of its own. Every Apply and Clear is told at once
-// (onFilterChange: the chart is drawn again); when the popover closes, or
-// its torn-off window does, editing ends: a column left without a condition
-// leaves the filter and onClose is told.
+// the exploration's filter as the tab shows it (read), which the user may
+// tear off into a window of its own. Every Apply and Clear is written at
+// once (write: the chart is drawn again under it); when the popover closes,
+// or its torn-off window does, editing ends: the filter is written once
+// more, a column left without a condition taken out of it, and onClose is
+// told.
 //
 // The popover's button is never shown: the popover stands beside the pill it
 // was opened from. It lives in the shelf (pills are rebuilt by every refresh,
 // the popover stays).
 //
-// Main thread only. The chart and the frame outlive it.
+// Main thread only. The frame outlives it.
 
-#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/Exploration/ExplorationFilterRuleStore.h"
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 
 #include <QObject>
@@ -31,8 +32,8 @@ class ExplorationFilterPopover final : public QObject {
     Q_OBJECT
 
 public:
-    ExplorationFilterPopover(std::shared_ptr<DataChart> exploration, std::shared_ptr<DataFrame> sourceFrame,
-        std::string column, QWidget* host, std::function<void()> onFilterChange, std::function<void()> onClose);
+    ExplorationFilterPopover(ExplorationFilterRuleStore::Read read, ExplorationFilterRuleStore::Write write,
+        std::shared_ptr<DataFrame> sourceFrame, std::string column, QWidget* host, std::function<void()> onClose);
     ~ExplorationFilterPopover() override;
 
     [[nodiscard]] const std::string& column() const noexcept { return m_column; }
@@ -48,10 +49,10 @@ private:
     [[nodiscard]] QWidget* makePanel();
     void finishEditing();
 
-    std::shared_ptr<DataChart> m_exploration;
+    ExplorationFilterRuleStore::Read m_read;
+    ExplorationFilterRuleStore::Write m_write;
     std::shared_ptr<DataFrame> m_frame;
     std::string m_column;
-    std::function<void()> m_onFilterChange;
     std::function<void()> m_onClose;
     QPointer<Popover> m_popover;
     QPointer<FilterPanelMainView> m_panel;

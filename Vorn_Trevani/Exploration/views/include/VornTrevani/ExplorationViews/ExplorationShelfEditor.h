@@ -6,14 +6,20 @@
 // the chart page's resolver, the answer rebuilds the chart's first mark,
 // and the chart's rows load for the commit (ExplorationChartLoading). Each
 // edit is one undo step under its name ("Change Aggregate", "Change
-// Granularity", "Change Series", "Change Series Layout", …) and stands only
-// with its chart: a dropped, failed or refused edit puts the shelves back,
-// also when the tab closed meanwhile.
+// Granularity", "Change Series", "Change Series Layout", …).
+//
+// The editor owns the edit in flight: its states (shelves, aggregation,
+// filters, chart type) are kept here, shown by the shelves and the toolbar,
+// and reach the chart item only with the commit of the chart made for them.
+// So the document never holds a layout its chart lacks — not while the edit
+// resolves (a save then writes what is committed), not after a dropped,
+// failed or refused edit (nothing was written), not when the tab closed
+// meanwhile. A newer edit starts from the one in flight.
 //
 // Main thread only. Made and owned by the tab's controller, which outlives it.
 
 #include "VornTrevani/Charts/ShelfLayout.h"
-#include "VornTrevani/Exploration/ExplorationChartType.h"
+#include "VornTrevani/Exploration/ExplorationChartStates.h"
 #include "VornTrevani/Exploration/ExplorationFilterCommands.h"
 #include "VornTrevani/Exploration/ExplorationShelfEdits.h"
 
@@ -42,8 +48,12 @@ public:
     using Completion = std::function<void(bool committed)>;
 
     explicit ExplorationShelfEditor(ExplorationContentController& content);
-    // Pending resolutions are told false (their shelves go back on the item).
+    // Pending resolutions are told false.
     ~ExplorationShelfEditor() override;
+
+    // The states the shelves show: the edit in flight's, else the item's.
+    [[nodiscard]] ExplorationChartStates shownStates() const;
+    [[nodiscard]] bool hasEditInFlight() const noexcept { return m_inFlight.has_value(); }
 
     // Binds `column` to the shelf (none clears it): an axis shelf takes it as
     // the user's binding (its partner on the same axis is cleared), the
@@ -51,7 +61,7 @@ public:
     // completion is called once, true when the chart was committed.
     void bindColumn(ExplorationShelfKey shelf, std::optional<std::string> column,
         std::optional<QString> actionName = std::nullopt, Completion completion = {});
-    // The column bound to an axis shelf, if any.
+    // The column shown bound to an axis shelf, if any.
     [[nodiscard]] std::optional<std::string> boundColumn(ExplorationShelfKey shelf) const;
 
     // The shelf edits of the shelves' pills and the columns list, each
@@ -77,7 +87,10 @@ public:
     // ("Change Chart Type", or the given name). The completion is called
     // once: true when a chart was committed in the type (false also when the
     // type is the current one or there is no chart).
-    [[nodiscard]] ExplorationChartType chartType() const noexcept { return m_chartType; }
+    [[nodiscard]] ExplorationChartType chartType() const noexcept
+    {
+        return m_inFlight ? m_inFlight->states.chartType : m_chartType;
+    }
     void setChartType(ExplorationChartType type) { changeChartType(type); }
     void changeChartType(ExplorationChartType type, std::optional<QString> actionName = std::nullopt,
         Completion completion = {});
@@ -87,40 +100,50 @@ public:
     // resolved again.
     void replaceShelfColumn(const std::string& oldName, const std::string& newName);
 
-    // ---- the Filter shelf: each edit stores the filter on the chart item
-    // and draws the chart again under it, one undo step ("Update Filter");
-    // an edit whose chart is not committed is put back.
+    // ---- the Filter shelf: each edit draws the chart again under the
+    // filter, which goes on the chart item with it, one undo step ("Update
+    // Filter", or the given name).
     [[nodiscard]] std::vector<FilterShelfEntry> filterShelfEntries() const;
     // Adds the column (once); none empties the filter.
     void addFilterColumn(const std::optional<std::string>& column);
     void removeFilter(const std::string& column);
-    // The filter state on the item changed (the popover's panel wrote it).
-    void applyFilterState();
+    // The filter as the popover's panel or the assistant wrote it; without a
+    // chart it is stored at once. The completion is called once: true when
+    // a chart was committed under it.
+    void editFilters(ExplorationFilterState filters, std::optional<QString> actionName = std::nullopt,
+        Completion completion = {});
     // The source frame the filter's values are read from.
     [[nodiscard]] std::shared_ptr<DataFrame> filterSourceFrame() const;
 
-    // `chart` resolved under the item's current shelves, aggregates and
-    // filters, its rows loaded and committed (one undo step).
-    void resolveChart(const chart::Chart& chart, const QString& actionName, Completion completion);
-
 signals:
-    // The shelf layout the tab shows may have changed (a commit, an undo, a
-    // put-back edit).
+    // The shelf layout the tab shows may have changed (an edit begun, ended,
+    // committed or undone).
     void shelvesChanged();
     void chartTypeChanged(vorn::ExplorationChartType type);
 
 private:
-    void applyResolution(const chart::ResolvedLayout& answer, const chart::Chart& chart, const QString& actionName,
-        Completion completion);
-    // The edit's completion, telling the shelves when it put the layout back.
-    [[nodiscard]] Completion shelvesFollow(Completion completion);
+    struct EditInFlight {
+        uint64_t ticket = 0;
+        ExplorationChartStates states;
+    };
+    enum class Road { resolve, load };
+    // `states` become the edit in flight and `chart` is resolved under them
+    // (or only its rows loaded), then committed with them.
+    void beginEdit(const chart::Chart& chart, const ExplorationChartStates& states, const QString& actionName,
+        Completion completion, Road road = Road::resolve);
+    void endEdit(uint64_t ticket, bool committed, ExplorationChartType type);
+    // The shelves and the chart type follow whatever `change` does.
+    void showing(const std::function<void()>& change);
+    void applyResolution(const chart::ResolvedLayout& answer, const chart::Chart& chart,
+        ExplorationChartStates states, const QString& actionName, Completion completion);
 
     ExplorationContentController& m_content;
     ExplorationShelfEdits m_shelfEdits;
     ShelfLayoutResolver* m_resolver = nullptr;
+    // The type of the committed chart (the tab's, recorded with each step).
     ExplorationChartType m_chartType = ExplorationChartType::automatic;
-    // The filter the last committed chart was drawn under.
-    std::optional<ExplorationFilterState> m_committedFilter;
+    std::optional<EditInFlight> m_inFlight;
+    uint64_t m_lastTicket = 0;
 };
 
 } // namespace vorn
