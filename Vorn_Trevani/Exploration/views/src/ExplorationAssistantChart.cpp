@@ -293,10 +293,7 @@ std::optional<AssistantChartRefusal> ExplorationAssistantChart::staleRefusal(int
 
 bool ExplorationAssistantChart::sourceHasColumn(const std::string& column) const
 {
-    for (const SchemaItem& item : m_controller.loading().sourceColumns())
-        if (item.name == column)
-            return true;
-    return false;
+    return m_controller.loading().sourceColumnFacts().has(column);
 }
 
 void ExplorationAssistantChart::awaitRendererReady(std::function<void(bool)> done)

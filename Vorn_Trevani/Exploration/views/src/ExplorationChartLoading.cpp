@@ -28,15 +28,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(explorationLoadLog, "vorn.exploration")
 
-std::optional<DataKind> kindOfType(const CastableType& type)
-{
-    if (type.isDate())
-        return DataKind::temporal;
-    if (type.isNumeric())
-        return DataKind::numeric;
-    return DataKind::categorical;
-}
-
 std::string frameNameOr(const QPointer<Document>& document, const Uuid& id)
 {
     const auto frame = document ? std::dynamic_pointer_cast<DataFrame>(document->item(id)) : nullptr;
@@ -286,14 +277,6 @@ std::vector<SchemaItem> ExplorationChartLoading::sourceColumns() const
     return frame->state()->schema->columns;
 }
 
-std::optional<DataKind> ExplorationChartLoading::kindOf(const std::string& column) const
-{
-    for (const SchemaItem& item : sourceColumns())
-        if (item.name == column)
-            return kindOfType(item.type);
-    return std::nullopt;
-}
-
 namespace {
 
 // What a chart bound to a query reads: the result's flow once its columns
@@ -387,9 +370,7 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationCha
     std::vector<std::string> lookups;
     for (const RequestColumn& column : columns)
         lookups.push_back(column.lookup);
-    std::vector<std::string> available;
-    for (const SchemaItem& item : sourceColumns())
-        available.push_back(item.name);
+    const std::vector<std::string> available = sourceColumnFacts().names();
     if (stoppedForMissingColumns(missingChartColumns(aggregate, shelfColumns, columns, available), chart, states,
             purpose, actionName, finish))
         return;

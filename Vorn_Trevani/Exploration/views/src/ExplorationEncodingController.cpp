@@ -101,13 +101,8 @@ std::optional<EncodingQuestion> ExplorationEncodingController::question(const st
     const auto& live = m_content.chartCommit().liveChart();
     if (!live)
         return std::nullopt;
-    const std::vector<SchemaItem> columns = m_content.loading().sourceColumns();
-    auto typeOf = [&columns](const std::string& name) -> std::optional<CastableType> {
-        for (const SchemaItem& item : columns)
-            if (item.name == name)
-                return item.type;
-        return std::nullopt;
-    };
+    const SourceColumnFacts columns = m_content.loading().sourceColumnFacts();
+    auto typeOf = [&columns](const std::string& name) { return columns.typeOf(name); };
     // The source's value counts give the distinct counts, when they were
     // computed (a frame read straight, not a query over it).
     std::vector<ValueCountsColumnPtr> counts;
@@ -355,9 +350,7 @@ void ExplorationEncodingController::applyPlan(const EncodingPlan& plan, const st
     }
     const auto frame = sourceFrame();
     DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
-    std::vector<std::string> available;
-    for (const SchemaItem& item : m_content.loading().sourceColumns())
-        available.push_back(item.name);
+    const std::vector<std::string> available = m_content.loading().sourceColumnFacts().names();
     const ChartQueryFlow flow = frame && frame->flowDataFrame()
         ? chartQueryFlow(frame->flowDataFrame(),
               available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),

@@ -811,12 +811,7 @@ void ExplorationPage::wireShelves()
     // aggregations a pill offers and the columns a series takes.
     m_shelves->setColumnTypeProvider([controller = QPointer<ExplorationContentController>(m_controller)](
                                          const std::string& name) -> std::optional<CastableType> {
-        if (!controller)
-            return std::nullopt;
-        for (const SchemaItem& column : controller->loading().sourceColumns())
-            if (column.name == name)
-                return column.type;
-        return std::nullopt;
+        return controller ? controller->loading().sourceColumnFacts().typeOf(name) : std::nullopt;
     });
     ExplorationShelfEditor& editor = m_controller->shelves();
     connect(m_shelves, &ExplorationShelvesView::columnChangeRequested, &editor,
@@ -854,18 +849,15 @@ void ExplorationPage::showShelves()
     m_toolbar->setSwapEnabled(m_controller->axes().canSwapAxes());
     m_toolbar->setChartCommandsEnabled(live.has_value());
     if (m_shelves) {
-        const auto columns = m_controller->loading().sourceColumns();
+        const SourceColumnFacts columns = m_controller->loading().sourceColumnFacts();
         QStringList available;
-        for (const SchemaItem& column : columns)
+        for (const SchemaItem& column : columns.columns())
             available.append(QString::fromStdString(column.name));
         // The columns the chart reads that its source lacks (as the last load
         // found them), and the attributes on columns the source's schema lacks.
         std::set<std::string> missing = m_controller->loading().missingSourceColumns();
         const auto attributes = m_encodings->encodingAttributes();
-        const auto lost = [&](const std::string& name) {
-            return !columns.empty()
-                && std::none_of(columns.begin(), columns.end(), [&](const SchemaItem& c) { return c.name == name; });
-        };
+        const auto lost = [&](const std::string& name) { return !columns.empty() && !columns.has(name); };
         for (const ExplorationEncodingAttribute& attribute : attributes)
             if (lost(attribute.columnName))
                 missing.insert(attribute.columnName);
@@ -878,12 +870,7 @@ void ExplorationPage::showShelves()
                 missing.insert(entry.column);
         m_shelves->setDatasetFrameId(m_exploration->datasetFrameId());
         m_shelves->setAvailableSourceColumns(available);
-        const auto typeOf = [&columns](const std::string& name) -> std::optional<CastableType> {
-            for (const SchemaItem& column : columns)
-                if (column.name == name)
-                    return column.type;
-            return std::nullopt;
-        };
+        const auto typeOf = [&columns](const std::string& name) { return columns.typeOf(name); };
         const ExplorationChartStates shown = m_controller->shelves().shownStates();
         m_shelves->updateShelves(shelvesDisplay(shown.shelfLayout, shown.aggregate, live, typeOf, missing));
         m_shelves->updateFilters(filters, missing);

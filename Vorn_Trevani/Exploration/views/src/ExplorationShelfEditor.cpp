@@ -32,12 +32,7 @@ ExplorationShelfEditor::ExplorationShelfEditor(ExplorationContentController& con
     auto facts = [this] {
         ExplorationChartLoading& loading = m_content.loading();
         ShelfSourceFacts out;
-        out.typeOf = [columns = loading.sourceColumns()](const std::string& name) -> std::optional<CastableType> {
-            for (const SchemaItem& item : columns)
-                if (item.name == name)
-                    return item.type;
-            return std::nullopt;
-        };
+        out.typeOf = [columns = loading.sourceColumnFacts()](const std::string& name) { return columns.typeOf(name); };
         out.distinctCountOf = [](const std::string&) -> std::optional<int64_t> { return std::nullopt; };
         Document* document = m_content.document();
         if (const auto bound = loading.boundDynamicFrame()) {

@@ -16,6 +16,7 @@
 
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
+#include "VornTrevani/Exploration/SourceColumnFacts.h"
 
 #include <ChartSpec/Chart/Chart.h>
 #include <VornCore/Foundation/Uuid.h>
@@ -48,7 +49,13 @@ public:
     // The source frame's columns as last computed (empty until then); a
     // chart bound to a query reads its result's.
     [[nodiscard]] std::vector<SchemaItem> sourceColumns() const;
-    [[nodiscard]] std::optional<chart::DataKind> kindOf(const std::string& column) const;
+    // What those columns say: which there are, their types and kinds (every
+    // role of the tab asks these here).
+    [[nodiscard]] SourceColumnFacts sourceColumnFacts() const { return SourceColumnFacts(sourceColumns()); }
+    [[nodiscard]] std::optional<chart::DataKind> kindOf(const std::string& column) const
+    {
+        return sourceColumnFacts().kindOf(column);
+    }
     [[nodiscard]] std::shared_ptr<DataFrame> sourceFrame() const;
     // The chart's dynamic frame when the document has it.
     [[nodiscard]] std::optional<Uuid> boundDynamicFrame() const;
