@@ -11,6 +11,7 @@
 #include "DocumentScene.h"
 #include "Paired.h"
 
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"

@@ -16,9 +16,11 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 

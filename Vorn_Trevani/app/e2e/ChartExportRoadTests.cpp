@@ -24,6 +24,8 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"

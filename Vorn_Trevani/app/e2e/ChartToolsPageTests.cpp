@@ -14,8 +14,13 @@
 #include "VornTrevani/IntelligenceTools/FocusedIntelligenceChartTarget.h"
 
 #include "VornTrevani/Charts/ChartTabs.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"

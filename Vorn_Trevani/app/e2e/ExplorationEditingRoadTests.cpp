@@ -15,6 +15,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"

@@ -30,6 +30,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"

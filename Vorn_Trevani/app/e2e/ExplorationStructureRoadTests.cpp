@@ -23,6 +23,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"

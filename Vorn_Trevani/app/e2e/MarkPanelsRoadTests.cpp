@@ -42,6 +42,8 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"

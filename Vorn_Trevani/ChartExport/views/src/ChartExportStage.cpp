@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"

@@ -1,7 +1,10 @@
 #include "VornTrevani/ExplorationViews/ExplorationAxisCommands.h"
 
+#include "ChartSpec/Themes/ChartTheme.h"
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/AxisSwap.h"
 #include "VornTrevani/Exploration/CategoryScroll.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/SeriesColouring.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
@@ -62,7 +65,7 @@ void ExplorationAxisCommands::swapAxes()
         swappingChartAxes(*live), swappedStates.aggregate, swappedStates.shelfLayout, m_content.theme());
     // The swapped states reach the item only with the swapped chart, drawn
     // with the rows the page holds (the same rows: only their roles change).
-    m_content.commitChartKeepingRows(swapped, tr("Swap Axes"), {}, swappedStates);
+    m_content.commitChartKeepingRows(swapped, tr("Swap Axes"), {}, &swappedStates);
 }
 
 void ExplorationAxisCommands::zoomToFit()

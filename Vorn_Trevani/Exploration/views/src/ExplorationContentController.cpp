@@ -1,9 +1,14 @@
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 
 #include "ChartPreviewQueue.h"
 
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Controls/KeyboardKey.h"
+#include "VornTrevani/Exploration/ChartDataLoad.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
+#include "VornTrevani/Exploration/ExplorationInteractionReadout.h"
 #include "VornTrevani/ExplorationViews/ExplorationAxisCommands.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
@@ -14,6 +19,7 @@
 
 #include "VornCharts/ChartViewCore.h"
 
+#include <ChartSpec/Themes/ChartTheme.h>
 #include <ChartSpec/Themes/ChartThemes.h>
 
 #include <QGuiApplication>
@@ -76,7 +82,7 @@ ChartTheme ExplorationContentController::theme() const
 }
 
 bool ExplorationContentController::commitChartKeepingRows(const Chart& chart, const QString& actionName, PushOptions push,
-    const std::optional<ExplorationChartStates>& states)
+    const ExplorationChartStates* states)
 {
     m_keptRowsPush = std::move(push);
     const bool committed = m_commit->commitChart(chart, states ? *states : m_commit->itemStates(), actionName);
@@ -283,29 +289,36 @@ bool ExplorationContentController::handleInteractionShortcut(const QKeyEvent& ev
     return true;
 }
 
-ExplorationInteractionReadout::Sources ExplorationContentController::readoutSources() const
+namespace {
+
+ExplorationInteractionReadout::Sources readoutSourcesOf(const ChartViewCore* view, const ExplorationChartLoading& loading)
 {
     static const std::optional<charts::ChartDataSummary> noSummary;
-    return ExplorationInteractionReadout::sourcesOf(m_chartView ? m_chartView->dataSummary() : noSummary,
-        m_loading->sourceColumns());
+    return ExplorationInteractionReadout::sourcesOf(view ? view->dataSummary() : noSummary, loading.sourceColumns());
 }
 
-void ExplorationContentController::showReadout(const std::optional<ExplorationInteractionReadout::Content>& content)
+void showReadoutIn(ExplorationInteractionGutterView* gutter,
+    const std::optional<ExplorationInteractionReadout::Content>& content)
 {
-    if (!m_gutter)
+    if (!gutter)
         return;
     if (!content || (!content->primary && !content->secondary)) {
-        m_gutter->clearReadout();
+        gutter->clearReadout();
         return;
     }
-    m_gutter->showReadout(content->primary, content->secondary, content->position);
+    gutter->showReadout(content->primary, content->secondary, content->position);
 }
+
+} // namespace
 
 void ExplorationContentController::wireInteractionEvents()
 {
     ChartViewCore* core = m_chartView;
     namespace Readout = ExplorationInteractionReadout;
     using Interaction = ExplorationChartInteraction;
+    // What every readout reads, and where it goes.
+    auto sources = [this] { return readoutSourcesOf(m_chartView, *m_loading); };
+    auto show = [this](const std::optional<Readout::Content>& content) { showReadoutIn(m_gutter, content); };
     auto clearFor = [this](Interaction interaction) {
         return [this, interaction](const auto& configuration) {
             if (configuration.id == idOf(interaction) && m_gutter)
@@ -313,20 +326,18 @@ void ExplorationContentController::wireInteractionEvents()
         };
     };
     connect(core, &ChartViewCore::didHoverPoint, this,
-        [this](const PointHoverEvent& event, const PointHoverInteraction& interaction) {
+        [this, sources, show](const PointHoverEvent& event, const PointHoverInteraction& interaction) {
             if (interaction.id != idOf(Interaction::line))
                 return;
             const auto& live = m_commit->liveChart();
-            showReadout(live ? Readout::lineContent(event, *live, effectiveInteractionOrientation(), readoutSources())
-                             : std::nullopt);
+            show(live ? Readout::lineContent(event, *live, effectiveInteractionOrientation(), sources()) : std::nullopt);
         });
     connect(core, &ChartViewCore::didEndHover, this, clearFor(Interaction::line));
-    auto rangeReadout = [this](const RangeEvent& event, const RangeInteraction& interaction) {
+    auto rangeReadout = [this, sources, show](const RangeEvent& event, const RangeInteraction& interaction) {
         if (interaction.id != idOf(Interaction::rangeSelection))
             return false;
         const auto& live = m_commit->liveChart();
-        showReadout(live ? Readout::rangeContent(event, *live, effectiveInteractionOrientation(), readoutSources())
-                         : std::nullopt);
+        show(live ? Readout::rangeContent(event, *live, effectiveInteractionOrientation(), sources()) : std::nullopt);
         return true;
     };
     connect(core, &ChartViewCore::didDragRange, this, rangeReadout);
@@ -337,7 +348,7 @@ void ExplorationContentController::wireInteractionEvents()
         });
     connect(core, &ChartViewCore::didClearRange, this, clearFor(Interaction::rangeSelection));
     connect(core, &ChartViewCore::didSelectPoint, this,
-        [this](const PointSelectEvent& event, const PointSelectInteraction& interaction) {
+        [this, sources, show](const PointSelectEvent& event, const PointSelectInteraction& interaction) {
             if (interaction.id != idOf(Interaction::valueSelection) || !event.rowIndex)
                 return;
             const auto& live = m_commit->liveChart();
@@ -345,17 +356,15 @@ void ExplorationContentController::wireInteractionEvents()
             const double position = (orientation == ExplorationInteractionOrientation::vertical ? event.pointPixelX
                                                                                                 : event.pointPixelY)
                                         .value_or(0);
-            showReadout(live ? Readout::valueContent(*event.rowIndex, event.rowValues, *live, orientation, position,
-                                   readoutSources())
-                             : std::nullopt);
+            show(live ? Readout::valueContent(*event.rowIndex, event.rowValues, *live, orientation, position, sources())
+                      : std::nullopt);
         });
     connect(core, &ChartViewCore::didClearPointSelection, this, clearFor(Interaction::valueSelection));
-    auto boxReadout = [this](const RectSelectEvent& event, const RectSelectInteraction& interaction) {
+    auto boxReadout = [this, sources, show](const RectSelectEvent& event, const RectSelectInteraction& interaction) {
         if (interaction.id != idOf(Interaction::boxSelection))
             return false;
         const auto& live = m_commit->liveChart();
-        showReadout(live ? Readout::boxContent(event, *live, effectiveInteractionOrientation(), readoutSources())
-                         : std::nullopt);
+        show(live ? Readout::boxContent(event, *live, effectiveInteractionOrientation(), sources()) : std::nullopt);
         return true;
     };
     connect(core, &ChartViewCore::didDragRect, this, boxReadout);

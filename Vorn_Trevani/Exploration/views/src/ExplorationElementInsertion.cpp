@@ -1,9 +1,11 @@
 #include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
 #include "ChartColumnLookup.h"
 
+#include "ChartSpec/Themes/ChartTheme.h"
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Assets/ImageAssets.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/MainThread.h"

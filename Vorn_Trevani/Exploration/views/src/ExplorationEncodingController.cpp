@@ -1,13 +1,16 @@
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 
+#include "ChartSpec/Themes/ChartTheme.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/EncodingColumnRead.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
 #include "VornCharts/ChartViewCore.h"

@@ -1,7 +1,9 @@
 #include "VornTrevani/ExplorationViews/ExplorationItemContextMenu.h"
 
 #include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -3,11 +3,13 @@
 #include "ChartSpec/Codec/JsonCodec.h"
 #include "ChartPreviewQueue.h"
 
+#include "ChartSpec/Themes/ChartTheme.h"
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ChartItemClipboard.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/PlotMargins.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"

@@ -3,8 +3,10 @@
 #include "ChartColumnLookup.h"
 #include "ChartPreviewQueue.h"
 
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 
 #include "VornCharts/ChartViewCore.h"
 #include "VornTrevani/Assets/DocumentAssetStore.h"

@@ -11,6 +11,9 @@
 #include "VornTrevani/Exploration/ShelfLayoutResolver.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "ChartSpec/Themes/ChartTheme.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Charts/FirstMarkColumns.h"
 

@@ -5,8 +5,11 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"

@@ -9,8 +9,11 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Charts/FirstMarkColumns.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 

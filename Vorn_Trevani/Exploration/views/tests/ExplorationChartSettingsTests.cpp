@@ -18,6 +18,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/PlotMargins.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPageRegistration.h"

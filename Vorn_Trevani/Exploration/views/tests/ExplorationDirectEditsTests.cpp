@@ -12,9 +12,11 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ChartGeometryEdits.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationEditingEventRouter.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"

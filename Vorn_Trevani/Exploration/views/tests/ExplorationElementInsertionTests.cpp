@@ -11,9 +11,13 @@
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationElementDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"

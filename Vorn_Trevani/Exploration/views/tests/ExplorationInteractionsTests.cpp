@@ -8,10 +8,14 @@
 
 #include "VornCore/Foundation/Json.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 

@@ -19,6 +19,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationCompositeNotice.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"

@@ -20,21 +20,8 @@
 // Main thread only. The document, the chart item and the chart view core
 // must outlive this object.
 
-#include "VornTrevani/Charts/DataChart.h"
-#include "VornTrevani/Charts/ExplorationInteractionState.h"
-#include "VornTrevani/Exploration/ChartDataLoad.h"
-#include "VornTrevani/Exploration/ExplorationChartCommit.h"
-#include "VornTrevani/Exploration/ExplorationInteractionReadout.h"
-
-#include "VornTrevani/ExplorationViews/ExplorationAxisCommands.h"
-#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
-#include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
-#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
-#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
-
-#include "ChartSpec/Patches/PropertyPatch.h"
-
-#include <ChartSpec/Themes/ChartTheme.h>
+#include <ChartSpec/Chart/Chart.h>
+#include <ChartSpec/Patches/PropertyPatch.h>
 
 #include <QObject>
 #include <QPointer>
@@ -52,12 +39,32 @@ class ChartViewCore;
 struct CachedSelection;
 }
 
+namespace vorn::chart {
+struct ChartTheme;
+struct InteractionEvent;
+}
+
+// The controller's header names its roles and values only: a source that
+// uses one includes its header.
 namespace vorn {
 
 using charts::ChartViewCore;
 class ChartPreviewQueue;
+class DataChart;
 class Document;
+class ExplorationAxisCommands;
+class ExplorationChartCommit;
+class ExplorationChartLoading;
+class ExplorationElementInsertion;
 class ExplorationInteractionGutterView;
+class ExplorationItemEdits;
+class ExplorationShelfEditor;
+struct ChartData;
+struct ExplorationChartStates;
+struct ExplorationInteractionState;
+struct ZoomTarget;
+enum class ExplorationChartInteraction;
+enum class ExplorationInteractionOrientation;
 
 class ExplorationContentController final : public QObject {
     Q_OBJECT
@@ -96,7 +103,7 @@ public:
     // was made for (the item's when none); the page keeps the rows it has.
     // False when the chart could not be stored.
     bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push = {},
-        const std::optional<ExplorationChartStates>& states = std::nullopt);
+        const ExplorationChartStates* states = nullptr);
     // A chart committed with the states and the rows just loaded for it (one
     // undo step).
     void commitWithRows(const chart::Chart& chart, const ExplorationChartStates& states, const QString& actionName,
@@ -172,8 +179,6 @@ private:
     void waitForPageIfNeeded();
     void wireInteractionEvents();
     void interactionStateEdited(const ExplorationInteractionState& state, bool clearReadout);
-    void showReadout(const std::optional<ExplorationInteractionReadout::Content>& content);
-    [[nodiscard]] ExplorationInteractionReadout::Sources readoutSources() const;
 
     QPointer<Document> m_document;
     std::shared_ptr<DataChart> m_exploration;
