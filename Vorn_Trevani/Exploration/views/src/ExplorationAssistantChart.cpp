@@ -7,7 +7,7 @@
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/EncodingAttachment.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
-#include "VornTrevani/Exploration/ExplorationShelfEdits.h"
+#include "VornTrevani/Exploration/ShelfCommands.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
@@ -527,12 +527,12 @@ void ExplorationAssistantChart::changeSeries(const Change& change, const QString
             return done(noColumn(column));
         if (layout.seriesColumn == column)
             return done(Refusal::rejected("Series is already bound to " + quoted(column) + "."));
-        return m_controller.shelves().shelfEdits().setSeriesColumn(column, actionName, committed);
+        return m_controller.shelves().commands().setSeriesColumn(column, actionName, committed);
     }
     if (change.kind == Change::Kind::clearSeries) {
         if (!layout.seriesColumn)
             return done(Refusal::rejected("The chart has no active series to clear."));
-        return m_controller.shelves().shelfEdits().setSeriesColumn(std::nullopt, actionName, committed);
+        return m_controller.shelves().commands().setSeriesColumn(std::nullopt, actionName, committed);
     }
     if (!layout.seriesColumn)
         return done(Refusal::rejected("Set a series column before changing its layout."));
@@ -541,7 +541,7 @@ void ExplorationAssistantChart::changeSeries(const Change& change, const QString
         return done(Refusal::rejected("Unknown series layout " + quoted(change.name) + "."));
     if (layout.seriesLayout == *seriesLayout)
         return done(Refusal::rejected(couldNotApply));
-    m_controller.shelves().shelfEdits().setSeriesLayout(*seriesLayout, actionName, committed);
+    m_controller.shelves().commands().setSeriesLayout(*seriesLayout, actionName, committed);
 }
 
 void ExplorationAssistantChart::changeAggregation(const Change& change, const QString& actionName,
@@ -557,12 +557,12 @@ void ExplorationAssistantChart::changeAggregation(const Change& change, const QS
             if (!aggregation)
                 return done(Refusal::rejected("Unknown aggregate " + quoted(*change.aggregation) + "."));
         }
-        return m_controller.shelves().shelfEdits().setShelfAggregate(*shelf, aggregation, actionName, committed);
+        return m_controller.shelves().commands().setShelfAggregate(*shelf, aggregation, actionName, committed);
     }
     if (change.kind == Change::Kind::setGrouping) {
         if (change.column && !sourceHasColumn(*change.column))
             return done(noColumn(*change.column));
-        return m_controller.shelves().shelfEdits().addGroupColumn(change.column, actionName, committed);
+        return m_controller.shelves().commands().addGroupColumn(change.column, actionName, committed);
     }
     const DataChart& item = m_controller.exploration();
     const std::string column = change.column.value_or("");
@@ -575,7 +575,7 @@ void ExplorationAssistantChart::changeAggregation(const Change& change, const QS
     const auto granularity = granularityNamed(change.granularity);
     if (!granularity)
         return done(Refusal::rejected("Unknown granularity " + quoted(change.granularity) + "."));
-    m_controller.shelves().shelfEdits().setGranularity(column, *granularity, actionName, committed);
+    m_controller.shelves().commands().setGranularity(column, *granularity, actionName, committed);
 }
 
 void ExplorationAssistantChart::changeVisual(const Change& change, const chart::Chart& live, const QString& actionName,
@@ -770,7 +770,7 @@ void ExplorationAssistantChart::performChanges(std::vector<Change> changes, cons
 void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& horizontalAxis, const std::string& verticalAxis,
     const std::optional<std::string>& series, const std::string& actionName, Done<bool> done)
 {
-    m_controller.shelves().shelfEdits().hydrateShelfLayoutIfNeeded();
+    m_controller.shelves().commands().hydrateShelfLayoutIfNeeded();
     std::vector<Change> changes;
     auto bind = [&](const char* shelf, const std::string& column) {
         if (m_controller.shelves().boundColumn(*axisShelf(shelf)) == column)

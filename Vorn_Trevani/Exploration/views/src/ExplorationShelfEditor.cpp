@@ -26,10 +26,10 @@ using namespace chart;
 ExplorationShelfEditor::ExplorationShelfEditor(ExplorationContentController& content)
     : QObject(&content)
     , m_content(content)
-    , m_shelfEdits(
+    , m_commands(
           content.chartCommit(),
           [this](const Chart& chart, const ExplorationChartStates& states, const QString& actionName,
-              ExplorationShelfEdits::Completion completion) { beginEdit(chart, states, actionName, std::move(completion)); },
+              ShelfCommands::Completion completion) { beginEdit(chart, states, actionName, std::move(completion)); },
           [this] { return shownStates(); })
 {
     auto facts = [this] {
@@ -133,12 +133,12 @@ void ExplorationShelfEditor::endEdit(uint64_t ticket, bool committed, Exploratio
 
 void ExplorationShelfEditor::hydrateShelfLayoutIfNeeded()
 {
-    m_shelfEdits.hydrateShelfLayoutIfNeeded();
+    m_commands.hydrateShelfLayoutIfNeeded();
 }
 
 bool ExplorationShelfEditor::isShelfSuggested(ExplorationShelfKey shelf) const
 {
-    return m_shelfEdits.isShelfSuggested(shelf);
+    return m_commands.isShelfSuggested(shelf);
 }
 
 std::optional<std::string> ExplorationShelfEditor::boundColumn(ExplorationShelfKey shelf) const
@@ -159,7 +159,7 @@ void ExplorationShelfEditor::bindColumn(ExplorationShelfKey shelf, std::optional
         return;
     }
     if (shelf == ExplorationShelfKey::group) {
-        m_shelfEdits.addGroupColumn(column, actionName.value_or(tr("Update Grouping")), std::move(completion));
+        m_commands.addGroupColumn(column, actionName.value_or(tr("Update Grouping")), std::move(completion));
         emit shelvesChanged();
         return;
     }
@@ -188,32 +188,32 @@ void ExplorationShelfEditor::bindColumn(ExplorationShelfKey shelf, std::optional
 void ExplorationShelfEditor::setShelfAggregate(ExplorationShelfKey shelf, std::optional<AggregationType> aggregation,
     Completion completion)
 {
-    m_shelfEdits.setShelfAggregate(shelf, aggregation, tr("Change Aggregate"), std::move(completion));
+    m_commands.setShelfAggregate(shelf, aggregation, tr("Change Aggregate"), std::move(completion));
     emit shelvesChanged();
 }
 
 void ExplorationShelfEditor::changeGranularity(DateGroupGranularity granularity, const std::string& column,
     Completion completion)
 {
-    m_shelfEdits.setGranularity(column, granularity, tr("Change Granularity"), std::move(completion));
+    m_commands.setGranularity(column, granularity, tr("Change Granularity"), std::move(completion));
     emit shelvesChanged();
 }
 
 void ExplorationShelfEditor::setSeriesColumn(std::optional<std::string> column, Completion completion)
 {
-    m_shelfEdits.setSeriesColumn(std::move(column), tr("Change Series"), std::move(completion));
+    m_commands.setSeriesColumn(std::move(column), tr("Change Series"), std::move(completion));
     emit shelvesChanged();
 }
 
 void ExplorationShelfEditor::setSeriesLayout(SeriesLayout layout, Completion completion)
 {
-    m_shelfEdits.setSeriesLayout(layout, tr("Change Series Layout"), std::move(completion));
+    m_commands.setSeriesLayout(layout, tr("Change Series Layout"), std::move(completion));
     emit shelvesChanged();
 }
 
 void ExplorationShelfEditor::makeShelfPermanent(ExplorationShelfKey shelf)
 {
-    m_shelfEdits.makeShelfPermanent(shelf);
+    m_commands.makeShelfPermanent(shelf);
     emit shelvesChanged();
 }
 

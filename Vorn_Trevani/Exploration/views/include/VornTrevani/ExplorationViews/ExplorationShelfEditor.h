@@ -21,7 +21,7 @@
 #include "VornTrevani/Charts/ShelfLayout.h"
 #include "VornTrevani/Exploration/ExplorationChartStates.h"
 #include "VornTrevani/Exploration/ExplorationFilterCommands.h"
-#include "VornTrevani/Exploration/ExplorationShelfEdits.h"
+#include "VornTrevani/Exploration/ShelfCommands.h"
 
 #include <ChartSpec/Chart/Chart.h>
 #include <ChartSpec/Messages/ShelfMessages.h>
@@ -74,9 +74,9 @@ public:
     // A suggested shelf made the user's ("Make Permanent").
     void makeShelfPermanent(ExplorationShelfKey shelf);
     [[nodiscard]] bool isShelfSuggested(ExplorationShelfKey shelf) const;
-    // The shelf edits as the assistant's chart tools call them (their own
-    // action names and completions).
-    [[nodiscard]] ExplorationShelfEdits& shelfEdits() noexcept { return m_shelfEdits; }
+    // The shelf commands as the assistant's chart tools call them (their own
+    // action names and completions); their edits are this editor's.
+    [[nodiscard]] ShelfCommands& commands() noexcept { return m_commands; }
     // Once per tab: an empty layout filled from the live chart.
     void hydrateShelfLayoutIfNeeded();
 
@@ -138,7 +138,7 @@ private:
         ExplorationChartStates states, const QString& actionName, Completion completion);
 
     ExplorationContentController& m_content;
-    ExplorationShelfEdits m_shelfEdits;
+    ShelfCommands m_commands;
     ShelfLayoutResolver* m_resolver = nullptr;
     // The type of the committed chart (the tab's, recorded with each step).
     ExplorationChartType m_chartType = ExplorationChartType::automatic;

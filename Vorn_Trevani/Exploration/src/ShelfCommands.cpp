@@ -1,4 +1,4 @@
-#include "VornTrevani/Exploration/ExplorationShelfEdits.h"
+#include "VornTrevani/Exploration/ShelfCommands.h"
 
 #include "VornTrevani/Exploration/ShelfLayoutEdits.h"
 
@@ -12,7 +12,7 @@ namespace vorn {
 
 namespace {
 
-void finish(const ExplorationShelfEdits::Completion& completion, bool committed)
+void finish(const ShelfCommands::Completion& completion, bool committed)
 {
     if (completion)
         completion(committed);
@@ -20,26 +20,26 @@ void finish(const ExplorationShelfEdits::Completion& completion, bool committed)
 
 } // namespace
 
-ExplorationShelfEdits::ExplorationShelfEdits(ExplorationChartCommit& commit, Resolve resolve, Current current)
+ShelfCommands::ShelfCommands(ExplorationChartCommit& commit, Resolve resolve, Current current)
     : m_commit(commit)
     , m_resolve(std::move(resolve))
     , m_current(std::move(current))
 {
 }
 
-ExplorationChartStates ExplorationShelfEdits::current() const
+ExplorationChartStates ShelfCommands::current() const
 {
     return m_current ? m_current() : m_commit.itemStates();
 }
 
-ExplorationChartStates ExplorationShelfEdits::withLayout(ShelfLayout edited) const
+ExplorationChartStates ShelfCommands::withLayout(ShelfLayout edited) const
 {
     ExplorationChartStates states = current();
     states.shelfLayout = std::move(edited);
     return states;
 }
 
-void ExplorationShelfEdits::hydrateShelfLayoutIfNeeded()
+void ShelfCommands::hydrateShelfLayoutIfNeeded()
 {
     if (m_didHydrate || !m_commit.liveChart())
         return;
@@ -51,13 +51,13 @@ void ExplorationShelfEdits::hydrateShelfLayoutIfNeeded()
     }
 }
 
-bool ExplorationShelfEdits::isShelfSuggested(ExplorationShelfKey shelf) const
+bool ShelfCommands::isShelfSuggested(ExplorationShelfKey shelf) const
 {
     const ExplorationChartStates states = current();
     return vorn::isShelfSuggested(states.shelfLayout, states.aggregate, shelf);
 }
 
-void ExplorationShelfEdits::makeShelfPermanent(ExplorationShelfKey shelf)
+void ShelfCommands::makeShelfPermanent(ExplorationShelfKey shelf)
 {
     hydrateShelfLayoutIfNeeded();
     const ExplorationChartStates states = current();
@@ -68,10 +68,10 @@ void ExplorationShelfEdits::makeShelfPermanent(ExplorationShelfKey shelf)
         return;
     // The chart already shows this content: committed as it is, no resolution.
     commitEdited(m_commit.liveChart(), *permanent,
-        QCoreApplication::translate("ExplorationShelfEdits", "Make Permanent"), {});
+        QCoreApplication::translate("ShelfCommands", "Make Permanent"), {});
 }
 
-void ExplorationShelfEdits::commitEdited(const std::optional<chart::Chart>& chart, const ShelfLayout& edited,
+void ShelfCommands::commitEdited(const std::optional<chart::Chart>& chart, const ShelfLayout& edited,
     const QString& actionName, const Completion& completion)
 {
     if (!chart) {
@@ -82,7 +82,7 @@ void ExplorationShelfEdits::commitEdited(const std::optional<chart::Chart>& char
     m_commit.commitChart(*chart, withLayout(edited), actionName, completion);
 }
 
-void ExplorationShelfEdits::resolveEdited(const ShelfLayout& edited, const QString& actionName,
+void ShelfCommands::resolveEdited(const ShelfLayout& edited, const QString& actionName,
     const Completion& completion)
 {
     if (!m_commit.liveChart()) {
@@ -93,7 +93,7 @@ void ExplorationShelfEdits::resolveEdited(const ShelfLayout& edited, const QStri
     m_resolve(*m_commit.liveChart(), withLayout(edited), actionName, completion);
 }
 
-void ExplorationShelfEdits::setSeriesColumn(std::optional<std::string> column, const QString& actionName,
+void ShelfCommands::setSeriesColumn(std::optional<std::string> column, const QString& actionName,
     const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
@@ -109,7 +109,7 @@ void ExplorationShelfEdits::setSeriesColumn(std::optional<std::string> column, c
     resolveEdited(edited, actionName, completion);
 }
 
-void ExplorationShelfEdits::setShelfAggregate(ExplorationShelfKey shelf, std::optional<AggregationType> aggregation,
+void ShelfCommands::setShelfAggregate(ExplorationShelfKey shelf, std::optional<AggregationType> aggregation,
     const QString& actionName, const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
@@ -128,7 +128,7 @@ void ExplorationShelfEdits::setShelfAggregate(ExplorationShelfKey shelf, std::op
     resolveEdited(edited, actionName, completion);
 }
 
-void ExplorationShelfEdits::addGroupColumn(std::optional<std::string> column, const QString& actionName,
+void ShelfCommands::addGroupColumn(std::optional<std::string> column, const QString& actionName,
     const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
@@ -141,7 +141,7 @@ void ExplorationShelfEdits::addGroupColumn(std::optional<std::string> column, co
     resolveEdited(edited, actionName, completion);
 }
 
-void ExplorationShelfEdits::setGranularity(const std::string& column, DateGroupGranularity granularity,
+void ShelfCommands::setGranularity(const std::string& column, DateGroupGranularity granularity,
     const QString& actionName, const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
@@ -158,7 +158,7 @@ void ExplorationShelfEdits::setGranularity(const std::string& column, DateGroupG
     resolveEdited(edited, actionName, completion);
 }
 
-void ExplorationShelfEdits::setSeriesLayout(chart::SeriesLayout layout, const QString& actionName,
+void ShelfCommands::setSeriesLayout(chart::SeriesLayout layout, const QString& actionName,
     const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();

@@ -2,7 +2,7 @@
 // and redo with the states the chart was made for, and the item untouched
 // while an edit resolves and when nothing is committed.
 
-#include "VornTrevani/Exploration/ExplorationShelfEdits.h"
+#include "VornTrevani/Exploration/ShelfCommands.h"
 
 #include "VornCore/Foundation/Json.h"
 #include <VornTrevani/Platform/ObservableUndoManager.h>
@@ -40,9 +40,9 @@ struct Fixture {
         commit = std::make_unique<ExplorationChartCommit>(*item, &undo);
         // The resolution answers when the test says: true commits the
         // chart with the edit's states, as the tab's resolution does.
-        edits = std::make_unique<ExplorationShelfEdits>(*commit,
+        edits = std::make_unique<ShelfCommands>(*commit,
             [this](const Chart& chart, const ExplorationChartStates& states, const QString& name,
-                ExplorationShelfEdits::Completion done) {
+                ShelfCommands::Completion done) {
                 resolvedChart = chart;
                 resolvedName = name;
                 resolvedStates = states;
@@ -58,16 +58,16 @@ struct Fixture {
     ObservableUndoManager undo;
     DataChartPtr item;
     std::unique_ptr<ExplorationChartCommit> commit;
-    std::unique_ptr<ExplorationShelfEdits> edits;
+    std::unique_ptr<ShelfCommands> edits;
     std::optional<Chart> resolvedChart;
     QString resolvedName;
     ExplorationChartStates resolvedStates;
-    ExplorationShelfEdits::Completion pending;
+    ShelfCommands::Completion pending;
 };
 
 struct Calls {
     std::vector<bool> answers;
-    ExplorationShelfEdits::Completion completion()
+    ShelfCommands::Completion completion()
     {
         return [this](bool committed) { answers.push_back(committed); };
     }
@@ -75,7 +75,7 @@ struct Calls {
 
 } // namespace
 
-TEST(ExplorationShelfEdits, FillsTheLayoutOnceFromTheLiveChart)
+TEST(ShelfCommands, FillsTheLayoutOnceFromTheLiveChart)
 {
     Fixture f(barChart());
     f.edits->hydrateShelfLayoutIfNeeded();
@@ -89,7 +89,7 @@ TEST(ExplorationShelfEdits, FillsTheLayoutOnceFromTheLiveChart)
     EXPECT_EQ(f.item->shelfLayout(), cleared) << "once per editor";
 }
 
-TEST(ExplorationShelfEdits, MakePermanentCommitsAndUndoRestoresTheLayoutWithTheChart)
+TEST(ShelfCommands, MakePermanentCommitsAndUndoRestoresTheLayoutWithTheChart)
 {
     const Chart chart = barChart();
     ExplorationAggregateState state;
@@ -121,7 +121,7 @@ TEST(ExplorationShelfEdits, MakePermanentCommitsAndUndoRestoresTheLayoutWithTheC
     EXPECT_EQ(pushed.size(), 3u);
 }
 
-TEST(ExplorationShelfEdits, SeriesColumnResolvesAndOnlyItsCommitWritesTheItem)
+TEST(ShelfCommands, SeriesColumnResolvesAndOnlyItsCommitWritesTheItem)
 {
     Fixture f(barChart());
     Calls calls;
@@ -144,7 +144,7 @@ TEST(ExplorationShelfEdits, SeriesColumnResolvesAndOnlyItsCommitWritesTheItem)
     EXPECT_EQ(calls.answers.back(), true);
 }
 
-TEST(ExplorationShelfEdits, SeriesLayoutCommitsTheFirstSeriesOrOnlyRecordsTheLayout)
+TEST(ShelfCommands, SeriesLayoutCommitsTheFirstSeriesOrOnlyRecordsTheLayout)
 {
     Fixture f(barChart({{"R", SeriesLayout::stacked}, {"Q", SeriesLayout::stacked}}));
     Calls calls;
@@ -212,7 +212,7 @@ TEST(ExplorationChartCommit, AStoredChartWithoutCategoryWindowsIsRewrittenOnceWh
     EXPECT_EQ(*again.liveChart(), *f.commit->liveChart());
 }
 
-TEST(ExplorationShelfEdits, AggregatesBindAnEmptyShelfAndGroupColumnsAlwaysResolve)
+TEST(ShelfCommands, AggregatesBindAnEmptyShelfAndGroupColumnsAlwaysResolve)
 {
     ExplorationAggregateState state;
     state.measureSourceColumns["right"] = "M";
@@ -257,14 +257,14 @@ TEST(ExplorationShelfEdits, AggregatesBindAnEmptyShelfAndGroupColumnsAlwaysResol
     EXPECT_EQ(calls.answers, (std::vector<bool> {true, true, true, true, true, false, false}));
 }
 
-TEST(ExplorationShelfEdits, WithoutALiveChartOnlyTheLayoutChanges)
+TEST(ShelfCommands, WithoutALiveChartOnlyTheLayoutChanges)
 {
     const DataChartPtr item = DataChart::make(nullptr);
     ObservableUndoManager undo;
     ExplorationChartCommit commit(*item, &undo);
     bool resolved = false;
-    ExplorationShelfEdits edits(commit,
-        [&](const Chart&, const ExplorationChartStates&, const QString&, ExplorationShelfEdits::Completion) { resolved = true; });
+    ShelfCommands edits(commit,
+        [&](const Chart&, const ExplorationChartStates&, const QString&, ShelfCommands::Completion) { resolved = true; });
     Calls calls;
     edits.setSeriesColumn(std::string("R"), "Change Series", calls.completion());
     edits.addGroupColumn(std::string("G"), "Update Grouping", calls.completion());

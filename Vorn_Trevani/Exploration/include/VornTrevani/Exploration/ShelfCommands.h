@@ -1,8 +1,12 @@
 #pragma once
-// The shelf edits of an exploration that the shelves, the columns list and
-// the assistant call: filling an empty layout from the chart once, telling
-// suggested shelf content, making it permanent ("Make Permanent"), and the
-// series column and series layout. Every edit but the question fills the
+// What each shelf command of an exploration changes — the commands the
+// shelves, the columns list and the assistant give: filling an empty layout
+// from the chart once, telling suggested shelf content, making it permanent
+// ("Make Permanent"), a shelf's aggregate, a grouping column, a date
+// granularity, and the series column and series layout. Each turns the
+// current states into the edited ones; who keeps the edit in flight and
+// sees it resolved is the caller (the chart tab's ExplorationShelfEditor).
+// Every command but the question fills the
 // layout first. An edit starts from the current states (the edit in
 // flight's, else the item's) and hands its edited states on; they reach the
 // chart item only with the chart committed for them, so an edit whose
@@ -27,14 +31,14 @@
 
 namespace vorn {
 
-class ExplorationShelfEdits {
+class ShelfCommands {
 public:
     using Completion = ExplorationChartCommit::Completion;
     using Resolve = std::function<void(const chart::Chart& chart, const ExplorationChartStates& states,
         const QString& actionName, Completion completion)>;
     using Current = std::function<ExplorationChartStates()>;
 
-    ExplorationShelfEdits(ExplorationChartCommit& commit, Resolve resolve, Current current = {});
+    ShelfCommands(ExplorationChartCommit& commit, Resolve resolve, Current current = {});
 
     // Once per editor, and only once there is a live chart.
     void hydrateShelfLayoutIfNeeded();
