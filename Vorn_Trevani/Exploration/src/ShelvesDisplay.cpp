@@ -93,4 +93,24 @@ ShelvesDisplay shelvesDisplay(const ShelfLayout& layout, const ExplorationAggreg
     return out;
 }
 
+std::set<std::string> lostShelfColumns(std::set<std::string> missingAtLoad, const SourceColumnFacts& source,
+    const ShelfLayout& layout, const ExplorationFilterState& filters,
+    const std::vector<ExplorationEncodingAttribute>& attributes)
+{
+    if (source.empty())
+        return missingAtLoad; // nothing to tell a lost column from yet
+    const auto noteIfLost = [&](const std::string& column) {
+        if (!source.has(column))
+            missingAtLoad.insert(column);
+    };
+    for (const ExplorationEncodingAttribute& attribute : attributes)
+        noteIfLost(attribute.columnName);
+    for (const ExplorationShelfKey shelf : axisShelves)
+        if (const auto binding = layout.binding(shelf))
+            noteIfLost(binding->column);
+    for (const auto& entry : filters.entries)
+        noteIfLost(entry.column);
+    return missingAtLoad;
+}
+
 } // namespace vorn

@@ -181,3 +181,25 @@ TEST(ShelvesDisplay, AColumnOnTheTopShelfFillsTheTopSlotOnly)
     EXPECT_EQ(display.axes.at(ExplorationShelfKey::left).column, std::optional<std::string>("price"));
     EXPECT_TRUE(display.axes.at(ExplorationShelfKey::left).isSuggested) << "nothing bound there: the system placed it";
 }
+
+// Lost columns come from the last load and, once the source's columns are
+// known, from every shelf, filter and attribute naming one it lacks.
+TEST(ShelvesDisplay, LostColumnsAreThoseTheSourceLacksWhereverTheyAreNamed)
+{
+    ShelfLayout layout;
+    layout.setBinding(std::string("region"), ItemOrigin::user, ExplorationShelfKey::bottom);
+    layout.setBinding(std::string("gone_axis"), ItemOrigin::user, ExplorationShelfKey::left);
+    ExplorationFilterState filters;
+    filters.addEntry("gone_filter");
+    filters.addEntry("price");
+    const std::vector<ExplorationEncodingAttribute> attributes {
+        {"mark", EncodingChannel::color, "gone_colour"}, {"mark", EncodingChannel::size, "price"}};
+    const SourceColumnFacts source({SchemaItem("region", CastableType(CastableTypeId::String), "VARCHAR"),
+        SchemaItem("price", CastableType(CastableTypeId::Double), "DOUBLE")});
+
+    EXPECT_EQ(lostShelfColumns({"from_load"}, source, layout, filters, attributes),
+        (std::set<std::string> {"from_load", "gone_axis", "gone_colour", "gone_filter"}));
+    EXPECT_EQ(lostShelfColumns({"from_load"}, SourceColumnFacts(), layout, filters, attributes),
+        std::set<std::string> {"from_load"})
+        << "before the source's columns are known nothing else counts as lost";
+}

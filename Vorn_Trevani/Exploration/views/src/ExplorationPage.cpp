@@ -860,25 +860,14 @@ void ExplorationPage::showShelves()
         QStringList available;
         for (const SchemaItem& column : columns.columns())
             available.append(QString::fromStdString(column.name));
-        // The columns the chart reads that its source lacks (as the last load
-        // found them), and the attributes on columns the source's schema lacks.
-        std::set<std::string> missing = m_controller->loading().missingSourceColumns();
         const auto attributes = m_encodings->encodingAttributes();
-        const auto lost = [&](const std::string& name) { return !columns.empty() && !columns.has(name); };
-        for (const ExplorationEncodingAttribute& attribute : attributes)
-            if (lost(attribute.columnName))
-                missing.insert(attribute.columnName);
-        for (const ExplorationShelfKey shelf : axisShelves)
-            if (const auto column = m_controller->shelves().boundColumn(shelf); column && lost(*column))
-                missing.insert(*column);
+        const ExplorationChartStates shown = m_controller->shelves().shownStates();
         const std::vector<FilterShelfEntry> filters = m_controller->shelves().filterShelfEntries();
-        for (const FilterShelfEntry& entry : filters)
-            if (lost(entry.column))
-                missing.insert(entry.column);
+        const std::set<std::string> missing = lostShelfColumns(m_controller->loading().missingSourceColumns(), columns,
+            shown.shelfLayout, shown.filters, attributes);
         m_shelves->setDatasetFrameId(m_exploration->datasetFrameId());
         m_shelves->setAvailableSourceColumns(available);
         const auto typeOf = [&columns](const std::string& name) { return columns.typeOf(name); };
-        const ExplorationChartStates shown = m_controller->shelves().shownStates();
         m_shelves->updateShelves(shelvesDisplay(shown.shelfLayout, shown.aggregate, live, typeOf, missing));
         m_shelves->updateFilters(filters, missing);
         m_shelves->updateAttributes(attributes, missing);

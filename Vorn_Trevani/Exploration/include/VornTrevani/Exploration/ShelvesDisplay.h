@@ -11,6 +11,8 @@
 // Pure values; any thread.
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ExplorationEncodingAttribute.h"
+#include "VornTrevani/Exploration/SourceColumnFacts.h"
 
 #include <ChartSpec/Chart/Chart.h>
 #include <ChartSpec/Messages/EncodingMessages.h>
@@ -57,6 +59,13 @@ using ColumnTypeLookup = std::function<std::optional<CastableType>(const std::st
 // The same for a layout and aggregation not (yet) the item's: an edit's.
 [[nodiscard]] ShelvesDisplay shelvesDisplay(const ShelfLayout& layout, const ExplorationAggregateState& state,
     const std::optional<chart::Chart>& live, const ColumnTypeLookup& typeOf, const std::set<std::string>& missing);
+
+// The columns the shelves draw as lost: those the last load found missing
+// and, once the source's columns are known, every axis binding, filter
+// column and attribute column the source lacks.
+[[nodiscard]] std::set<std::string> lostShelfColumns(std::set<std::string> missingAtLoad, const SourceColumnFacts& source,
+    const ShelfLayout& layout, const ExplorationFilterState& filters,
+    const std::vector<ExplorationEncodingAttribute>& attributes);
 
 // The kind of the chart's first data mark, as the page names it.
 [[nodiscard]] std::optional<chart::MarkKind> firstMarkKind(const chart::Chart& chart);
