@@ -120,8 +120,8 @@ ExplorationChartLoading::ExplorationChartLoading(ExplorationContentController& c
 
 ExplorationChartLoading::~ExplorationChartLoading()
 {
-    // The loader tells its pending edits false as it goes (which puts their
-    // shelves back on the item); the views hear nothing more.
+    // The loader tells its pending edits false as it goes (they wrote
+    // nothing, so nothing is undone); the views hear nothing more.
     blockSignals(true);
     delete m_loader;
     m_loader = nullptr;

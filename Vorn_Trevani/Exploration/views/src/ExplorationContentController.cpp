@@ -57,8 +57,8 @@ ExplorationContentController::ExplorationContentController(Document& document, s
 ExplorationContentController::~ExplorationContentController()
 {
     // The loads go first: their pending edits are told false while the shelf
-    // edits they put back still exist; then the resolutions. The views hear
-    // nothing more from a controller that is going.
+    // editor that keeps them in flight still exists; then the resolutions.
+    // The views hear nothing more from a controller that is going.
     blockSignals(true);
     delete m_loading;
     m_loading = nullptr;
