@@ -351,8 +351,8 @@ void ExplorationAssistantChart::intelligenceChartOutline(Done<IntelligenceChartS
                 if (!outline)
                     return done(Refusal::unavailable());
                 std::string text = outline->toStdString();
-                const DataChart& item = self->m_controller.exploration();
-                const auto lines = assistantStateLines(item.shelfLayout(), item.aggregateState(), item.filterState());
+                const ExplorationChartStates shown = self->m_controller.shelves().shownStates();
+                const auto lines = assistantStateLines(shown.shelfLayout, shown.aggregate, shown.filters);
                 for (const std::string& line : lines)
                     text += "\n" + line;
                 done(IntelligenceChartSnapshot {self->chartId(), read, std::move(text)});
@@ -520,7 +520,7 @@ void ExplorationAssistantChart::changeAxis(const Change& change, const QString& 
 void ExplorationAssistantChart::changeSeries(const Change& change, const QString& actionName, const Committed& committed,
     const ChangeDone& done)
 {
-    const ShelfLayout& layout = m_controller.exploration().shelfLayout();
+    const ShelfLayout layout = m_controller.shelves().shownStates().shelfLayout;
     if (change.kind == Change::Kind::setSeries) {
         const std::string column = change.column.value_or("");
         if (!sourceHasColumn(column))
@@ -564,10 +564,10 @@ void ExplorationAssistantChart::changeAggregation(const Change& change, const QS
             return done(noColumn(*change.column));
         return m_controller.shelves().commands().addGroupColumn(change.column, actionName, committed);
     }
-    const DataChart& item = m_controller.exploration();
+    const ExplorationChartStates shown = m_controller.shelves().shownStates();
     const std::string column = change.column.value_or("");
-    const auto& explicitColumns = item.shelfLayout().explicitGroupColumns;
-    const auto& grouping = item.aggregateState().groupingColumns;
+    const auto& explicitColumns = shown.shelfLayout.explicitGroupColumns;
+    const auto& grouping = shown.aggregate.groupingColumns;
     if (std::find(explicitColumns.begin(), explicitColumns.end(), column) == explicitColumns.end()
         && std::find(grouping.begin(), grouping.end(), column) == grouping.end())
         return done(Refusal::rejected(
@@ -581,12 +581,12 @@ void ExplorationAssistantChart::changeAggregation(const Change& change, const QS
 void ExplorationAssistantChart::changeVisual(const Change& change, const chart::Chart& live, const QString& actionName,
     const Committed& committed, const ChangeDone& done)
 {
-    const DataChart& item = m_controller.exploration();
+    const ExplorationChartStates shown = m_controller.shelves().shownStates();
     if (change.kind == Change::Kind::clearVisual) {
         if (!isVisualChannel(change.channel))
             return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
         const chart::EncodingChannel channel = channelNamed(change.channel);
-        const auto attributes = encodingAttributes(live, item.aggregateState());
+        const auto attributes = encodingAttributes(live, shown.aggregate);
         const bool bound = std::any_of(attributes.begin(), attributes.end(),
             [&](const ExplorationEncodingAttribute& a) { return a.markId == change.markId && a.channel == channel; });
         if (!bound)
@@ -600,7 +600,7 @@ void ExplorationAssistantChart::changeVisual(const Change& change, const chart::
         return done(noColumn(change.column.value_or("")));
     if (!isVisualChannel(change.channel))
         return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
-    if (change.channel == "color" && item.shelfLayout().seriesColumn)
+    if (change.channel == "color" && shown.shelfLayout.seriesColumn)
         return done(Refusal::rejected("Clear the active series before replacing its color encoding."));
     if (!m_encodings)
         return done(Refusal::rejected("Binding a column to a mark's " + change.channel
@@ -783,7 +783,7 @@ void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& hor
     };
     bind("bottom", horizontalAxis);
     bind("left", verticalAxis);
-    if (series && m_controller.exploration().shelfLayout().seriesColumn != *series) {
+    if (series && m_controller.shelves().shownStates().shelfLayout.seriesColumn != *series) {
         Change change;
         change.kind = Change::Kind::setSeries;
         change.column = *series;
