@@ -10,6 +10,7 @@
 #include "LocalFileReader.h"
 #include "RemotePlanning.h"
 #include "StepCompiler.h"
+#include "StepLiveness.h"
 #include "UserQueryRewriter.h"
 
 #include "Sql/RemoteTableSql.h"
@@ -439,6 +440,9 @@ private:
             composed.reset();
         };
         std::vector<std::string> tieBreakers;
+        // A step that changes only a column nothing after it reads is not
+        // written: DuckDB would parse and plan it only to drop it.
+        const std::vector<bool> unread = stepsReadByNothing(steps);
         for (size_t i = begin; i < end; ++i) {
             checkCancelled();
             if (std::find(compiled.remoteSteps.begin(), compiled.remoteSteps.end(), i) != compiled.remoteSteps.end()) {
@@ -451,6 +455,13 @@ private:
             }
             try {
                 const std::string input = compiled.cte;
+                if (unread[i]) {
+                    // Compiled all the same, for the failure it may raise,
+                    // with values no placeholder reads.
+                    ParameterList unused;
+                    (void)compileStep(steps[i], input, compiled.columns, unused, m_connection);
+                    continue;
+                }
                 const bool sortsAGroupBy = !tieBreakers.empty();
                 StepSql step = compileStep(steps[i], input, compiled.columns, m_parameters, m_connection, tieBreakers);
                 tieBreakers.clear();

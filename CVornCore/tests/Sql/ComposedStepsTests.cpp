@@ -183,8 +183,67 @@ std::vector<ComposedCase> composedCases()
         CAnyTransform(CGroupByTransform({"kind"}, {{"total", CAggregateType::Sum}, {"N", CAggregateType::Count}}, {})),
         CAnyTransform(CSortTransform({{"total-Sum", CSortOrder::descending}}))};
 
+    // A cycle of the kinds that keep the rows' shape, cleaning a column
+    // (q"x) that the summary at the end never reads, repeated.
+    std::vector<CAnyTransform> cleanedAndDropped;
+    for (int i = 0; i < 3; ++i) {
+        const std::string suffix = std::to_string(i);
+        const std::vector<CAnyTransform> cycle = {filter("N", greaterThan, num(0)),
+            CAnyTransform(CTrimTransform("q\"x", {}, {})), CAnyTransform(CCapitalizeTransform("q\"x", {}, {})),
+            CAnyTransform(CLowercaseTransform("q\"x", {}, {})), text("q\"x"),
+            CAnyTransform(CNullifyValuesTransform("q\"x", {CAnyDBValue("n" + suffix)}, {CFilterRule{"N", 5, {num(0)}}})),
+            CAnyTransform(CReplaceValuesTransform("q\"x", {{CAnyDBValue("r" + suffix), str("R")}}, {})),
+            CAnyTransform(CMergeValuesTransform("q\"x", {CAnyDBValue("m" + suffix), str("P")}, str("PM"), {})),
+            cast("N", CCastableTypeId::BIGINT), custom("t", "N * 2"), renamed("t", "u"),
+            CAnyTransform(CReorderColumnsTransform({"u", "a"})),
+            CAnyTransform(CColumnOrderTransform({"a", "u", "N", "b b", "q\"x"})), CAnyTransform(CDeleteColumnsTransform({"u"})),
+            CAnyTransform(CKeepColumnsTransform({"a", "N", "b b", "q\"x"}))};
+        cleanedAndDropped.insert(cleanedAndDropped.end(), cycle.begin(), cycle.end());
+    }
+    cleanedAndDropped.push_back(CAnyTransform(CGroupByTransform({"a"}, {{"b b", CAggregateType::Sum}, {"N", CAggregateType::Count}}, {})));
+    cleanedAndDropped.push_back(CAnyTransform(CSortTransform({{"N-Count", CSortOrder::descending}})));
+
     return {
         {"EveryStepKindInARealisticOrder", everyKind, 4},
+        // The cleaning of the column nothing reads is not written at all
+        // (but the first text step on it, which fails on a column that is
+        // not text): the repeats stay in one run.
+        {"ACycleCleaningAColumnTheSummaryNeverReads", cleanedAndDropped, 3},
+        // Steps on a column nothing seems to read that still give the rows.
+        {"ACleanedColumnRenamedIntoTheResult",
+            {CAnyTransform(CReplaceValuesTransform("q\"x", {{str("r"), str("s")}}, {})), renamed("q\"x", "kind"),
+                CAnyTransform(CDeleteColumnsTransform({"b b"}))},
+            2},
+        {"ACleanedColumnFilteredThenDeleted",
+            {CAnyTransform(CMergeValuesTransform("q\"x", {str("r")}, str("R"), {})), filter("q\"x", equals, str("R")),
+                CAnyTransform(CDeleteColumnsTransform({"q\"x"}))},
+            2},
+        {"ACleanedColumnReadByANewColumnThenDeleted",
+            {CAnyTransform(CNullifyValuesTransform("a", {str("x")}, {})), custom("k", "coalesce(A, 'none')"),
+                CAnyTransform(CKeepColumnsTransform({"k", "N"}))},
+            3},
+        {"ACleanedColumnReadByAPatternThenDeleted",
+            {CAnyTransform(CReplaceValuesTransform("q\"x", {{str("r"), str("s")}}, {})), custom("c", "COLUMNS('^q') || 'k'"),
+                CAnyTransform(CDeleteColumnsTransform({"q\"x"}))},
+            3},
+        {"ACleanedColumnSortedThenDeleted",
+            {CAnyTransform(CReplaceValuesTransform("b b", {{num(10), num(99)}}, {})),
+                CAnyTransform(CSortTransform({{"b b", CSortOrder::descending}})), CAnyTransform(CDeleteColumnsTransform({"b b"}))},
+            3},
+        {"ACleanedColumnKeysTheDuplicatesThenDeleted",
+            {CAnyTransform(CMergeValuesTransform("q\"x", {str("r"), str("r ")}, str("R"), {})),
+                CAnyTransform(CDropDuplicatesTransform({"q\"x"}, CDropDuplicatesKeep::none)),
+                CAnyTransform(CKeepColumnsTransform({"N"}))},
+            4},
+        {"ACleanedColumnGroupedBy",
+            {CAnyTransform(CNullifyValuesTransform("q\"x", {str("r")}, {})), cast("b b", CCastableTypeId::DOUBLE),
+                CAnyTransform(CGroupByTransform({"q\"x"}, {{"b b", CAggregateType::Sum}}, {}))},
+            2},
+        // The cleaned column goes; another takes its name and stays.
+        {"ACleanedColumnWhoseNameAnotherTakes",
+            {CAnyTransform(CReplaceValuesTransform("a", {{str("x"), str("y")}}, {})), renamed("a", "t"), renamed("b b", "a"),
+                CAnyTransform(CReplaceValuesTransform("a", {{num(10), num(11)}}, {})), CAnyTransform(CDeleteColumnsTransform({"t"}))},
+            2},
         // The sort joins the group-by's SELECT, where its key names the
         // aggregate, not the input column of the same name.
         {"ASortAfterAGroupByOrdersByItsAggregateNotAnInputOfItsName",
@@ -277,6 +336,29 @@ std::vector<ComposedCase> composedCases()
     };
 }
 
+// Steps on columns nothing later reads that fail as the steps one after the
+// other fail: a text step on a column that is not text (DuckDB refuses it
+// while binding), a step on a column the frame does not have.
+struct FailingCase {
+    const char* name;
+    std::vector<CAnyTransform> steps;
+};
+
+std::vector<FailingCase> failingCases()
+{
+    return {
+        {"TextStepOnANumberThenGrouped", {text("N"), CAnyTransform(CGroupByTransform({"a"}, {}, {}))}},
+        {"TextStepAfterACastThenGrouped",
+            {text("q\"x"), cast("q\"x", CCastableTypeId::BIGINT), CAnyTransform(CLowercaseTransform("q\"x", {}, {})),
+                CAnyTransform(CGroupByTransform({"a"}, {}, {}))}},
+        {"TextStepOnARenamedNumberThenGrouped",
+            {text("a"), renamed("a", "t"), renamed("N", "a"), CAnyTransform(CTrimTransform("a", {}, {})),
+                CAnyTransform(CGroupByTransform({"t"}, {}, {}))}},
+        {"ValueStepOnAMissingColumnThenDeleted",
+            {CAnyTransform(CNullifyValuesTransform("nope", {num(1)}, {})), CAnyTransform(CDeleteColumnsTransform({"a"}))}},
+    };
+}
+
 // A long pipeline against the one SELECT a person would write for it.
 struct HandWrittenCase {
     const char* name;
@@ -352,6 +434,7 @@ std::vector<HandWrittenCase> handWrittenCases()
 }
 
 class ComposedSteps : public DataFolderTest, public ::testing::WithParamInterface<ComposedCase> {};
+class UnreadStepsThatFail : public DataFolderTest, public ::testing::WithParamInterface<FailingCase> {};
 class ComposedAsWritten : public DataFolderTest, public ::testing::WithParamInterface<HandWrittenCase> {};
 class ComposedUserText : public DataFolderTest {};
 class ComposedConditions : public DataFolderTest {};
@@ -377,6 +460,17 @@ TEST_P(ComposedSteps, GiveWhatTheStepsGiveOneAfterTheOther)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComposedSteps, ::testing::ValuesIn(composedCases()),
     [](const ::testing::TestParamInfo<ComposedCase>& row) { return std::string(row.param.name); });
+
+TEST_P(UnreadStepsThatFail, FailAsTheStepsOneAfterTheOther)
+{
+    const std::string file = write("t.parquet", "SELECT * FROM (VALUES ('1', 10, ' p ', 1), ('x', 20, 'r ', 2)) AS t(a, \"b b\", \"q\"\"x\", N)");
+    const Outcome composed = outcomeOf(*localFrame(file, GetParam().steps));
+    EXPECT_EQ(composed, outcomeOf(stepByStep(file, GetParam().steps)));
+    EXPECT_FALSE(composed.failure.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadStepsThatFail, ::testing::ValuesIn(failingCases()),
+    [](const ::testing::TestParamInfo<FailingCase>& row) { return std::string(row.param.name); });
 
 // A long pipeline gives the rows, names, order and types of the one SELECT
 // that does its work, binding a value per distinct condition of a SELECT
