@@ -116,4 +116,22 @@ std::string quotedList(const std::vector<std::string>& names)
 
 void invalidStep(std::string message) { throw EngineFailure(errorcode::queryInvalidStep, std::move(message)); }
 
+bool operandBefore(const SqlScan& scan, std::string_view text, size_t index,
+    const std::function<bool(std::string_view)>& wordIsOperand)
+{
+    if (index == 0)
+        return false;
+    const SqlToken& before = scan.tokens[index - 1];
+    const std::string_view token = before.text(text);
+    switch (before.kind) {
+    case SqlTokenKind::number:
+    case SqlTokenKind::string:
+    case SqlTokenKind::parameter:
+    case SqlTokenKind::quotedIdentifier: return true;
+    case SqlTokenKind::symbol: return token == ")" || token == "]";
+    case SqlTokenKind::word: return wordIsOperand(token);
+    }
+    return false;
+}
+
 } // namespace cvorn::sqlcompile

@@ -4,8 +4,10 @@
 #include "CVornCore/Records/CAnyDBValue.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
+#include "CVornCore/Sql/SqlTokenizer.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,5 +72,13 @@ void requireNonEmptyName(std::string_view name, std::string_view what);
 [[nodiscard]] std::string quotedList(const std::vector<std::string>& names);
 
 [[noreturn]] void invalidStep(std::string message);
+
+// Whether the token before token `index` of `scan` (over `text`) is an
+// operand (a value, a name, a closing parenthesis or bracket), which makes
+// a "*" there a multiplication; a star after anything else (an opening
+// parenthesis, a comma, a dot) reads every column. A word is an operand
+// where `wordIsOperand` says so.
+[[nodiscard]] bool operandBefore(const SqlScan& scan, std::string_view text, size_t index,
+    const std::function<bool(std::string_view)>& wordIsOperand);
 
 } // namespace cvorn::sqlcompile

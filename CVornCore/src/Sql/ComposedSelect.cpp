@@ -313,25 +313,8 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
     const SqlScan scan = scanSql(expression);
     if (scan.unterminated != SqlScan::Unterminated::none)
         return false;
-    // Whether the token before a "*" is an operand (a value, a column, a
-    // closing parenthesis or bracket), which makes it a multiplication; a
-    // star after anything else (an opening parenthesis, a comma, a dot, a
-    // word that is no column) is read as every column.
-    const auto operandBefore = [&](size_t index) {
-        if (index == 0)
-            return false;
-        const SqlToken& before = scan.tokens[index - 1];
-        const std::string_view text = before.text(expression);
-        switch (before.kind) {
-        case SqlTokenKind::number:
-        case SqlTokenKind::string:
-        case SqlTokenKind::parameter:
-        case SqlTokenKind::quotedIdentifier: return true;
-        case SqlTokenKind::symbol: return text == ")" || text == "]";
-        case SqlTokenKind::word: return columnNamed(text) || m_inputByName.contains(std::string(text));
-        }
-        return false;
-    };
+    // A word before a "*" is an operand where it is a column.
+    const auto wordIsOperand = [&](std::string_view word) { return columnNamed(word) || m_inputByName.contains(std::string(word)); };
     for (size_t index = 0; index < scan.tokens.size(); ++index) {
         const SqlToken& token = scan.tokens[index];
         std::string name;
@@ -346,7 +329,7 @@ bool ComposedSelect::readsInputColumnsOnly(const std::string& expression) const
         } else if (token.kind == SqlTokenKind::quotedIdentifier) {
             name = unquotedIdentifier(token.text(expression));
         } else if (token.kind == SqlTokenKind::symbol
-            && ((token.text(expression) == "*" && !operandBefore(index)) || token.text(expression) == "#")) {
+            && ((token.text(expression) == "*" && !operandBefore(scan, expression, index, wordIsOperand)) || token.text(expression) == "#")) {
             everyColumn = true;
         } else {
             continue;

@@ -82,28 +82,17 @@ void readExpression(const std::string& expression, Live& live)
         live.readEvery();
         return;
     }
-    // A "*" after an operand multiplies; anywhere else it may be a star.
-    const auto operandBefore = [&](size_t index) {
-        if (index == 0)
-            return false;
-        const SqlToken& before = scan.tokens[index - 1];
-        const std::string_view text = before.text(expression);
-        switch (before.kind) {
-        case SqlTokenKind::number:
-        case SqlTokenKind::string:
-        case SqlTokenKind::parameter:
-        case SqlTokenKind::quotedIdentifier: return true;
-        case SqlTokenKind::symbol: return text == ")" || text == "]";
-        case SqlTokenKind::word: return !sqlWordIs(text, "SELECT") && !sqlWordIs(text, "DISTINCT") && !sqlWordIs(text, "ALL");
-        }
-        return false;
+    // A "*" after an operand multiplies (a keyword that opens a select
+    // list or stands inside a call is none); anywhere else it may be a star.
+    const auto wordIsOperand = [](std::string_view word) {
+        return !sqlWordIs(word, "SELECT") && !sqlWordIs(word, "DISTINCT") && !sqlWordIs(word, "ALL");
     };
     std::vector<std::string> names;
     for (size_t index = 0; index < scan.tokens.size(); ++index) {
         const SqlToken& token = scan.tokens[index];
         const std::string_view text = token.text(expression);
         if ((token.kind == SqlTokenKind::word && sqlWordIs(text, "COLUMNS"))
-            || (token.kind == SqlTokenKind::symbol && ((text == "*" && !operandBefore(index)) || text == "#"))) {
+            || (token.kind == SqlTokenKind::symbol && ((text == "*" && !operandBefore(scan, expression, index, wordIsOperand)) || text == "#"))) {
             live.readEvery();
             return;
         }
