@@ -229,7 +229,7 @@ struct SelectionScene {
     [[nodiscard]] bool idle() const
     {
         const auto& frame = page->bottomPanel()->previewFrame();
-        const auto task = frame ? frame->activePreviewTask.lock() : nullptr;
+        const auto task = frame ? frameRunner(*frame).activePreviewTask() : nullptr;
         return (!task || task->hasEnded()) && (!frame || (!frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions))
             && !scene.engine().hasActiveTasks() && backgroundPool().activeThreadCount() == 0;
     }

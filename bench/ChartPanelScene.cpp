@@ -6,6 +6,8 @@
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ChartPanelsViews/MarkInspectorPanel.h"
 

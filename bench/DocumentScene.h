@@ -13,6 +13,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/FrameRunner.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -85,7 +86,7 @@ struct DocumentScene {
     bool waitForIdle() const
     {
         return runUntil([&] {
-            const auto task = frame->activePreviewTask.lock();
+            const auto task = frameRunner(*frame).activePreviewTask();
             return (!task || task->hasEnded()) && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions
                 && !engine().hasActiveTasks();
         });

@@ -43,7 +43,9 @@
 #include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
+#include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 
 #include "VornCharts/Views/ChartWebEngine.h"
 

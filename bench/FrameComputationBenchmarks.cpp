@@ -189,7 +189,7 @@ void BM_CancelLatency(benchmark::State& state)
         state.PauseTiming();
         scene.invalidate();
         scene.controller->computeFrame(true);
-        const auto task = scene.frame->activePreviewTask.lock();
+        const auto task = frameRunner(*scene.frame).activePreviewTask();
         const bool started = scene.runUntil([&] { return scene.engine().hasActiveTasks(); }, 60000);
         state.ResumeTiming();
         if (!started) {
