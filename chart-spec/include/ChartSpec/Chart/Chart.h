@@ -55,6 +55,7 @@ struct ChartAnimation {
     static ChartAnimation seconds(double seconds, Easing easing);
 
     friend bool operator==(const ChartAnimation&, const ChartAnimation&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(durationMs, easing); }
 };
 
@@ -98,6 +99,7 @@ struct Chart {
 
     // The coordinate system has one value and takes no part.
     friend bool operator==(const Chart&, const Chart&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(margin, background, data, items, interactions, animation); }
 };
 

@@ -89,6 +89,7 @@ public:
 
     // Same kind and equal as that kind.
     friend bool operator==(const ChartItem& a, const ChartItem& b);
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_item); }
 
 private:

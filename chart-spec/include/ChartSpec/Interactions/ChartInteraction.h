@@ -62,6 +62,7 @@ struct PointHoverChrome {
     bool showRules = true;
 
     friend bool operator==(const PointHoverChrome&, const PointHoverChrome&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(binEdges, binFill, ruleColor, ruleWidth, showRules); }
 };
 
@@ -79,6 +80,7 @@ struct PointHoverInteraction {
     std::optional<PointHoverChrome> hoverChrome;
 
     friend bool operator==(const PointHoverInteraction&, const PointHoverInteraction&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(id, radiusPx, emitLeave, mode, showIndicator, indicatorStyle, indicatorColor, indicatorWidth, haptics, hoverChrome);
@@ -100,6 +102,7 @@ struct RangeInteraction {
     double edgeStrokeWidth = 1;
 
     friend bool operator==(const RangeInteraction&, const RangeInteraction&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(id, orientation, dragThresholdPx, haptics, binEdges, suppressPeerChrome, selectionFill, dimOpacity,
@@ -117,6 +120,7 @@ struct RectSelectInteraction {
     double edgeStrokeWidth = 1;
 
     friend bool operator==(const RectSelectInteraction&, const RectSelectInteraction&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(id, dragThresholdPx, haptics, dimOpacity, edgeStroke, edgeStrokeWidth); }
 };
 
@@ -128,6 +132,7 @@ struct PointSelectInteraction {
     HapticConfig haptics;
 
     friend bool operator==(const PointSelectInteraction&, const PointSelectInteraction&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(id, radiusPx, dimOpacity, haptics); }
 };
 
@@ -162,6 +167,7 @@ public:
     }
 
     friend bool operator==(const ChartInteraction&, const ChartInteraction&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_interaction); }
 
 private:

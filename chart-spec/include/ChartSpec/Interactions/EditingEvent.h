@@ -46,6 +46,7 @@ struct ItemBounds {
     double width = 0;
     double height = 0;
     friend bool operator==(const ItemBounds&, const ItemBounds&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(x, y, width, height); }
 };
 
@@ -55,6 +56,7 @@ struct SelectionCapabilities {
     std::vector<SelectionResizeEdge> resizeEdges;
     std::optional<bool> rotatable;
     friend bool operator==(const SelectionCapabilities&, const SelectionCapabilities&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(movable, resizable, resizeEdges, rotatable); }
 };
 
@@ -69,6 +71,7 @@ struct SelectionChangedEvent {
     std::optional<double> domainMin;
     std::optional<double> domainMax;
     friend bool operator==(const SelectionChangedEvent&, const SelectionChangedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(itemId, itemType, zIndex, bounds, rotation, capabilities, domainMin, domainMax);
@@ -82,6 +85,7 @@ struct SelectionBoundsChangedEvent {
     std::optional<double> rotation;
     std::optional<bool> dragging;
     friend bool operator==(const SelectionBoundsChangedEvent&, const SelectionBoundsChangedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(itemId, bounds, rotation, dragging); }
 };
 
@@ -94,6 +98,7 @@ struct CornerRadiusChangedEvent {
     double bottomLeft = 0;
     bool committed = false;
     friend bool operator==(const CornerRadiusChangedEvent&, const CornerRadiusChangedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(itemId, topLeft, topRight, bottomRight, bottomLeft, committed); }
 };
 
@@ -104,6 +109,7 @@ struct AxisDomainChangedEvent {
     double max = 0;
     bool committed = false;
     friend bool operator==(const AxisDomainChangedEvent&, const AxisDomainChangedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(itemId, min, max, committed); }
 };
 
@@ -121,6 +127,7 @@ struct TextEditRequestedEvent {
     std::string color;
     std::string textAlign;
     friend bool operator==(const TextEditRequestedEvent&, const TextEditRequestedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(itemId, text, bounds, fontFamily, fontSize, fontWeight, italic, fixedWidth, rotation, color, textAlign);
@@ -132,6 +139,7 @@ struct TextEditCommittedEvent {
     std::string itemId;
     std::string text;
     friend bool operator==(const TextEditCommittedEvent&, const TextEditCommittedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(itemId, text); }
 };
 
@@ -143,6 +151,7 @@ struct ItemMovedEvent {
     double offsetY = 0;
     bool committed = false;
     friend bool operator==(const ItemMovedEvent&, const ItemMovedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(itemId, anchor, offsetX, offsetY, committed); }
 };
 
@@ -154,6 +163,7 @@ struct PlotMarginChangedEvent {
     double left = 0;
     bool committed = false;
     friend bool operator==(const PlotMarginChangedEvent&, const PlotMarginChangedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(top, right, bottom, left, committed); }
 };
 
@@ -163,6 +173,7 @@ struct AnnotationPlacedEvent {
     AnnotationAxis axis = AnnotationAxis::x;
     std::vector<double> values;
     friend bool operator==(const AnnotationPlacedEvent&, const AnnotationPlacedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(kind, axis, values); }
 };
 
@@ -173,6 +184,7 @@ struct AnnotationLabelMovedEvent {
     double offsetY = 0;
     bool committed = false;
     friend bool operator==(const AnnotationLabelMovedEvent&, const AnnotationLabelMovedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(labelId, offsetX, offsetY, committed); }
 };
 
@@ -183,6 +195,7 @@ struct AxisLabelMovedEvent {
     double offsetY = 0;
     bool committed = false;
     friend bool operator==(const AxisLabelMovedEvent&, const AxisLabelMovedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(axisId, offsetX, offsetY, committed); }
 };
 
@@ -193,6 +206,7 @@ struct AnnotationLineChangedEvent {
     double value = 0;
     bool committed = false;
     friend bool operator==(const AnnotationLineChangedEvent&, const AnnotationLineChangedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(annotationId, lineKey, value, committed); }
 };
 
@@ -204,6 +218,7 @@ struct LegendMetricChangedEvent {
     std::optional<double> gradientThickness;
     bool committed = false;
     friend bool operator==(const LegendMetricChangedEvent&, const LegendMetricChangedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(itemId, symbolSize, gradientLength, gradientThickness, committed); }
 };
 
@@ -216,12 +231,14 @@ struct MarkLabelPlacementChangedEvent {
     double offsetY = 0;
     bool committed = false;
     friend bool operator==(const MarkLabelPlacementChangedEvent&, const MarkLabelPlacementChangedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(itemId, anchor, inside, offsetX, offsetY, committed); }
 };
 
 struct SelectionClearedEvent {
     static constexpr std::string_view tag = "selectionCleared";
     friend bool operator==(const SelectionClearedEvent&, const SelectionClearedEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(); }
 };
 
@@ -238,6 +255,7 @@ struct EditingEvent {
         return std::get_if<Kind>(&event);
     }
     friend bool operator==(const EditingEvent&, const EditingEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(event); }
 };
 

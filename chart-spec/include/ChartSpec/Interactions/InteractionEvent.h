@@ -56,6 +56,7 @@ struct RangeEvent {
     double pixelMaxY = 0;
 
     friend bool operator==(const RangeEvent&, const RangeEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(interactionId, phase, x0, x1, count, pixelMinX, pixelMaxX, pixelMinY, pixelMaxY);
@@ -77,6 +78,7 @@ struct RectSelectEvent {
     double pixelMaxY = 0;
 
     friend bool operator==(const RectSelectEvent&, const RectSelectEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(interactionId, phase, x0, y0, x1, y1, count, pixelMinX, pixelMaxX, pixelMinY, pixelMaxY);
@@ -96,6 +98,7 @@ struct PointHoverEvent {
     std::optional<std::vector<RowValue>> rowValues;
 
     friend bool operator==(const PointHoverEvent&, const PointHoverEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(interactionId, phase, rowIndex, cursorPixelX, cursorPixelY, pointPixelX, pointPixelY, distancePx,
@@ -113,6 +116,7 @@ struct PointSelectEvent {
     std::optional<std::vector<RowValue>> rowValues;
 
     friend bool operator==(const PointSelectEvent&, const PointSelectEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(interactionId, phase, rowIndex, pointPixelX, pointPixelY, rowValues); }
 };
 
@@ -127,6 +131,7 @@ struct InteractionEvent {
     }
 
     friend bool operator==(const InteractionEvent&, const InteractionEvent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(event); }
 };
 

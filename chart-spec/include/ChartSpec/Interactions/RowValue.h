@@ -26,6 +26,7 @@ struct RowValue {
     [[nodiscard]] std::optional<std::variant<double, std::string>> value() const;
 
     friend bool operator==(const RowValue&, const RowValue&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(column, kind, number, string); }
 };
 

@@ -70,6 +70,7 @@ struct AnnotationItem : ChartItemFields {
     [[nodiscard]] std::vector<AnnotationSnapTarget> snapTargets() const;
 
     friend bool operator==(const AnnotationItem&, const AnnotationItem&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(),

@@ -59,6 +59,7 @@ struct AnnotationAnchorValue {
     [[nodiscard]] std::optional<std::string> categoryValue() const;
 
     friend bool operator==(const AnnotationAnchorValue&, const AnnotationAnchorValue&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -70,6 +71,7 @@ struct AnnotationLineStyle {
     bool visible = true;
 
     friend bool operator==(const AnnotationLineStyle&, const AnnotationLineStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(stroke, strokeWidth, dashArray, opacity, visible); }
 };
 
@@ -78,6 +80,7 @@ struct AnnotationAreaStyle {
     double opacity = 0.12;
 
     friend bool operator==(const AnnotationAreaStyle&, const AnnotationAreaStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(fill, opacity); }
 };
 
@@ -91,6 +94,7 @@ struct AnnotationBoxSides {
     static AnnotationBoxSides all(const AnnotationLineStyle& line) { return {line, line, line, line}; }
 
     friend bool operator==(const AnnotationBoxSides&, const AnnotationBoxSides&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(top, right, bottom, left); }
 };
 
@@ -104,6 +108,7 @@ struct AnnotationInteraction {
     HapticPattern haptic = HapticPattern::none;
 
     friend bool operator==(const AnnotationInteraction&, const AnnotationInteraction&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(hoverable, hoverStroke, selectable, selectionStroke, snapEnabled, snapRadiusPx, haptic);
@@ -119,6 +124,7 @@ struct AnnotationGeometry {
         AnnotationAnchorValue value;
         AnnotationLineStyle line;
         friend bool operator==(const Line&, const Line&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(axis, value, line); }
     };
     struct Range {
@@ -129,6 +135,7 @@ struct AnnotationGeometry {
         AnnotationLineStyle endLine;
         AnnotationAreaStyle area;
         friend bool operator==(const Range&, const Range&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(axis, start, end, startLine, endLine, area); }
     };
     struct Box {
@@ -139,6 +146,7 @@ struct AnnotationGeometry {
         AnnotationBoxSides sides;
         AnnotationAreaStyle area;
         friend bool operator==(const Box&, const Box&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(xStart, xEnd, yStart, yEnd, sides, area); }
     };
 
@@ -147,6 +155,7 @@ struct AnnotationGeometry {
     [[nodiscard]] AnnotationKind kind() const { return static_cast<AnnotationKind>(shape.index()); }
 
     friend bool operator==(const AnnotationGeometry&, const AnnotationGeometry&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(shape); }
 };
 
@@ -155,6 +164,7 @@ struct AnnotationSnapTarget {
     AnnotationAxis axis = AnnotationAxis::x;
     double value = 0;
     friend bool operator==(const AnnotationSnapTarget&, const AnnotationSnapTarget&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(axis, value); }
 };
 

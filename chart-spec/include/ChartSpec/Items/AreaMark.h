@@ -44,6 +44,7 @@ struct AreaMark : ChartItemFields {
     [[nodiscard]] std::vector<std::string> referencedFields() const;
 
     friend bool operator==(const AreaMark&, const AreaMark&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(),

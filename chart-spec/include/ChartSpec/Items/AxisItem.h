@@ -42,6 +42,7 @@ struct AxisItem : ChartItemFields {
     explicit AxisItem(ChartItemFields fields);
 
     friend bool operator==(const AxisItem&, const AxisItem&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(),

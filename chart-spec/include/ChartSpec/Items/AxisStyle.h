@@ -99,10 +99,12 @@ struct TickRotation {
     struct Fixed {
         double angle = 0;
         friend bool operator==(const Fixed&, const Fixed&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(angle); }
     };
     struct Auto {
         friend bool operator==(const Auto&, const Auto&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
 
@@ -112,6 +114,7 @@ struct TickRotation {
     static TickRotation automatic() { return {Auto {}}; }
 
     friend bool operator==(const TickRotation&, const TickRotation&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -149,6 +152,7 @@ struct AxisStyle {
     static const AxisStyle& defaultStyle();
 
     friend bool operator==(const AxisStyle&, const AxisStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(axisColor, textColor, tickFontSize, labelFontSize, tickFontFamily, labelFontFamily, axisWidth, tickLength,
@@ -173,6 +177,7 @@ struct AxisSort {
     }
 
     friend bool operator==(const AxisSort&, const AxisSort&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(by, order, field, aggregate); }
 };
 
@@ -188,6 +193,7 @@ struct AxisVisibleWindow {
     }
 
     friend bool operator==(const AxisVisibleWindow&, const AxisVisibleWindow&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(startIndex, count); }
 };
 

@@ -45,6 +45,7 @@ struct BarMark : ChartItemFields {
     [[nodiscard]] std::vector<std::string> referencedFields() const;
 
     friend bool operator==(const BarMark&, const BarMark&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(),

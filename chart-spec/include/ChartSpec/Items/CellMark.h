@@ -36,6 +36,7 @@ struct CellMark : ChartItemFields {
     [[nodiscard]] std::vector<std::string> referencedFields() const;
 
     friend bool operator==(const CellMark&, const CellMark&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(), std::tie(x, y, fill, stroke, strokeWidth, opacity, cornerRadius, label));

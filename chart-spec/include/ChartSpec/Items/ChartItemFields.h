@@ -38,6 +38,7 @@ public:
     bool positionPinned = false;
 
     friend bool operator==(const ChartItemFields&, const ChartItemFields&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_id, zIndex, visible, position, size, positionPinned); }
 
 private:

@@ -85,6 +85,7 @@ struct Font {
     bool italic = false;
 
     friend bool operator==(const Font&, const Font&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(family, size, weight, italic); }
 };
 
@@ -100,6 +101,7 @@ public:
     [[nodiscard]] const std::vector<double>& dashArray() const noexcept { return m_dashArray; }
 
     friend bool operator==(const StrokeStyle&, const StrokeStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_color, m_width, m_cap, m_join, m_dashArray); }
 
 private:

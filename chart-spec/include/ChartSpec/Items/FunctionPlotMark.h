@@ -52,6 +52,7 @@ struct FunctionPlotMark : ChartItemFields {
     explicit FunctionPlotMark(ChartItemFields fields);
 
     friend bool operator==(const FunctionPlotMark&, const FunctionPlotMark&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(),

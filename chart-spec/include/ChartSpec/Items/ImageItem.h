@@ -33,6 +33,7 @@ struct ImageStyle {
     double cornerRadius = 0;
 
     friend bool operator==(const ImageStyle&, const ImageStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(opacity, fit, cornerRadius); }
 };
 
@@ -50,6 +51,7 @@ struct ImageItem : ChartItemFields {
     explicit ImageItem(ChartItemFields fields);
 
     friend bool operator==(const ImageItem&, const ImageItem&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(), std::tie(assetId, naturalWidth, naturalHeight, rotation, style));

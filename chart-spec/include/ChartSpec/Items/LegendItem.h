@@ -72,6 +72,7 @@ struct LegendSource {
     LegendChannel channel = LegendChannel::color;
 
     friend bool operator==(const LegendSource&, const LegendSource&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(markId, channel); }
 };
 
@@ -97,6 +98,7 @@ struct LegendStyle {
     int64_t tickCount = 5;
 
     friend bool operator==(const LegendStyle&, const LegendStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(titleColor, titleFontSize, titleFontFamily, labelColor, labelFontSize, labelFontFamily, symbolSize,
@@ -126,6 +128,7 @@ struct LegendItem : ChartItemFields {
     explicit LegendItem(ChartItemFields fields);
 
     friend bool operator==(const LegendItem&, const LegendItem&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(),

@@ -41,6 +41,7 @@ struct LineMark : ChartItemFields {
     [[nodiscard]] std::vector<std::string> referencedFields() const;
 
     friend bool operator==(const LineMark&, const LineMark&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(),

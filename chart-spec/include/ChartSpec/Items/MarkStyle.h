@@ -42,6 +42,7 @@ public:
     [[nodiscard]] double opacity() const noexcept { return m_opacity; }
 
     friend bool operator==(const MarkStyle&, const MarkStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_fill, m_stroke, m_cornerRadius, m_shadow, m_opacity); }
 
 private:
@@ -58,12 +59,14 @@ struct TextBinding {
     struct Constant {
         std::string text;
         friend bool operator==(const Constant&, const Constant&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(text); }
     };
     struct Field {
         std::string name;
         TickFormat format;
         friend bool operator==(const Field&, const Field&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(name, format); }
     };
 
@@ -79,6 +82,7 @@ struct TextBinding {
     [[nodiscard]] const std::string* fieldName() const;
 
     friend bool operator==(const TextBinding&, const TextBinding&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(binding); }
 };
 
@@ -90,6 +94,7 @@ struct LabelPlacement {
     double offsetY = 0;
 
     friend bool operator==(const LabelPlacement&, const LabelPlacement&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(anchor, inside, offsetX, offsetY); }
 };
 
@@ -109,6 +114,7 @@ struct MarkLabel {
     double rotation = 0;
 
     friend bool operator==(const MarkLabel&, const MarkLabel&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(text, placement, font, color, opacity, rotation); }
 };
 

@@ -38,6 +38,7 @@ struct PointMark : ChartItemFields {
     [[nodiscard]] std::vector<std::string> referencedFields() const;
 
     friend bool operator==(const PointMark&, const PointMark&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(), std::tie(x, y, markerSize, shape, fill, stroke, strokeWidth, opacity, label));

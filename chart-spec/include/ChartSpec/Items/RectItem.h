@@ -20,6 +20,7 @@ struct RectItem : ChartItemFields {
     RectItem(ChartItemFields fields, MarkStyle style);
 
     friend bool operator==(const RectItem&, const RectItem&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tuple_cat(ChartItemFields::members(), std::tie(style)); }
 };
 

@@ -32,6 +32,7 @@ struct RuleMark : ChartItemFields {
     [[nodiscard]] std::vector<std::string> referencedFields() const;
 
     friend bool operator==(const RuleMark&, const RuleMark&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(), std::tie(x, y, stroke, strokeWidth, dashArray, opacity));

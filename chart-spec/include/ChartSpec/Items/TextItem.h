@@ -27,6 +27,7 @@ struct TextItem : ChartItemFields {
     explicit TextItem(ChartItemFields fields);
 
     friend bool operator==(const TextItem&, const TextItem&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tuple_cat(ChartItemFields::members(), std::tie(text, font, color, alignment, rotation, verticalAlignment));

@@ -70,6 +70,7 @@ struct ColumnStat {
     std::optional<bool> isInteger;
 
     friend bool operator==(const ColumnStat&, const ColumnStat&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(name, channel, kind, distinctCount, isInteger); }
 };
 
@@ -83,6 +84,7 @@ struct ClassifiedColumn {
     AdvisorColumnRole role = AdvisorColumnRole::dimension;
 
     friend bool operator==(const ClassifiedColumn&, const ClassifiedColumn&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(name, channel, kind, distinctCount, isInteger, role); }
 };
 
@@ -93,6 +95,7 @@ struct ShelfAggregate {
     AdvisorAggregateFunction function = AdvisorAggregateFunction::sum;
 
     friend bool operator==(const ShelfAggregate&, const ShelfAggregate&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(column, channel, function); }
 };
 
@@ -104,6 +107,7 @@ struct AggregationAdvice {
     std::optional<double> fanOut;
 
     friend bool operator==(const AggregationAdvice&, const AggregationAdvice&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(shouldAggregate, groupingColumns, shelfAggregates, reason, fanOut); }
 };
 
@@ -112,6 +116,7 @@ struct ClassifyColumnsQuery {
     std::vector<ColumnStat> columns;
 
     friend bool operator==(const ClassifyColumnsQuery&, const ClassifyColumnsQuery&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(rowCount, columns); }
 };
 
@@ -120,6 +125,7 @@ struct ClassifyColumnsResult {
     std::vector<ClassifiedColumn> classifications;
 
     friend bool operator==(const ClassifyColumnsResult&, const ClassifyColumnsResult&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(classifications); }
 };
 
@@ -129,6 +135,7 @@ struct AggregationAdviceQuery {
     std::optional<int64_t> groupKeyDistinctCount;
 
     friend bool operator==(const AggregationAdviceQuery&, const AggregationAdviceQuery&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(rowCount, columns, groupKeyDistinctCount); }
 };
 

@@ -19,6 +19,7 @@ struct ResolveChartSeriesIntent {
     SeriesLayout layout = SeriesLayout::stacked;
 
     friend bool operator==(const ResolveChartSeriesIntent&, const ResolveChartSeriesIntent&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(column, layout); }
 };
 
@@ -27,6 +28,7 @@ struct ResolveChartOptions {
     std::optional<std::string> theme;
 
     friend bool operator==(const ResolveChartOptions&, const ResolveChartOptions&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(series, theme); }
 };
 
@@ -35,6 +37,7 @@ struct ResolveChartQuery {
     ResolveChartOptions options;
 
     friend bool operator==(const ResolveChartQuery&, const ResolveChartQuery&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(chart, options); }
 };
 
@@ -42,6 +45,7 @@ struct ResolveChartResult {
     std::optional<Chart> chart;
 
     friend bool operator==(const ResolveChartResult&, const ResolveChartResult&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(chart); }
 };
 

@@ -79,20 +79,24 @@ struct EnumText<EncodingScale> {
 struct MarkGrain {
     struct Row {
         friend bool operator==(const Row&, const Row&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct WholeTable {
         friend bool operator==(const WholeTable&, const WholeTable&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct Keys {
         std::vector<std::string> keys;
         friend bool operator==(const Keys&, const Keys&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(keys); }
     };
     std::variant<Row, WholeTable, Keys> grain;
 
     friend bool operator==(const MarkGrain&, const MarkGrain&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(grain); }
 };
 
@@ -100,6 +104,7 @@ struct MarkGrain {
 struct EncodingCaution {
     int64_t recommendedMaximum = 0; // case highCardinality
     friend bool operator==(const EncodingCaution&, const EncodingCaution&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(recommendedMaximum); }
 };
 
@@ -122,6 +127,7 @@ struct EncodingUnsupportedReason {
     {
         return a.reason == b.reason && (a.reason != Case::tooManyCategories || a.maximum == b.maximum);
     }
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(reason, maximum); }
 };
 
@@ -132,6 +138,7 @@ struct EncodingCandidate {
     std::optional<int64_t> categoryCount;
 
     friend bool operator==(const EncodingCandidate&, const EncodingCandidate&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(columnName, kind, grain, categoryCount); }
 };
 
@@ -142,6 +149,7 @@ struct EncodingPlan {
     std::optional<EncodingCaution> caution;
 
     friend bool operator==(const EncodingPlan&, const EncodingPlan&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(channel, scale, legendRecommended, caution); }
 };
 
@@ -149,25 +157,30 @@ struct EncodingCapability {
     struct Encoding {
         EncodingPlan plan;
         friend bool operator==(const Encoding&, const Encoding&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(plan); }
     };
     struct RequiresSeries {
         std::vector<SeriesLayout> availableLayouts;
         friend bool operator==(const RequiresSeries&, const RequiresSeries&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(availableLayouts); }
     };
     struct RequiresAggregation {
         friend bool operator==(const RequiresAggregation&, const RequiresAggregation&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct Unsupported {
         EncodingUnsupportedReason reason;
         friend bool operator==(const Unsupported&, const Unsupported&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(reason); }
     };
     std::variant<Encoding, RequiresSeries, RequiresAggregation, Unsupported> capability;
 
     friend bool operator==(const EncodingCapability&, const EncodingCapability&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(capability); }
 };
 
@@ -178,6 +191,7 @@ struct EncodingDropTarget {
     MarkKind markKind = MarkKind::bar;
 
     friend bool operator==(const EncodingDropTarget&, const EncodingDropTarget&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(markId, markKind); }
 };
 
@@ -196,6 +210,7 @@ struct EncodingCapabilityQuery {
         std::optional<MarkGrain> markGrain, std::optional<std::vector<DataColumn>> columns);
 
     friend bool operator==(const EncodingCapabilityQuery&, const EncodingCapabilityQuery&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(markKind, channel, candidate, columnName, markGrain, columns); }
 };
 
@@ -211,6 +226,7 @@ struct EncodingCapabilitiesQuery {
         std::optional<std::vector<DataColumn>> columns);
 
     friend bool operator==(const EncodingCapabilitiesQuery&, const EncodingCapabilitiesQuery&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(markKind, candidate, columnName, markGrain, columns); }
 };
 
@@ -219,6 +235,7 @@ struct ClosedRange {
     double lower = 0;
     double upper = 0;
     friend bool operator==(const ClosedRange&, const ClosedRange&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(lower, upper); }
 };
 
@@ -229,6 +246,7 @@ struct EncodingBindingOptions {
     std::optional<ClosedRange> opacityRange;
 
     friend bool operator==(const EncodingBindingOptions&, const EncodingBindingOptions&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(categoricalPalette, sequentialRamp, markerSizeRange, opacityRange); }
 };
 
@@ -245,6 +263,7 @@ struct EncodingBindingQuery {
         std::optional<EncodingBindingOptions> options);
 
     friend bool operator==(const EncodingBindingQuery&, const EncodingBindingQuery&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(markKind, plan, column, columnName, options); }
 };
 

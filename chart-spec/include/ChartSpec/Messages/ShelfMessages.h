@@ -55,6 +55,7 @@ struct ShelfSlot {
     std::optional<bool> isInteger;
 
     friend bool operator==(const ShelfSlot&, const ShelfSlot&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(shelf, column, origin, userAggregate, kind, distinctCount, isInteger); }
 };
 
@@ -63,6 +64,7 @@ struct ResolvedGrouping {
     ItemOrigin origin = ItemOrigin::user;
 
     friend bool operator==(const ResolvedGrouping&, const ResolvedGrouping&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(column, origin); }
 };
 
@@ -75,6 +77,7 @@ struct ResolvedAggregate {
     bool synthesized = false;
 
     friend bool operator==(const ResolvedAggregate&, const ResolvedAggregate&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(shelf, column, function, origin, synthesized); }
 };
 
@@ -86,6 +89,7 @@ struct ResolvedLayout {
     std::string reason;
 
     friend bool operator==(const ResolvedLayout&, const ResolvedLayout&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(grouping, aggregates, shouldAggregate, diagnostics, reason); }
 };
 
@@ -98,6 +102,7 @@ struct ResolveShelvesQuery {
     bool biMode = false;
 
     friend bool operator==(const ResolveShelvesQuery&, const ResolveShelvesQuery&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(shelfSlots, explicitGroupColumns, rowCount, biMode); }
 };
 

@@ -3,6 +3,12 @@
 // lists its fields once in `members()` (a std::tie), and hashValue walks
 // them. Doubles hash by numeric value, so 0 and -0 hash alike (they compare
 // equal). These hashes live only in memory; nothing persists them.
+//
+// Each `members()` is a member template (`template <int = 0>`) though it
+// takes nothing: a plain inline function is compiled, with its tuple type,
+// in every source that includes the type's header, and the model's 185 of
+// them cost a source that merely names a Chart some seconds. As a template
+// it is built only where something hashes or walks the value.
 
 #include <bit>
 #include <cstdint>

@@ -36,6 +36,7 @@ public:
     [[nodiscard]] const T* operator->() const noexcept { return m_value.get(); }
 
     friend bool operator==(const Indirect& a, const Indirect& b) { return *a.m_value == *b.m_value; }
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(*m_value); }
 
 private:

@@ -28,6 +28,7 @@ struct ThemePalette {
     std::vector<PointShape> shapes;
 
     friend bool operator==(const ThemePalette&, const ThemePalette&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(defaultMark, categorical, sequential, diverging, shapes); }
 };
 
@@ -45,6 +46,7 @@ struct ThemeMarkDefaults {
     double strokeWidth = 0;
 
     friend bool operator==(const ThemeMarkDefaults&, const ThemeMarkDefaults&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(lineWidth, lineCurve, lineDash, barCornerRadius, barOpacity, areaOpacity, pointSize, pointOpacity,
@@ -62,6 +64,7 @@ struct ThemeAxis {
     std::optional<Color> gridColor;
 
     friend bool operator==(const ThemeAxis&, const ThemeAxis&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(lineColor, textColor, tickFontSize, labelFontSize, fontFamily, gridColor); }
 };
 
@@ -73,6 +76,7 @@ struct ThemeTextStyle {
     double offsetY = 0;
 
     friend bool operator==(const ThemeTextStyle&, const ThemeTextStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(font, color, offsetX, offsetY); }
 };
 
@@ -135,6 +139,7 @@ struct ChartTheme {
     void applyMarkDefaults(CellMark& mark) const;
 
     friend bool operator==(const ChartTheme&, const ChartTheme&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const
     {
         return std::tie(name, fontFamily, background, margin, palette, marks, axis, legend, title, subtitle);

@@ -35,6 +35,7 @@ struct LiteralValue {
     [[nodiscard]] const std::string* stringValue() const { return std::get_if<std::string>(&value); }
 
     friend bool operator==(const LiteralValue&, const LiteralValue&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -42,11 +43,13 @@ struct ChannelBinding {
     struct Field {
         std::string name;
         friend bool operator==(const Field&, const Field&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(name); }
     };
     struct Value {
         LiteralValue value;
         friend bool operator==(const Value&, const Value&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(value); }
     };
 
@@ -61,6 +64,7 @@ struct ChannelBinding {
     [[nodiscard]] const std::string* fieldName() const;
 
     friend bool operator==(const ChannelBinding&, const ChannelBinding&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(binding); }
 };
 
@@ -68,6 +72,7 @@ struct NumberBinding {
     struct Constant {
         double value = 0;
         friend bool operator==(const Constant&, const Constant&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(value); }
     };
     // The field's values mapped onto the closed range [minimum, maximum].
@@ -76,6 +81,7 @@ struct NumberBinding {
         double minimum = 0;
         double maximum = 0;
         friend bool operator==(const Field&, const Field&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(name, minimum, maximum); }
     };
 
@@ -89,6 +95,7 @@ struct NumberBinding {
     [[nodiscard]] bool isConstant() const { return std::holds_alternative<Constant>(binding); }
 
     friend bool operator==(const NumberBinding&, const NumberBinding&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(binding); }
 };
 
@@ -96,6 +103,7 @@ struct ShapeBinding {
     struct Constant {
         PointShape shape = PointShape::circle;
         friend bool operator==(const Constant&, const Constant&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(shape); }
     };
     // The field's values (in `domain` order) mapped onto `range`, which is
@@ -105,6 +113,7 @@ struct ShapeBinding {
         std::vector<std::string> domain;
         std::vector<PointShape> range;
         friend bool operator==(const Field&, const Field&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(name, domain, range); }
     };
 
@@ -117,6 +126,7 @@ struct ShapeBinding {
     [[nodiscard]] const std::string* fieldName() const;
 
     friend bool operator==(const ShapeBinding&, const ShapeBinding&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(binding); }
 };
 
@@ -145,6 +155,7 @@ struct ColorScaleSpec {
     static ColorScaleSpec unchecked(ColorScaleKind kind, std::vector<Color> range, std::optional<std::vector<LiteralValue>> domain);
 
     friend bool operator==(const ColorScaleSpec&, const ColorScaleSpec&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(kind, range, domain); }
 
 private:
@@ -155,17 +166,20 @@ struct ColorBinding {
     struct Constant {
         Color color;
         friend bool operator==(const Constant&, const Constant&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(color); }
     };
     struct Field {
         std::string name;
         ColorScaleSpec scale;
         friend bool operator==(const Field&, const Field&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(name, scale); }
     };
     struct Gradient {
         GradientSpec gradient;
         friend bool operator==(const Gradient&, const Gradient&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(gradient); }
     };
 
@@ -178,6 +192,7 @@ struct ColorBinding {
     [[nodiscard]] const std::string* fieldName() const;
 
     friend bool operator==(const ColorBinding&, const ColorBinding&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(binding); }
 };
 

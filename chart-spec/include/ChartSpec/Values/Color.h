@@ -40,6 +40,7 @@ struct Color {
 
     // Components compare numerically: 0 and -0 are equal.
     friend constexpr bool operator==(const Color&, const Color&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(red, green, blue, alpha); }
 };
 

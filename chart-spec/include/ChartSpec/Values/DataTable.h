@@ -41,6 +41,7 @@ struct EnumText<DataKind> {
 struct DataValue {
     std::variant<double, std::string> value;
     friend bool operator==(const DataValue&, const DataValue&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -78,6 +79,7 @@ public:
     [[nodiscard]] DataColumn withName(const std::string& name) const;
 
     friend bool operator==(const DataColumn&, const DataColumn&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_name, m_kind, m_numericValues, m_stringValues); }
 
 private:
@@ -109,6 +111,7 @@ public:
     [[nodiscard]] DataTable sorted(std::string_view byColumn) const;
 
     friend bool operator==(const DataTable&, const DataTable&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_columns); }
 
 private:

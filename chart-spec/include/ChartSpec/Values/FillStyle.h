@@ -13,15 +13,18 @@ struct FillStyle {
     struct Solid {
         Color color;
         friend bool operator==(const Solid&, const Solid&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(color); }
     };
     struct Gradient {
         GradientSpec gradient;
         friend bool operator==(const Gradient&, const Gradient&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(gradient); }
     };
     struct None {
         friend bool operator==(const None&, const None&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
 
@@ -32,6 +35,7 @@ struct FillStyle {
     static FillStyle none() { return {None {}}; }
 
     friend bool operator==(const FillStyle&, const FillStyle&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 

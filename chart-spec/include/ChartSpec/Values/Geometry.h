@@ -30,6 +30,7 @@ struct CornerRadii {
     [[nodiscard]] bool isZero() const;
 
     friend bool operator==(const CornerRadii&, const CornerRadii&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(topLeft, topRight, bottomRight, bottomLeft); }
 };
 
@@ -57,6 +58,7 @@ struct EdgeInsets {
     [[nodiscard]] constexpr bool isZero() const { return top == 0 && right == 0 && bottom == 0 && left == 0; }
 
     friend constexpr bool operator==(const EdgeInsets&, const EdgeInsets&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(top, right, bottom, left); }
 };
 
@@ -90,6 +92,7 @@ struct ItemPosition {
         double x = 0;
         double y = 0;
         friend bool operator==(const Absolute&, const Absolute&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(x, y); }
     };
     struct Relative {
@@ -97,6 +100,7 @@ struct ItemPosition {
         double offsetX = 0;
         double offsetY = 0;
         friend bool operator==(const Relative&, const Relative&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(anchor, offsetX, offsetY); }
     };
 
@@ -109,6 +113,7 @@ struct ItemPosition {
     }
 
     friend bool operator==(const ItemPosition&, const ItemPosition&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -122,19 +127,23 @@ struct ItemSize {
         double width = 0;
         double height = 0;
         friend bool operator==(const Fixed&, const Fixed&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(width, height); }
     };
     struct FillHeight {
         double width = 0;
         friend bool operator==(const FillHeight&, const FillHeight&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(width); }
     };
     struct Fill {
         friend bool operator==(const Fill&, const Fill&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct Auto {
         friend bool operator==(const Auto&, const Auto&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
 
@@ -146,6 +155,7 @@ struct ItemSize {
     static ItemSize automatic() { return {Auto {}}; }
 
     friend bool operator==(const ItemSize&, const ItemSize&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -159,6 +169,7 @@ struct Point2D {
     [[nodiscard]] double distance(const Point2D& other) const;
 
     friend bool operator==(const Point2D&, const Point2D&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(x, y); }
 };
 
@@ -177,6 +188,7 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_width == 0 || m_height == 0; }
 
     friend bool operator==(const SizeSpec&, const SizeSpec&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_width, m_height); }
 
 private:

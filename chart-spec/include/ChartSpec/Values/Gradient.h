@@ -48,6 +48,7 @@ public:
     [[nodiscard]] const Color& color() const noexcept { return m_color; }
 
     friend bool operator==(const GradientStop&, const GradientStop&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_offset, m_color); }
 
 private:
@@ -71,6 +72,7 @@ public:
     [[nodiscard]] GradientCoordinateSpace coordinateSpace() const noexcept { return m_coordinateSpace; }
 
     friend bool operator==(const GradientSpec&, const GradientSpec&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_type, m_stops, m_angle, m_coordinateSpace); }
 
 private:

@@ -33,6 +33,7 @@ struct HapticConfig {
     static constexpr HapticConfig none() { return {}; }
 
     friend bool operator==(const HapticConfig&, const HapticConfig&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(snap, threshold, commit); }
 };
 

@@ -37,21 +37,25 @@ struct EnumText<ScaleType> {
 struct DomainSpec {
     struct Auto {
         friend bool operator==(const Auto&, const Auto&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct Nice {
         friend bool operator==(const Nice&, const Nice&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct Fixed {
         double min = 0;
         double max = 0;
         friend bool operator==(const Fixed&, const Fixed&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(min, max); }
     };
     struct Values {
         std::vector<LiteralValue> values;
         friend bool operator==(const Values&, const Values&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(values); }
     };
 
@@ -63,6 +67,7 @@ struct DomainSpec {
     static DomainSpec values(std::vector<LiteralValue> values) { return {Values {std::move(values)}}; }
 
     friend bool operator==(const DomainSpec&, const DomainSpec&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -71,16 +76,19 @@ struct TickCount {
     struct Auto {
         double maxDensityPx = 80;
         friend bool operator==(const Auto&, const Auto&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(maxDensityPx); }
     };
     struct Fixed {
         int64_t count = 0;
         friend bool operator==(const Fixed&, const Fixed&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(count); }
     };
     struct Values {
         std::vector<LiteralValue> values;
         friend bool operator==(const Values&, const Values&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(values); }
     };
 
@@ -93,6 +101,7 @@ struct TickCount {
     static TickCount defaultCount() { return automatic(80); }
 
     friend bool operator==(const TickCount&, const TickCount&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -106,6 +115,7 @@ struct Grid {
     static const Grid& defaultGrid();
 
     friend bool operator==(const Grid&, const Grid&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(color, width, dashArray, overflow); }
 };
 

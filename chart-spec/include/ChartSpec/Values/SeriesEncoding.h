@@ -34,6 +34,7 @@ struct SeriesEncoding {
     double innerPadding = 0.1;
 
     friend bool operator==(const SeriesEncoding&, const SeriesEncoding&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(field, layout, domain, innerPadding); }
 };
 

@@ -19,6 +19,7 @@ public:
     [[nodiscard]] double spread() const noexcept { return m_spread; }
 
     friend bool operator==(const ShadowSpec&, const ShadowSpec&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(m_color, m_offsetX, m_offsetY, m_blur, m_spread); }
 
 private:

@@ -79,50 +79,60 @@ const UnitEntry& bestUnit(UnitDimension dimension, double baseValue);
 struct TickFormat {
     struct Automatic {
         friend bool operator==(const Automatic&, const Automatic&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct None {
         friend bool operator==(const None&, const None&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct Number {
         int64_t decimals = 0;
         friend bool operator==(const Number&, const Number&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(decimals); }
     };
     struct Currency {
         std::string prefix = "$";
         int64_t decimals = 0;
         friend bool operator==(const Currency&, const Currency&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(prefix, decimals); }
     };
     struct Percent {
         int64_t decimals = 0;
         friend bool operator==(const Percent&, const Percent&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(decimals); }
     };
     struct Date {
         std::string pattern = "%b %Y";
         friend bool operator==(const Date&, const Date&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(pattern); }
     };
     struct DateAuto {
         friend bool operator==(const DateAuto&, const DateAuto&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(); }
     };
     struct Custom {
         std::string pattern;
         friend bool operator==(const Custom&, const Custom&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(pattern); }
     };
     struct SICompact {
         bool uppercase = false;
         friend bool operator==(const SICompact&, const SICompact&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(uppercase); }
     };
     struct DateStyle {
         DatePresetStyle style = DatePresetStyle::medium;
         friend bool operator==(const DateStyle&, const DateStyle&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(style); }
     };
     struct Measurement {
@@ -131,6 +141,7 @@ struct TickFormat {
         std::optional<std::string> displayUnit;
         int64_t decimals = 1;
         friend bool operator==(const Measurement&, const Measurement&) = default;
+        template <int = 0>
         [[nodiscard]] auto members() const { return std::tie(dimension, storedUnit, displayUnit, decimals); }
     };
     struct Template;
@@ -174,6 +185,7 @@ struct TickFormat {
     static std::string formatPlain(double value);
 
     friend bool operator==(const TickFormat&, const TickFormat&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(value); }
 };
 
@@ -182,6 +194,7 @@ struct TickFormat::Template {
     std::string suffix;
     Indirect<TickFormat> inner;
     friend bool operator==(const Template&, const Template&) = default;
+    template <int = 0>
     [[nodiscard]] auto members() const { return std::tie(prefix, suffix, inner); }
 };
 
