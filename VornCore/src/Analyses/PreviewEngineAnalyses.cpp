@@ -1,9 +1,15 @@
 // The analysis operations of PreviewEngine: convert, call the engine on the
 // caller's thread, wrap the answer or throw its error.
 
+#include "VornCore/Preview/Advisory.h"
+#include "VornCore/Preview/BinnedDistributionColumn.h"
 #include "VornCore/Preview/PreviewEngine.h"
 
 #include "VornCore/Errors/VornError.h"
+#include "VornCore/Preview/ProfileCase.h"
+#include "VornCore/Preview/TimeValueCountsColumn.h"
+#include "VornCore/Preview/ValueCountsColumn.h"
+#include "VornCore/Sources/UnionColumnMatchSuggestion.h"
 
 #include "Preview/EngineOutcome.h"
 #include "Support/Utf8.h"

@@ -1,6 +1,7 @@
 #include "VornCore/Export/ExportEngine.h"
 
 #include "VornCore/Errors/VornError.h"
+#include "VornCore/Preview/PreviewEngine.h"
 
 namespace vorn {
 

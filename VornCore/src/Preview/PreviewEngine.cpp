@@ -2,6 +2,8 @@
 
 #include "VornCore/Errors/VornError.h"
 #include "Conversion/SourceConversion.h"
+#include "VornCore/Preview/ArrowIPCResult.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
 #include "VornCore/Transforms/FilterTransform.h"
 
 #include "Support/Utf8.h"

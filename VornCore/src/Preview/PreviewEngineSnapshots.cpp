@@ -5,6 +5,7 @@
 #include "VornCore/Preview/PreviewEngine.h"
 
 #include "VornCore/Errors/VornError.h"
+#include "VornCore/Preview/UnreadLines.h"
 
 #include "Preview/EngineOutcome.h"
 

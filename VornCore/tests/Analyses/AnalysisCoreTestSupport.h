@@ -4,6 +4,7 @@
 
 #include "CoreTestSupport.h"
 
+#include "VornCore/Preview/EngineCacheFolders.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Sources/UserProvidedQueryFlowSource.h"
 

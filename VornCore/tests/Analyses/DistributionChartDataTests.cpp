@@ -1,4 +1,5 @@
 #include "VornCore/Analyses/DistributionChartData.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Sources/UserProvidedQueryFlowSource.h"
 

@@ -1,4 +1,10 @@
+#include "VornCore/Preview/Advisory.h"
+#include "VornCore/Preview/BinnedDistributionColumn.h"
+#include "VornCore/Preview/MaterializedFrame.h"
+#include "VornCore/Preview/ProfileCase.h"
 #include "VornCore/Preview/TimeValueCountsColumn.h"
+#include "VornCore/Preview/ValueCountsColumn.h"
+#include "VornCore/Sources/UnionColumnMatchSuggestion.h"
 #include "VornCore/Transforms/RenameColumnTransform.h"
 
 #include "AnalysisCoreTestSupport.h"

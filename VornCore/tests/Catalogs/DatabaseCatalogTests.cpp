@@ -8,6 +8,8 @@
 #include "VornCore/Catalogs/MotherDuckCatalog.h"
 #include "VornCore/Catalogs/PostgresCatalog.h"
 #include "VornCore/Errors/VornError.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Sources/UserProvidedQueryFlowSource.h"
 

@@ -3,6 +3,10 @@
 #include "DynamicFrameTestSupport.h"
 
 #include "VornCore/Credentials/ExternalCredentials.h"
+#include "VornCore/Preview/ArrowStreamResult.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/FrameShape.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 
 #include <gtest/gtest.h>

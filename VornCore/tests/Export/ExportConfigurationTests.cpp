@@ -2,6 +2,7 @@
 #include "VornCore/Export/ExportEngine.h"
 #include "VornCore/Export/LocalExportConfig.h"
 #include "VornCore/Export/RemoteExportConfigs.h"
+#include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Sources/CSVDiscovery.h"
 #include "VornCore/Sources/UserProvidedQueryFlowSource.h"
 

@@ -3,6 +3,8 @@
 // the first row is checked. The table must name every catalogue function.
 
 #include "VornCore/Language/Catalogue.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Sources/UserProvidedQueryFlowSource.h"
 #include "VornCore/Transforms/CustomColumnTransform.h"

@@ -1,6 +1,11 @@
 #include "CoreTestSupport.h"
 
 #include "VornCore/Errors/VornError.h"
+#include "VornCore/Preview/ArrowIPCResult.h"
+#include "VornCore/Preview/ArrowStreamResult.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/FrameShape.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/FilterTransform.h"
 

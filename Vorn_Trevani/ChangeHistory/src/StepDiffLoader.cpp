@@ -8,6 +8,7 @@
 #include "VornTrevani/Platform/WorkItem.h"
 
 #include <VornCore/Errors/VornError.h>
+#include <VornCore/Preview/FrameShape.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
 #include <memory>

@@ -12,6 +12,7 @@
 
 #include <VornCore/Foundation/Json.h>
 #include <VornCore/Preview/AnalysisFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Preview/Schema.h>
 
 #include <algorithm>

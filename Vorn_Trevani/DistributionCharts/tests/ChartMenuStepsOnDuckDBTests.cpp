@@ -12,6 +12,7 @@
 #include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
 
 #include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 
 #include <gtest/gtest.h>
 

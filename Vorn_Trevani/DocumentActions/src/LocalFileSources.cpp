@@ -16,6 +16,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Errors/VornError.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QCoreApplication>

@@ -1,7 +1,9 @@
 #include "VornTrevani/Exploration/ChartDataLoad.h"
 
 #include <CVornCore/Readers/ArrowIPCReader.h>
+#include <VornCore/Preview/ArrowIPCResult.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/FrameShape.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
 #include "VornTrevani/Platform/BackgroundPool.h"

@@ -1,6 +1,7 @@
 #include "VornTrevani/Exploration/ShelfStatisticsCollector.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Preview/FrameShape.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
 #include <QLoggingCategory>

@@ -3,6 +3,7 @@
 
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 
+#include <VornCore/Preview/EngineCacheFolders.h>
 #include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>

@@ -5,6 +5,7 @@
 #include "VornTrevani/Exploration/ChartDataLoad.h"
 
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/EngineCacheFolders.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 

@@ -4,6 +4,7 @@
 #include "VornTrevani/Exploration/ShelfStatisticsCollector.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Preview/EngineCacheFolders.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 

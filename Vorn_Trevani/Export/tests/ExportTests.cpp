@@ -14,6 +14,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Export/LocalExportConfig.h>
+#include <VornCore/Preview/Schema.h>
 
 #include <QDir>
 #include <QFile>

@@ -12,6 +12,7 @@
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 
 #include <QAbstractItemModelTester>
 

@@ -8,6 +8,7 @@
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QCoreApplication>

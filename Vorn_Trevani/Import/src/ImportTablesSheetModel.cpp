@@ -10,6 +10,7 @@
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Errors/VornError.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QCoreApplication>

@@ -14,6 +14,7 @@
 #include "VornTrevani/Import/ImportTablesSheetModel.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>

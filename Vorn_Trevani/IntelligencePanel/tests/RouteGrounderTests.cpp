@@ -11,6 +11,7 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/EngineCacheFolders.h>
 #include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>

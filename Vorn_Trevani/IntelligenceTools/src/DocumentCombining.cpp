@@ -17,6 +17,7 @@
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/JoinFlowSource.h>
+#include <VornCore/Sources/UnionColumnMatchSuggestion.h>
 #include <VornCore/Sources/UnionFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 

@@ -11,6 +11,7 @@
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Preview/AnalysisFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 
 #include <algorithm>
 #include <exception>

@@ -13,6 +13,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <gtest/gtest.h>

@@ -4,6 +4,9 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
+#include "VornCore/Errors/VornError.h"
+#include "VornCore/Preview/PreviewEngine.h"
+
 namespace vorn {
 
 namespace {

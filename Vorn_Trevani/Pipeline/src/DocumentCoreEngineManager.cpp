@@ -1,6 +1,11 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
+#include "VornCore/Export/ExportEngine.h"
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/PreviewEngine.h"
+#include "VornCore/Sources/CSVDiscovery.h"
 #include "PipelineLogging.h"
 
 #include "VornTrevani/Document/Document.h"

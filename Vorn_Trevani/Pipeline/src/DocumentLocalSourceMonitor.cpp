@@ -10,6 +10,8 @@
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>

@@ -16,6 +16,8 @@
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Language/VornColumnExpression.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 
 #include <QCoreApplication>
 #include <QThreadPool>

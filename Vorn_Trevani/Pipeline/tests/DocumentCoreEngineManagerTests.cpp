@@ -9,6 +9,7 @@
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <gtest/gtest.h>

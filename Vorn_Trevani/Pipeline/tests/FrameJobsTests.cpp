@@ -7,6 +7,7 @@
 
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/FilterTransform.h>
 
 #include <gtest/gtest.h>

@@ -17,6 +17,9 @@
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/EngineCacheFolders.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>

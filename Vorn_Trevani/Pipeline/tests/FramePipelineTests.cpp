@@ -11,6 +11,8 @@
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Preview/Schema.h>
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 
+#include "VornCore/Preview/PreviewEngine.h"
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>

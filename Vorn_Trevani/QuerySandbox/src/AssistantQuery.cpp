@@ -2,7 +2,9 @@
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Language/EditorDiagnostics.h>
+#include <VornCore/Preview/FrameShape.h>
 #include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 

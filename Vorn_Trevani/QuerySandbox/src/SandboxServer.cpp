@@ -6,6 +6,7 @@
 
 #include <VornCore/Foundation/Json.h>
 #include <VornCore/Language/EditorDiagnostics.h>
+#include <VornCore/Preview/PreviewEngine.h>
 
 #include <cerrno>
 #include <charconv>

@@ -11,6 +11,7 @@
 
 #include <VornCore/Foundation/Json.h>
 #include <VornCore/Language/UserProvidedVornSQL.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>

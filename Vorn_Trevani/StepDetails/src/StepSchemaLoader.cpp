@@ -6,6 +6,7 @@
 #include "VornTrevani/Platform/WorkItem.h"
 
 #include <VornCore/Preview/AnalysisFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 
 #include <QPointer>
 

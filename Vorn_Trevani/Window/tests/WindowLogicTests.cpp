@@ -14,6 +14,7 @@
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Filters/FilterRule.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 
 #include <CVornCore/Sql/EngineFailure.h>
 

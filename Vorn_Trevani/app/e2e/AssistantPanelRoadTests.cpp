@@ -46,6 +46,8 @@
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/SidebarViews/SidebarView.h"
 
+#include "VornCore/Preview/Schema.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>

@@ -39,6 +39,7 @@
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/Schema.h>
 
 #include <VornEditor/Views/DateInputField.h>
 

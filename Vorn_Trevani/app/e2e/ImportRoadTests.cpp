@@ -60,6 +60,7 @@
 #include <VornCore/Export/ExportEngine.h>
 #include <VornCore/Export/LocalExportConfig.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>

@@ -38,6 +38,7 @@
 #include "RealApplication.h"
 
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Frame/FlowDataFrame.h"
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"

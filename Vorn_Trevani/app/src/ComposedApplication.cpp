@@ -117,6 +117,7 @@
 
 #include <VornCore/Export/ExportEngine.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/PreviewEngine.h>
 
 #include <QPointer>
 

@@ -13,13 +13,14 @@
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Preview/AnalysisFrame.h"
 #include "VornCore/Preview/EngineCacheFolders.h"
-#include "VornCore/Preview/PreviewEngine.h"
 
 #include "CVornCore/Export/CExportEngine.h"
 
 #include <memory>
 
 namespace vorn {
+
+class PreviewEngine;
 
 class ExportEngine {
 public:

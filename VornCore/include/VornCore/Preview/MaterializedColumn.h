@@ -9,6 +9,7 @@
 // Positions outside the column read as nothing, ranges are clamped: no
 // reading ever fails.
 
+#include "VornCore/Preview/PreviewResultsFwd.h"
 #include "VornCore/Types/CastableType.h"
 #include "VornCore/Values/Date.h"
 
@@ -136,7 +137,5 @@ private:
     CastableType m_castableType;
     std::vector<std::optional<MaterializedCell>> m_cells;
 };
-
-using AnyMaterializedColumnPtr = std::shared_ptr<const AnyMaterializedColumn>;
 
 } // namespace vorn

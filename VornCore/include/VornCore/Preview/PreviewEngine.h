@@ -16,32 +16,21 @@
 // Shared by its holders (std::shared_ptr) and called from several threads at
 // once; the core adds no lock: the engine serialises what it must. Cancels
 // may come from any thread while other calls run.
+//
+// The results and the rarer arguments are only declared here
+// (PreviewResultsFwd.h): a caller includes the header of what it reads.
 
-#include "VornCore/Preview/Advisory.h"
-#include "VornCore/Preview/AnalysisFrame.h"
-#include "VornCore/Preview/BinnedDistributionColumn.h"
-#include "VornCore/Preview/ProfileCase.h"
-#include "VornCore/Preview/TimeValueCountsColumn.h"
-#include "VornCore/Preview/UnreadLines.h"
-#include "VornCore/Sources/UnionColumnMatchSuggestion.h"
-#include "VornCore/Preview/ValueCountsColumn.h"
 #include "VornCore/Credentials/ExternalCredentials.h"
-#include "VornCore/Filters/FilterRule.h"
 #include "VornCore/Frame/FlowDataFrame.h"
-#include "VornCore/Preview/ArrowIPCResult.h"
-#include "VornCore/Preview/ArrowStreamResult.h"
-#include "VornCore/Preview/EngineCacheFolders.h"
-#include "VornCore/Preview/FrameShape.h"
-#include "VornCore/Preview/MaterializedColumn.h"
-#include "VornCore/Preview/MaterializedFrame.h"
+#include "VornCore/Preview/AnalysisFrame.h"
+#include "VornCore/Preview/PreviewResultsFwd.h"
 #include "VornCore/Preview/Schema.h"
-#include "VornCore/Sources/FileUrl.h"
-#include "VornCore/Sources/LocalFlowSource.h"
 
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

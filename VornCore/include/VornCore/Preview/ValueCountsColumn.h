@@ -4,6 +4,7 @@
 // buffer. Shared by its readers (std::shared_ptr); only read after creation,
 // so it may be read from any thread.
 
+#include "VornCore/Preview/PreviewResultsFwd.h"
 #include "VornCore/Types/CastableType.h"
 #include "VornCore/Values/AnyDatabaseValue.h"
 
@@ -52,7 +53,5 @@ private:
     CastableType m_type = CastableType::String();
     int64_t m_nRows = 0;
 };
-
-using ValueCountsColumnPtr = std::shared_ptr<const ValueCountsColumn>;
 
 } // namespace vorn

@@ -12,6 +12,8 @@
 #include "VornTrevani/Accounts/DatabaseAccounts.h"
 #include "VornTrevani/Accounts/ExternalCredentialsLoader.h"
 
+#include <VornCore/Preview/EngineCacheFolders.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/ClickHouseFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>

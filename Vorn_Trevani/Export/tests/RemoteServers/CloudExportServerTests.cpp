@@ -18,6 +18,7 @@
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Preview/Schema.h>
 #include <VornCore/Sources/AthenaFlowSource.h>
 #include <VornCore/Sources/BigQueryFlowSource.h>
 

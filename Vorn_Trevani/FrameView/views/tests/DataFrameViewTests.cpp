@@ -50,6 +50,8 @@
 #include "VornEditor/Views/PillTextView.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include "VornCore/Preview/PreviewEngine.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>

@@ -14,6 +14,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <gtest/gtest.h>

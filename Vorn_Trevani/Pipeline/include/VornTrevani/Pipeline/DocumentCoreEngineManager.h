@@ -18,9 +18,6 @@
 #include "VornTrevani/Document/DocumentManager.h"
 
 #include <VornCore/Credentials/ExternalCredentials.h>
-#include <VornCore/Export/ExportEngine.h>
-#include <VornCore/Preview/PreviewEngine.h>
-#include <VornCore/Sources/CSVDiscovery.h>
 
 #include <QPointer>
 
@@ -33,7 +30,15 @@
 
 namespace vorn {
 
+// The engines are only declared: a source that calls one includes its header
+// (VornCore/Preview/PreviewEngine.h, VornCore/Export/ExportEngine.h,
+// VornCore/Sources/CSVDiscovery.h), and the many that reach the manager only
+// for the credentials or to cancel do not compile the engines' headers.
+class CSVDiscoveryEngine;
 class Document;
+class ExportEngine;
+class FlowDataFrame;
+class PreviewEngine;
 
 // The credentials value every engine call of a document is given, shared with
 // the jobs (which may outlive the manager by a moment): copies and

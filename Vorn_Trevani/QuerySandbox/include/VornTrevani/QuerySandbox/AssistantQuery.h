@@ -18,7 +18,6 @@
 #include <VornCore/Credentials/ExternalCredentials.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Preview/AnalysisFrame.h>
-#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Preview/Schema.h>
 
 #include <cstdint>
@@ -29,6 +28,8 @@
 #include <vector>
 
 namespace vorn {
+
+class PreviewEngine;
 
 // The text of a query checked against the columns of the frames it reads,
 // by frame id, before it runs.

@@ -12,12 +12,13 @@
 #include "VornTrevani/Document/DocumentManager.h"
 
 #include <VornCore/Credentials/ExternalCredentials.h>
-#include <VornCore/Preview/PreviewEngine.h>
 
 #include <functional>
 #include <memory>
 
 namespace vorn {
+
+class PreviewEngine;
 
 [[nodiscard]] DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets = {},
     std::function<ExternalCredentials()> credentials = {}, std::function<std::shared_ptr<PreviewEngine>()> engine = {});
