@@ -10,6 +10,11 @@
 
 #include "AnalysisBenchmarks.h"
 
+#include "VornCore/Preview/BinnedDistributionColumn.h"
+#include "VornCore/Preview/MaterializedFrame.h"
+#include "VornCore/Preview/ProfileCase.h"
+#include "VornCore/Preview/ValueCountsColumn.h"
+
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include <benchmark/benchmark.h>

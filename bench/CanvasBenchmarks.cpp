@@ -41,7 +41,10 @@
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/EngineCacheFolders.h>
+#include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QAbstractAnimation>

@@ -15,6 +15,10 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 
+#include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/PreviewEngine.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>

@@ -32,6 +32,7 @@
 #include <CVornCore/Sql/SqlQuoting.h>
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QApplication>

@@ -23,6 +23,7 @@
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "VornCore/Export/ExportEngine.h"
 #include "VornCore/Export/LocalExportConfig.h"
+#include "VornCore/Preview/FrameShape.h"
 #include "VornCore/Preview/PreviewEngine.h"
 
 #include <benchmark/benchmark.h>

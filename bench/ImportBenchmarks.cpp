@@ -35,6 +35,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Preview/EngineCacheFolders.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/CSVDiscovery.h>
 #include <VornCore/Sources/LocalFlowSource.h>

@@ -23,7 +23,13 @@
 //       peak is read <milliseconds> after the start, whatever is still
 //       running, and the process ends there.
 
+#include "VornCore/Preview/BinnedDistributionColumn.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/FrameShape.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
+#include "VornCore/Preview/TimeBucketGranularity.h"
+#include "VornCore/Preview/TimeValueCountsColumn.h"
 
 #include "CVornCore/Duck/DuckDB.h"
 

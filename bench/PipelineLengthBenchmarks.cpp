@@ -16,6 +16,8 @@
 
 #include "LongPipeline.h"
 
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 
 #include <benchmark/benchmark.h>

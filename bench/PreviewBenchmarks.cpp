@@ -41,6 +41,8 @@
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Preview/ArrowPreviewData.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/CapitalizeTransform.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"

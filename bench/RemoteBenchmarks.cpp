@@ -26,6 +26,8 @@
 #include "CVornCore/Remote/RemoteTransfer.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Sources/PostgresFlowSource.h"
 #include "VornCore/Transforms/FilterTransform.h"

@@ -5,6 +5,7 @@
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornCore/Preview/ArrowStreamResult.h>
 #include <VornCore/Preview/EngineCacheFolders.h>
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/LocalFlowSource.h>
