@@ -48,8 +48,10 @@ std::string inList(const RemoteCondition& condition, PlanSqlDialect& dialect)
 
 std::string between(const RemoteCondition& condition, PlanSqlDialect& dialect)
 {
-    return "(" + compared(condition, dialect) + " BETWEEN " + valueFor(condition.values.at(0), condition, dialect)
-        + " AND " + valueFor(condition.values.at(1), condition, dialect) + ")";
+    // In the order they stand: a dialect may number its parameters.
+    const std::string low = valueFor(condition.values.at(0), condition, dialect);
+    const std::string high = valueFor(condition.values.at(1), condition, dialect);
+    return "(" + compared(condition, dialect) + " BETWEEN " + low + " AND " + high + ")";
 }
 
 // Where `positive` is NULL (a NULL cell) the negation holds, as it does for

@@ -3,6 +3,7 @@
 // into the query, result pages read to the end, a cancelled job cancelled on
 // the service, and refusals that hold no secret.
 
+#include "ComputedStepCases.h"
 #include "RemoteTestSupport.h"
 
 #include "Support/StepCases.h"
@@ -43,6 +44,17 @@ std::string fakeConfiguration()
     config["data"]["alpha-1.sales.types"] = {
         {"fields", {field("at", "TIMESTAMP"), field("flag", "BOOLEAN"), field("clock", "TIME"), field("local", "DATETIME")}},
         {"rows", {{"1709214330250000", "true", "13:45:30.5", "2024-02-29T13:45:30"}, {nullptr, "false", nullptr, nullptr}}}};
+    nlohmann::ordered_json computed = nlohmann::ordered_json::array();
+    for (const auto& row : computedRowsText) {
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (const std::optional<std::string>& cell : row)
+            cells.push_back(cell ? nlohmann::ordered_json(*cell) : nlohmann::ordered_json());
+        computed.push_back(cells);
+    }
+    config["data"]["alpha-1.sales.computed"] = {{"fields",
+        {field("id", "INTEGER"), field("name", "STRING"), field("n", "INTEGER"), field("day", "DATE"),
+            field("f", "FLOAT")}},
+        {"rows", computed}};
     config["data"]["alpha-1.sales.slow"] = {{"fields", {field("n", "INTEGER")}}, {"rows", nlohmann::ordered_json::array()},
         {"slow", true}};
     return config.dump();
@@ -117,6 +129,28 @@ TEST_F(BigQuery, APreviewPushesItsLimitAndColumnsIntoTheQuery)
     EXPECT_EQ(preview(engine, *bigQueryFrame("people", {CAnyTransform(CKeepColumnsTransform({"name"}))}), credentials(), 2),
         (Table{{"name"}, {{"alice smith"}, {"BOB"}}}));
     EXPECT_THAT(queries(), ::testing::HasSubstr(R"(SELECT `name` FROM `alpha-1`.`sales`.`people` LIMIT 2)"));
+}
+
+// The fake evaluates the GoogleSQL it is sent over the same rows, with
+// BigQuery's rules for NULL, NaN and text; the rows and types must be DuckDB's.
+TEST_F(BigQuery, StepsTheServiceComputesGiveWhatDuckDBGives)
+{
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return bigQueryFrame("computed", std::move(steps)); },
+        credentials(), [&] { return queries(); }, "`alpha-1`.`sales`.`computed`", &ComputedStepCase::bigquery,
+        "SELECT id::BIGINT AS id, name, n, day, f FROM (" + std::string(computedRowsSql) + ")");
+}
+
+// Values reach the service as typed named parameters, never in the text.
+TEST_F(BigQuery, AComputedFilterBindsItsValuesAsParameters)
+{
+    const auto frame = bigQueryFrame("computed",
+        {CAnyTransform(CFilterTransform({rule("name", 6, {text("it's `x`"), text("BOB")}), rule("day.year", 0, {integer(2023)})})),
+            CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    EXPECT_EQ(preview(engine, *frame, credentials()), (Table{{"id", "name", "n", "day", "f"}, {{"3", "BOB", "NULL", "2023-12-31", "NULL"}}}));
+    const std::string log = queries();
+    EXPECT_THAT(log, ::testing::HasSubstr(R"("SELECT `id`, `name`, `n`, `day`, `f` FROM `alpha-1`.`sales`.`computed` WHERE ((`name` IN (@p0, @p1))) AND (EXTRACT(YEAR FROM `day`) = @p2) ORDER BY `id` DESC NULLS LAST LIMIT )"));
+    EXPECT_THAT(log, ::testing::HasSubstr(R"([{"name":"p0","parameterType":{"type":"STRING"},"parameterValue":{"value":"it's `x`"}},{"name":"p1","parameterType":{"type":"STRING"},"parameterValue":{"value":"BOB"}},{"name":"p2","parameterType":{"type":"INT64"},"parameterValue":{"value":"2023"}}])"));
 }
 
 TEST_F(BigQuery, FailuresSayWhatWentWrongAndHoldNoSecret)

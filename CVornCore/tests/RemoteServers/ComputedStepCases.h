@@ -14,6 +14,7 @@
 #include "CVornCore/Duck/DuckDB.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ inline const char* const computedRowsSql = "SELECT * FROM (VALUES "
     "(10, 'tab' || chr(9) || 'here', -1, DATE '2024-01-31', NULL)"
     ") AS t(id, name, n, day, f)";
 
+// The same rows as BigQuery's JSON answer holds them (text cells, null for
+// NULL), for a fake that computes over them.
+inline const std::vector<std::vector<std::optional<std::string>>> computedRowsText = {
+    {"1", "alice", "5", "2024-01-15", "1.5"}, {"2", "Alice", "-3", "2024-02-29", "2.25"},
+    {"3", "BOB", std::nullopt, "2023-12-31", std::nullopt}, {"4", "", "100", std::nullopt, "NaN"},
+    {"5", "é", "0", "2024-02-01", "-7"}, {"6", std::nullopt, "5", "2024-03-01", "1.5"},
+    {"7", "it's \\ here", "42", "1999-12-31", "3"}, {"8", "Zed", std::nullopt, "2024-01-01", "10"},
+    {"9", " Paris ", "7", "2024-02-15", "0.5"}, {"10", "tab\there", "-1", "2024-01-31", std::nullopt}};
+
 // The same rows as PostgreSQL's and ClickHouse's INSERT values.
 inline const char* const computedRowsPostgres = "(1, 'alice', 5, '2024-01-15', 1.5), (2, 'Alice', -3, '2024-02-29', 2.25),"
     " (3, 'BOB', NULL, '2023-12-31', NULL), (4, '', 100, NULL, 'NaN'), (5, 'é', 0, '2024-02-01', -7.0),"
@@ -43,21 +53,23 @@ inline const char* const computedRowsClickHouse = "(1, 'alice', 5, '2024-01-15',
     " (6, NULL, 5, '2024-03-01', 1.5), (7, 'it\\'s \\\\ here', 42, '1999-12-31', 3.0), (8, 'Zed', NULL, '2024-01-01', 10.0),"
     " (9, ' Paris ', 7, '2024-02-15', 0.5), (10, 'tab\\there', -1, '2024-01-31', NULL)";
 
-// Writes the rows as a Parquet file at `path`.
-inline void writeComputedRows(const std::string& path)
+// Writes the rows (`rowsSql`, the rows above by default) as a Parquet file at `path`.
+inline void writeComputedRows(const std::string& path, const std::string& rowsSql = computedRowsSql)
 {
     const cvorn::DuckDatabase database;
     const cvorn::DuckConnection connection(database);
-    (void)connection.query("COPY (" + std::string(computedRowsSql) + ") TO " + cvorn::quoteLiteral(path)
+    (void)connection.query("COPY (" + rowsSql + ") TO " + cvorn::quoteLiteral(path)
         + " (FORMAT PARQUET)");
 }
 
 struct ComputedStepCase {
     const char* name;
     std::vector<cvorn::CAnyTransform> steps;
-    // Whether the server computes some of the steps (PostgreSQL, ClickHouse).
+    // Whether the server computes some of the steps (PostgreSQL, ClickHouse,
+    // BigQuery).
     bool postgres;
     bool clickhouse;
+    bool bigquery;
 };
 
 inline std::vector<ComputedStepCase> computedStepCases()
@@ -75,101 +87,101 @@ inline std::vector<ComputedStepCase> computedStepCases()
     constexpr int32_t feb29 = 19782;
     constexpr int32_t in1960 = -3653;
     return {
-        {"EqualsOnAnInteger", {filter({rule("id", 0, {integer(3)})})}, true, true},
-        {"NotEqualsKeepsNullCells", {filter({rule("n", 1, {integer(5)})})}, true, true},
-        {"OrderingsOnABigint", {filter({rule("n", 4, {integer(-2)}), rule("n", 3, {CAnyDBValue(int64_t(7))})})}, true, true},
-        {"TextEqualsIsExact", {filter({rule("name", 0, {text("alice")})})}, true, true},
-        {"TextOrdersByItsBytes", {filter({rule("name", 2, {text("a")})})}, true, true},
-        {"QuotesBackslashesAndTabsStayValues", {filter({rule("name", 6, {text("it's \\ here"), text("tab\there")})})}, true,
-            true},
-        {"InWithNullMatchesNull", {filter({rule("name", 6, {text("BOB"), null})})}, true, true},
-        {"NotInKeepsNullCells", {filter({rule("n", 7, {integer(5), integer(-3)})})}, true, true},
-        {"NotInWithNullDropsNullCells", {filter({rule("name", 7, {text("alice"), null})})}, true, true},
-        {"BetweenDates", {filter({rule("day", 8, {date(jan1), date(feb29)})})}, true, true},
-        {"NotBetweenKeepsNullCells", {filter({rule("day", 9, {date(jan1), date(feb29)})})}, true, true},
-        {"EqualsNullIsIsNull", {filter({rule("day", 0, {null})})}, true, true},
-        {"NotEqualsNullIsIsNotNull", {filter({rule("name", 1, {null})})}, true, true},
+        {"EqualsOnAnInteger", {filter({rule("id", 0, {integer(3)})})}, true, true, true},
+        {"NotEqualsKeepsNullCells", {filter({rule("n", 1, {integer(5)})})}, true, true, true},
+        {"OrderingsOnABigint", {filter({rule("n", 4, {integer(-2)}), rule("n", 3, {CAnyDBValue(int64_t(7))})})}, true, true, true},
+        {"TextEqualsIsExact", {filter({rule("name", 0, {text("alice")})})}, true, true, true},
+        {"TextOrdersByItsBytes", {filter({rule("name", 2, {text("a")})})}, true, true, true},
+        {"QuotesBackslashesAndTabsStayValues", {filter({rule("name", 6, {text("it's \\ here"), text("tab\there")})})}, true, true, true},
+        {"InWithNullMatchesNull", {filter({rule("name", 6, {text("BOB"), null})})}, true, true, true},
+        {"NotInKeepsNullCells", {filter({rule("n", 7, {integer(5), integer(-3)})})}, true, true, true},
+        {"NotInWithNullDropsNullCells", {filter({rule("name", 7, {text("alice"), null})})}, true, true, true},
+        {"BetweenDates", {filter({rule("day", 8, {date(jan1), date(feb29)})})}, true, true, true},
+        {"NotBetweenKeepsNullCells", {filter({rule("day", 9, {date(jan1), date(feb29)})})}, true, true, true},
+        {"EqualsNullIsIsNull", {filter({rule("day", 0, {null})})}, true, true, true},
+        {"NotEqualsNullIsIsNotNull", {filter({rule("name", 1, {null})})}, true, true, true},
         // NaN is above every number to DuckDB and PostgreSQL, to ClickHouse
         // above none: there DuckDB compares it.
-        {"ADoubleAgainstNaN", {filter({rule("f", 4, {real(1.5)})})}, true, false},
+        {"ADoubleAgainstNaN", {filter({rule("f", 4, {real(1.5)})})}, true, false, false},
         // Before the first day a ClickHouse Date holds.
-        {"ADateBeforeNineteenSeventy", {filter({rule("day", 2, {date(in1960)})})}, true, false},
-        {"TextSortsByItsBytesNullsLast", {sort({{"name", CSortOrder::ascending}, {"id", CSortOrder::ascending}})}, true, true},
-        {"DescendingPutsNullsLastToo", {sort({{"n", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, true},
-        {"ADoubleSortsNaNFirstDescending", {sort({{"f", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, false},
-        {"ADoubleSortsNaNLastAscending", {sort({{"f", CSortOrder::ascending}, {"id", CSortOrder::descending}})}, true, true},
-        {"FilterAfterSort", {sort({{"id", CSortOrder::descending}}), filter({rule("n", 5, {integer(0)})})}, true, true},
+        {"ADateBeforeNineteenSeventy", {filter({rule("day", 2, {date(in1960)})})}, true, false, true},
+        {"TextSortsByItsBytesNullsLast", {sort({{"name", CSortOrder::ascending}, {"id", CSortOrder::ascending}})}, true, true, true},
+        {"DescendingPutsNullsLastToo", {sort({{"n", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, true, true},
+        {"ADoubleSortsNaNFirstDescending", {sort({{"f", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, false, false},
+        {"ADoubleSortsNaNLastAscending", {sort({{"f", CSortOrder::ascending}, {"id", CSortOrder::descending}})}, true, true, false},
+        {"FilterAfterSort", {sort({{"id", CSortOrder::descending}}), filter({rule("n", 5, {integer(0)})})}, true, true, true},
         // The run goes on past steps that keep each row where it is; a
         // filter on the column such a step changed ends it.
         {"PastRowStepsUntilAChangedColumn",
             {CAnyTransform(CUppercaseTransform("name", {}, {})), filter({rule("id", 4, {integer(4)})}),
                 sort({{"id", CSortOrder::descending}}), filter({rule("name", 0, {text("BOB")})})},
-            true, true},
+            true, true, true},
         {"PastARename",
             {CAnyTransform(CRenameColumnTransform("id", "key")), filter({rule("key", 5, {integer(8)})}),
                 CAnyTransform(CKeepColumnsTransform({"key", "name"}))},
-            true, true},
+            true, true, true},
         // PostgreSQL's years before the first and its infinite dates differ.
         {"DateParts",
             {filter({rule("day.month", 0, {integer(2)}), rule("day.year", 6, {integer(2024), null}),
                 rule("day.day", 9, {integer(1), integer(15)})})},
-            false, true},
+            false, true, true},
         // A group-by ends the run: the filter after it is DuckDB's.
         {"AGroupByEndsTheRun",
             {CAnyTransform(CGroupByTransform({"name"}, {{"id", CAggregateType::Count}}, {})),
                 filter({rule("name", 1, {text("BOB")})})},
-            true, true},
+            true, true, true},
         {"GroupByCountsAndExtremes",
             {CAnyTransform(CGroupByTransform({"name"},
                 {{"id", CAggregateType::Count}, {"n", CAggregateType::CountDistinct}, {"day", CAggregateType::Min},
                     {"n", CAggregateType::Max}, {"f", CAggregateType::Count}},
                 {}))},
-            true, true},
+            true, true, true},
         {"GroupByABigintWithNulls",
             {filter({rule("id", 2, {integer(10)})}),
                 CAnyTransform(CGroupByTransform({"n"}, {{"name", CAggregateType::Min}, {"name", CAggregateType::Max}}, {}))},
-            true, true},
+            true, true, true},
         {"ASortAfterAGroupByBreaksTiesByTheGroups",
             {CAnyTransform(CGroupByTransform({"n", "day"}, {{"id", CAggregateType::Count}}, {})),
                 sort({{"id-Count", CSortOrder::descending}})},
-            true, true},
+            true, true, true},
         // With no rows ClickHouse would answer a row of zeros: it computes
         // only the filter.
         {"AGroupByWithoutKeys",
             {filter({rule("id", 4, {integer(100)})}),
                 CAnyTransform(CGroupByTransform({}, {{"id", CAggregateType::Count}, {"day", CAggregateType::Max}}, {}))},
-            true, true},
+            true, true, true},
         // A sum of integers is DuckDB's HUGEINT; ClickHouse's wraps at 64 bits.
         {"ASumOfIntegers",
             {CAnyTransform(CGroupByTransform({"day"}, {{"n", CAggregateType::Sum}, {"id", CAggregateType::Sum}}, {}))},
-            true, false},
+            true, false, false},
         // Doubles add up in the order they come: DuckDB's own.
         {"ASumOfDoublesStaysWithDuckDB", {CAnyTransform(CGroupByTransform({"name"}, {{"f", CAggregateType::Sum}}, {}))},
-            false, false},
+            false, false, false},
         {"AGroupOfDoublesStaysWithDuckDB", {CAnyTransform(CGroupByTransform({"f"}, {{"id", CAggregateType::Count}}, {}))},
-            false, false},
+            false, false, false},
         {"ADateBucketStaysWithDuckDB",
             {CAnyTransform(CGroupByTransform({"day"}, {{"id", CAggregateType::Count}}, {CDateGroupGranularity::month}))},
-            false, false},
+            false, false, false},
         {"AGroupByAfterAStepDuckDBComputes",
             {CAnyTransform(CUppercaseTransform("name", {}, {})),
                 CAnyTransform(CGroupByTransform({"name"}, {{"id", CAggregateType::Count}}, {}))},
-            false, false},
+            false, false, false},
     };
 }
 
 // Runs every case both ways: `remoteFrame` makes the frame over the
 // server's table; `log` is the server's log of queries, where a computed
 // scan shows as `table` followed by its WHERE, ORDER BY or GROUP BY;
-// `computed` says whether this server computes the case.
+// `computed` says whether this server computes the case; `rowsSql` gives
+// the local rows the server's column types.
 inline void expectComputedAsDuckDB(const cvorn::CPreviewEngine& engine,
     const std::function<cvorn::CFlowDataFramePtr(std::vector<cvorn::CAnyTransform>)>& remoteFrame,
     const cvorn::CExternalCredentials& credentials, const std::function<std::string()>& log, const std::string& table,
-    bool ComputedStepCase::*computed)
+    bool ComputedStepCase::*computed, const std::string& rowsSql = computedRowsSql)
 {
     const PrivateFolder folder("vorn-computed");
     const std::string file = folder.file("rows.parquet");
-    writeComputedRows(file);
+    writeComputedRows(file, rowsSql);
     const auto computedQueries = [&] {
         const std::string text = log();
         size_t count = 0;

@@ -1,9 +1,11 @@
 #include "BigQueryService.h"
 #include "Connectors/JsonText.h"
 
+#include "Connectors/PlanSql.h"
 #include "Connectors/TextPageReader.h"
 
 #include <chrono>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -38,6 +40,81 @@ TextColumnType bigQueryColumnType(const std::string& type)
     // STRING, BIGNUMERIC, GEOGRAPHY, JSON, INTERVAL, RANGE: as text.
     return {TextCellKind::text};
 }
+
+// The GoogleSQL type a column is compared as, or empty where a plan does
+// not compare it.
+std::string comparedType(const BigQueryColumn& column)
+{
+    if (column.asJson)
+        return {};
+    if (column.sqlType == "INTEGER" || column.sqlType == "INT64")
+        return "INT64";
+    if (column.sqlType == "STRING")
+        return "STRING";
+    if (column.sqlType == "DATE")
+        return "DATE";
+    if (column.sqlType == "BOOLEAN" || column.sqlType == "BOOL")
+        return "BOOL";
+    return {};
+}
+
+// `value` as the text of a query parameter of `type`, or nothing where it
+// is not a value of that type.
+std::optional<std::string> parameterText(const std::string& type, const CAnyDBValue& value)
+{
+    if (type == "INT64") {
+        if (value.getType() == CCastableTypeId::UBIGINT
+            && value.getUBigInt() > uint64_t(std::numeric_limits<int64_t>::max()))
+            return std::nullopt;
+        return integerText(value);
+    }
+    if (type == "STRING" && value.getType() == CCastableTypeId::STRING)
+        return value.getString();
+    if (type == "DATE" && value.getType() == CCastableTypeId::DATE)
+        return isoDateText(value.getInt());
+    if (type == "BOOL" && value.getType() == CCastableTypeId::BOOL)
+        return std::string(value.getBool() ? "true" : "false");
+    return std::nullopt;
+}
+
+// A plan in GoogleSQL: names in back quotes, each value a named parameter.
+class BigQueryPlanDialect : public PlanSqlDialect {
+public:
+    explicit BigQueryPlanDialect(const std::vector<BigQueryColumn>& columns)
+        : m_columns(columns)
+    {
+    }
+    std::string operand(size_t column) override { return bigQueryQuote(m_columns.at(column).name); }
+    std::string value(const CAnyDBValue& value, size_t column) override
+    {
+        return parameter(comparedType(m_columns.at(column)), value);
+    }
+    std::string datePart(RemoteCondition::DatePart part, size_t column) override
+    {
+        const char* field = part == RemoteCondition::DatePart::year ? "YEAR"
+            : part == RemoteCondition::DatePart::month              ? "MONTH"
+                                                                    : "DAY";
+        return "EXTRACT(" + std::string(field) + " FROM " + operand(column) + ")";
+    }
+    std::string partValue(const CAnyDBValue& value) override { return parameter("INT64", value); }
+
+    [[nodiscard]] const nlohmann::json& parameters() const { return m_parameters; }
+
+private:
+    std::string parameter(const std::string& type, const CAnyDBValue& value)
+    {
+        std::optional<std::string> text = parameterText(type, value);
+        if (!text)
+            throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
+        const std::string name = "p" + std::to_string(m_parameters.size());
+        m_parameters.push_back(
+            {{"name", name}, {"parameterType", {{"type", type}}}, {"parameterValue", {{"value", *text}}}});
+        return "@" + name;
+    }
+
+    const std::vector<BigQueryColumn>& m_columns;
+    nlohmann::json m_parameters = nlohmann::json::array();
+};
 
 std::string userFacingName(const RemoteTableName& name) { return name.database + "." + name.schema + "." + name.table; }
 
@@ -193,7 +270,8 @@ std::vector<BigQueryColumn> BigQueryService::describeColumns(const RemoteTableNa
     for (const nlohmann::json& field : fields) {
         const std::string type = jsonText(field, "type");
         const bool asJson = jsonText(field, "mode") == "REPEATED" || type == "RECORD" || type == "STRUCT";
-        columns.push_back({jsonText(field, "name"), asJson ? TextColumnType{TextCellKind::text} : bigQueryColumnType(type), asJson});
+        columns.push_back({jsonText(field, "name"), asJson ? TextColumnType{TextCellKind::text} : bigQueryColumnType(type),
+            asJson, type});
     }
     return columns;
 }
@@ -201,17 +279,40 @@ std::vector<BigQueryColumn> BigQueryService::describeColumns(const RemoteTableNa
 std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
-    requireEmptyPlan(plan);
-    TextScan scan = textScanOf(described(name), columns, [](const BigQueryColumn& column) {
-        const std::string quoted = bigQueryQuote(column.name);
-        return column.asJson ? "TO_JSON_STRING(" + quoted + ") AS " + quoted : quoted;
-    });
+    const std::vector<BigQueryColumn>& all = described(name);
+    BigQueryPlanDialect dialect(all);
+    TextScan scan;
+    if (plan.grouping) {
+        const RemoteGrouping& grouping = *plan.grouping;
+        for (const size_t index : columns) {
+            if (index >= grouping.names.size())
+                throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
+            scan.select += (scan.select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
+            scan.types.push_back(grouping.typeOf(index) == RemoteGrouping::Type::bigint
+                    ? TextColumnType{TextCellKind::integer, 64}
+                    : all.at(grouping.tableColumnOf(index)).type);
+            scan.names.push_back(grouping.names[index]);
+        }
+        if (scan.select.empty())
+            scan.select = "1";
+    } else {
+        scan = textScanOf(all, columns, [](const BigQueryColumn& column) {
+            const std::string quoted = bigQueryQuote(column.name);
+            return column.asJson ? "TO_JSON_STRING(" + quoted + ") AS " + quoted : quoted;
+        });
+    }
     std::string sql = "SELECT " + scan.select + " FROM " + bigQueryQuote(name.database) + "." + bigQueryQuote(name.schema)
         + "." + bigQueryQuote(name.table);
+    if (!plan.empty())
+        sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);
-    const nlohmann::json request = {{"query", sql}, {"useLegacySql", false}, {"maxResults", pageRows},
+    nlohmann::json request = {{"query", sql}, {"useLegacySql", false}, {"maxResults", pageRows},
         {"timeoutMs", 2000}, {"formatOptions", {{"useInt64Timestamp", true}}}};
+    if (!dialect.parameters().empty()) {
+        request["parameterMode"] = "NAMED";
+        request["queryParameters"] = dialect.parameters();
+    }
     // The submission is not cut short: without its answer there would be no
     // job to cancel. It returns within its timeoutMs.
     m_cancellation.throwIfRequested();
@@ -228,6 +329,40 @@ std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableNam
             return pageOf(*rows, width, server);
         },
         server);
+}
+
+bool BigQueryService::computes(const RemoteTableName& name, const RemotePlan& plan)
+{
+    const std::vector<BigQueryColumn>& all = described(name);
+    const auto typeOf = [&](size_t column) { return column < all.size() ? comparedType(all[column]) : std::string(); };
+    for (const RemoteCondition& condition : plan.conditions) {
+        const std::string type = condition.part == RemoteCondition::DatePart::none ? typeOf(condition.column) : "INT64";
+        if (typeOf(condition.column).empty() || (condition.part != RemoteCondition::DatePart::none && typeOf(condition.column) != "DATE"))
+            return false;
+        for (const CAnyDBValue& value : condition.values)
+            if (!parameterText(type, value))
+                return false;
+    }
+    for (const RemoteSortKey& key : plan.order)
+        if (typeOf(key.column).empty())
+            return false;
+    if (!plan.grouping)
+        return true;
+    if (!plan.order.empty())
+        return false;
+    for (const size_t key : plan.grouping->keys)
+        if (typeOf(key).empty())
+            return false;
+    for (const RemoteAggregate& aggregate : plan.grouping->aggregates) {
+        if (aggregate.column >= all.size() || aggregate.function == RemoteAggregate::Function::sum)
+            return false;
+        if (aggregate.function == RemoteAggregate::Function::count)
+            continue;
+        const std::string type = typeOf(aggregate.column);
+        if (type.empty() || (type == "BOOL" && aggregate.function != RemoteAggregate::Function::countDistinct))
+            return false;
+    }
+    return true;
 }
 
 DuckLogicalType BigQueryService::writableType(duckdb_logical_type) const

@@ -6,8 +6,16 @@
 // `table` [LIMIT n], run by jobs.query and read back page by page
 // (jobs.getQueryResults, pageToken), timestamps as whole microseconds
 // (formatOptions.useInt64Timestamp). Records and repeated columns arrive as
-// their JSON text (TO_JSON_STRING). Every name is quoted; nothing else from
-// outside enters the SQL. Cancelling the request cancels the job
+// their JSON text (TO_JSON_STRING). Every name is quoted; a plan's values are
+// named query parameters (@p0, …), never SQL text.
+//
+// A plan is taken (computes) where GoogleSQL gives DuckDB's rows: conditions,
+// sort keys, group keys and distinct counts and extremes on INT64, STRING
+// (compared by code point, as DuckDB compares its bytes), DATE (years 1 to
+// 9999 on both sides) and BOOL columns, date parts by EXTRACT, counts of any
+// column. Floats are never compared (NaN orders first there, last in
+// DuckDB) and sums are not taken (an INT64 sum fails on overflow where
+// DuckDB's widens). Cancelling the request cancels the job
 // (jobs.cancel). Writing is not built: createTable is refused.
 // One thread at a time (RemoteService).
 
@@ -32,6 +40,7 @@ struct BigQueryColumn {
     std::string name;
     TextColumnType type;
     bool asJson = false; // a record or repeated column, read as its JSON text
+    std::string sqlType; // the schema's type name ("INTEGER", "STRING", …)
 };
 
 // RemoteTableName: database = the project, schema = the dataset.
@@ -40,6 +49,7 @@ public:
     BigQueryService(BigQueryAccount account, Cancellation cancellation);
 
     void testConnection() override;
+    [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
