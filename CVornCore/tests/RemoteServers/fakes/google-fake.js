@@ -15,8 +15,7 @@
 // buckets: { project: [{ name, location, locationType }] }, datasets:
 // { project: [{ id, location, tables: [names] }] }, data: { "project.dataset.
 // table": { fields: [{ name, type, mode }], rows: [[text|null]], slow } } }.
-// BigQuery queries (the GoogleSQL subset runQuery reads, named parameters
-// included) run over `data` and answer in pages of three rows; a slow table's job never ends
+// BigQuery queries (the SELECT of select-subset.js, named parameters) run over `data` and answer in pages of three rows; a slow table's job never ends
 // until it is cancelled.
 //
 // The application's own sign-in is faked too: GET /auth (the authorization
@@ -39,6 +38,7 @@ const http = require('http');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const { runSelect, tableOf } = require('./select-subset.js');
 
 const config = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
 const folder = process.argv[3];
@@ -136,204 +136,29 @@ function tokenInfo(res, params) {
 }
 
 const jobs = new Map();
-function backticked(text) {
-  const names = [];
-  const re = /`((?:[^`\\]|\\.)*)`/g;
-  let m;
-  while ((m = re.exec(text))) names.push(m[1].replace(/\\(.)/g, '$1'));
-  return names;
-}
-// The GoogleSQL the connector writes, evaluated over `data`: SELECT of
-// columns, count / count(DISTINCT) / min / max and EXTRACT(part FROM date)
-// FROM `p`.`d`.`t` [WHERE …] [GROUP BY …] [ORDER BY … ASC|DESC NULLS LAST]
-// [LIMIT n], with named parameters (@name). Values compare as BigQuery
-// compares them: INT64 as integers, STRING by code point, NULL as unknown,
-// NaN below every number.
-function tokenize(sql) {
-  const tokens = [];
-  const re = /\s*(?:(`(?:[^`\\]|\\.)*`)|@(\w+)|(\d+)|(<>|<=|>=|[=<>(),.])|([A-Za-z_]\w*))/gy;
-  let m;
-  while (re.lastIndex < sql.length && (m = re.exec(sql))) {
-    if (m[1]) tokens.push({ name: backticked(m[1])[0] });
-    else if (m[2]) tokens.push({ param: m[2] });
-    else if (m[3]) tokens.push({ number: m[3] });
-    else if (m[4]) tokens.push({ op: m[4] });
-    else tokens.push({ word: m[5].toUpperCase() });
-  }
-  if (re.lastIndex < sql.trimEnd().length) throw new Error('Syntax error: the fake does not read ' + sql.slice(re.lastIndex));
-  return tokens;
-}
-function parseQuery(sql) {
-  const t = tokenize(sql);
-  let i = 0;
-  const peekWord = (w) => t[i] && t[i].word === w;
-  const peekOp = (o) => t[i] && t[i].op === o;
-  const fail = () => { throw new Error('Syntax error at token ' + i + ' of ' + sql); };
-  const word = (w) => { if (!peekWord(w)) fail(); i++; };
-  const op = (o) => { if (!peekOp(o)) fail(); i++; };
-  function primary() {
-    const tok = t[i++];
-    if (!tok) fail();
-    if (tok.name !== undefined) return { column: tok.name };
-    if (tok.param !== undefined) return { param: tok.param };
-    if (tok.number !== undefined) return { constant: tok.number };
-    if (tok.op === '(') { const e = expr(); op(')'); return e; }
-    if (tok.word === 'FALSE' || tok.word === 'TRUE') return { constant: tok.word === 'TRUE' };
-    if (tok.word === 'COALESCE') { op('('); const a = expr(); op(','); const b = expr(); op(')'); return { coalesce: [a, b] }; }
-    if (tok.word === 'EXTRACT') { op('('); const part = t[i++].word; word('FROM'); const e = expr(); op(')'); return { extract: part, of: e }; }
-    if (['COUNT', 'MIN', 'MAX'].includes(tok.word)) {
-      op('(');
-      const distinct = peekWord('DISTINCT') && ++i > 0;
-      const e = expr();
-      op(')');
-      return { aggregate: tok.word + (distinct ? ' DISTINCT' : ''), of: e };
-    }
-    fail();
-  }
-  function predicate() {
-    const left = primary();
-    if (peekWord('IS')) {
-      i++;
-      const not = peekWord('NOT') && ++i > 0;
-      word('NULL');
-      return { isNull: left, negated: not };
-    }
-    if (peekWord('IN')) {
-      i++; op('(');
-      const list = [primary()];
-      while (peekOp(',')) { i++; list.push(primary()); }
-      op(')');
-      return { in: left, list };
-    }
-    if (peekWord('BETWEEN')) { i++; const low = primary(); word('AND'); const high = primary(); return { between: left, low, high }; }
-    for (const o of ['=', '<>', '<', '<=', '>', '>=']) if (peekOp(o)) { i++; return { compare: o, left, right: primary() }; }
-    return left;
-  }
-  function negation() { if (peekWord('NOT')) { i++; return { not: negation() }; } return predicate(); }
-  function conjunction() { let e = negation(); while (peekWord('AND')) { i++; e = { and: [e, negation()] }; } return e; }
-  function expr() { let e = conjunction(); while (peekWord('OR')) { i++; e = { or: [e, conjunction()] }; } return e; }
-  const query = { select: [], groupBy: [], orderBy: [] };
-  word('SELECT');
-  do { if (query.select.length) i++; query.select.push(expr()); } while (peekOp(','));
-  word('FROM');
-  const names = [t[i].name, t[i + 2].name, t[i + 4].name];
-  if (names.includes(undefined) || t[i + 1].op !== '.' || t[i + 3].op !== '.') fail();
-  query.table = names.join('.');
-  i += 5;
-  if (peekWord('WHERE')) { i++; query.where = expr(); }
-  if (peekWord('GROUP')) { i++; word('BY'); do { if (query.groupBy.length) i++; query.groupBy.push(expr()); } while (peekOp(',')); }
-  if (peekWord('ORDER')) {
-    i++; word('BY');
-    do {
-      if (query.orderBy.length) i++;
-      const key = { e: expr(), descending: false };
-      if (peekWord('DESC')) { i++; key.descending = true; } else word('ASC');
-      word('NULLS'); word('LAST');
-      query.orderBy.push(key);
-    } while (peekOp(','));
-  }
-  if (peekWord('LIMIT')) { i++; query.limit = Number(t[i++].number); }
-  if (i !== t.length) fail();
-  return query;
-}
-function typedCell(type, text) {
-  if (text === null || text === undefined) return null;
-  if (type === 'INTEGER' || type === 'INT64') return BigInt(text);
-  if (type === 'FLOAT' || type === 'FLOAT64') return Number(text);
-  if (type === 'BOOLEAN' || type === 'BOOL') return text === 'true';
-  return text; // STRING, DATE ("YYYY-MM-DD" orders as the dates do)
-}
-function compareValues(a, b) {
-  if (typeof a === 'string') return Buffer.compare(Buffer.from(a, 'utf8'), Buffer.from(b, 'utf8'));
-  if (typeof a === 'number' && (Number.isNaN(a) || Number.isNaN(b))) return Number.isNaN(a) ? (Number.isNaN(b) ? 0 : -1) : 1;
-  return a < b ? -1 : a > b ? 1 : 0;
-}
-const keyOf = (v) => (v === null ? 'null' : typeof v + ':' + String(v));
-function evaluate(node, row, group, params) {
-  const ev = (n) => evaluate(n, row, group, params);
-  if (node.column !== undefined) { if (!(node.column in row)) throw new Error('Unrecognized name: ' + node.column); return row[node.column]; }
-  if (node.param !== undefined) { if (!(node.param in params)) throw new Error('Query parameter not found: ' + node.param); return params[node.param]; }
-  if (node.constant !== undefined) return node.constant;
-  if (node.coalesce) { const a = ev(node.coalesce[0]); return a !== null ? a : ev(node.coalesce[1]); }
-  if (node.extract) {
-    const d = ev(node.of);
-    if (d === null) return null;
-    const [y, m, day] = d.split('-').map((x) => BigInt(x));
-    return { YEAR: y, MONTH: m, DAY: day }[node.extract];
-  }
-  if (node.aggregate) {
-    const values = group.map((r) => evaluate(node.of, r, group, params)).filter((v) => v !== null);
-    if (node.aggregate === 'COUNT') return BigInt(values.length);
-    if (node.aggregate === 'COUNT DISTINCT') return BigInt(new Set(values.map(keyOf)).size);
-    if (!values.length) return null;
-    return values.reduce((a, b) => ((compareValues(a, b) <= 0) === (node.aggregate === 'MIN') ? a : b));
-  }
-  if (node.not) { const v = ev(node.not); return v === null ? null : !v; }
-  if (node.and) { const [a, b] = node.and.map(ev); return a === false || b === false ? false : a === null || b === null ? null : true; }
-  if (node.or) { const [a, b] = node.or.map(ev); return a === true || b === true ? true : a === null || b === null ? null : false; }
-  if (node.isNull) return (ev(node.isNull) === null) !== node.negated;
-  const cmp = (a, b) => (a === null || b === null ? null : compareValues(a, b));
-  if (node.in) {
-    const v = ev(node.in);
-    const results = node.list.map((n) => cmp(v, ev(n)));
-    return results.includes(0) ? true : results.includes(null) ? null : false;
-  }
-  if (node.between) {
-    const v = ev(node.between);
-    const low = cmp(v, ev(node.low));
-    const high = cmp(v, ev(node.high));
-    return low === null || high === null ? null : low >= 0 && high <= 0;
-  }
-  if (node.compare) {
-    const c = cmp(ev(node.left), ev(node.right));
-    if (c === null) return null;
-    return { '=': c === 0, '<>': c !== 0, '<': c < 0, '<=': c <= 0, '>': c > 0, '>=': c >= 0 }[node.compare];
-  }
-  throw new Error('the fake cannot evaluate this');
-}
-function cellText(v) {
-  if (v === null || v === undefined) return null;
-  if (typeof v === 'boolean') return v ? 'true' : 'false';
-  return String(v);
-}
+// GoogleSQL as BigQuery reads its cells: INT64 as integers, STRING by code
+// point, DATE as its "YYYY-MM-DD" text, NaN below every number.
+const googleSql = {
+  quote: '`',
+  nanFirst: true,
+  cell(type, text) {
+    if (text === null || text === undefined) return null;
+    if (type === 'INTEGER' || type === 'INT64') return BigInt(text);
+    if (type === 'FLOAT' || type === 'FLOAT64') return Number(text);
+    if (type === 'BOOLEAN' || type === 'BOOL') return text === 'true';
+    return text;
+  },
+  text(value) { return typeof value === 'boolean' ? (value ? 'true' : 'false') : String(value); },
+  datePart(value, part) { return BigInt(value.split('-')[{ YEAR: 0, MONTH: 1, DAY: 2 }[part]]); },
+};
 function runQuery(sql, queryParameters) {
-  let query;
-  try { query = parseQuery(sql); } catch (error) { return { error: error.message }; }
-  const table = (config.data || {})[query.table];
-  if (!table) return { error: `Not found: Table ${query.table}` };
+  let table;
+  try { table = (config.data || {})[tableOf(sql, googleSql)]; } catch (error) { return { error: 'Syntax error: ' + error.message }; }
+  if (!table) return { error: `Not found: Table ${tableOf(sql, googleSql)}` };
   const params = {};
-  for (const p of queryParameters || []) params[p.name] = typedCell(p.parameterType.type, p.parameterValue.value);
+  for (const p of queryParameters || []) params[p.name] = googleSql.cell(p.parameterType.type, p.parameterValue.value);
   try {
-    let rows = table.rows.map((cells) => Object.fromEntries(table.fields.map((f, c) => [f.name, typedCell(f.type, cells[c])])));
-    if (query.where) rows = rows.filter((row) => evaluate(query.where, row, [], params) === true);
-    const aggregated = query.groupBy.length > 0 || query.select.some((e) => e.aggregate);
-    let out;
-    if (aggregated) {
-      const groups = new Map();
-      for (const row of rows) {
-        const key = query.groupBy.map((e) => keyOf(evaluate(e, row, [], params))).join('|');
-        if (!groups.has(key)) groups.set(key, []);
-        groups.get(key).push(row);
-      }
-      if (!query.groupBy.length && !groups.size) groups.set('', []);
-      out = [...groups.values()].map((group) => ({ row: group[0] || {}, group }));
-    } else {
-      out = rows.map((row) => ({ row, group: [] }));
-    }
-    const sortKeys = (item) => query.orderBy.map((k) => evaluate(k.e, item.row, item.group, params));
-    if (query.orderBy.length) {
-      out = out.map((item) => ({ item, keys: sortKeys(item) })).sort((x, y) => {
-        for (let k = 0; k < query.orderBy.length; ++k) {
-          const [a, b] = [x.keys[k], y.keys[k]];
-          if (a === null || b === null) { if (a !== b) return a === null ? 1 : -1; continue; }
-          const c = compareValues(a, b);
-          if (c !== 0) return query.orderBy[k].descending ? -c : c;
-        }
-        return 0;
-      }).map((x) => x.item);
-    }
-    if (query.limit !== undefined) out = out.slice(0, query.limit);
-    return { rows: out.map((item) => query.select.map((e) => cellText(evaluate(e, item.row, item.group, params)))), slow: table.slow };
+    return { rows: runSelect(sql, { columns: table.fields, rows: table.rows }, params, googleSql).rows, slow: table.slow };
   } catch (error) {
     return { error: error.message };
   }
