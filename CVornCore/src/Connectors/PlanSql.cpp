@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace cvorn {
 
@@ -198,6 +199,66 @@ std::optional<std::string> finiteDoubleText(double value)
     if (error != std::errc())
         return std::nullopt;
     return std::string(text.data(), end);
+}
+
+std::optional<std::string> boundValueText(BoundOperand kind, const CAnyDBValue& value)
+{
+    switch (kind) {
+    case BoundOperand::integer:
+        if (value.getType() == CCastableTypeId::UBIGINT
+            && value.getUBigInt() > uint64_t(std::numeric_limits<int64_t>::max()))
+            return std::nullopt;
+        return integerText(value);
+    case BoundOperand::text:
+        if (value.getType() != CCastableTypeId::STRING)
+            return std::nullopt;
+        return value.getString();
+    case BoundOperand::date:
+        if (value.getType() != CCastableTypeId::DATE)
+            return std::nullopt;
+        return isoDateText(value.getInt());
+    case BoundOperand::boolean:
+        if (value.getType() != CCastableTypeId::BOOL)
+            return std::nullopt;
+        return std::string(value.getBool() ? "true" : "false");
+    case BoundOperand::none: break;
+    }
+    return std::nullopt;
+}
+
+bool boundPlanFits(const RemotePlan& plan, size_t columns, const std::function<BoundOperand(size_t)>& operandOf)
+{
+    const auto operand = [&](size_t column) { return column < columns ? operandOf(column) : BoundOperand::none; };
+    for (const RemoteCondition& condition : plan.conditions) {
+        const bool part = condition.part != RemoteCondition::DatePart::none;
+        const BoundOperand kind = operand(condition.column);
+        if (kind == BoundOperand::none || (part && kind != BoundOperand::date))
+            return false;
+        for (const CAnyDBValue& value : condition.values)
+            if (!boundValueText(part ? BoundOperand::integer : kind, value))
+                return false;
+    }
+    for (const RemoteSortKey& key : plan.order)
+        if (operand(key.column) == BoundOperand::none)
+            return false;
+    if (!plan.grouping)
+        return true;
+    if (!plan.order.empty())
+        return false;
+    for (const size_t key : plan.grouping->keys)
+        if (operand(key) == BoundOperand::none)
+            return false;
+    for (const RemoteAggregate& aggregate : plan.grouping->aggregates) {
+        if (aggregate.column >= columns || aggregate.function == RemoteAggregate::Function::sum)
+            return false;
+        if (aggregate.function == RemoteAggregate::Function::count)
+            continue;
+        const BoundOperand kind = operand(aggregate.column);
+        if (kind == BoundOperand::none
+            || (kind == BoundOperand::boolean && aggregate.function != RemoteAggregate::Function::countDistinct))
+            return false;
+    }
+    return true;
 }
 
 } // namespace cvorn

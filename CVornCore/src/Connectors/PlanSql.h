@@ -10,6 +10,7 @@
 #include "Sql/RemotePlan.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,5 +50,21 @@ public:
 [[nodiscard]] std::optional<std::string> isoTimestampText(int64_t microseconds);
 [[nodiscard]] std::optional<std::string> integerText(const CAnyDBValue& value);
 [[nodiscard]] std::optional<std::string> finiteDoubleText(double value);
+
+// The kinds of column a service compares as DuckDB does when it binds its
+// values as typed parameters: whole numbers of at most 64 bits, text by code
+// point (byte order of UTF-8), dates of the years 1 to 9999, booleans.
+enum class BoundOperand { none, integer, text, date, boolean };
+
+// `value` as the text of a parameter of that kind ("YYYY-MM-DD" for a date,
+// "true"/"false"), or nothing where it is no value of that kind.
+[[nodiscard]] std::optional<std::string> boundValueText(BoundOperand kind, const CAnyDBValue& value);
+
+// Whether `plan` compares, sorts and groups only such columns, with values
+// of their kind (date parts of date columns, as whole numbers): counts of
+// any column, distinct counts and extremes of those (none of a boolean),
+// no sums. Floats are never taken (NaN and -0 compare otherwise in every
+// such service than in DuckDB), nor a sort with a grouping.
+[[nodiscard]] bool boundPlanFits(const RemotePlan& plan, size_t columns, const std::function<BoundOperand(size_t)>& operandOf);
 
 } // namespace cvorn

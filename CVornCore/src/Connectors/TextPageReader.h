@@ -6,6 +6,7 @@
 // rows is skipped; nothing ends the scan but the page source. One thread at
 // a time.
 
+#include "PlanSql.h"
 #include "RemoteFailure.h"
 #include "Remote/RemoteService.h"
 #include "TextCells.h"
@@ -61,6 +62,28 @@ template <class Column, class SelectItem>
         scan.select += (scan.select.empty() ? "" : ", ") + selectItem(all[index]);
         scan.types.push_back(all[index].type);
         scan.names.push_back(all[index].name);
+    }
+    if (scan.select.empty())
+        scan.select = "1";
+    return scan;
+}
+
+// The same for the rows of a grouping the service computes: `positions`
+// are the grouping's result columns; a count reads as a BIGINT, a key or an
+// extreme as its table column does.
+template <class Column>
+[[nodiscard]] TextScan groupedTextScanOf(const RemoteGrouping& grouping, const std::vector<Column>& all,
+    const std::vector<size_t>& positions, PlanSqlDialect& dialect)
+{
+    TextScan scan;
+    for (const size_t index : positions) {
+        if (index >= grouping.names.size())
+            throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
+        scan.select += (scan.select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
+        scan.types.push_back(grouping.typeOf(index) == RemoteGrouping::Type::bigint
+                ? TextColumnType{TextCellKind::integer, 64}
+                : all.at(grouping.tableColumnOf(index)).type);
+        scan.names.push_back(grouping.names[index]);
     }
     if (scan.select.empty())
         scan.select = "1";

@@ -137,7 +137,7 @@ TEST_F(BigQuery, StepsTheServiceComputesGiveWhatDuckDBGives)
 {
     expectComputedAsDuckDB(
         engine, [&](std::vector<CAnyTransform> steps) { return bigQueryFrame("computed", std::move(steps)); },
-        credentials(), [&] { return queries(); }, "`alpha-1`.`sales`.`computed`", &ComputedStepCase::bigquery,
+        credentials(), [&] { return queries(); }, "`alpha-1`.`sales`.`computed`", &ComputedStepCase::bound,
         "SELECT id::BIGINT AS id, name, n, day, f FROM (" + std::string(computedRowsSql) + ")");
 }
 

@@ -34,8 +34,8 @@ inline const char* const computedRowsSql = "SELECT * FROM (VALUES "
     "(10, 'tab' || chr(9) || 'here', -1, DATE '2024-01-31', NULL)"
     ") AS t(id, name, n, day, f)";
 
-// The same rows as BigQuery's JSON answer holds them (text cells, null for
-// NULL), for a fake that computes over them.
+// The same rows as text cells (null for NULL; dates "YYYY-MM-DD"), for the
+// fakes that compute over them.
 inline const std::vector<std::vector<std::optional<std::string>>> computedRowsText = {
     {"1", "alice", "5", "2024-01-15", "1.5"}, {"2", "Alice", "-3", "2024-02-29", "2.25"},
     {"3", "BOB", std::nullopt, "2023-12-31", std::nullopt}, {"4", "", "100", std::nullopt, "NaN"},
@@ -65,11 +65,11 @@ inline void writeComputedRows(const std::string& path, const std::string& rowsSq
 struct ComputedStepCase {
     const char* name;
     std::vector<cvorn::CAnyTransform> steps;
-    // Whether the server computes some of the steps (PostgreSQL, ClickHouse,
-    // BigQuery).
+    // Whether the server computes some of the steps: PostgreSQL, ClickHouse,
+    // and the services that bind typed values by one rule (BigQuery, Snowflake).
     bool postgres;
     bool clickhouse;
-    bool bigquery;
+    bool bound;
 };
 
 inline std::vector<ComputedStepCase> computedStepCases()

@@ -7,6 +7,7 @@
 // values into a temporary table and renamed, read back through the same
 // table read.
 
+#include "ComputedStepCases.h"
 #include "RemoteTestSupport.h"
 
 #include "Support/StepCases.h"
@@ -49,7 +50,18 @@ nlohmann::ordered_json tables()
             cells.push_back(row[c] == "NULL" ? nlohmann::ordered_json() : nlohmann::ordered_json(c == 4 ? dayCount(row[c]) : row[c]));
         people.push_back(cells);
     }
-    return {{"SALES.PUBLIC.PEOPLE",
+    nlohmann::ordered_json computed = nlohmann::ordered_json::array();
+    for (const auto& row : computedRowsText) {
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (size_t c = 0; c < row.size(); ++c)
+            cells.push_back(row[c] ? nlohmann::ordered_json(c == 3 ? dayCount(*row[c]) : *row[c]) : nlohmann::ordered_json());
+        computed.push_back(cells);
+    }
+    return {{"SALES.PUBLIC.COMPUTED",
+                {{"columns", {column("id", "fixed", 9), column("name", "text"), column("n", "fixed", 18), column("day", "date"),
+                                 column("f", "real")}},
+                    {"rows", computed}}},
+        {"SALES.PUBLIC.PEOPLE",
                 {{"columns", {column("id", "fixed", 9), column("name", "text"), column("city", "text"), column("amount", "fixed", 3, 1),
                                  column("day", "date")}},
                     {"rows", people}}},
@@ -120,6 +132,30 @@ std::vector<std::string> namesOf(const std::vector<CSnowflakeTableResult>& table
     for (const CSnowflakeTableResult& table : tables)
         names.push_back(table.database + "." + table.schema + "." + table.table + " " + table.table_type);
     return names;
+}
+
+// The fake evaluates the statement it is sent over the same rows, with
+// Snowflake's rules for NULL and text; the rows and types must be DuckDB's.
+TEST_F(SnowflakeCatalog, StepsTheServiceComputesGiveWhatDuckDBGives)
+{
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return snowflakeFrame("COMPUTED", std::move(steps)); },
+        credentials(), [&] { return queries(); }, R"(\"SALES\".\"PUBLIC\".\"COMPUTED\")", &ComputedStepCase::bound,
+        "SELECT id::BIGINT AS id, name, n, day, f FROM (" + std::string(computedRowsSql) + ")");
+}
+
+// Values reach Snowflake as typed bindings of "?", in the order they stand;
+// text compares by its bytes whatever the column's collation.
+TEST_F(SnowflakeCatalog, AComputedFilterBindsItsValues)
+{
+    const auto frame = snowflakeFrame("COMPUTED",
+        {CAnyTransform(CFilterTransform({rule("name", 6, {text("it's \"x\""), text("BOB")}),
+            rule("day", 8, {CAnyDBValue::DATE(19358), CAnyDBValue::DATE(19722)}), rule("day.year", 0, {integer(2023)})})),
+            CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    EXPECT_EQ(preview(engine, *frame, credentials()), (Table{{"id", "name", "n", "day", "f"}, {{"3", "BOB", "NULL", "2023-12-31", "NULL"}}}));
+    const std::string log = queries();
+    EXPECT_THAT(log, ::testing::HasSubstr(R"(FROM \"SALES\".\"PUBLIC\".\"COMPUTED\" WHERE ((\"name\" COLLATE 'utf8' IN (?, ?))) AND ((\"day\" BETWEEN ? AND ?)) AND (YEAR(\"day\") = ?) ORDER BY \"id\" DESC NULLS LAST LIMIT )"));
+    EXPECT_THAT(readFile(s_server->file("bindings.log")), ::testing::HasSubstr(R"({"1":{"type":"TEXT","value":"it's \"x\""},"2":{"type":"TEXT","value":"BOB"},"3":{"type":"DATE","value":"2023-01-01"},"4":{"type":"DATE","value":"2023-12-31"},"5":{"type":"FIXED","value":"2023"}})"));
 }
 
 TEST_F(SnowflakeCatalog, TheConnectionTestPassesOnlyForTheUsersKey)

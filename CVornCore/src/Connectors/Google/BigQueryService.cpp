@@ -5,7 +5,6 @@
 #include "Connectors/TextPageReader.h"
 
 #include <chrono>
-#include <limits>
 #include <set>
 #include <thread>
 
@@ -41,40 +40,32 @@ TextColumnType bigQueryColumnType(const std::string& type)
     return {TextCellKind::text};
 }
 
-// The GoogleSQL type a column is compared as, or empty where a plan does
-// not compare it.
-std::string comparedType(const BigQueryColumn& column)
+// How a plan compares a column, and the GoogleSQL type of its parameters.
+BoundOperand operandOf(const BigQueryColumn& column)
 {
     if (column.asJson)
-        return {};
+        return BoundOperand::none;
     if (column.sqlType == "INTEGER" || column.sqlType == "INT64")
-        return "INT64";
+        return BoundOperand::integer;
     if (column.sqlType == "STRING")
-        return "STRING";
+        return BoundOperand::text;
     if (column.sqlType == "DATE")
-        return "DATE";
+        return BoundOperand::date;
     if (column.sqlType == "BOOLEAN" || column.sqlType == "BOOL")
-        return "BOOL";
-    return {};
+        return BoundOperand::boolean;
+    return BoundOperand::none;
 }
 
-// `value` as the text of a query parameter of `type`, or nothing where it
-// is not a value of that type.
-std::optional<std::string> parameterText(const std::string& type, const CAnyDBValue& value)
+const char* parameterType(BoundOperand kind)
 {
-    if (type == "INT64") {
-        if (value.getType() == CCastableTypeId::UBIGINT
-            && value.getUBigInt() > uint64_t(std::numeric_limits<int64_t>::max()))
-            return std::nullopt;
-        return integerText(value);
+    switch (kind) {
+    case BoundOperand::integer: return "INT64";
+    case BoundOperand::text: return "STRING";
+    case BoundOperand::date: return "DATE";
+    case BoundOperand::boolean: return "BOOL";
+    case BoundOperand::none: break;
     }
-    if (type == "STRING" && value.getType() == CCastableTypeId::STRING)
-        return value.getString();
-    if (type == "DATE" && value.getType() == CCastableTypeId::DATE)
-        return isoDateText(value.getInt());
-    if (type == "BOOL" && value.getType() == CCastableTypeId::BOOL)
-        return std::string(value.getBool() ? "true" : "false");
-    return std::nullopt;
+    return "";
 }
 
 // A plan in GoogleSQL: names in back quotes, each value a named parameter.
@@ -87,7 +78,7 @@ public:
     std::string operand(size_t column) override { return bigQueryQuote(m_columns.at(column).name); }
     std::string value(const CAnyDBValue& value, size_t column) override
     {
-        return parameter(comparedType(m_columns.at(column)), value);
+        return parameter(operandOf(m_columns.at(column)), value);
     }
     std::string datePart(RemoteCondition::DatePart part, size_t column) override
     {
@@ -96,19 +87,19 @@ public:
                                                                     : "DAY";
         return "EXTRACT(" + std::string(field) + " FROM " + operand(column) + ")";
     }
-    std::string partValue(const CAnyDBValue& value) override { return parameter("INT64", value); }
+    std::string partValue(const CAnyDBValue& value) override { return parameter(BoundOperand::integer, value); }
 
     [[nodiscard]] const nlohmann::json& parameters() const { return m_parameters; }
 
 private:
-    std::string parameter(const std::string& type, const CAnyDBValue& value)
+    std::string parameter(BoundOperand kind, const CAnyDBValue& value)
     {
-        std::optional<std::string> text = parameterText(type, value);
+        std::optional<std::string> text = boundValueText(kind, value);
         if (!text)
             throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
         const std::string name = "p" + std::to_string(m_parameters.size());
         m_parameters.push_back(
-            {{"name", name}, {"parameterType", {{"type", type}}}, {"parameterValue", {{"value", *text}}}});
+            {{"name", name}, {"parameterType", {{"type", parameterType(kind)}}}, {"parameterValue", {{"value", *text}}}});
         return "@" + name;
     }
 
@@ -281,26 +272,11 @@ std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableNam
 {
     const std::vector<BigQueryColumn>& all = described(name);
     BigQueryPlanDialect dialect(all);
-    TextScan scan;
-    if (plan.grouping) {
-        const RemoteGrouping& grouping = *plan.grouping;
-        for (const size_t index : columns) {
-            if (index >= grouping.names.size())
-                throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
-            scan.select += (scan.select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            scan.types.push_back(grouping.typeOf(index) == RemoteGrouping::Type::bigint
-                    ? TextColumnType{TextCellKind::integer, 64}
-                    : all.at(grouping.tableColumnOf(index)).type);
-            scan.names.push_back(grouping.names[index]);
-        }
-        if (scan.select.empty())
-            scan.select = "1";
-    } else {
-        scan = textScanOf(all, columns, [](const BigQueryColumn& column) {
-            const std::string quoted = bigQueryQuote(column.name);
-            return column.asJson ? "TO_JSON_STRING(" + quoted + ") AS " + quoted : quoted;
-        });
-    }
+    TextScan scan = plan.grouping ? groupedTextScanOf(*plan.grouping, all, columns, dialect)
+                                  : textScanOf(all, columns, [](const BigQueryColumn& column) {
+                                        const std::string quoted = bigQueryQuote(column.name);
+                                        return column.asJson ? "TO_JSON_STRING(" + quoted + ") AS " + quoted : quoted;
+                                    });
     std::string sql = "SELECT " + scan.select + " FROM " + bigQueryQuote(name.database) + "." + bigQueryQuote(name.schema)
         + "." + bigQueryQuote(name.table);
     if (!plan.empty())
@@ -334,35 +310,7 @@ std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableNam
 bool BigQueryService::computes(const RemoteTableName& name, const RemotePlan& plan)
 {
     const std::vector<BigQueryColumn>& all = described(name);
-    const auto typeOf = [&](size_t column) { return column < all.size() ? comparedType(all[column]) : std::string(); };
-    for (const RemoteCondition& condition : plan.conditions) {
-        const std::string type = condition.part == RemoteCondition::DatePart::none ? typeOf(condition.column) : "INT64";
-        if (typeOf(condition.column).empty() || (condition.part != RemoteCondition::DatePart::none && typeOf(condition.column) != "DATE"))
-            return false;
-        for (const CAnyDBValue& value : condition.values)
-            if (!parameterText(type, value))
-                return false;
-    }
-    for (const RemoteSortKey& key : plan.order)
-        if (typeOf(key.column).empty())
-            return false;
-    if (!plan.grouping)
-        return true;
-    if (!plan.order.empty())
-        return false;
-    for (const size_t key : plan.grouping->keys)
-        if (typeOf(key).empty())
-            return false;
-    for (const RemoteAggregate& aggregate : plan.grouping->aggregates) {
-        if (aggregate.column >= all.size() || aggregate.function == RemoteAggregate::Function::sum)
-            return false;
-        if (aggregate.function == RemoteAggregate::Function::count)
-            continue;
-        const std::string type = typeOf(aggregate.column);
-        if (type.empty() || (type == "BOOL" && aggregate.function != RemoteAggregate::Function::countDistinct))
-            return false;
-    }
-    return true;
+    return boundPlanFits(plan, all.size(), [&](size_t column) { return operandOf(all[column]); });
 }
 
 DuckLogicalType BigQueryService::writableType(duckdb_logical_type) const

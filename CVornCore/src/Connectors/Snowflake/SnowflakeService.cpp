@@ -2,6 +2,7 @@
 
 #include "Connectors/DuckTypes.h"
 #include "Connectors/JsonText.h"
+#include "Connectors/PlanSql.h"
 #include "Connectors/TextPageReader.h"
 #include "Connectors/VectorValues.h"
 
@@ -43,6 +44,69 @@ TextColumnType snowflakeColumnType(const nlohmann::json& column)
     // text, variant, object, array, geography: as text.
     return {TextCellKind::text};
 }
+
+// How a plan compares a column: a fixed column read as an integer has scale
+// 0 and at most 18 digits.
+BoundOperand operandOf(const SnowflakeColumn& column)
+{
+    if (column.sqlType == "fixed")
+        return column.type.kind == TextCellKind::integer ? BoundOperand::integer : BoundOperand::none;
+    if (column.sqlType == "text")
+        return BoundOperand::text;
+    if (column.sqlType == "date")
+        return BoundOperand::date;
+    if (column.sqlType == "boolean")
+        return BoundOperand::boolean;
+    return BoundOperand::none;
+}
+
+// A plan in Snowflake SQL: names in double quotes, text under the byte
+// order, each value a typed binding of a "?" (numbered in the order the
+// text holds them).
+class SnowflakePlanDialect : public PlanSqlDialect {
+public:
+    explicit SnowflakePlanDialect(const std::vector<SnowflakeColumn>& columns)
+        : m_columns(columns)
+    {
+    }
+    std::string operand(size_t column) override
+    {
+        const SnowflakeColumn& described = m_columns.at(column);
+        const std::string quoted = quoteIdentifier(described.name);
+        return operandOf(described) == BoundOperand::text ? quoted + " COLLATE 'utf8'" : quoted;
+    }
+    std::string value(const CAnyDBValue& value, size_t column) override
+    {
+        return binding(operandOf(m_columns.at(column)), value);
+    }
+    std::string datePart(RemoteCondition::DatePart part, size_t column) override
+    {
+        const char* function = part == RemoteCondition::DatePart::year ? "YEAR"
+            : part == RemoteCondition::DatePart::month                  ? "MONTH"
+                                                                        : "DAY";
+        return std::string(function) + "(" + operand(column) + ")";
+    }
+    std::string partValue(const CAnyDBValue& value) override { return binding(BoundOperand::integer, value); }
+
+    [[nodiscard]] const nlohmann::json& bindings() const { return m_bindings; }
+
+private:
+    std::string binding(BoundOperand kind, const CAnyDBValue& value)
+    {
+        std::optional<std::string> text = boundValueText(kind, value);
+        if (!text)
+            throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
+        const char* type = kind == BoundOperand::integer ? "FIXED"
+            : kind == BoundOperand::text                 ? "TEXT"
+            : kind == BoundOperand::date                 ? "DATE"
+                                                         : "BOOLEAN";
+        m_bindings[std::to_string(m_bindings.size() + 1)] = {{"type", type}, {"value", *text}};
+        return "?";
+    }
+
+    const std::vector<SnowflakeColumn>& m_columns;
+    nlohmann::json m_bindings = nlohmann::json::object();
+};
 
 std::string qualifiedName(const RemoteTableName& name)
 {
@@ -258,7 +322,7 @@ void SnowflakeService::testConnection()
     client().run("SELECT 1", [](const std::vector<std::string>&, const SnowflakeClient::Row&) { return false; });
 }
 
-std::vector<TextColumn> SnowflakeService::describeColumns(const RemoteTableName& name)
+std::vector<SnowflakeColumn> SnowflakeService::describeColumns(const RemoteTableName& name)
 {
     std::optional<SnowflakeClient::Statement> statement;
     try {
@@ -270,24 +334,35 @@ std::vector<TextColumn> SnowflakeService::describeColumns(const RemoteTableName&
                 name.database + "." + name.schema + "." + name.table, failure.detail("reason"));
         throw;
     }
-    std::vector<TextColumn> columns;
+    std::vector<SnowflakeColumn> columns;
     for (const nlohmann::json& column : statement->rowType())
-        columns.push_back({jsonText(column, "name"), snowflakeColumnType(column)});
+        columns.push_back({jsonText(column, "name"), snowflakeColumnType(column), jsonText(column, "type")});
     return columns;
 }
 
 std::unique_ptr<RemoteRowReader> SnowflakeService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
-    requireEmptyPlan(plan);
-    TextScan scan = textScanOf(described(name), columns, [](const TextColumn& column) { return quoteIdentifier(column.name); });
+    const std::vector<SnowflakeColumn>& all = described(name);
+    SnowflakePlanDialect dialect(all);
+    TextScan scan = plan.grouping ? groupedTextScanOf(*plan.grouping, all, columns, dialect)
+                                  : textScanOf(all, columns, [](const SnowflakeColumn& column) { return quoteIdentifier(column.name); });
     std::string sql = "SELECT " + scan.select + " FROM " + qualifiedName(name);
+    if (!plan.empty())
+        sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);
-    auto statement = std::make_shared<SnowflakeClient::Statement>(client(), sql);
+    auto statement = std::make_shared<SnowflakeClient::Statement>(client(), sql,
+        dialect.bindings().empty() ? nlohmann::json() : dialect.bindings());
     const remotefailure::Server server{"Snowflake", m_account.account, 443};
     return std::make_unique<TextPageReader>(std::move(scan.types), std::move(scan.names),
         [statement]() -> std::optional<TextPage> { return statement->nextPartition(); }, server);
+}
+
+bool SnowflakeService::computes(const RemoteTableName& name, const RemotePlan& plan)
+{
+    const std::vector<SnowflakeColumn>& all = described(name);
+    return boundPlanFits(plan, all.size(), [&](size_t column) { return operandOf(all[column]); });
 }
 
 DuckLogicalType SnowflakeService::writableType(duckdb_logical_type type) const { return scalarWritableType(type); }

@@ -8,8 +8,8 @@
 // SHA-256 of the public key>", at most an hour long), or config.oauthToken.
 // Statements: "SELECT 1"; "SHOW TERSE OBJECTS IN ACCOUNT" over
 // config.objects ([created_on, name, kind, database_name, schema_name]),
-// answered later (202, then by handle) in two partitions; and SELECT <"c",
-// … or *> FROM "db"."schema"."table" [LIMIT n] over config.tables ({ "DB.S.T":
+// answered later (202, then by handle) in two partitions; and the SELECT
+// of select-subset.js ("?" bound by typed bindings) over config.tables ({ "DB.S.T":
 // { columns: [{ name, type, precision, scale }], rows, slow } }), a slow
 // table's statement (but a LIMIT 0) running until POST …/<handle>/cancel.
 // Writing: CREATE TABLE <name> ("c" TYPE, …), INSERT INTO <name> ("c", …)
@@ -21,12 +21,14 @@
 // n-th INSERT refused; after each of these statements the names of the
 // tables there are are written to <folder>/tables.json. The port is
 // written to <folder>/port, request lines to <folder>/requests.log,
-// statements and cancellations to <folder>/queries.log.
+// statements and cancellations to <folder>/queries.log, a SELECT's
+// bindings to <folder>/bindings.log.
 'use strict';
 const http = require('http');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const { runSelect, tableOf } = require('./select-subset.js');
 
 const config = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
 const folder = process.argv[3];
@@ -61,19 +63,59 @@ function quoted(text) {
   while ((m = re.exec(text))) names.push(m[1].replace(/""/g, '"'));
   return names;
 }
+// Snowflake SQL as the SQL API's cells read: fixed numbers of scale 0 as
+// integers, dates as their day counts, text by its UTF-8 bytes (the 'utf8'
+// collation), NaN above every number.
+const snowflakeSql = {
+  quote: '"',
+  nanFirst: false,
+  cell(type, text) {
+    if (text === null || text === undefined) return null;
+    if (type.type === 'fixed' && !type.scale) return BigInt(text);
+    if (type.type === 'real') return Number(text);
+    if (type.type === 'date') return Number(text);
+    if (type.type === 'boolean') return text === 'true';
+    return text;
+  },
+  text(value) { return typeof value === 'boolean' ? (value ? 'true' : 'false') : String(value); },
+  datePart(value, part) {
+    const date = new Date(value * 86400000);
+    return BigInt({ YEAR: date.getUTCFullYear(), MONTH: date.getUTCMonth() + 1, DAY: date.getUTCDate() }[part]);
+  },
+};
+// A "?"'s typed binding as the value it stands for.
+function boundValue(binding) {
+  if (!binding || typeof binding.value !== 'string') throw new Error('a binding has no value');
+  let m;
+  switch (binding.type) {
+    case 'FIXED': return BigInt(binding.value);
+    case 'TEXT': return binding.value;
+    case 'BOOLEAN': return binding.value === 'true';
+    case 'DATE':
+      if (!(m = new RegExp(`^${DAY}$`).exec(binding.value))) throw new Error('Invalid date binding ' + binding.value);
+      return days(m);
+    default: throw new Error('unsupported binding type ' + binding.type);
+  }
+}
 // The result of a SELECT over config.tables, or an error message.
-function select(statement) {
-  const m = /^SELECT (.+) FROM ("(?:[^"]|"")*")\.("(?:[^"]|"")*")\.("(?:[^"]|"")*")(?: LIMIT (\d+))?$/s.exec(statement);
-  if (!m) return { error: 'SQL compilation error: syntax error' };
-  const key = [m[2], m[3], m[4]].map((q) => quoted(q)[0]).join('.');
+function select(statement, bindings) {
+  let key;
+  try { key = tableOf(statement, snowflakeSql); } catch (error) { return { error: 'SQL compilation error: ' + error.message }; }
   const table = (config.tables || {})[key];
   if (!table) return { error: `SQL compilation error:\nObject '${key}' does not exist or not authorized.` };
-  const picked = m[1] === '*' ? table.columns.map((_, i) => i) : m[1] === '1' ? [] : quoted(m[1]).map((c) => table.columns.findIndex((col) => col.name === c));
-  if (picked.includes(-1)) return { error: 'SQL compilation error: invalid identifier' };
-  let rows = table.rows.map((row) => (picked.length ? picked.map((i) => row[i]) : ['1']));
-  if (m[5] !== undefined) rows = rows.slice(0, Number(m[5]));
-  const rowType = picked.length ? picked.map((i) => ({ nullable: true, ...table.columns[i] })) : [{ name: '1', type: 'fixed', precision: 1, scale: 0 }];
-  return { rowType, rows, partitioned: rows.length > 2, pending: table.slow && m[5] !== '0' ? Infinity : 0 };
+  try {
+    const params = {};
+    for (const [position, binding] of Object.entries(bindings || {})) params[position] = boundValue(binding);
+    const typed = { columns: table.columns.map((c) => ({ name: c.name, type: c })), rows: table.rows };
+    const result = runSelect(statement, typed, params, snowflakeSql);
+    const rowType = result.columns.map((index, k) => (index >= 0 ? { nullable: true, ...table.columns[index] }
+      : result.counts[k] ? { name: `COUNT${k}`, type: 'fixed', precision: 18, scale: 0, nullable: false }
+        : { name: '1', type: 'fixed', precision: 1, scale: 0 }));
+    const limitZero = / LIMIT 0$/.test(statement);
+    return { rowType, rows: result.rows, partitioned: result.rows.length > 2, pending: table.slow && !limitZero ? Infinity : 0 };
+  } catch (error) {
+    return { error: 'SQL compilation error: ' + error.message };
+  }
 }
 const NAME = '("(?:[^"]|"")*")\\.("(?:[^"]|"")*")\\.("(?:[^"]|"")*")';
 function keyOf(m, at) { return [m[at], m[at + 1], m[at + 2]].map((q) => quoted(q)[0]).join('.'); }
@@ -205,6 +247,8 @@ const server = http.createServer((req, res) => {
       const statement = submitted.statement;
       const handle = crypto.randomUUID();
       fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify(statement) + '\n');
+      if (submitted.bindings && /^SELECT /.test(statement))
+        fs.appendFileSync(path.join(folder, 'bindings.log'), JSON.stringify(submitted.bindings) + '\n');
       const written = write(statement, submitted.bindings);
       if (written !== undefined) fs.writeFileSync(path.join(folder, 'tables.json'), JSON.stringify(Object.keys(config.tables)));
       if (written) return reply(res, 422, { code: '002003', message: written, statementHandle: handle });
@@ -220,7 +264,7 @@ const server = http.createServer((req, res) => {
         results.set(handle, { columns: ['created_on', 'name', 'kind', 'database_name', 'schema_name'], rows: config.objects, partitioned: true, pending: 1 });
         return reply(res, 202, { code: '333334', message: 'Asynchronous execution in progress.', statementHandle: handle });
       }
-      const result = select(statement);
+      const result = select(statement, submitted.bindings);
       if (result.error) return reply(res, 422, { code: '002003', message: result.error, statementHandle: handle });
       results.set(handle, result);
       if (result.pending > 0) return reply(res, 202, { code: '333334', message: 'Asynchronous execution in progress.', statementHandle: handle });
