@@ -4,6 +4,7 @@
 // kind, the row limit and projection pushed into Athena's query, a cancelled
 // query stopped on the service, and no key in any text.
 
+#include "ComputedStepCases.h"
 #include "RemoteTestSupport.h"
 
 #include "Support/StepCases.h"
@@ -43,6 +44,13 @@ nlohmann::ordered_json fakeConfiguration()
             cells.push_back(cell == "NULL" ? nlohmann::ordered_json() : nlohmann::ordered_json(cell));
         people.push_back(cells);
     }
+    nlohmann::ordered_json computed = nlohmann::ordered_json::array();
+    for (const auto& row : computedRowsText) {
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (const std::optional<std::string>& cell : row)
+            cells.push_back(cell ? nlohmann::ordered_json(*cell) : nlohmann::ordered_json());
+        computed.push_back(cells);
+    }
     nlohmann::ordered_json big = nlohmann::ordered_json::array();
     for (int i = 1; i <= 2500; ++i)
         big.push_back({std::to_string(i), "row " + std::to_string(i)});
@@ -64,6 +72,9 @@ nlohmann::ordered_json fakeConfiguration()
                            {{"columns", columnList({{"id", "int"}, {"name", "string"}, {"city", "varchar(20)"},
                                             {"amount", "decimal(3,1)"}})},
                                {"partitions", columnList({{"day", "date"}})}, {"rows", people}}},
+                          {"computed",
+                              {{"columns", columnList({{"id", "int"}, {"name", "string"}, {"n", "bigint"}, {"day", "date"}, {"f", "double"}})},
+                                  {"rows", computed}}},
                           {"big", {{"columns", columnList({{"id", "bigint"}, {"label", "string"}})}, {"rows", big}}},
                           {"endless", {{"columns", columnList({{"n", "bigint"}})}, {"rows", nlohmann::ordered_json::array()}, {"slow", true}}},
                           {"odd \"name\"; DROP", {{"columns", columnList({{"col \"1\"", "int"}})}, {"rows", {{"7"}}}}}}},
@@ -131,6 +142,29 @@ protected:
     CExportEngine exporter{&engine};
     static inline std::unique_ptr<AwsFakeServer> s_server;
 };
+
+// The fake evaluates the query it is sent over the same rows, with the
+// rules of Athena's SQL for NULL and text; the rows and types must be DuckDB's.
+TEST_F(Athena, StepsTheServiceComputesGiveWhatDuckDBGives)
+{
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return athenaFrame("computed", std::move(steps)); }, credentials(),
+        [&] { return server().queriesLog(); }, R"(\"AwsDataCatalog\".\"shop\".\"computed\")", &ComputedStepCase::bound);
+}
+
+// Values reach Athena as execution parameters for "?", in the order they
+// stand, each the text of one literal.
+TEST_F(Athena, AComputedFilterPassesItsValuesAsParameters)
+{
+    const auto frame = athenaFrame("computed",
+        {CAnyTransform(CFilterTransform({rule("name", 6, {text("it's \"x\""), text("BOB")}),
+            rule("day", 8, {CAnyDBValue::DATE(19358), CAnyDBValue::DATE(19722)}), rule("day.year", 0, {integer(2023)})})),
+            CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    EXPECT_EQ(preview(engine, *frame, credentials()), (Table{{"id", "name", "n", "day", "f"}, {{"3", "BOB", "NULL", "2023-12-31", "NULL"}}}));
+    EXPECT_THAT(server().queriesLog(), ::testing::HasSubstr(R"(FROM \"AwsDataCatalog\".\"shop\".\"computed\" WHERE ((\"name\" IN (?, ?))) AND ((\"day\" BETWEEN ? AND ?)) AND (year(\"day\") = ?) ORDER BY \"id\" DESC NULLS LAST LIMIT )"));
+    EXPECT_THAT(readFile(server().file("parameters.log")),
+        ::testing::HasSubstr(R"(["'it''s \"x\"'","'BOB'","DATE '2023-01-01'","DATE '2023-12-31'","2023"])"));
+}
 
 TEST_F(Athena, ValidationNamesTheAccountOnlyForGoodKeys)
 {

@@ -80,10 +80,13 @@ void AthenaClient::paged(const std::string& action, nlohmann::json request,
     }
 }
 
-AthenaQuery::AthenaQuery(const AthenaClient& athena, const std::string& sql, const AthenaQueryContext& context)
+AthenaQuery::AthenaQuery(const AthenaClient& athena, const std::string& sql, const AthenaQueryContext& context,
+    const std::vector<std::string>& parameters)
     : m_athena(athena)
 {
     nlohmann::json request = {{"QueryString", sql}, {"ClientRequestToken", randomHexDigits(32)}};
+    if (!parameters.empty())
+        request["ExecutionParameters"] = parameters;
     nlohmann::json where = nlohmann::json::object();
     if (!context.catalog.empty())
         where["Catalog"] = context.catalog;

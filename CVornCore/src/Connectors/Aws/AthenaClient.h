@@ -57,7 +57,10 @@ class AthenaQuery {
 public:
     // Throws EngineFailure: a refused or failed query (error.connection.
     // query_failed with Athena's reason), error.task.cancelled.
-    AthenaQuery(const AthenaClient& athena, const std::string& sql, const AthenaQueryContext& context);
+    // `parameters`: the literals for the query's "?"s, in order
+    // (ExecutionParameters), none by default.
+    AthenaQuery(const AthenaClient& athena, const std::string& sql, const AthenaQueryContext& context,
+        const std::vector<std::string>& parameters = {});
     ~AthenaQuery();
     AthenaQuery(const AthenaQuery&) = delete;
     AthenaQuery& operator=(const AthenaQuery&) = delete;

@@ -2,6 +2,7 @@
 
 #include "CVornCore/Sql/SqlQuoting.h"
 
+#include "Connectors/PlanSql.h"
 #include "Connectors/TextPageReader.h"
 
 #include "AthenaTypes.h"
@@ -10,6 +11,65 @@
 namespace cvorn {
 
 namespace {
+
+// How a plan compares a column (char(n) pads, so it is not text here).
+BoundOperand operandOf(const AthenaColumn& column)
+{
+    const std::string& type = column.sqlType;
+    if (type == "tinyint" || type == "smallint" || type == "int" || type == "integer" || type == "bigint")
+        return BoundOperand::integer;
+    if (type == "string" || type == "varchar" || type.starts_with("varchar("))
+        return BoundOperand::text;
+    if (type == "date")
+        return BoundOperand::date;
+    if (type == "boolean")
+        return BoundOperand::boolean;
+    return BoundOperand::none;
+}
+
+// A plan in Athena's SQL: names in double quotes, each value an execution
+// parameter for a "?", in the order the text holds them. Athena takes a
+// parameter as the text of a literal, so a text is quoted ('' for ').
+class AthenaPlanDialect : public PlanSqlDialect {
+public:
+    explicit AthenaPlanDialect(const std::vector<AthenaColumn>& columns)
+        : m_columns(columns)
+    {
+    }
+    std::string operand(size_t column) override { return quoteIdentifier(m_columns.at(column).name); }
+    std::string value(const CAnyDBValue& value, size_t column) override
+    {
+        return parameter(operandOf(m_columns.at(column)), value);
+    }
+    std::string datePart(RemoteCondition::DatePart part, size_t column) override
+    {
+        const char* function = part == RemoteCondition::DatePart::year ? "year"
+            : part == RemoteCondition::DatePart::month                  ? "month"
+                                                                        : "day";
+        return std::string(function) + "(" + operand(column) + ")";
+    }
+    std::string partValue(const CAnyDBValue& value) override { return parameter(BoundOperand::integer, value); }
+
+    [[nodiscard]] const std::vector<std::string>& parameters() const { return m_parameters; }
+
+private:
+    std::string parameter(BoundOperand kind, const CAnyDBValue& value)
+    {
+        std::optional<std::string> text = boundValueText(kind, value);
+        if (!text)
+            throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
+        if (kind == BoundOperand::text)
+            m_parameters.push_back(quoteLiteral(*text));
+        else if (kind == BoundOperand::date)
+            m_parameters.push_back("DATE '" + *text + "'");
+        else
+            m_parameters.push_back(*text);
+        return "?";
+    }
+
+    const std::vector<AthenaColumn>& m_columns;
+    std::vector<std::string> m_parameters;
+};
 
 std::string userFacingName(const RemoteTableName& name) { return name.database + "." + name.schema + "." + name.table; }
 
@@ -91,26 +151,31 @@ void AthenaService::testConnection()
     (void)getCallerIdentity(m_athena.client(), m_account.endpoints.sts, m_account.region);
 }
 
-std::vector<TextColumn> AthenaService::describeColumns(const RemoteTableName& name)
+std::vector<AthenaColumn> AthenaService::describeColumns(const RemoteTableName& name)
 {
     const auto columns = athenaTableColumns(m_athena, name, m_account.credentials.workgroup);
     if (!columns)
         throw remotefailure::tableNotFound(m_athena.failureServer(), userFacingName(name), "");
-    std::vector<TextColumn> textColumns;
+    std::vector<AthenaColumn> textColumns;
     for (const auto& [column, type] : *columns)
-        textColumns.push_back({column, athenaColumnType(type)});
+        textColumns.push_back({column, athenaColumnType(type), type});
     return textColumns;
 }
 
 std::unique_ptr<RemoteRowReader> AthenaService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
-    requireEmptyPlan(plan);
-    TextScan scan = textScanOf(described(name), columns, [](const TextColumn& column) { return quoteIdentifier(column.name); });
+    const std::vector<AthenaColumn>& all = described(name);
+    AthenaPlanDialect dialect(all);
+    TextScan scan = plan.grouping ? groupedTextScanOf(*plan.grouping, all, columns, dialect)
+                                  : textScanOf(all, columns, [](const AthenaColumn& column) { return quoteIdentifier(column.name); });
     std::string sql = "SELECT " + scan.select + " FROM " + athenaQualifiedName(name);
+    if (!plan.empty())
+        sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);
-    auto query = std::make_shared<AthenaQuery>(m_athena, sql, m_account.queryContext(name.database, name.schema));
+    auto query = std::make_shared<AthenaQuery>(
+        m_athena, sql, m_account.queryContext(name.database, name.schema), dialect.parameters());
     const size_t width = columns.size();
     const remotefailure::Server server = m_athena.failureServer();
     auto first = std::make_shared<bool>(true);
@@ -125,6 +190,12 @@ std::unique_ptr<RemoteRowReader> AthenaService::scanTable(const RemoteTableName&
             return pageOf(*resultSet, skip, width, server);
         },
         server);
+}
+
+bool AthenaService::computes(const RemoteTableName& name, const RemotePlan& plan)
+{
+    const std::vector<AthenaColumn>& all = described(name);
+    return boundPlanFits(plan, all.size(), [&](size_t column) { return operandOf(all[column]); });
 }
 
 DuckLogicalType AthenaService::writableType(duckdb_logical_type type) const { return athenaWritableType(type); }

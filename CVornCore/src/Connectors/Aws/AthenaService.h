@@ -38,12 +38,21 @@ struct AthenaAccount {
     }
 };
 
+// A column: its name, how its cells read, and the catalog's type name.
+struct AthenaColumn {
+    std::string name;
+    TextColumnType type;
+    std::string sqlType;
+};
+
 // RemoteTableName: database = the data catalog, schema = the database.
-class AthenaService : public TextTableService<> {
+class AthenaService : public TextTableService<AthenaColumn> {
 public:
     AthenaService(AthenaAccount account, Cancellation cancellation);
 
     void testConnection() override;
+
+    [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
@@ -51,7 +60,7 @@ public:
         const std::vector<RemoteColumn>& columns) override;
 
 private:
-    std::vector<TextColumn> describeColumns(const RemoteTableName& name) override;
+    std::vector<AthenaColumn> describeColumns(const RemoteTableName& name) override;
 
     AthenaAccount m_account;
     AthenaClient m_athena;

@@ -15,12 +15,15 @@
 // S3 objects live as files in <folder>/s3/<bucket>/<key>. The port is
 // written to <folder>/port once the server listens; every request line
 // (method and URL) is appended to <folder>/requests.log, every Athena
-// statement to <folder>/queries.log.
+// statement to <folder>/queries.log, its ExecutionParameters to
+// <folder>/parameters.log. A SELECT is the one of select-subset.js, run
+// over the table's rows with the parameters for its "?"s.
 'use strict';
 const http = require('http');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const { runSelect, tableOf: selectTable } = require('./select-subset.js');
 
 const config = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
 const folder = process.argv[3];
@@ -402,28 +405,51 @@ function tableOf(catalog, database, table) {
   return config.catalogs[catalog]?.[database]?.[table];
 }
 function columnsJson(columns) { return (columns || []).map(([Name, Type]) => ({ Name, Type })); }
-// Parses "name" lists and runs the statements the engine sends.
-function identifiers(text) {
-  const names = [];
-  const re = /"((?:[^"]|"")*)"/g;
+// Runs the statements the engine sends.
+// Athena's SQL as its result cells read: integers as integers, varchar by
+// its UTF-8 bytes, dates as their "YYYY-MM-DD" text.
+const athenaSql = {
+  quote: '"',
+  nanFirst: false,
+  cell(type, text) {
+    if (text === null || text === undefined) return null;
+    if (['tinyint', 'smallint', 'int', 'integer', 'bigint'].includes(type)) return BigInt(text);
+    if (type === 'double' || type === 'float' || type === 'real') return Number(text);
+    if (type === 'boolean') return text === 'true';
+    return text;
+  },
+  text(value) { return typeof value === 'boolean' ? (value ? 'true' : 'false') : String(value); },
+  datePart(value, part) { return BigInt(value.split('-')[{ YEAR: 0, MONTH: 1, DAY: 2 }[part]]); },
+};
+// An execution parameter: the text of one literal.
+function literal(text) {
   let m;
-  while ((m = re.exec(text))) names.push(m[1].replace(/""/g, '"'));
-  return names;
+  if (/^-?\d+$/.test(text)) return BigInt(text);
+  if (text === 'true' || text === 'false') return text === 'true';
+  if ((m = /^DATE '(\d{4}-\d{2}-\d{2})'$/.exec(text))) return m[1];
+  if ((m = /^'((?:[^']|'')*)'$/s.exec(text))) return m[1].replace(/''/g, "'");
+  throw new Error(`INVALID_PARAMETER: ${text} is no literal`);
 }
-function run(sql, context) {
-  let m = /^SELECT (.+) FROM ("(?:[^"]|"")*")\.("(?:[^"]|"")*")\.("(?:[^"]|"")*")(?: LIMIT (\d+))?$/s.exec(sql);
-  if (m) {
-    const [catalog, database, name] = [m[2], m[3], m[4]].map((q) => identifiers(q)[0]);
+function run(sql, context, parameters) {
+  if (/^SELECT /.test(sql)) {
+    let key;
+    try { key = selectTable(sql, athenaSql); } catch (error) { return { error: 'SYNTAX_ERROR: ' + error.message }; }
+    const [catalog, database, name] = key.split('.');
     const table = tableOf(catalog, database, name);
     if (!table) return { error: `TABLE_NOT_FOUND: line 1:1: Table '${catalog}.${database}.${name}' does not exist` };
     const all = [...table.columns, ...(table.partitions || [])];
-    const picked = m[1] === '1' ? [] : identifiers(m[1]).map((c) => all.findIndex(([n]) => n === c));
-    if (picked.includes(-1)) return { error: 'COLUMN_NOT_FOUND: line 1:8: Column cannot be resolved' };
-    let rows = table.rows.map((row) => (picked.length ? picked.map((i) => row[i]) : ['1']));
-    if (m[5] !== undefined) rows = rows.slice(0, Number(m[5]));
-    const names = picked.length ? picked.map((i) => all[i][0]) : ['_col0'];
-    return { slow: table.slow, columns: names.map((n, k) => ({ Name: n, Type: picked.length ? all[picked[k]][1] : 'integer' })), rows: [names, ...rows] };
+    try {
+      const params = {};
+      (parameters || []).forEach((text, k) => { params[String(k + 1)] = literal(text); });
+      const result = runSelect(sql, { columns: all.map(([n, type]) => ({ name: n, type })), rows: table.rows }, params, athenaSql);
+      const columns = result.columns.map((index, k) => (index >= 0 ? { Name: all[index][0], Type: all[index][1] }
+        : { Name: `_col${k}`, Type: result.counts[k] ? 'bigint' : 'integer' }));
+      return { slow: table.slow, columns, rows: [columns.map((c) => c.Name), ...result.rows] };
+    } catch (error) {
+      return { error: 'COLUMN_NOT_FOUND: ' + error.message };
+    }
   }
+  let m;
   m = /^CREATE EXTERNAL TABLE `((?:[^`]|``)*)`\.`((?:[^`]|``)*)` \((.*?)\)(?: PARTITIONED BY \((.*?)\))? .*LOCATION '([^']*)'/s.exec(sql);
   if (m) {
     const unquote = (t) => t.replace(/``/g, '`');
@@ -483,7 +509,9 @@ function handleAthena(req, res, body) {
     if (!output.startsWith('s3://') && !request.WorkGroup) return athenaError(res, 'InvalidRequestException', 'No output location provided.');
     fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify(request.QueryString) + '\n');
     const id = crypto.randomUUID();
-    const result = run(request.QueryString, request.QueryExecutionContext || {});
+    if (request.ExecutionParameters)
+      fs.appendFileSync(path.join(folder, 'parameters.log'), JSON.stringify(request.ExecutionParameters) + '\n');
+    const result = run(request.QueryString, request.QueryExecutionContext || {}, request.ExecutionParameters);
     executions.set(id, { result, polls: 0, stopped: false });
     return reply({ QueryExecutionId: id });
   }
