@@ -226,6 +226,14 @@ std::optional<std::string> boundValueText(BoundOperand kind, const CAnyDBValue& 
     return std::nullopt;
 }
 
+std::string BoundValueDialect::bound(BoundOperand kind, const CAnyDBValue& value)
+{
+    std::optional<std::string> text = boundValueText(kind, value);
+    if (!text)
+        throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
+    return placeholder(kind, *text);
+}
+
 bool boundPlanFits(const RemotePlan& plan, size_t columns, const std::function<BoundOperand(size_t)>& operandOf)
 {
     const auto operand = [&](size_t column) { return column < columns ? operandOf(column) : BoundOperand::none; };

@@ -60,6 +60,23 @@ enum class BoundOperand { none, integer, text, date, boolean };
 // "true"/"false"), or nothing where it is no value of that kind.
 [[nodiscard]] std::optional<std::string> boundValueText(BoundOperand kind, const CAnyDBValue& value);
 
+// A dialect whose values travel beside the SQL text (parameters, bindings):
+// each value is checked against its column's kind and handed to
+// placeholder(), which records it and answers what the text holds instead.
+class BoundValueDialect : public PlanSqlDialect {
+public:
+    std::string value(const CAnyDBValue& value, size_t column) final { return bound(operandOf(column), value); }
+    std::string partValue(const CAnyDBValue& value) final { return bound(BoundOperand::integer, value); }
+
+protected:
+    [[nodiscard]] virtual BoundOperand operandOf(size_t column) = 0;
+    // `text` is boundValueText's of a value of `kind`.
+    [[nodiscard]] virtual std::string placeholder(BoundOperand kind, const std::string& text) = 0;
+
+private:
+    std::string bound(BoundOperand kind, const CAnyDBValue& value);
+};
+
 // Whether `plan` compares, sorts and groups only such columns, with values
 // of their kind (date parts of date columns, as whole numbers): counts of
 // any column, distinct counts and extremes of those (none of a boolean),

@@ -30,17 +30,13 @@ BoundOperand operandOf(const AthenaColumn& column)
 // A plan in Athena's SQL: names in double quotes, each value an execution
 // parameter for a "?", in the order the text holds them. Athena takes a
 // parameter as the text of a literal, so a text is quoted ('' for ').
-class AthenaPlanDialect : public PlanSqlDialect {
+class AthenaPlanDialect : public BoundValueDialect {
 public:
     explicit AthenaPlanDialect(const std::vector<AthenaColumn>& columns)
         : m_columns(columns)
     {
     }
     std::string operand(size_t column) override { return quoteIdentifier(m_columns.at(column).name); }
-    std::string value(const CAnyDBValue& value, size_t column) override
-    {
-        return parameter(operandOf(m_columns.at(column)), value);
-    }
     std::string datePart(RemoteCondition::DatePart part, size_t column) override
     {
         const char* function = part == RemoteCondition::DatePart::year ? "year"
@@ -48,22 +44,16 @@ public:
                                                                         : "day";
         return std::string(function) + "(" + operand(column) + ")";
     }
-    std::string partValue(const CAnyDBValue& value) override { return parameter(BoundOperand::integer, value); }
 
     [[nodiscard]] const std::vector<std::string>& parameters() const { return m_parameters; }
 
 private:
-    std::string parameter(BoundOperand kind, const CAnyDBValue& value)
+    BoundOperand operandOf(size_t column) override { return cvorn::operandOf(m_columns.at(column)); }
+    std::string placeholder(BoundOperand kind, const std::string& text) override
     {
-        std::optional<std::string> text = boundValueText(kind, value);
-        if (!text)
-            throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
-        if (kind == BoundOperand::text)
-            m_parameters.push_back(quoteLiteral(*text));
-        else if (kind == BoundOperand::date)
-            m_parameters.push_back("DATE '" + *text + "'");
-        else
-            m_parameters.push_back(*text);
+        m_parameters.push_back(kind == BoundOperand::text ? quoteLiteral(text)
+                : kind == BoundOperand::date              ? "DATE '" + text + "'"
+                                                          : text);
         return "?";
     }
 

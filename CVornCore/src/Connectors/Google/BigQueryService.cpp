@@ -69,17 +69,13 @@ const char* parameterType(BoundOperand kind)
 }
 
 // A plan in GoogleSQL: names in back quotes, each value a named parameter.
-class BigQueryPlanDialect : public PlanSqlDialect {
+class BigQueryPlanDialect : public BoundValueDialect {
 public:
     explicit BigQueryPlanDialect(const std::vector<BigQueryColumn>& columns)
         : m_columns(columns)
     {
     }
     std::string operand(size_t column) override { return bigQueryQuote(m_columns.at(column).name); }
-    std::string value(const CAnyDBValue& value, size_t column) override
-    {
-        return parameter(operandOf(m_columns.at(column)), value);
-    }
     std::string datePart(RemoteCondition::DatePart part, size_t column) override
     {
         const char* field = part == RemoteCondition::DatePart::year ? "YEAR"
@@ -87,19 +83,16 @@ public:
                                                                     : "DAY";
         return "EXTRACT(" + std::string(field) + " FROM " + operand(column) + ")";
     }
-    std::string partValue(const CAnyDBValue& value) override { return parameter(BoundOperand::integer, value); }
 
     [[nodiscard]] const nlohmann::json& parameters() const { return m_parameters; }
 
 private:
-    std::string parameter(BoundOperand kind, const CAnyDBValue& value)
+    BoundOperand operandOf(size_t column) override { return cvorn::operandOf(m_columns.at(column)); }
+    std::string placeholder(BoundOperand kind, const std::string& text) override
     {
-        std::optional<std::string> text = boundValueText(kind, value);
-        if (!text)
-            throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
         const std::string name = "p" + std::to_string(m_parameters.size());
         m_parameters.push_back(
-            {{"name", name}, {"parameterType", {{"type", parameterType(kind)}}}, {"parameterValue", {{"value", *text}}}});
+            {{"name", name}, {"parameterType", {{"type", parameterType(kind)}}}, {"parameterValue", {{"value", text}}}});
         return "@" + name;
     }
 

@@ -63,7 +63,7 @@ BoundOperand operandOf(const SnowflakeColumn& column)
 // A plan in Snowflake SQL: names in double quotes, text under the byte
 // order, each value a typed binding of a "?" (numbered in the order the
 // text holds them).
-class SnowflakePlanDialect : public PlanSqlDialect {
+class SnowflakePlanDialect : public BoundValueDialect {
 public:
     explicit SnowflakePlanDialect(const std::vector<SnowflakeColumn>& columns)
         : m_columns(columns)
@@ -73,11 +73,7 @@ public:
     {
         const SnowflakeColumn& described = m_columns.at(column);
         const std::string quoted = quoteIdentifier(described.name);
-        return operandOf(described) == BoundOperand::text ? quoted + " COLLATE 'utf8'" : quoted;
-    }
-    std::string value(const CAnyDBValue& value, size_t column) override
-    {
-        return binding(operandOf(m_columns.at(column)), value);
+        return cvorn::operandOf(described) == BoundOperand::text ? quoted + " COLLATE 'utf8'" : quoted;
     }
     std::string datePart(RemoteCondition::DatePart part, size_t column) override
     {
@@ -86,21 +82,18 @@ public:
                                                                         : "DAY";
         return std::string(function) + "(" + operand(column) + ")";
     }
-    std::string partValue(const CAnyDBValue& value) override { return binding(BoundOperand::integer, value); }
 
     [[nodiscard]] const nlohmann::json& bindings() const { return m_bindings; }
 
 private:
-    std::string binding(BoundOperand kind, const CAnyDBValue& value)
+    BoundOperand operandOf(size_t column) override { return cvorn::operandOf(m_columns.at(column)); }
+    std::string placeholder(BoundOperand kind, const std::string& text) override
     {
-        std::optional<std::string> text = boundValueText(kind, value);
-        if (!text)
-            throw EngineFailure(errorcode::internalError, "A plan compares a column with a value it cannot state");
         const char* type = kind == BoundOperand::integer ? "FIXED"
             : kind == BoundOperand::text                 ? "TEXT"
             : kind == BoundOperand::date                 ? "DATE"
                                                          : "BOOLEAN";
-        m_bindings[std::to_string(m_bindings.size() + 1)] = {{"type", type}, {"value", *text}};
+        m_bindings[std::to_string(m_bindings.size() + 1)] = {{"type", type}, {"value", text}};
         return "?";
     }
 
