@@ -3,10 +3,13 @@
 //
 // Reading: the columns come from GetTableMetadata (the table's columns,
 // then its partition keys, as a SELECT * orders them); a scan is one query,
-// SELECT <projected columns> FROM "catalog"."database"."table" [LIMIT n],
-// run in the account's workgroup with its result location, and read back
-// page by page (GetQueryResults). Every name is quoted; nothing else from
-// outside enters the SQL. Cancelling the request stops the query on Athena.
+// SELECT <projected columns> FROM "catalog"."database"."table" [WHERE …]
+// [GROUP BY …] [ORDER BY …] [LIMIT n], run in the account's workgroup with
+// its result location, and read back page by page (GetQueryResults). Every
+// name is quoted; a plan's values (computes: the rule of boundPlanFits, on
+// integer, string/varchar, date and boolean columns) are
+// ExecutionParameters for "?", never SQL text. Cancelling the request stops
+// the query on Athena.
 //
 // Athena's tables are written through S3 (AthenaTableLoad), not as rows:
 // createTable is refused. One thread at a time (RemoteService).
@@ -51,7 +54,6 @@ public:
     AthenaService(AthenaAccount account, Cancellation cancellation);
 
     void testConnection() override;
-
     [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
