@@ -13,8 +13,10 @@
 //   name's match (the names tokenised beforehand, which favours the scan),
 //   the best 50 by weight. Goal: at most 0.1 × the scan (ten times faster),
 //   and the search's median under 16 ms.
-// - `OpenQuickly/Keystroke`: OpenQuicklySearchRunner::run until its
-//   resultsReady arrives on the main thread, against the same scan.
+// - `OpenQuickly/Keystroke`: the term handed to an OpenQuicklyPanel
+//   (offscreen, never shown) until its answer, searched on the panel's
+//   worker thread, is the list on the main thread (resultsApplied), against
+//   the same scan.
 //
 // Paired (Paired.h). Then, per query, whether the scan's best hit is among
 // the search's hits (the index matches only names that share a gram with the
@@ -24,9 +26,9 @@
 
 #include "VornTrevani/Search/FrameSourceSearch.h"
 #include "VornTrevani/Search/FuzzySearch.h"
-#include "VornTrevani/Search/OpenQuicklySearchRunner.h"
+#include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 
@@ -44,7 +46,7 @@ using namespace vornbench;
 
 constexpr int localFileCount = 200'000;
 constexpr int remoteTableCount = 50'000;
-constexpr int shownHits = OpenQuicklySearchRunner::limit;
+constexpr int shownHits = OpenQuicklyPanel::limit;
 
 const std::array<const char*, 24> words = {"sales", "orders", "customers", "invoices", "inventory", "revenue",
     "forecast", "region", "shipments", "returns", "payroll", "budget", "events", "sessions", "clicks", "users",
@@ -157,7 +159,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -176,8 +179,7 @@ int main(int argc, char** argv)
     search->waitForIndex();
     const qint64 indexMilliseconds = indexing.elapsed();
 
-    OpenQuicklySearchRunner runner;
-    runner.setSearch(search);
+    OpenQuicklyPanel panel(search, {}, {});
     const std::vector<QString> queries = keystrokes();
 
     // Whether each query's best hit by the scan is among the search's hits.
@@ -185,6 +187,13 @@ int main(int argc, char** argv)
     for (const QString& query : queries) {
         const std::vector<size_t> best = linearScan(names, query);
         const std::vector<OQSearchResultItem> found = search->search(query, shownHits, {});
+        // The panel reports a list only when its rows change: a term with no
+        // hit after another would leave the keystroke case waiting forever.
+        if (found.empty()) {
+            std::printf("query \"%s\" finds nothing: the keystroke case needs a hit for every query\n",
+                qPrintable(query));
+            return 1;
+        }
         if (best.empty())
             continue;
         const QString expected = nameOf(names, best.front());
@@ -218,14 +227,14 @@ int main(int argc, char** argv)
         },
         scan(scanSearch), {}, pairs, 0.1});
     registerComparison({"OpenQuickly/Keystroke",
-        "the keystroke until its results reach the main thread (the runner), vs the same scan",
+        "the keystroke until its results are the panel's list (its worker), vs the same scan",
         [&] {
             const QString& query = oursKeystroke.next();
             bool answered = false;
-            const auto connection = QObject::connect(&runner, &OpenQuicklySearchRunner::resultsReady,
-                [&](const QString& asked, const std::vector<OQSearchResultItem>&) { answered = asked == query; });
+            const auto connection = QObject::connect(&panel, &AbstractSearchPanel::resultsApplied,
+                [&] { answered = panel.currentSearchTerm() == query; });
             const Sample sample = timed([&] {
-                runner.run(query, {});
+                panel.performSearch(query);
                 while (!answered)
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             });
