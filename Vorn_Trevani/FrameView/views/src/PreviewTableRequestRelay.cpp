@@ -24,6 +24,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 namespace vorn {
 
 PreviewTableRequestRelay::PreviewTableRequestRelay(PreviewTableModelAdapter& adapter, TableGrid& grid,
@@ -209,6 +211,8 @@ bool PreviewTableRequestRelay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_grid && event->type() == QEvent::FocusIn)
         recordSelection();
+    else if (watched == &m_grid && event->type() == QEvent::Hide)
+        dropRecordedSelection();
     return QObject::eventFilter(watched, event);
 }
 
@@ -233,6 +237,7 @@ void PreviewTableRequestRelay::recordSelection()
                 columns.insert(*column);
         selection = PreviewValuesSelection {frame.id(), std::move(columns), rows};
     }
+    m_recorded = selection;
     if (selection == document->selectionManager().selection)
         return;
     document->updateSelectionManager([&](DocumentSelectionManager& manager) {
@@ -241,6 +246,17 @@ void PreviewTableRequestRelay::recordSelection()
         else if (const auto* cells = std::get_if<PreviewValuesSelection>(&selection))
             manager.selectPreviewValues(cells->frameId, cells->columnIndexes, cells->rowIndexes);
     });
+}
+
+void PreviewTableRequestRelay::dropRecordedSelection()
+{
+    const std::optional<SelectionData> recorded = std::exchange(m_recorded, std::nullopt);
+    Document* document = m_adapter.frame().document();
+    // What the grid put there goes with it (the canvas or another tab shows
+    // now); a selection someone made since stays.
+    if (!recorded || !document || document->selectionManager().selection != *recorded)
+        return;
+    document->updateSelectionManager([](DocumentSelectionManager& manager) { manager.select({}); });
 }
 
 void PreviewTableRequestRelay::reportSelectedCell()

@@ -19,6 +19,7 @@
 // Main thread only. The adapter and the grid must outlive the relay.
 
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
+#include "VornTrevani/Document/SelectionData.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
 
 #include <VornCore/Transforms/DropDuplicatesKeepOption.h>
@@ -136,6 +137,9 @@ private:
     // While the person works in the grid, what it selects is the document's
     // selection: whole columns by name, else the cells.
     void recordSelection();
+    // The grid is hidden: the selection it recorded, if still the
+    // document's, is cleared.
+    void dropRecordedSelection();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void followFirstVisibleRow(int64_t row);
 
@@ -143,6 +147,7 @@ private:
     TableGrid& m_grid;
     PreviewTableFeature m_features;
     UndoManager* m_undoScope;
+    std::optional<SelectionData> m_recorded;
 };
 
 } // namespace vorn
