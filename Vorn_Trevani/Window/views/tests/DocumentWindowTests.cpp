@@ -403,7 +403,8 @@ TEST_F(DocumentWindowTest, AFramePageOfANewKindBringsItsUndoItsUnsavedEditsAndIt
     auto* body = controller->window()->findChild<InspectorBody*>();
     ASSERT_NE(body, nullptr);
     body->hide();
-    EXPECT_TRUE(body->state().selectedFrameIds().empty()) << "the tab's id names no frame by itself";
+    EXPECT_EQ(body->state().selectedFrameIds(), std::vector<Uuid>{orders->id()})
+        << "the tab's id names the frame its page shows";
     body->show();
     ASSERT_TRUE(processEventsUntil([&] { return body->isVisible(); }));
     EXPECT_EQ(body->state().shownFrame(), orders);
