@@ -580,6 +580,9 @@ TEST_F(FrameViewsRoad, TheFaultsANewUserMetStayMended)
     ASSERT_TRUE(processEventsUntil([&] { return steps() == before + 1; }, uiTimeoutMs));
     ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview; }, timeoutMs));
     ASSERT_NO_FATAL_FAILURE(activate());
+    // The column menu left "amount" selected, and Sort By... starts from
+    // the selected columns: a click on a cell leaves no column selected.
+    click(grid().contentView(), cellPoint(grid(), 0, 1));
     ASSERT_NO_FATAL_FAILURE(chooseInTabMenu(QString::fromStdString(frame->name()), {QStringLiteral("Sort By...")}));
     sort = dialogOnScreen<SortBySheet>();
     ASSERT_TRUE(sort);

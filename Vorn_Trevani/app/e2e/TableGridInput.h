@@ -9,6 +9,7 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
 #include <QApplication>
@@ -24,6 +25,12 @@ inline QPoint columnTitlePoint(TableGrid& grid, int64_t column)
 {
     const QRectF rect = grid.rectOfColumn(column);
     return grid.columnHeaderView()->mapFrom(&grid, QPoint(int(rect.center().x()), int(TableGrid::columnHeaderHeight / 2)));
+}
+
+// The centre of a cell, in the grid's content view's coordinates.
+inline QPoint cellPoint(TableGrid& grid, int64_t column, int64_t row)
+{
+    return grid.contentView()->mapFrom(&grid, grid.frameOfCell(column, row).center().toPoint());
 }
 
 // A right click on the title of `column`, then `path` in its menu (each
