@@ -16,6 +16,7 @@
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Foundation/Json.h"
 #include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Sources/AnyFlowSource.h"
 #include "VornCore/Sources/LocalFlowSource.h"
