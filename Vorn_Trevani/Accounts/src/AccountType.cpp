@@ -84,8 +84,6 @@ QString displayText(AccountStatus status)
     return {};
 }
 
-bool isReachableKind(AccountType type) { return type != AccountType::motherDuck; }
-
 QString unreachableKindReason(AccountType type)
 {
     for (const NewAccountSheetItem& item : newAccountSheetItems())
@@ -93,6 +91,10 @@ QString unreachableKindReason(AccountType type)
             return item.unavailable;
     return {};
 }
+
+// The sheet's rows say which kinds cannot be reached, so the monitor and the
+// sheet never disagree.
+bool isReachableKind(AccountType type) { return unreachableKindReason(type).isEmpty(); }
 
 std::array<NewAccountSheetItem, 5> newAccountSheetItems()
 {
