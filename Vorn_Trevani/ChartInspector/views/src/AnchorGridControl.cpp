@@ -1,9 +1,9 @@
 #include "VornTrevani/ChartInspectorViews/AnchorGridControl.h"
 
 #include "VornTrevani/ChartInspector/AnchorGrid.h"
+#include "VornTrevani/ControlsViews/ValueAccessibleWidget.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,29 +28,10 @@ QString anchorTitle(chart::Anchor anchor)
 }
 
 // A group of nine choices whose value is the chosen one's title.
-class AnchorGridInterface : public QAccessibleWidget {
-public:
-    explicit AnchorGridInterface(AnchorGridControl* control)
-        : QAccessibleWidget(control, QAccessible::Grouping)
-        , m_control(control)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return m_control->valueTitle();
-        return QAccessibleWidget::text(t);
-    }
-
-private:
-    AnchorGridControl* m_control;
-};
-
 QAccessibleInterface* anchorGridFactory(const QString&, QObject* object)
 {
     if (auto* control = qobject_cast<AnchorGridControl*>(object))
-        return new AnchorGridInterface(control);
+        return new ValueAccessibleWidget(control, QAccessible::Grouping, [control] { return control->valueTitle(); });
     return nullptr;
 }
 

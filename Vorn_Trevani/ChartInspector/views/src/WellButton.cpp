@@ -1,9 +1,9 @@
 #include "VornTrevani/ChartInspectorViews/WellButton.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/ValueAccessibleWidget.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -14,19 +14,12 @@ namespace vorn::inspector {
 namespace {
 
 // A chooser whose value is the well's and whose press opens its popover.
-class WellInterface : public QAccessibleWidget {
+class WellInterface : public ValueAccessibleWidget {
 public:
     explicit WellInterface(WellButton* well)
-        : QAccessibleWidget(well, QAccessible::ColorChooser)
+        : ValueAccessibleWidget(well, QAccessible::ColorChooser, [well] { return well->accessibleValue(); })
         , m_well(well)
     {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return m_well->accessibleValue();
-        return QAccessibleWidget::text(t);
     }
 
     QStringList actionNames() const override { return {pressAction()}; }

@@ -1,9 +1,9 @@
 #include "VornTrevani/ControlsViews/RangeSliderControl.h"
 
 #include "VornTrevani/Controls/NumberText.h"
+#include "VornTrevani/ControlsViews/ValueAccessibleWidget.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -33,30 +33,11 @@ std::optional<double> readEnd(QString text)
     return readNumber(text);
 }
 
-// An accessible class: a slider whose value reads "lower to upper".
-class RangeSliderInterface : public QAccessibleWidget {
-public:
-    explicit RangeSliderInterface(RangeSliderControl* slider)
-        : QAccessibleWidget(slider, QAccessible::Slider)
-        , m_slider(slider)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return m_slider->accessibleValue();
-        return QAccessibleWidget::text(t);
-    }
-
-private:
-    RangeSliderControl* m_slider;
-};
-
+// A slider whose value reads "lower to upper".
 QAccessibleInterface* rangeSliderFactory(const QString&, QObject* object)
 {
     if (auto* slider = qobject_cast<RangeSliderControl*>(object))
-        return new RangeSliderInterface(slider);
+        return new ValueAccessibleWidget(slider, QAccessible::Slider, [slider] { return slider->accessibleValue(); });
     return nullptr;
 }
 
