@@ -59,8 +59,16 @@ int64_t IdleCores::now() const
     {
         std::lock_guard lock(m_mutex);
         count = m_count;
+        if (!count) {
+            const auto at = std::chrono::steady_clock::now();
+            if (m_machineRead == std::chrono::steady_clock::time_point{} || at - m_machineRead >= fresh) {
+                m_machine = machineIdleCores();
+                m_machineRead = at;
+            }
+            return m_machine;
+        }
     }
-    return count ? count() : machineIdleCores();
+    return count();
 }
 
 void IdleCores::set(std::function<int64_t()> count)

@@ -3,6 +3,7 @@
 // asks before it starts a second plan beside the first (private to the
 // engine).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -20,9 +21,14 @@ namespace cvorn {
 [[nodiscard]] int64_t ownRunnableThreads();
 
 // Where an engine reads that number: the machine by default, a test's own
-// count otherwise. Thread-safe.
+// count otherwise. Thread-safe. The machine's count is read at most once in
+// `fresh`: a race waiting for a core asks at every turn of its loop (every
+// fraction of a millisecond), and each reading opens a file per thread of
+// this process.
 class IdleCores {
 public:
+    static constexpr std::chrono::milliseconds fresh{5};
+
     [[nodiscard]] int64_t now() const;
     // `count` from now on; an empty function: the machine again.
     void set(std::function<int64_t()> count);
@@ -30,6 +36,8 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::function<int64_t()> m_count;
+    mutable int64_t m_machine = 0;
+    mutable std::chrono::steady_clock::time_point m_machineRead{};
 };
 
 } // namespace cvorn
