@@ -582,7 +582,13 @@ TEST_F(FrameViewsRoad, TheFaultsANewUserMetStayMended)
     ASSERT_NO_FATAL_FAILURE(activate());
     // The column menu left "amount" selected, and Sort By... starts from
     // the selected columns: a click on a cell leaves no column selected.
-    click(grid().contentView(), cellPoint(grid(), 0, 1));
+    // (The first click after a sheet closed may only give the window back
+    // its focus: clicked again until the cell is selected.)
+    for (int attempt = 0; attempt < 3 && grid().selectedRowIndexes().isEmpty(); ++attempt) {
+        click(grid().contentView(), cellPoint(grid(), 0, 1));
+        processEventsUntil([&] { return !grid().selectedRowIndexes().isEmpty(); }, uiTimeoutMs / 3);
+    }
+    ASSERT_FALSE(grid().selectedRowIndexes().isEmpty()) << "the cell click selected nothing";
     ASSERT_NO_FATAL_FAILURE(chooseInTabMenu(QString::fromStdString(frame->name()), {QStringLiteral("Sort By...")}));
     sort = dialogOnScreen<SortBySheet>();
     ASSERT_TRUE(sort);
