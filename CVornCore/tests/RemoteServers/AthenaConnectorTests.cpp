@@ -44,13 +44,7 @@ nlohmann::ordered_json fakeConfiguration()
             cells.push_back(cell == "NULL" ? nlohmann::ordered_json() : nlohmann::ordered_json(cell));
         people.push_back(cells);
     }
-    nlohmann::ordered_json computed = nlohmann::ordered_json::array();
-    for (const auto& row : computedRowsText) {
-        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-        for (const std::optional<std::string>& cell : row)
-            cells.push_back(cell ? nlohmann::ordered_json(*cell) : nlohmann::ordered_json());
-        computed.push_back(cells);
-    }
+    const nlohmann::ordered_json computed = computedRowsJson();
     nlohmann::ordered_json big = nlohmann::ordered_json::array();
     for (int i = 1; i <= 2500; ++i)
         big.push_back({std::to_string(i), "row " + std::to_string(i)});

@@ -44,13 +44,7 @@ std::string fakeConfiguration()
     config["data"]["alpha-1.sales.types"] = {
         {"fields", {field("at", "TIMESTAMP"), field("flag", "BOOLEAN"), field("clock", "TIME"), field("local", "DATETIME")}},
         {"rows", {{"1709214330250000", "true", "13:45:30.5", "2024-02-29T13:45:30"}, {nullptr, "false", nullptr, nullptr}}}};
-    nlohmann::ordered_json computed = nlohmann::ordered_json::array();
-    for (const auto& row : computedRowsText) {
-        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-        for (const std::optional<std::string>& cell : row)
-            cells.push_back(cell ? nlohmann::ordered_json(*cell) : nlohmann::ordered_json());
-        computed.push_back(cells);
-    }
+    const nlohmann::ordered_json computed = computedRowsJson();
     config["data"]["alpha-1.sales.computed"] = {{"fields",
         {field("id", "INTEGER"), field("name", "STRING"), field("n", "INTEGER"), field("day", "DATE"),
             field("f", "FLOAT")}},

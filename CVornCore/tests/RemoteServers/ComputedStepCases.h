@@ -13,6 +13,8 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +44,21 @@ inline const std::vector<std::vector<std::optional<std::string>>> computedRowsTe
     {"5", "é", "0", "2024-02-01", "-7"}, {"6", std::nullopt, "5", "2024-03-01", "1.5"},
     {"7", "it's \\ here", "42", "1999-12-31", "3"}, {"8", "Zed", std::nullopt, "2024-01-01", "10"},
     {"9", " Paris ", "7", "2024-02-15", "0.5"}, {"10", "tab\there", "-1", "2024-01-31", std::nullopt}};
+
+// The same rows as a fake's JSON rows (null for NULL), each date cell
+// written by day (the fakes that keep dates otherwise convert them).
+template <class Day = std::identity>
+nlohmann::ordered_json computedRowsJson(Day day = {})
+{
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const auto& row : computedRowsText) {
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (size_t c = 0; c < row.size(); ++c)
+            cells.push_back(row[c] ? nlohmann::ordered_json(c == 3 ? day(*row[c]) : *row[c]) : nlohmann::ordered_json());
+        rows.push_back(cells);
+    }
+    return rows;
+}
 
 // The same rows as PostgreSQL's and ClickHouse's INSERT values.
 inline const char* const computedRowsPostgres = "(1, 'alice', 5, '2024-01-15', 1.5), (2, 'Alice', -3, '2024-02-29', 2.25),"

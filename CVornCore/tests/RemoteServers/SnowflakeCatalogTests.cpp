@@ -50,13 +50,7 @@ nlohmann::ordered_json tables()
             cells.push_back(row[c] == "NULL" ? nlohmann::ordered_json() : nlohmann::ordered_json(c == 4 ? dayCount(row[c]) : row[c]));
         people.push_back(cells);
     }
-    nlohmann::ordered_json computed = nlohmann::ordered_json::array();
-    for (const auto& row : computedRowsText) {
-        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-        for (size_t c = 0; c < row.size(); ++c)
-            cells.push_back(row[c] ? nlohmann::ordered_json(c == 3 ? dayCount(*row[c]) : *row[c]) : nlohmann::ordered_json());
-        computed.push_back(cells);
-    }
+    const nlohmann::ordered_json computed = computedRowsJson(dayCount);
     return {{"SALES.PUBLIC.COMPUTED",
                 {{"columns", {column("id", "fixed", 9), column("name", "text"), column("n", "fixed", 18), column("day", "date"),
                                  column("f", "real")}},
