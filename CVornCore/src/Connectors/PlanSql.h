@@ -60,6 +60,13 @@ enum class BoundOperand { none, integer, text, date, boolean };
 // "true"/"false"), or nothing where it is no value of that kind.
 [[nodiscard]] std::optional<std::string> boundValueText(BoundOperand kind, const CAnyDBValue& value);
 
+// The dialect's name of `part` (year, month or day), where each dialect
+// names them its own way.
+[[nodiscard]] constexpr const char* datePartName(RemoteCondition::DatePart part, const char* year, const char* month, const char* day)
+{
+    return part == RemoteCondition::DatePart::year ? year : part == RemoteCondition::DatePart::month ? month : day;
+}
+
 // A dialect whose values travel beside the SQL text (parameters, bindings):
 // each value is checked against its column's kind and handed to
 // placeholder(), which records it and answers what the text holds instead.

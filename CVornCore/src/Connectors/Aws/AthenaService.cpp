@@ -39,10 +39,7 @@ public:
     std::string operand(size_t column) override { return quoteIdentifier(m_columns.at(column).name); }
     std::string datePart(RemoteCondition::DatePart part, size_t column) override
     {
-        const char* function = part == RemoteCondition::DatePart::year ? "year"
-            : part == RemoteCondition::DatePart::month                  ? "month"
-                                                                        : "day";
-        return std::string(function) + "(" + operand(column) + ")";
+        return std::string(datePartName(part, "year", "month", "day")) + "(" + operand(column) + ")";
     }
 
     [[nodiscard]] const std::vector<std::string>& parameters() const { return m_parameters; }

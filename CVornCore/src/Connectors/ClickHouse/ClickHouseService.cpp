@@ -89,10 +89,7 @@ public:
     std::string falseValue() override { return "0"; }
     std::string datePart(RemoteCondition::DatePart part, size_t column) override
     {
-        const char* function = part == RemoteCondition::DatePart::year ? "toYear"
-            : part == RemoteCondition::DatePart::month                  ? "toMonth"
-                                                                        : "toDayOfMonth";
-        return std::string(function) + "(" + operand(column) + ")";
+        return std::string(datePartName(part, "toYear", "toMonth", "toDayOfMonth")) + "(" + operand(column) + ")";
     }
     std::string partValue(const CAnyDBValue& value) override
     {

@@ -78,10 +78,7 @@ public:
     std::string operand(size_t column) override { return bigQueryQuote(m_columns.at(column).name); }
     std::string datePart(RemoteCondition::DatePart part, size_t column) override
     {
-        const char* field = part == RemoteCondition::DatePart::year ? "YEAR"
-            : part == RemoteCondition::DatePart::month              ? "MONTH"
-                                                                    : "DAY";
-        return "EXTRACT(" + std::string(field) + " FROM " + operand(column) + ")";
+        return "EXTRACT(" + std::string(datePartName(part, "YEAR", "MONTH", "DAY")) + " FROM " + operand(column) + ")";
     }
 
     [[nodiscard]] const nlohmann::json& parameters() const { return m_parameters; }

@@ -77,10 +77,7 @@ public:
     }
     std::string datePart(RemoteCondition::DatePart part, size_t column) override
     {
-        const char* function = part == RemoteCondition::DatePart::year ? "YEAR"
-            : part == RemoteCondition::DatePart::month                  ? "MONTH"
-                                                                        : "DAY";
-        return std::string(function) + "(" + operand(column) + ")";
+        return std::string(datePartName(part, "YEAR", "MONTH", "DAY")) + "(" + operand(column) + ")";
     }
 
     [[nodiscard]] const nlohmann::json& bindings() const { return m_bindings; }
