@@ -4,8 +4,10 @@
 
 #include "CVornCore/Sql/SqlQuoting.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <iostream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -69,9 +71,36 @@ BenchData BenchData::prepare(const std::string& root, int64_t rows)
 std::string BenchData::sizeText() const
 {
     char text[64];
-    const double millions = double(rowCount) / 1e6;
-    std::snprintf(text, sizeof text, "%gM rows, CSV %.2f GB", millions, double(fs::file_size(csvPath)) / 1e9);
-    return text;
+    std::snprintf(text, sizeof text, " rows, CSV %.2f GB", double(fs::file_size(csvPath)) / 1e9);
+    return rowsLabel() + text;
+}
+
+std::string BenchData::rowsLabel() const { return rowCountLabel(rowCount); }
+
+std::string rowCountLabel(int64_t rows)
+{
+    if (rows > 0 && rows % 1'000'000 == 0)
+        return std::to_string(rows / 1'000'000) + "M";
+    if (rows > 0 && rows % 1'000 == 0)
+        return std::to_string(rows / 1'000) + "k";
+    return std::to_string(rows);
+}
+
+std::optional<int64_t> parseRowCount(std::string_view text)
+{
+    int64_t scale = 1;
+    if (!text.empty() && (text.back() == 'M' || text.back() == 'm'))
+        scale = 1'000'000;
+    else if (!text.empty() && (text.back() == 'k' || text.back() == 'K'))
+        scale = 1'000;
+    if (scale != 1)
+        text.remove_suffix(1);
+    int64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count <= 0
+        || count > std::numeric_limits<int64_t>::max() / scale)
+        return std::nullopt;
+    return count * scale;
 }
 
 } // namespace vornbench

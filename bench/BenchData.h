@@ -9,7 +9,9 @@
 // order_date DATE, note VARCHAR (filler that gives the CSV its width).
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vornbench {
 
@@ -24,9 +26,20 @@ struct BenchData {
     // when complete). Throws std::runtime_error.
     static BenchData prepare(const std::string& root, int64_t rows);
 
-    // "10M rows (CSV 1.05 GB)": the sizes a label shows.
+    // "10M rows, CSV 1.05 GB": the sizes a label shows.
     [[nodiscard]] std::string sizeText() const;
+    // rowCountLabel(rowCount): the data set in the cases' names ("…/10M").
+    [[nodiscard]] std::string rowsLabel() const;
 };
+
+// A row count as the cases' names show it: "10M" for whole millions, "100k"
+// for whole thousands, the number itself otherwise. A run alone finds its
+// case by that name, so every count needs a label of its own that
+// parseRowCount reads back.
+[[nodiscard]] std::string rowCountLabel(int64_t rows);
+// The count of a label ("10M", "10m", "100k", "100K", "12345"); nullopt for
+// text that is none, or a count that is not positive.
+[[nodiscard]] std::optional<int64_t> parseRowCount(std::string_view text);
 
 class BareDuckDB;
 

@@ -159,7 +159,7 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
     if (!fs::exists(instance.arrow))
         exportOnce(*frameOver(data.parquetPath), instance.arrow, vorn::ArrowIPCExportOptions{});
 
-    const std::string size = std::to_string(data.rowCount / 1'000'000) + "M rows";
+    const std::string size = data.rowsLabel() + " rows";
     const int pairs = 5;
     // A flush of a gigabyte takes this disk from 0.1 to 0.8 s, on either side,
     // so the exports take nine pairs, after one unmeasured run of each side

@@ -599,7 +599,7 @@ void registerPreviewComparisons(DataSetBench& bench)
 {
     const BenchData& data = bench.data;
     const std::string size = data.sizeText();
-    const std::string rows = std::to_string(data.rowCount / 1'000'000) + "M";
+    const std::string rows = data.rowsLabel();
     const vorn::PreviewEngine& engine = *bench.engine->engine;
     const BareDuckDB& duck = *bench.duck;
     const std::string parquet = parquetReader(data.parquetPath);
@@ -990,23 +990,17 @@ void explainAsRun(const vorn::FlowDataFramePtr& frame, const std::string& sql, c
     std::printf("\n");
 }
 
-// "1000000,10000000" or "1M,10M".
+// "1000000,10000000", "1M,10M" or "100k".
 std::vector<int64_t> parseRowCounts(const std::string& text)
 {
     std::vector<int64_t> counts;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find(',', start), text.size());
-        std::string item = text.substr(start, end - start);
-        int64_t scale = 1;
-        if (!item.empty() && (item.back() == 'M' || item.back() == 'm')) {
-            scale = 1'000'000;
-            item.pop_back();
-        }
-        const int64_t count = std::stoll(item) * scale;
-        if (count <= 0)
-            throw std::runtime_error("a row count must be positive: " + text);
-        counts.push_back(count);
+        const std::optional<int64_t> count = parseRowCount(std::string_view(text).substr(start, end - start));
+        if (!count)
+            throw std::runtime_error("a row count must be a positive number (\"100k\", \"10M\"): " + text);
+        counts.push_back(*count);
         start = end + 1;
     }
     return counts;
@@ -1147,10 +1141,10 @@ int main(int argc, char** argv)
             return runAlone(alone, aloneOurs, aloneRuns);
         }
         setAloneRunner([rowsArgument, busyThreads](const std::string& name, bool ours) {
-            // Only the case's own data set ("…/10M"), or all of them.
+            // Only the case's own data set ("…/10M", "…/100k"), or all of them.
             std::string rows = rowsArgument;
             const size_t slash = name.rfind('/');
-            if (slash != std::string::npos && name.size() > slash + 2 && name.back() == 'M')
+            if (slash != std::string::npos && parseRowCount(std::string_view(name).substr(slash + 1)))
                 rows = "--rows=" + name.substr(slash + 1);
             const std::string text = outputOf(fs::read_symlink("/proc/self/exe").string(),
                 {rows, "--alone=" + name, std::string("--side=") + (ours ? "ours" : "theirs"), "--runs=15",
