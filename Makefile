@@ -104,7 +104,7 @@ bench-distributions: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-distributions-bench
 	@$(BENCH_DIR)/bench/vorn-distributions-bench $(BENCH_ARGS)
 
-# Remote tables: starts its own PostgreSQL server (see bench/README.md).
+# Remote tables: starts its own PostgreSQL and ClickHouse servers (see bench/README.md).
 bench-remote: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-remote-bench
 	@$(BENCH_DIR)/bench/vorn-remote-bench $(BENCH_ARGS)

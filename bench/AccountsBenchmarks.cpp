@@ -19,7 +19,7 @@
 
 #include "MainThreadStall.h"
 #include "Paired.h"
-#include "Psql.h"
+#include "ServerClients.h"
 #include "TestServers.h"
 
 #include "VornTrevani/Accounts/AccountsContext.h"

@@ -80,6 +80,8 @@ public:
 
     [[nodiscard]] uint16_t httpPort() const noexcept { return m_httpPort; }
     [[nodiscard]] uint16_t httpsPort() const noexcept { return m_httpsPort; }
+    // The native protocol's port (clickhouse-client's).
+    [[nodiscard]] uint16_t tcpPort() const noexcept { return m_tcpPort; }
     [[nodiscard]] std::string certificate() const { return m_folder.file("server.crt"); }
     // The server's own log files, which a test reads for secrets.
     [[nodiscard]] std::string logText() const;
