@@ -6,7 +6,9 @@
 //   most 1.5 times psql's time; the benchmark's own peak memory is printed
 //   after these runs, goal under 200 MB);
 // - the whole table into a group-by through a frame, against DuckDB reading
-//   the same rows from the local Parquet file (ratio reported);
+//   the same rows from the local Parquet file (ratio reported); the group-by
+//   takes no order from its rows, so the scan reads the table in parts on
+//   several connections at once;
 // - frames whose steps the server can compute, each against psql running
 //   the same query on the server (goal: at most 1.5 times psql's time, and
 //   no more rows across the wire than the frame keeps plus one page): a
