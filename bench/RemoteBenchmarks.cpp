@@ -9,7 +9,8 @@
 //   and alone, the benchmark's own peak memory is printed, goal under 200 MB);
 // - PostgreSQL only: the whole table into a group-by through a frame,
 //   against DuckDB reading the same rows from the local Parquet file (ratio
-//   reported);
+//   reported); the group-by takes no order from its rows, so the scan reads
+//   the table in parts on several connections at once;
 // - frames whose steps the server can compute, each against the server's
 //   client running the same query (goal: at most 1.5 times its time, and no
 //   more rows across the wire than the frame keeps plus one page): a filter

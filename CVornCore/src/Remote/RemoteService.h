@@ -56,6 +56,20 @@ public:
     virtual idx_t read(duckdb_data_chunk chunk) = 0;
 };
 
+// One scan cut into parts that several threads read at once, each part on
+// a reader of its own; together the parts deliver exactly the rows of one
+// scan, as one consistent read of the table, in no particular order. Made
+// only for a scan whose order nothing downstream depends on; it needs
+// nothing of the service that made it.
+class RemoteSplitScan {
+public:
+    virtual ~RemoteSplitScan() = default;
+    [[nodiscard]] virtual size_t splits() const = 0;
+    // Starts reading part `index` (< splits()). Safe to call from several
+    // threads at once for different parts; each part is opened once.
+    virtual std::unique_ptr<RemoteRowReader> open(size_t index) = 0;
+};
+
 // A new table being written. Nothing is visible under the table's name until
 // commit() returns; a writer destroyed before that (a failure, a
 // cancellation) leaves the service as it was.
@@ -105,6 +119,19 @@ public:
     // plan's order (else the server's).
     virtual std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         const RemotePlan& plan, std::optional<uint64_t> rowLimit) = 0;
+    // The scan of scanTable (without a row limit) cut into at most
+    // `maxSplits` parts read at once, when the service can split it and the
+    // table is large enough to gain from it; none otherwise (the caller then
+    // scans it whole). The default never splits.
+    virtual std::unique_ptr<RemoteSplitScan> scanInSplits(const RemoteTableName& name,
+        const std::vector<size_t>& columns, const RemotePlan& plan, size_t maxSplits)
+    {
+        (void)name;
+        (void)columns;
+        (void)plan;
+        (void)maxSplits;
+        return nullptr;
+    }
     // The DuckDB type a column of `type` is cast to before it is written (the
     // service stores a few types its own way and the rest as text).
     [[nodiscard]] virtual DuckLogicalType writableType(duckdb_logical_type type) const = 0;

@@ -6,8 +6,9 @@
 
 namespace cvorn {
 
-// A scan holding the service it runs on, which it gives back to the binding
-// when it is done with it.
+// A scan's rows, counted, with its failures recorded; holding the service it
+// runs on (none for a part of a split scan), which it gives back to the
+// binding when it is done with it.
 class RemoteTableBinding::ScanReader : public RemoteRowReader {
 public:
     ScanReader(RemoteTableBinding& binding, std::unique_ptr<RemoteService> service,
@@ -22,7 +23,7 @@ public:
         // The reader stops its remote query first; only a service whose scan
         // ran to its end is clean enough to serve another.
         m_reader.reset();
-        if (m_finished)
+        if (m_finished && m_service)
             m_binding.giveBack(std::move(m_service));
     }
 
@@ -44,6 +45,30 @@ private:
     std::unique_ptr<RemoteService> m_service;
     std::unique_ptr<RemoteRowReader> m_reader;
     bool m_finished = false;
+};
+
+// A split scan whose parts count their rows and record their failures.
+class RemoteTableBinding::SplitScan : public RemoteSplitScan {
+public:
+    SplitScan(RemoteTableBinding& binding, std::unique_ptr<RemoteSplitScan> scan)
+        : m_binding(binding)
+        , m_scan(std::move(scan))
+    {
+    }
+    [[nodiscard]] size_t splits() const override { return m_scan->splits(); }
+    std::unique_ptr<RemoteRowReader> open(size_t index) override
+    {
+        try {
+            return std::make_unique<ScanReader>(m_binding, nullptr, m_scan->open(index));
+        } catch (const EngineFailure& failure) {
+            m_binding.record(failure);
+            throw;
+        }
+    }
+
+private:
+    RemoteTableBinding& m_binding;
+    std::unique_ptr<RemoteSplitScan> m_scan;
 };
 
 RemoteTableBinding::RemoteTableBinding(RemoteTableName name, ServiceFactory makeService)
@@ -112,6 +137,25 @@ std::unique_ptr<RemoteRowReader> RemoteTableBinding::scan(const std::vector<size
         }
         std::unique_ptr<RemoteRowReader> reader = service->scanTable(m_name, columns, plan, limit);
         return std::make_unique<ScanReader>(*this, std::move(service), std::move(reader));
+    } catch (const EngineFailure& failure) {
+        record(failure);
+        throw;
+    }
+}
+
+std::unique_ptr<RemoteSplitScan> RemoteTableBinding::scanInSplits(
+    const std::vector<size_t>& columns, const RemotePlan& plan, size_t maxSplits)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_rowLimit)
+            return nullptr;
+    }
+    try {
+        std::unique_ptr<RemoteService> service = takeService();
+        std::unique_ptr<RemoteSplitScan> split = service->scanInSplits(m_name, columns, plan, maxSplits);
+        giveBack(std::move(service));
+        return split ? std::make_unique<SplitScan>(*this, std::move(split)) : nullptr;
     } catch (const EngineFailure& failure) {
         record(failure);
         throw;

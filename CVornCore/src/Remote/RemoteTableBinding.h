@@ -45,6 +45,12 @@ public:
     // scan reuses the connection that described the table), else a new one.
     // Throws EngineFailure (recorded).
     [[nodiscard]] std::unique_ptr<RemoteRowReader> scan(const std::vector<size_t>& columns, const RemotePlan& plan = {});
+    // The same scan in at most `maxSplits` parts read at once
+    // (RemoteService::scanInSplits); none when the service does not split
+    // it or a row limit is pushed (the first rows are asked for). Its parts'
+    // failures are recorded. Throws EngineFailure (recorded).
+    [[nodiscard]] std::unique_ptr<RemoteSplitScan> scanInSplits(
+        const std::vector<size_t>& columns, const RemotePlan& plan, size_t maxSplits);
 
     // At most this many rows are asked for (none: all of them).
     void setRowLimit(std::optional<uint64_t> rows);
@@ -55,6 +61,7 @@ public:
 
 private:
     class ScanReader;
+    class SplitScan;
     [[nodiscard]] std::unique_ptr<RemoteService> takeService();
     void giveBack(std::unique_ptr<RemoteService> service);
 

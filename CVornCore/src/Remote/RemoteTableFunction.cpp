@@ -2,8 +2,11 @@
 
 #include "Sql/RemoteTableSql.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace cvorn {
@@ -17,12 +20,32 @@ struct BindData {
     std::shared_ptr<RemoteTableBinding> binding;
     // What the service computes before the rows come (the call's "plan").
     RemotePlan plan;
+    // Nothing downstream depends on the rows' order (the call's "any_order").
+    bool anyOrder = false;
 };
 
+// A split scan reads at most this many parts at once: one a core, and no
+// more than eight connections to the server for one scan (a server's
+// default allows a hundred, shared by every user).
+size_t splitBudget()
+{
+    constexpr size_t connectionBudget = 8;
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, connectionBudget);
+}
+
+// Either one reader, read by one thread in the server's order, or a split
+// scan whose parts the threads take one after another.
 struct ScanState {
-    // Keeps the binding (to which the reader gives its service back) alive
-    // as long as the reader.
+    // Keeps the binding (to which the readers give their service back and
+    // report their failures) alive as long as they are.
     std::shared_ptr<RemoteTableBinding> binding;
+    std::unique_ptr<RemoteRowReader> reader;
+    std::unique_ptr<RemoteSplitScan> split;
+    std::atomic<size_t> nextSplit{0};
+};
+
+// The part of a split scan one thread is reading.
+struct ThreadState {
     std::unique_ptr<RemoteRowReader> reader;
 };
 
@@ -93,7 +116,9 @@ void bind(duckdb_bind_info info)
         if (!plan.grouping)
             for (const RemoteColumn& column : columns)
                 duckdb_bind_add_result_column(info, column.name.c_str(), column.type.handle());
-        duckdb_bind_set_bind_data(info, new BindData{std::move(binding), std::move(plan)},
+        const ValueOwner anyOrder(duckdb_bind_get_named_parameter(info, remoteAnyOrderParameter.data()));
+        duckdb_bind_set_bind_data(info,
+            new BindData{std::move(binding), std::move(plan), anyOrder && duckdb_get_bool(anyOrder.get())},
             [](void* data) { delete static_cast<BindData*>(data); });
     } catch (const std::exception& error) {
         duckdb_bind_set_error(info, messageOf(error).c_str());
@@ -118,12 +143,40 @@ void init(duckdb_init_info info)
         }
         auto state = std::make_unique<ScanState>();
         state->binding = data->binding;
-        state->reader = data->binding->scan(columns, data->plan);
+        if (data->anyOrder)
+            state->split = data->binding->scanInSplits(columns, data->plan, splitBudget());
+        // Else one reader, one stream: the rows come in the server's order.
+        if (!state->split)
+            state->reader = data->binding->scan(columns, data->plan);
+        const idx_t threads = state->split ? state->split->splits() : 1;
         duckdb_init_set_init_data(info, state.release(), [](void* owned) { delete static_cast<ScanState*>(owned); });
-        // One reader, one stream: the rows come in the server's order.
-        duckdb_init_set_max_threads(info, 1);
+        duckdb_init_set_max_threads(info, threads);
     } catch (const std::exception& error) {
         duckdb_init_set_error(info, messageOf(error).c_str());
+    }
+}
+
+void localInit(duckdb_init_info info)
+{
+    duckdb_init_set_init_data(info, new ThreadState, [](void* owned) { delete static_cast<ThreadState*>(owned); });
+}
+
+// One chunk of the thread's part; when that part is done, of the next part
+// no thread took yet; none when every part is taken and read.
+void readSplits(ScanState& state, ThreadState& thread, duckdb_data_chunk output)
+{
+    for (;;) {
+        if (!thread.reader) {
+            const size_t next = state.nextSplit.fetch_add(1);
+            if (next >= state.split->splits()) {
+                duckdb_data_chunk_set_size(output, 0);
+                return;
+            }
+            thread.reader = state.split->open(next);
+        }
+        if (thread.reader->read(output) > 0)
+            return;
+        thread.reader.reset();
     }
 }
 
@@ -131,7 +184,10 @@ void scan(duckdb_function_info info, duckdb_data_chunk output)
 {
     auto* state = static_cast<ScanState*>(duckdb_function_get_init_data(info));
     try {
-        (void)state->reader->read(output);
+        if (state->split)
+            readSplits(*state, *static_cast<ThreadState*>(duckdb_function_get_local_init_data(info)), output);
+        else
+            (void)state->reader->read(output);
     } catch (const EngineFailure& failure) {
         duckdb_function_set_error(info, failure.what());
     } catch (const std::exception& error) {
@@ -171,10 +227,13 @@ void registerRemoteTableFunction(const DuckConnection& connection, std::shared_p
     duckdb_table_function_add_parameter(function.get(), text.handle());
     const DuckLogicalType number(duckdb_create_logical_type(DUCKDB_TYPE_UBIGINT));
     duckdb_table_function_add_named_parameter(function.get(), planParameter, number.handle());
+    const DuckLogicalType flag(duckdb_create_logical_type(DUCKDB_TYPE_BOOLEAN));
+    duckdb_table_function_add_named_parameter(function.get(), remoteAnyOrderParameter.data(), flag.handle());
     duckdb_table_function_set_extra_info(function.get(), new std::shared_ptr<RemoteTableRegistry>(std::move(registry)),
         [](void* extra) { delete static_cast<std::shared_ptr<RemoteTableRegistry>*>(extra); });
     duckdb_table_function_set_bind(function.get(), bind);
     duckdb_table_function_set_init(function.get(), init);
+    duckdb_table_function_set_local_init(function.get(), localInit);
     duckdb_table_function_set_function(function.get(), scan);
     duckdb_table_function_supports_projection_pushdown(function.get(), true);
     if (duckdb_register_table_function(connection.handle(), function.get()) != DuckDBSuccess)

@@ -15,8 +15,12 @@
 //         (RemoteTableBinding::addPlan)
 //   init: opens the remote scan of the projected columns (projection pushdown)
 //         of the rows the plan keeps, with the row limit the request pushed
-//         down
-//   scan: one batch of rows per call, straight into DuckDB's chunk
+//         down; read by one thread in the server's order, or, when the call
+//         says nothing depends on the order (any_order := true) and the
+//         service splits the scan, in parts read by as many threads
+//   scan: one batch of rows per call, straight into DuckDB's chunk; a
+//         thread of a split scan takes the next part nobody took once its
+//         own is read
 //
 // Failures are recorded in the table's binding (which the request reports)
 // and handed to DuckDB as the query's error.

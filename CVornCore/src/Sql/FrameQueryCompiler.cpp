@@ -1,5 +1,6 @@
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameWalk.h"
+#include "CVornCore/Sql/RowLimitPushdown.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 
 #include "CompileSupport.h"
@@ -402,7 +403,9 @@ private:
     }
 
     // The longest run of leading steps the remote table's service computes
-    // (RemotePlanning.h), handed to it as a plan its scan then names.
+    // (RemotePlanning.h), handed to it as a plan its scan then names; and
+    // whether the frame's rows depend on the order the scan delivers (when
+    // not, the scan may read on several threads).
     void planRemoteSteps(const CFlowDataFrame& frame, CompiledFrame& compiled)
     {
         if (compiled.remoteTable.empty() || !m_context.planRemote)
@@ -410,7 +413,8 @@ private:
         const std::vector<RemoteRun> runs = remoteRuns(frame.transforms(), compiled.columns, m_connection);
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
             if (const std::optional<uint64_t> number = m_context.planRemote(compiled.remoteTable, run->plan)) {
-                m_ctes[compiled.remoteCte].second = remoteTableScanSql(compiled.remoteTable, *number);
+                m_ctes[compiled.remoteCte].second = remoteTableScanSql(
+                    compiled.remoteTable, *number, resultIgnoresSourceOrder(frame.transforms(), run->steps));
                 compiled.remoteSteps = run->steps;
                 // A grouping's rows have its columns.
                 if (run->plan.grouping) {
@@ -421,6 +425,8 @@ private:
                 return;
             }
         }
+        if (resultIgnoresSourceOrder(frame.transforms()))
+            m_ctes[compiled.remoteCte].second = remoteTableScanSql(compiled.remoteTable, std::nullopt, true);
     }
 
     // Steps [begin, end) of `frame` after `compiled`, composing each run of

@@ -5,7 +5,9 @@
 #include "CVornCore/Records/CColumnOrderTransform.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CDeleteColumnsTransform.h"
+#include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CJoinedFrameFlowSource.h"
 #include "CVornCore/Records/CKeepColumnsTransform.h"
 #include "CVornCore/Records/CLowercaseTransform.h"
@@ -77,6 +79,11 @@ bool keepsRows(const CAnyTransform& step)
     }
 }
 
+bool isComputed(const std::vector<size_t>& computedBySource, size_t step)
+{
+    return std::find(computedBySource.begin(), computedBySource.end(), step) != computedBySource.end();
+}
+
 } // namespace
 
 bool firstRowsComeFromFirstSourceRows(const CFlowDataFrame& frame, const std::vector<size_t>& computedBySource)
@@ -87,11 +94,26 @@ bool firstRowsComeFromFirstSourceRows(const CFlowDataFrame& frame, const std::ve
         return false;
     const auto& steps = frame.transforms();
     for (size_t i = 0; i < steps.size(); ++i) {
-        const bool computed = std::find(computedBySource.begin(), computedBySource.end(), i) != computedBySource.end();
-        if (!computed && !keepsRows(steps[i]))
+        if (!isComputed(computedBySource, i) && !keepsRows(steps[i]))
             return false;
     }
     return true;
+}
+
+bool resultIgnoresSourceOrder(const std::vector<CAnyTransform>& steps, const std::vector<size_t>& computedBySource)
+{
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (isComputed(computedBySource, i) || keepsRows(steps[i]) || steps[i].as<CFilterTransform>())
+            continue;
+        const auto* grouping = steps[i].as<CGroupByTransform>();
+        return grouping && std::none_of(grouping->aggregates().begin(), grouping->aggregates().end(),
+            [](const CGroupByAggregate& aggregate) {
+                return aggregate.aggregateType == CAggregateType::FirstValue
+                    || aggregate.aggregateType == CAggregateType::LastValue
+                    || aggregate.aggregateType == CAggregateType::Mode;
+            });
+    }
+    return false;
 }
 
 } // namespace cvorn

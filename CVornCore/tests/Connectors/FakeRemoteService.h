@@ -9,6 +9,7 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ struct FakeTable {
     // The fake takes every plan (computes) and records it, but applies
     // none: the rows it serves show what DuckDB left out.
     bool takesPlans = false;
+    // Above one: a scan that may take any order comes in this many parts
+    // (ranges of rows; at most what the caller allows), the one at
+    // `failingPart` failing after its first rows.
+    size_t parts = 0;
+    std::optional<size_t> failingPart;
 };
 
 // What the fake saw, shared with the test.
@@ -35,6 +41,7 @@ struct FakeLog {
     std::vector<std::optional<uint64_t>> limits;
     std::vector<RemotePlan> plans;
     int abandonedScans = 0;
+    int splitScans = 0;
 };
 
 class FakeRemoteService : public RemoteService {
@@ -72,6 +79,19 @@ public:
         return std::make_unique<Reader>(*this, columns, rowLimit.value_or(m_table->rows));
     }
 
+    std::unique_ptr<RemoteSplitScan> scanInSplits(const RemoteTableName&, const std::vector<size_t>& columns,
+        const RemotePlan& plan, size_t maxSplits) override
+    {
+        fail();
+        const size_t parts = std::min(m_table->parts, maxSplits);
+        if (parts < 2)
+            return nullptr;
+        if (!m_table->takesPlans)
+            requireEmptyPlan(plan);
+        ++m_log->splitScans;
+        return std::make_unique<SplitScan>(m_table, columns, parts);
+    }
+
     [[nodiscard]] bool computes(const RemoteTableName&, const RemotePlan& plan) override
     {
         return m_table->takesPlans || plan.empty();
@@ -88,6 +108,31 @@ public:
     }
 
 private:
+    // Writes rows [next, end) of `table`'s `columns` into `chunk`, up to a
+    // chunk's worth; returns how many.
+    static idx_t writeRows(const FakeTable& table, const std::vector<size_t>& columns, uint64_t& next, uint64_t end,
+        duckdb_data_chunk chunk)
+    {
+        idx_t rows = 0;
+        while (rows < duckdb_vector_size() && next < end) {
+            for (size_t c = 0; c < columns.size(); ++c) {
+                ColumnWriter out(duckdb_data_chunk_get_vector(chunk, c));
+                const size_t column = columns[c];
+                if (isText(table, column)) {
+                    const auto& value = table.texts[column][next];
+                    value ? out.setText(rows, *value) : out.setNull(rows);
+                } else {
+                    const auto& value = table.numbers[column][next];
+                    value ? out.set(rows, *value) : out.setNull(rows);
+                }
+            }
+            ++rows;
+            ++next;
+        }
+        duckdb_data_chunk_set_size(chunk, rows);
+        return rows;
+    }
+
     class Reader : public RemoteRowReader {
     public:
         Reader(FakeRemoteService& service, std::vector<size_t> columns, uint64_t limit)
@@ -103,25 +148,7 @@ private:
         }
         idx_t read(duckdb_data_chunk chunk) override
         {
-            const FakeTable& table = *m_service.m_table;
-            idx_t rows = 0;
-            while (rows < duckdb_vector_size() && m_next < m_end) {
-                for (size_t c = 0; c < m_columns.size(); ++c) {
-                    ColumnWriter out(duckdb_data_chunk_get_vector(chunk, c));
-                    const size_t column = m_columns[c];
-                    if (m_service.isText(column)) {
-                        const auto& value = table.texts[column][m_next];
-                        value ? out.setText(rows, *value) : out.setNull(rows);
-                    } else {
-                        const auto& value = table.numbers[column][m_next];
-                        value ? out.set(rows, *value) : out.setNull(rows);
-                    }
-                }
-                ++rows;
-                ++m_next;
-            }
-            duckdb_data_chunk_set_size(chunk, rows);
-            return rows;
+            return writeRows(*m_service.m_table, m_columns, m_next, m_end, chunk);
         }
 
     private:
@@ -131,10 +158,61 @@ private:
         uint64_t m_next = 0;
     };
 
-    [[nodiscard]] bool isText(size_t column) const
+    // Parts of the rows, each read on its own; nothing of the service.
+    class SplitScan : public RemoteSplitScan {
+    public:
+        SplitScan(std::shared_ptr<const FakeTable> table, std::vector<size_t> columns, size_t parts)
+            : m_table(std::move(table))
+            , m_columns(std::move(columns))
+            , m_parts(parts)
+        {
+        }
+        [[nodiscard]] size_t splits() const override { return m_parts; }
+        std::unique_ptr<RemoteRowReader> open(size_t index) override
+        {
+            return std::make_unique<Part>(m_table, m_columns, m_table->rows * index / m_parts,
+                m_table->rows * (index + 1) / m_parts, m_table->failingPart == index);
+        }
+
+    private:
+        class Part : public RemoteRowReader {
+        public:
+            Part(std::shared_ptr<const FakeTable> table, std::vector<size_t> columns, uint64_t begin, uint64_t end,
+                bool fails)
+                : m_table(std::move(table))
+                , m_columns(std::move(columns))
+                , m_next(begin)
+                , m_end(end)
+                , m_fails(fails)
+            {
+            }
+            idx_t read(duckdb_data_chunk chunk) override
+            {
+                if (m_fails && m_read)
+                    throw EngineFailure(errorcode::connectionFailed, "a part of the scan lost its connection");
+                m_read = true;
+                return writeRows(*m_table, m_columns, m_next, m_end, chunk);
+            }
+
+        private:
+            std::shared_ptr<const FakeTable> m_table;
+            std::vector<size_t> m_columns;
+            uint64_t m_next;
+            uint64_t m_end;
+            bool m_fails;
+            bool m_read = false;
+        };
+
+        std::shared_ptr<const FakeTable> m_table;
+        std::vector<size_t> m_columns;
+        size_t m_parts;
+    };
+
+    [[nodiscard]] static bool isText(const FakeTable& table, size_t column)
     {
-        return column < m_table->texts.size() && !m_table->texts[column].empty();
+        return column < table.texts.size() && !table.texts[column].empty();
     }
+    [[nodiscard]] bool isText(size_t column) const { return isText(*m_table, column); }
     void fail() const
     {
         if (m_failure)

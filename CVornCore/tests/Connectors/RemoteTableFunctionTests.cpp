@@ -8,6 +8,7 @@
 #include "Remote/RemoteTableFunction.h"
 
 #include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CKeepColumnsTransform.h"
 #include "CVornCore/Records/CPostgresFlowSource.h"
 #include "CVornCore/Records/CRenameColumnTransform.h"
@@ -184,6 +185,31 @@ TEST_F(RemoteTableFunction, TheServicesFailureIsKeptForTheRequestToReport)
     const auto failure = m_tables->failure();
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code(), errorcode::credentialsRejected);
+}
+
+// A frame that takes no order from its rows reads the scan in parts on
+// several threads: every row arrives once, and a part's failure is the
+// scan's failure.
+TEST_F(RemoteTableFunction, AScanInPartsDeliversEveryRowOnceOrFailsAsItsPartFailed)
+{
+    auto table = std::make_shared<FakeTable>(*ordersTable(50000));
+    table->parts = 4;
+    attach(table);
+    const std::vector<CAnyTransform> totals{CAnyTransform(
+        CGroupByTransform({}, {{"id", CAggregateType::Count}, {"id", CAggregateType::Sum}}, {}))};
+    // Ids 1 to 50,000 but the second, which is NULL.
+    EXPECT_EQ(run(totals).rows, (std::vector<std::vector<std::string>>{{"49999", "1250024998"}}));
+    EXPECT_EQ(m_log->splitScans, 1);
+    EXPECT_TRUE(m_log->scans.empty()) << "the table was also scanned whole";
+    // A sort's ties keep their order: one scan.
+    (void)run({CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    EXPECT_EQ(m_log->splitScans, 1);
+
+    table->failingPart = 2;
+    EXPECT_THROW((void)run(totals), EngineFailure);
+    const auto failure = m_tables->failure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code(), errorcode::connectionFailed) << failure->what();
 }
 
 TEST_F(RemoteTableFunction, TheScopeDetachesTheTables)

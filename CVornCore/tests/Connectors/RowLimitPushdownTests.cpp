@@ -1,4 +1,5 @@
-// Which frames let a preview's row limit travel into the remote query.
+// Which frames let a preview's row limit travel into the remote query, and
+// which give the same rows whatever order their source delivers.
 
 #include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CDropDuplicatesTransform.h"
@@ -78,5 +79,47 @@ TEST(RowLimitPushdownSource, AFrameReadingOtherFramesNeverPushes)
     const CUnionedFrameFlowSource unioned("U", first, second, {{"a", "a", "a"}});
     EXPECT_FALSE(firstRowsComeFromFirstSourceRows(*frameOver(CAnyFlowSource(unioned), {}, frameIdC)));
 }
+
+struct OrderCase {
+    const char* name;
+    std::vector<CAnyTransform> steps;
+    std::vector<size_t> computed;
+    bool ignoresOrder;
+};
+
+class SourceOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(SourceOrder, MattersUnlessAGroupByOfOrderFreeAggregatesComesFirst)
+{
+    EXPECT_EQ(resultIgnoresSourceOrder(GetParam().steps, GetParam().computed), GetParam().ignoresOrder);
+}
+
+CAnyTransform groupBy(std::vector<CGroupByAggregate> aggregates)
+{
+    return CAnyTransform(CGroupByTransform({"a"}, std::move(aggregates), {}));
+}
+
+const OrderCase orderCases[] = {
+    {"NoSteps", {}, {}, false},
+    {"RowStepsAndFiltersThenGroupBy",
+        {CAnyTransform(CUppercaseTransform("a", {}, {})), CAnyTransform(CFilterTransform({})), customColumn("\"a\" * 2"),
+            groupBy({{"b", CAggregateType::Count}, {"b", CAggregateType::Average}, {"b", CAggregateType::Sum}})},
+        {}, true},
+    {"GroupByWithoutKeys", {CAnyTransform(CGroupByTransform({}, {{"b", CAggregateType::Max}}, {}))}, {}, true},
+    {"FirstValue", {groupBy({{"b", CAggregateType::FirstValue}})}, {}, false},
+    {"LastValue", {groupBy({{"b", CAggregateType::LastValue}})}, {}, false},
+    {"Mode", {groupBy({{"b", CAggregateType::Mode}})}, {}, false},
+    {"RowStepsOnly", {CAnyTransform(CRenameColumnTransform("a", "b"))}, {}, false},
+    // Ties of a sort keep their arrival order.
+    {"Sort", {CAnyTransform(CSortTransform({{"a", CSortOrder::ascending}}))}, {}, false},
+    {"SortThenGroupBy", {CAnyTransform(CSortTransform({{"a", CSortOrder::ascending}})), groupBy({})}, {}, false},
+    {"ComputedSortThenGroupBy", {CAnyTransform(CSortTransform({{"a", CSortOrder::ascending}})), groupBy({})}, {0}, true},
+    {"AggregateCustomColumnThenGroupBy", {customColumn("\"a\" / sum(\"a\")"), groupBy({})}, {}, false},
+    {"DropDuplicatesThenGroupBy",
+        {CAnyTransform(CDropDuplicatesTransform({"a"}, CDropDuplicatesKeep::any)), groupBy({})}, {}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, SourceOrder, ::testing::ValuesIn(orderCases),
+    [](const ::testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -9,11 +9,15 @@
 
 #include "Connectors/Postgres/PgConnection.h"
 #include "Connectors/Postgres/PostgresCatalog.h"
+#include "Connectors/Postgres/PostgresService.h"
 
 #include "CVornCore/Records/CJoinedFrameFlowSource.h"
 #include "CVornCore/Records/CUnionedFrameFlowSource.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/PostgresConnection.h"
+
+#include <algorithm>
+#include <numeric>
 
 using namespace cvorn;
 using namespace cvorn::testing;
@@ -409,6 +413,128 @@ TEST_F(Postgres, CancellingALongScanStopsTheServersQuery)
     };
     const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, copying,
         [&] { engine.CancelTasksForFrame(frame->id()); }, copying);
+    EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
+}
+
+// A plain table large enough to be read in parts (about 40 MB, several
+// parts of 1,024 pages), ids 1 to spreadRows, and a view of it.
+constexpr int32_t spreadRows = 400000;
+void createSpreadTable()
+{
+    static bool created = false;
+    if (std::exchange(created, true))
+        return;
+    RemoteServers::shared().postgres().execute(
+        "CREATE TABLE public.spread AS SELECT g AS id, g % 7 AS grp, repeat('x', 60) AS pad"
+        " FROM generate_series(1, " + std::to_string(spreadRows) + ") g;"
+        " CREATE VIEW public.spread_view AS SELECT * FROM public.spread",
+        "shop");
+}
+
+// The first column, an integer, of every row `reader` delivers.
+std::vector<int32_t> integersOf(RemoteRowReader& reader)
+{
+    const DuckLogicalType type(duckdb_create_logical_type(DUCKDB_TYPE_INTEGER));
+    duckdb_logical_type types[] = {type.handle()};
+    std::vector<int32_t> out;
+    for (idx_t rows = 1; rows > 0;) {
+        duckdb_data_chunk chunk = duckdb_create_data_chunk(types, 1);
+        rows = reader.read(chunk);
+        const auto* values = static_cast<const int32_t*>(duckdb_vector_get_data(duckdb_data_chunk_get_vector(chunk, 0)));
+        out.insert(out.end(), values, values + rows);
+        duckdb_destroy_data_chunk(&chunk);
+    }
+    return out;
+}
+
+// The parts read one snapshot: a write committed after the first part began
+// is seen by none of them, and every row comes once.
+TEST_F(Postgres, ASplitScanReadsEveryRowOnceInOneSnapshot)
+{
+    createSpreadTable();
+    const PostgresTestServer& server = RemoteServers::shared().postgres();
+    PostgresService service({"127.0.0.1", m_port, PostgresSslMode::prefer, "shop", PostgresTestServer::user,
+                                PostgresTestServer::password},
+        Cancellation());
+    const std::unique_ptr<RemoteSplitScan> split = service.scanInSplits({"shop", "public", "spread"}, {0}, {}, 8);
+    ASSERT_TRUE(split);
+    ASSERT_GE(split->splits(), 3u);
+    std::vector<std::unique_ptr<RemoteRowReader>> parts;
+    parts.push_back(split->open(0));
+    // Where the last part reads: its last row deleted, a row added after it.
+    server.execute("DELETE FROM public.spread WHERE id = " + std::to_string(spreadRows) + ";"
+        " INSERT INTO public.spread VALUES (" + std::to_string(spreadRows + 1) + ", 0, 'new')", "shop");
+    for (size_t part = 1; part < split->splits(); ++part)
+        parts.push_back(split->open(part));
+    std::vector<int32_t> ids;
+    for (const auto& part : parts) {
+        const std::vector<int32_t> rows = integersOf(*part);
+        EXPECT_FALSE(rows.empty());
+        ids.insert(ids.end(), rows.begin(), rows.end());
+    }
+    server.execute("DELETE FROM public.spread WHERE id = " + std::to_string(spreadRows + 1) + ";"
+        " INSERT INTO public.spread VALUES (" + std::to_string(spreadRows) + ", " + std::to_string(spreadRows % 7)
+            + ", repeat('x', 60))", "shop");
+    std::sort(ids.begin(), ids.end());
+    std::vector<int32_t> expected(spreadRows);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_TRUE(ids == expected) << ids.size() << " ids, the last " << (ids.empty() ? 0 : ids.back());
+}
+
+// Only a frame whose rows do not depend on the scan's order reads a large
+// plain table in parts; its groups are those of the same frame over a view
+// of the table, which is read whole.
+TEST_F(Postgres, OnlyAnOrderFreeFrameReadsALargeTableInParts)
+{
+    createSpreadTable();
+    // The server takes the filter; DuckDB averages.
+    const auto grouped = [&](const std::string& table, std::vector<std::string> keys = {"grp"}) {
+        return remoteFrame(table,
+            {CAnyTransform(CFilterTransform({rule("id", 4, {integer(11)})})),
+                CAnyTransform(CGroupByTransform(
+                    std::move(keys), {{"id", CAggregateType::Average}, {"id", CAggregateType::Count}}, {}))});
+    };
+    const struct {
+        const char* name;
+        CFlowDataFramePtr frame;
+        bool split;
+    } cases[] = {
+        {"GroupedTable", grouped("spread"), true},
+        {"GroupedView", grouped("spread_view"), false},
+        {"SmallTable", grouped("big", {}), false},
+        {"FirstRows", remoteFrame("spread", {CAnyTransform(CKeepColumnsTransform({"id"}))}), false},
+        {"SortedInDuckDB",
+            remoteFrame("spread",
+                {CAnyTransform(CCustomColumnTransform("g", CCastableType(CCastableTypeId::BIGINT), "grp * 2", {"grp"}, "grp")),
+                    CAnyTransform(CSortTransform({{"g", CSortOrder::descending}}))}),
+            false},
+    };
+    const std::string log = RemoteServers::shared().postgres().logFile();
+    std::map<std::string, Table> results;
+    for (const auto& row : cases) {
+        const size_t before = readFile(log).size();
+        results[row.name] = preview(engine, *row.frame, credentials(), 100);
+        EXPECT_EQ(readFile(log).substr(before).find("ctid >= '(") != std::string::npos, row.split) << row.name;
+    }
+    EXPECT_EQ(results["GroupedTable"], results["GroupedView"]);
+    EXPECT_EQ(results["GroupedTable"].rows.size(), 7u);
+}
+
+// A cancel stops every part's query and closes its connection.
+TEST_F(Postgres, CancellingASplitScanStopsEveryPart)
+{
+    createSpreadTable();
+    // Each row costs DuckDB a while: the parts' copies wait on it.
+    const auto frame = remoteFrame("spread",
+        {CAnyTransform(CCustomColumnTransform("slow", CCastableType(CCastableTypeId::BIGINT),
+             "levenshtein(repeat(pad, 8), repeat(pad || 'y', 8)) % 7", {"pad"}, "pad")),
+            CAnyTransform(CGroupByTransform({"slow"}, {{"id", CAggregateType::Count}}, {}))});
+    const PostgresTestServer& server = RemoteServers::shared().postgres();
+    const auto parts = [&] {
+        return std::stoi(server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY (%ctid%'"));
+    };
+    const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); },
+        [&] { return parts() >= 2; }, [&] { engine.CancelTasksForFrame(frame->id()); }, [&] { return parts() > 0; });
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
 }
 

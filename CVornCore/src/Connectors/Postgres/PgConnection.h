@@ -120,6 +120,8 @@ public:
     // not abandoned).
     [[nodiscard]] bool idle() const noexcept { return m_state == State::idle; }
     [[nodiscard]] bool usesTls() const { return PQsslInUse(m_conn) != 0; }
+    // The server's version as a number (140000 for 14.0).
+    [[nodiscard]] int serverVersion() const { return PQserverVersion(m_conn); }
 
     [[nodiscard]] const PostgresServer& server() const noexcept { return m_server; }
     // The failure a result's error stands for (SQLSTATE first, then libpq's text).

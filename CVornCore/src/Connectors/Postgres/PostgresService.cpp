@@ -8,6 +8,7 @@
 
 #include "CVornCore/Remote/RemoteTransfer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cvorn {
@@ -220,6 +221,89 @@ private:
     bool m_ended = false;
 };
 
+// A COPY's rows read out of a connection the reader shares with the split
+// scan it is a part of (the first part's connection holds the snapshot the
+// others import, so it stays open as long as the scan).
+class PgPartReader : public RemoteRowReader {
+public:
+    PgPartReader(std::shared_ptr<PgConnection> connection, std::vector<PgColumnPlan> plans)
+        : m_connection(std::move(connection))
+        , m_reader(*m_connection, std::move(plans))
+    {
+    }
+    idx_t read(duckdb_data_chunk chunk) override { return m_reader.read(chunk); }
+
+private:
+    // Declared first: the reader stops its copy before the connection closes.
+    std::shared_ptr<PgConnection> m_connection;
+    PgCopyReader m_reader;
+};
+
+// A scan in parts of the table's pages, each part a COPY of its own on a
+// connection of its own, all of them in the snapshot the first connection
+// exported (a repeatable-read transaction each): the parts' rows are exactly
+// those of one read of the table, whatever was written meanwhile.
+class PgSplitScan : public RemoteSplitScan {
+public:
+    PgSplitScan(const PostgresServer& server, const Cancellation& cancellation, std::vector<std::string> copies,
+        std::vector<PgColumnPlan> columns)
+        : m_server(server)
+        , m_cancellation(cancellation)
+        , m_copies(std::move(copies))
+        , m_columns(std::move(columns))
+        , m_first(std::make_shared<PgConnection>(m_server, m_cancellation))
+    {
+        (void)m_first->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        m_snapshot = m_first->exec("SELECT pg_export_snapshot()").text(0, 0);
+    }
+
+    [[nodiscard]] size_t splits() const override { return m_copies.size(); }
+
+    std::unique_ptr<RemoteRowReader> open(size_t index) override
+    {
+        std::shared_ptr<PgConnection> connection = m_first;
+        if (index > 0) {
+            connection = std::make_shared<PgConnection>(m_server, m_cancellation);
+            (void)connection->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+            (void)connection->exec("SET TRANSACTION SNAPSHOT " + connection->quoteLiteral(m_snapshot));
+        }
+        connection->startCopyOut(m_copies.at(index));
+        return std::make_unique<PgPartReader>(std::move(connection), m_columns);
+    }
+
+private:
+    const PostgresServer m_server;
+    const Cancellation m_cancellation;
+    const std::vector<std::string> m_copies;
+    const std::vector<PgColumnPlan> m_columns;
+    const std::shared_ptr<PgConnection> m_first;
+    std::string m_snapshot;
+};
+
+// A part of a split scan covers at least this many pages (8 MiB of the usual
+// 8 KiB pages): below that, the connections cost more than the threads give.
+constexpr int64_t pagesPerSplit = 1024;
+
+// The page where part `index` of `parts` begins.
+int64_t firstPageOf(int64_t pages, size_t parts, size_t index)
+{
+    return pages * static_cast<int64_t>(index) / static_cast<int64_t>(parts);
+}
+
+// Part `index` of `parts` by its rows' places (ctid, which a server from 14
+// on reads as a range of pages): the first part from the table's start, the
+// last to its end, whatever it grew to.
+std::string splitConditionSql(int64_t pages, size_t parts, size_t index)
+{
+    std::string condition;
+    if (index > 0)
+        condition = "ctid >= '(" + std::to_string(firstPageOf(pages, parts, index)) + ",0)'";
+    if (index + 1 < parts)
+        condition += (condition.empty() ? "" : " AND ") + std::string("ctid < '(")
+            + std::to_string(firstPageOf(pages, parts, index + 1)) + ",0)'";
+    return condition;
+}
+
 // Writes a new table inside one transaction; see PostgresService.h.
 class PgTableWriter : public RemoteTableWriter {
 public:
@@ -397,14 +481,13 @@ bool PostgresService::computes(const RemoteTableName& name, const RemotePlan& pl
     return plan.order.empty();
 }
 
-std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableName& name,
-    const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
+PostgresService::ScanSelect PostgresService::scanSelect(
+    const RemoteTableName& name, const std::vector<size_t>& columns, const RemotePlan& plan, PlanSqlDialect& dialect)
 {
     const std::vector<PgColumnPlan>& plans = described(name).plans;
     PgConnection& pg = connection();
-    std::vector<PgColumnPlan> selected;
+    ScanSelect out;
     std::string select;
-    PgPlanDialect dialect(pg, plans);
     for (const size_t index : columns) {
         if (plan.grouping) {
             const RemoteGrouping& grouping = *plan.grouping;
@@ -414,9 +497,9 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
             // A count is a bigint (int8), a sum a numeric read as HUGEINT; a
             // key, a minimum or a maximum is its column's.
             switch (grouping.typeOf(index)) {
-            case RemoteGrouping::Type::bigint: selected.push_back(planPgColumn(grouping.names[index], 20, -1)); break;
-            case RemoteGrouping::Type::hugeint: selected.push_back(pgWholeNumericColumn(grouping.names[index])); break;
-            case RemoteGrouping::Type::ofColumn: selected.push_back(plans.at(grouping.tableColumnOf(index))); break;
+            case RemoteGrouping::Type::bigint: out.columns.push_back(planPgColumn(grouping.names[index], 20, -1)); break;
+            case RemoteGrouping::Type::hugeint: out.columns.push_back(pgWholeNumericColumn(grouping.names[index])); break;
+            case RemoteGrouping::Type::ofColumn: out.columns.push_back(plans.at(grouping.tableColumnOf(index))); break;
             }
             continue;
         }
@@ -424,15 +507,51 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
             throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
         const PgColumnPlan& column = plans[index];
         select += (select.empty() ? "" : ", ") + pg.quoteIdentifier(column.name) + (column.readAsText ? "::text" : "");
-        selected.push_back(column);
+        out.columns.push_back(column);
     }
-    std::string query = "SELECT " + select + " FROM " + qualifiedName(name);
-    if (!plan.empty())
-        query += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
+    out.sql = "SELECT " + select + " FROM " + qualifiedName(name) + planWhereSql(plan, dialect);
+    return out;
+}
+
+std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableName& name,
+    const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
+{
+    PgConnection& pg = connection();
+    PgPlanDialect dialect(pg, described(name).plans);
+    ScanSelect select = scanSelect(name, columns, plan, dialect);
+    std::string query = select.sql + planOrderSql(plan, dialect);
     if (rowLimit)
         query += " LIMIT " + std::to_string(*rowLimit);
     pg.startCopyOut("COPY (" + query + ") TO STDOUT (FORMAT binary)");
-    return std::make_unique<PgCopyReader>(pg, std::move(selected));
+    return std::make_unique<PgCopyReader>(pg, std::move(select.columns));
+}
+
+std::unique_ptr<RemoteSplitScan> PostgresService::scanInSplits(const RemoteTableName& name,
+    const std::vector<size_t>& columns, const RemotePlan& plan, size_t maxSplits)
+{
+    // An order or a grouping the server computes in one piece; before 14 a
+    // range of places is a filter over the whole table, read once a part.
+    PgConnection& pg = connection();
+    if (plan.grouping || !plan.order.empty() || pg.serverVersion() < 140000 || maxSplits < 2)
+        return nullptr;
+    // Only a table's own pages: a view, a partitioned table or a foreign one
+    // has none to split.
+    const PgResult size = pg.exec("SELECT relkind::text, pg_relation_size(oid) / current_setting('block_size')::bigint"
+                                  " FROM pg_class WHERE oid = to_regclass($1)",
+        {qualifiedName(name)}, userFacingName(name));
+    if (size.rows() != 1 || size.text(0, 0) != "r" || size.isNull(0, 1))
+        return nullptr;
+    const int64_t pages = std::stoll(size.text(0, 1));
+    const size_t parts = std::min<size_t>(maxSplits, static_cast<size_t>(std::max<int64_t>(pages / pagesPerSplit, 1)));
+    if (parts < 2)
+        return nullptr;
+    PgPlanDialect dialect(pg, described(name).plans);
+    ScanSelect select = scanSelect(name, columns, plan, dialect);
+    std::vector<std::string> copies;
+    for (size_t part = 0; part < parts; ++part)
+        copies.push_back("COPY (" + select.sql + (plan.conditions.empty() ? " WHERE " : " AND ")
+            + splitConditionSql(pages, parts, part) + ") TO STDOUT (FORMAT binary)");
+    return std::make_unique<PgSplitScan>(m_server, m_cancellation, std::move(copies), std::move(select.columns));
 }
 
 DuckLogicalType PostgresService::writableType(duckdb_logical_type type) const { return pgWritableType(type); }

@@ -16,12 +16,20 @@
 // cancellation leaves no table behind (the server rolls the transaction back
 // when the connection closes).
 //
+// Splitting (scanInSplits): a plain table of at least two parts of 1,024
+// pages, on a server from 14 on, with no order or grouping to compute, is
+// read in ranges of its pages (ctid) by as many connections at once, all in
+// one exported snapshot.
+//
 // One connection, opened on first use and kept for the next call while it is
-// clean. One thread at a time (RemoteService).
+// clean. One thread at a time (RemoteService); the parts of a split scan run
+// on connections of their own.
 
 #include "PgConnection.h"
+#include "PgTypes.h"
 
 #include "Connectors/DescribedTables.h"
+#include "Connectors/PlanSql.h"
 #include "Remote/RemoteService.h"
 
 #include <memory>
@@ -38,6 +46,8 @@ public:
     [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
+    std::unique_ptr<RemoteSplitScan> scanInSplits(const RemoteTableName& name, const std::vector<size_t>& columns,
+        const RemotePlan& plan, size_t maxSplits) override;
     [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
     std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
         const std::vector<RemoteColumn>& columns) override;
@@ -48,6 +58,14 @@ public:
 
 private:
     struct Described;
+    // A scan's SELECT up to its WHERE (no ORDER BY, GROUP BY or LIMIT), and
+    // the columns it delivers.
+    struct ScanSelect {
+        std::string sql;
+        std::vector<PgColumnPlan> columns;
+    };
+    ScanSelect scanSelect(const RemoteTableName& name, const std::vector<size_t>& columns, const RemotePlan& plan,
+        PlanSqlDialect& dialect);
     const Described& described(const RemoteTableName& name);
     [[nodiscard]] std::string qualifiedName(const RemoteTableName& name);
 
