@@ -1163,11 +1163,21 @@ int main(int argc, char** argv)
             return times;
         });
 
-        // The file formats on the largest data set.
+        // The file formats on the largest data set of at most ten million rows:
+        // their inputs are whole copies of it (an Arrow file, a checkpoint),
+        // which at 100 million rows would take tens of gigabytes of disk.
         const BenchData& largest = benches.back()->data;
-        const std::string formatsFolder = (fs::path(largest.folder) / "formats").string();
-        registerFormatBenchmarks(largest, formatsFolder);
-        // The analyses on the largest data set too.
+        const BenchData* formatsData = nullptr;
+        for (const auto& bench : benches)
+            if (bench->data.rowCount <= 10'000'000 && (!formatsData || bench->data.rowCount > formatsData->rowCount))
+                formatsData = &bench->data;
+        const std::string formatsFolder
+            = formatsData ? (fs::path(formatsData->folder) / "formats").string() : std::string();
+        if (formatsData)
+            registerFormatBenchmarks(*formatsData, formatsFolder);
+        else
+            std::fprintf(stderr, "The formats run on a data set of at most 10 million rows: none given, none run.\n");
+        // The analyses on the largest data set.
         registerAnalysisBenchmarks(largest, *benches.back()->engine->engine, *benches.back()->duck);
 
         const std::string loadBefore = loadAverage();
@@ -1176,7 +1186,8 @@ int main(int argc, char** argv)
             + (load.count() > 0 ? ", beside " + std::to_string(load.count()) + " busy threads of the bench's own" : ""));
         for (const auto& bench : benches)
             reportCancelLatency(bench->data, bench->scratch);
-        reportCheckpointMemory(largest, formatsFolder);
+        if (formatsData)
+            reportCheckpointMemory(*formatsData, formatsFolder);
         benchmark::Shutdown();
         return 0;
     } catch (const std::exception& error) {

@@ -527,18 +527,20 @@ void addStopIntelligenceTask(ValidatedMenu& menu, QWidget*, const MenuServices& 
 }
 
 // The View menu: tabs, the canvas's zoom, the sidebar and the assistant.
+// The tabs step on the desktop's keys for the next and previous page
+// (Ctrl+Tab) and on Ctrl+{ and Ctrl+} (Ctrl+Shift+[ and ]) as well.
 void addViewEntries(EntryBuilders& entries)
 {
     entries.insert({
         {QStringLiteral("Show Previous Tab"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 addProjectCommand(menu, MenuBar::tr("Show Previous Tab"), {}, window, services, showPreviousTab, alwaysEnabled)
-                    ->setShortcuts(QKeySequence::PreviousChild);
+                    ->setShortcuts(withKey(standardKeys(QKeySequence::PreviousChild), QKeySequence(Qt::CTRL | Qt::Key_BraceLeft)));
             }},
         {QStringLiteral("Show Next Tab"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 addProjectCommand(menu, MenuBar::tr("Show Next Tab"), {}, window, services, showNextTab, alwaysEnabled)
-                    ->setShortcuts(QKeySequence::NextChild);
+                    ->setShortcuts(withKey(standardKeys(QKeySequence::NextChild), QKeySequence(Qt::CTRL | Qt::Key_BraceRight)));
             }},
         {QStringLiteral("Open in Tab"),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Tab"), keys(Qt::CTRL | Qt::Key_T), openInTab,

@@ -301,6 +301,14 @@ TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(tabs.selectedTab()) << "Ctrl+Shift+Tab: back to the tab";
     EXPECT_EQ(tabs.selectedTab()->id(), frame->id());
+
+    // Ctrl+} and Ctrl+{ (Shift with the brackets, which the keyboard map
+    // reports as the braces with Control) step the same way.
+    QTest::keyClick(window, Qt::Key_BraceRight, Qt::ControlModifier);
+    EXPECT_FALSE(tabs.selectedTab()) << "Ctrl+}: the canvas";
+    QTest::keyClick(window, Qt::Key_BraceLeft, Qt::ControlModifier);
+    ASSERT_TRUE(tabs.selectedTab()) << "Ctrl+{: back to the tab";
+    EXPECT_EQ(tabs.selectedTab()->id(), frame->id());
 }
 
 TEST_F(FrameMenuTest, TheViewMenuShowsAndHidesTheSidebarAndOpensItOnEachSection)
