@@ -37,10 +37,13 @@
 
 #include <algorithm>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -393,6 +396,107 @@ TEST_F(CanvasChartViewTest, RenamesOpensItsTabAndDeletesWithUndo)
     EXPECT_FALSE(pipeline.document->item(chart->id()));
     pipeline.document->undoManager().undo();
     EXPECT_TRUE(pipeline.document->item(chart->id()));
+}
+
+namespace {
+
+// What the header of a grabbed card shows: its band's colour, the extent of
+// the pixels drawn in the title's colour, and the line under it.
+struct PaintedHeader {
+    QColor band;
+    int textLeft = -1;
+    int textRight = -1;
+    int textPixels = 0;
+    QColor separator;
+};
+
+int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+PaintedHeader paintedHeader(const QImage& card, int headerHeight, const QColor& text)
+{
+    PaintedHeader painted;
+    painted.band = card.pixelColor(2, 2);
+    painted.separator = card.pixelColor(card.width() / 2, headerHeight);
+    for (int y = 0; y < headerHeight; ++y)
+        for (int x = 0; x < card.width(); ++x) {
+            const QColor pixel = card.pixelColor(x, y);
+            // Nearer the text's colour than the band's: a stroke of a glyph.
+            if (colourDistance(pixel, text) >= colourDistance(pixel, painted.band))
+                continue;
+            ++painted.textPixels;
+            painted.textLeft = painted.textLeft < 0 ? x : std::min(painted.textLeft, x);
+            painted.textRight = std::max(painted.textRight, x);
+        }
+    return painted;
+}
+
+} // namespace
+
+// Placed as the canvas places it (in a graphics view's viewport, whose
+// background is the base colour), the header shows the chart's name in the
+// colours of its selection state, at any magnification and after a rename.
+TEST_F(CanvasChartViewTest, ItsHeaderShowsTheNameReadablyWhereTheCanvasPlacesIt)
+{
+    QGraphicsView canvas;
+    canvas.resize(700, 500);
+    auto* card = new CanvasChartView(*pipeline.document, chart, canvas.viewport());
+    card->setGeometry(20, 20, 500, 350);
+    canvas.show();
+    DocumentLayoutManager* layout = pipeline.document->layoutManager();
+    ASSERT_TRUE(layout);
+    const QPalette colours = card->palette();
+
+    struct Case {
+        const char* what;
+        bool selected;
+        bool canvasFocused;
+        double magnification;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"unselected", false, true, 1, "Amounts"},
+        {"selected", true, true, 1, "Amounts"},
+        {"selected, the focus elsewhere", true, false, 1, "Amounts"},
+        {"selected at 50 %", true, true, 0.5, "Amounts"},
+        {"selected at 200 %", true, true, 2, "Amounts"},
+        {"unselected at 200 %", false, true, 2, "Amounts"},
+        {"selected after a rename", true, true, 1, "Quarterly revenue by region"},
+        {"unselected after a rename", false, true, 1, "Quarterly revenue by region"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (chart->name() != c.name)
+            ASSERT_FALSE(pipeline.document->itemsManager()->renameItem(chart->id(), c.name, &pipeline.document->undoManager()));
+        layout->setCanvasFirstResponder(c.canvasFocused);
+        pipeline.document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+            manager.select(c.selected ? std::set<Uuid> {chart->id()} : std::set<Uuid> {});
+        });
+        card->setMagnification(c.magnification);
+
+        const QColor band = !c.selected ? colours.color(QPalette::Window)
+                                        : colours.color(c.canvasFocused ? QPalette::Active : QPalette::Inactive,
+                                              QPalette::Highlight);
+        const QColor text = colours.color(c.selected && c.canvasFocused ? QPalette::HighlightedText : QPalette::WindowText);
+        ASSERT_GT(colourDistance(band, text), 150) << "the palette itself reads";
+        const int headerHeight = card->header()->height();
+        EXPECT_EQ(headerHeight, int(std::round(CanvasChartView::headerHeight * c.magnification)));
+
+        const PaintedHeader painted = paintedHeader(card->grab().toImage(), headerHeight, text);
+        EXPECT_EQ(painted.band.name(), band.name());
+        EXPECT_EQ(painted.separator.name(), colours.color(QPalette::Mid).name()) << "the line under the header";
+        // The name, drawn from the title's inset, as wide as its font sets it.
+        const QString name = QString::fromStdString(c.name);
+        EXPECT_EQ(card->titleLabel()->text(), name);
+        ASSERT_GT(painted.textPixels, 10) << "no title painted";
+        const int inset = int(std::round(10 * c.magnification));
+        const int advance = QFontMetrics(card->titleLabel()->font()).horizontalAdvance(name);
+        EXPECT_GE(painted.textLeft, inset);
+        EXPECT_LE(painted.textLeft, inset + 6);
+        EXPECT_NEAR(painted.textRight - painted.textLeft, advance, 4 + 4 * c.magnification);
+    }
 }
 
 TEST_F(CanvasChartViewTest, KeepsAnUnreadableDesignWithANotice)

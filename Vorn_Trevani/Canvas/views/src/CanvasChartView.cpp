@@ -91,6 +91,11 @@ CanvasChartView::CanvasChartView(Document& document, std::shared_ptr<DataChart> 
 {
     setObjectName(QStringLiteral("CanvasChartView"));
     setAttribute(Qt::WA_StyledBackground);
+    // A role of its own: in the canvas's viewport it would take the
+    // viewport's (the base colour), and so would the header and the
+    // separator, which are coloured through the Window role (a selected
+    // header drew its light name on white).
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 
     m_header = new QWidget(this);
