@@ -63,6 +63,7 @@
 #include "VornCore/Transforms/TrimTransform.h"
 #include "VornCore/Transforms/UppercaseTransform.h"
 #include "VornCore/Sources/JoinFlowSource.h"
+#include "VornCore/Sources/UnionFlowSource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -188,6 +189,25 @@ std::string handWrittenOrderedJoin(const std::string& salesPath, const std::stri
     };
     return "SELECT s.* EXCLUDE (file_row_number), r.* EXCLUDE (file_row_number) FROM " + numbered(salesPath)
         + " AS s JOIN " + numbered(regionsPath) + " AS r" + joinedRows + " ORDER BY s.file_row_number, r.file_row_number";
+}
+
+// The sales unioned with themselves, each side filtered to the sales above
+// 10 (about 99 rows in 100), every column matched by its name: the first
+// rows are the first side's, and the limit ends the preview.
+vorn::FlowDataFramePtr unionFrame(const std::string& path)
+{
+    using namespace vorn;
+    std::vector<UnionColumnMatch> matches;
+    for (const char* column : {"id", "region", "category", "price", "quantity", "order_date", "note"})
+        matches.emplace_back(column, column, column);
+    const auto side = [&path] { return broadFrame(path); };
+    return FlowDataFrame::make(Uuid::random(), "Union", AnyFlowSource(UnionFlowSource(side(), side(), std::move(matches))));
+}
+
+std::string handWrittenUnion(const std::string& reader)
+{
+    const std::string side = "SELECT * FROM " + reader + " WHERE price > 10";
+    return side + " UNION ALL " + side;
 }
 
 // The regions' codes, next to the data set.
@@ -697,6 +717,10 @@ void registerPreviewComparisons(DataSetBench& bench)
                 ours(csvFrame, defaultLimit), fastestPlan(duck, csvSql), slowPairs, partGoal, false);
         }
     }
+    const auto parquetUnion = unionFrame(data.parquetPath);
+    checkSameRows(engine, duck, parquetUnion, defaultLimit, handWrittenUnion(parquet), "union");
+    comparison("Union/Parquet/" + rows, "union of two filters keeping most rows, limit 50,000, Parquet (" + size + ")",
+        ours(parquetUnion, defaultLimit), fastestPlan(duck, handWrittenUnion(parquet)), quickPairs, 1.15, true);
     comparison("JoinThenFilter/Parquet/" + rows, "join with 8 rows, then a selective filter, Parquet (" + size + ")",
         ours(parquetJoined, defaultLimit), theirs(orderedJoin), quickPairs, 1.15, true);
     comparison("JoinThenFilter/Unordered/Parquet/" + rows, "the same against DuckDB's join in no order (no goal)",
