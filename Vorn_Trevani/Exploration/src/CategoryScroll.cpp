@@ -97,4 +97,10 @@ Chart withDefaultVisibleWindows(Chart chart)
     return chart;
 }
 
+double categoryScrollDistance(QPointF pixelDelta, QPointF angleDelta)
+{
+    const QPointF delta = !pixelDelta.isNull() ? pixelDelta : angleDelta / 4.0;
+    return -(std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y());
+}
+
 } // namespace vorn

@@ -107,4 +107,9 @@ std::optional<Chart> chartWithSeriesLayout(const Chart& chart, SeriesLayout requ
     return out;
 }
 
+ExplorationShelfKey shelfForActivatedColumn(const ShelfLayout& layout)
+{
+    return layout.binding(ExplorationShelfKey::bottom) ? ExplorationShelfKey::left : ExplorationShelfKey::bottom;
+}
+
 } // namespace vorn

@@ -113,4 +113,18 @@ std::set<std::string> lostShelfColumns(std::set<std::string> missingAtLoad, cons
     return missingAtLoad;
 }
 
+ShelvesPresentation shelvesPresentation(const SourceColumnFacts& source, std::set<std::string> missingAtLoad,
+    const ExplorationChartStates& shown, const std::optional<chart::Chart>& live,
+    const std::vector<ExplorationEncodingAttribute>& attributes)
+{
+    ShelvesPresentation presentation;
+    for (const SchemaItem& column : source.columns())
+        presentation.availableColumns.push_back(column.name);
+    presentation.missing
+        = lostShelfColumns(std::move(missingAtLoad), source, shown.shelfLayout, shown.filters, attributes);
+    const auto typeOf = [&source](const std::string& name) { return source.typeOf(name); };
+    presentation.shelves = shelvesDisplay(shown.shelfLayout, shown.aggregate, live, typeOf, presentation.missing);
+    return presentation;
+}
+
 } // namespace vorn

@@ -155,3 +155,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, CategoryAxisChoice,
         AxisChoiceCase {"centreIsNoSide", {AxisEdge::horizontalCenter}, false, std::nullopt},
         AxisChoiceCase {"xBeforeYEvenWhenOnlyYCanPage", {AxisEdge::right}, true, std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CategoryScroll, AWheelEventScrollsByItsStrongerDirectionDownAndRightLater)
+{
+    struct Case {
+        const char* name;
+        QPointF pixels;
+        QPointF angle;
+        double points;
+    };
+    const Case cases[] = {
+        {"a notch down: one step later", {}, {0, -120}, categoryScrollStep},
+        {"a notch up: one step earlier", {}, {0, 120}, -categoryScrollStep},
+        {"a precise scroll counts its pixels", {0, -45}, {0, -360}, 45},
+        {"sideways beats a smaller vertical part", {-50, 10}, {}, 50},
+        {"nothing scrolled", {}, {}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(categoryScrollDistance(c.pixels, c.angle), c.points) << c.name;
+}

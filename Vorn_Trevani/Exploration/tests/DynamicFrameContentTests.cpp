@@ -9,7 +9,9 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Exploration/DynamicFrameContent.h"
+#include "VornTrevani/Exploration/ChartTabQuery.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Preview/PreviewEngine.h>
@@ -217,4 +219,29 @@ TEST_F(DynamicFrameContentTest, ARunsPreviewIsTakenAsTheContentOnlyWhileItIsWhat
     EXPECT_EQ(contents.content(id), nullptr);
     EXPECT_FALSE(contents.adoptPreview(id, whole, *ran));
     ASSERT_TRUE(waitForComputation(*frame));
+}
+
+// The tab's query steps are the chart's own: its manager names them and
+// takes them back, and the applied record's content is asked for at once.
+TEST_F(DynamicFrameContentTest, TheTabsQueryStepsAreTheChartsOwn)
+{
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(chart.get());
+    const DynamicFrameRecordPtr record
+        = applyTabChartQuery(*pipeline.document, *chart, "SELECT id FROM " + ref(), std::nullopt);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(chart->dynamicFrameId(), std::optional<Uuid>(record->id()));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Apply Chart Query"));
+    const DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+    EXPECT_TRUE(contents.isBuilding(record->id()) || contents.content(record->id()));
+
+    removeTabChartQuery(*pipeline.document, *chart);
+    EXPECT_FALSE(chart->dynamicFrameId());
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    EXPECT_EQ(chart->dynamicFrameId(), std::optional<Uuid>(record->id()));
+    undo->undo();
+    EXPECT_FALSE(chart->dynamicFrameId());
+    EXPECT_FALSE(applyTabChartQuery(*pipeline.document, *DataChart::make(pipeline.document.get(), "Alone", std::nullopt),
+        "SELECT 1", std::nullopt))
+        << "a chart with no dataset frame takes no query";
 }

@@ -134,3 +134,22 @@ TEST(ShelfLayoutEdits, SeriesLayoutChangesOnlyTheFirstSeriesOfTheFirstMark)
     points.items = {PointMark("p", field("x"), field("y"))};
     EXPECT_FALSE(chartWithSeriesLayout(points, SeriesLayout::grouped));
 }
+
+TEST(ShelfLayoutEdits, AnActivatedColumnTakesTheFirstEmptyAxis)
+{
+    struct Case {
+        const char* name;
+        ShelfLayout layout;
+        ExplorationShelfKey shelf;
+    };
+    const Case cases[] = {
+        {"nothing bound: x", {}, ExplorationShelfKey::bottom},
+        {"x bound: y", bound({{ExplorationShelfKey::bottom, "D"}}), ExplorationShelfKey::left},
+        {"only y bound: x", bound({{ExplorationShelfKey::left, "S"}}), ExplorationShelfKey::bottom},
+        {"both bound: y", bound({{ExplorationShelfKey::bottom, "D"}, {ExplorationShelfKey::left, "S"}}),
+            ExplorationShelfKey::left},
+        {"a column on top only: x", bound({{ExplorationShelfKey::top, "D"}}), ExplorationShelfKey::bottom},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shelfForActivatedColumn(c.layout), c.shelf) << c.name;
+}

@@ -203,3 +203,26 @@ TEST(ShelvesDisplay, LostColumnsAreThoseTheSourceLacksWhereverTheyAreNamed)
         std::set<std::string> {"from_load"})
         << "before the source's columns are known nothing else counts as lost";
 }
+
+// The panel's whole picture for the shown states: an axis bound to a column
+// the source no longer has is drawn as lost on its slot, as the filter and
+// the attribute naming one are, and the offered columns keep the source's
+// order.
+TEST(ShelvesDisplay, ThePresentationMarksLostColumnsOnTheSlotsAsOnTheFilters)
+{
+    ExplorationChartStates shown;
+    shown.shelfLayout.setBinding(std::string("region"), ItemOrigin::user, ExplorationShelfKey::bottom);
+    shown.shelfLayout.setBinding(std::string("gone_axis"), ItemOrigin::user, ExplorationShelfKey::left);
+    shown.filters.addEntry("gone_filter");
+    const std::vector<ExplorationEncodingAttribute> attributes {{"mark", EncodingChannel::color, "gone_colour"}};
+    const SourceColumnFacts source({SchemaItem("region", CastableType(CastableTypeId::String), "VARCHAR"),
+        SchemaItem("price", CastableType(CastableTypeId::Double), "DOUBLE")});
+
+    const ShelvesPresentation shownNow
+        = shelvesPresentation(source, {"from_load"}, shown, barChart("region", "gone_axis"), attributes);
+    EXPECT_EQ(shownNow.availableColumns, (std::vector<std::string> {"region", "price"}));
+    EXPECT_EQ(shownNow.missing, (std::set<std::string> {"from_load", "gone_axis", "gone_colour", "gone_filter"}));
+    EXPECT_FALSE(shownNow.shelves.axes.at(ExplorationShelfKey::bottom).isMissing);
+    EXPECT_TRUE(shownNow.shelves.axes.at(ExplorationShelfKey::left).isMissing);
+    EXPECT_EQ(shownNow.shelves.axes.at(ExplorationShelfKey::left).column, std::optional<std::string>("gone_axis"));
+}

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace vorn {
@@ -516,6 +517,29 @@ EncodingChannelPopover::EncodingChannelPopover(EncodingChannelPopoverView* conte
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(content);
+}
+
+EncodingChannelPopover* EncodingChannelPopover::open(const QString& columnName,
+    const std::vector<EncodingChannelOption>& options, QWidget* anchor, QRect anchorRect,
+    std::function<void(const chart::EncodingPlan&)> chosen, std::function<void()> closed)
+{
+    auto popover = std::make_shared<QPointer<EncodingChannelPopover>>();
+    auto* content = new EncodingChannelPopoverView(columnName, options,
+        [popover, chosen = std::move(chosen)](const chart::EncodingPlan& plan) {
+            if (*popover)
+                (*popover)->close();
+            if (chosen)
+                chosen(plan);
+        });
+    auto* shown = new EncodingChannelPopover(content, anchor, anchorRect);
+    *popover = shown;
+    connect(shown, &EncodingChannelPopover::closed, shown, [shown, closed = std::move(closed)] {
+        if (closed)
+            closed();
+        shown->deleteLater();
+    });
+    shown->showAtAnchor();
+    return shown;
 }
 
 void EncodingChannelPopover::showAtAnchor()

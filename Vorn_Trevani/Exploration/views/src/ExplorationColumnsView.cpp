@@ -2,6 +2,8 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ControlsViews/Popover.h"
@@ -86,6 +88,18 @@ std::optional<std::vector<SchemaItem>> pendingColumnsResult(const std::optional<
     if (boundFrame && !contents.content(*boundFrame) && contents.isBuilding(*boundFrame))
         return std::vector<SchemaItem>();
     return std::nullopt;
+}
+
+ColumnDetails explorationColumnDetails(const Document* document, const DataChart& chart, const SchemaItem& column)
+{
+    ColumnDetails details {QString::fromStdString(column.name),
+        QString::fromStdString(column.type.stringTypeRepresentation()), std::nullopt};
+    const auto id = chart.datasetFrameId();
+    const auto frame = document && id ? std::dynamic_pointer_cast<DataFrame>(document->item(*id)) : nullptr;
+    if (const auto dictionary = frame ? readFrameDictionary(*frame) : std::nullopt)
+        if (const DescriptionEntry* entry = dictionary->entry(column.name); entry && entry->description)
+            details.description = QString::fromStdString(*entry->description);
+    return details;
 }
 
 void showExplorationColumns(ExplorationColumnsView& view, Document* document, const DataChart& chart,

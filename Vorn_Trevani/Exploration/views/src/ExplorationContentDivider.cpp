@@ -1,5 +1,6 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 
+#include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/ElidedLabel.h"
@@ -20,10 +21,7 @@ ExplorationContentDivider::ExplorationContentDivider(QString splitId, bool paneS
     setObjectName(QStringLiteral("ExplorationContentDivider"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base); // the controls' ground, like the toolbar above the chart
-    m_toggle = new AccessoryBarSwitchButton(paneShown, [this](bool shown) {
-        NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
-            {{QStringLiteral("id"), m_splitId}, {QStringLiteral("isCollapsed"), !shown}});
-    }, this);
+    m_toggle = new AccessoryBarSwitchButton(paneShown, [this](bool shown) { requestPaneShown(shown); }, this);
     m_toggle->setStateOn({QStringLiteral("square.bottomthird.inset.filled"), palette().color(QPalette::Highlight),
         tr("Hide Bottom Pane")});
     m_toggle->setStateOff({QStringLiteral("square.bottomthird.inset.filled"), palette().color(QPalette::PlaceholderText),
@@ -92,6 +90,19 @@ void ExplorationContentDivider::showPreviewResults(const QString& title)
 {
     m_previewTitle->setFullText(title);
     m_previewStrip->show();
+}
+
+void ExplorationContentDivider::showPreviewResults(int64_t rowCount, size_t columnCount)
+{
+    showPreviewResults(tr("Query results: %1 rows, %2 columns")
+                           .arg(formatGroupedInteger(rowCount, applicationLocaleName()))
+                           .arg(columnCount));
+}
+
+void ExplorationContentDivider::requestPaneShown(bool shown)
+{
+    NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+        {{QStringLiteral("id"), m_splitId}, {QStringLiteral("isCollapsed"), !shown}});
 }
 
 void ExplorationContentDivider::hidePreviewResults()

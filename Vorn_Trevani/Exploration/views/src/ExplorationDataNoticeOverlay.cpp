@@ -3,9 +3,11 @@
 #include "VornTrevani/ControlsViews/Appearance.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegion>
 #include <QVBoxLayout>
@@ -152,6 +154,29 @@ void ExplorationDataNoticeOverlay::resizeEvent(QResizeEvent* event)
     // painted; the chart around it stays usable.
     const int rim = metrics.shadowBlur;
     setMask(QRegion(m_card->geometry().adjusted(-rim, -rim, rim, rim + metrics.shadowDrop)));
+}
+
+QMenu* popUpDatasetMenu(const std::vector<DatasetChoice>& choices, QWidget* anchor, QMenu* shown,
+    std::function<void(const Uuid& frameId)> chosen)
+{
+    if (!anchor || choices.empty())
+        return shown;
+    if (shown)
+        shown->close();
+    auto* menu = new QMenu(anchor);
+    menu->setObjectName(QStringLiteral("ExplorationDatasetMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const DatasetChoice& choice : choices) {
+        QString title = choice.name;
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = menu->addAction(title);
+        QObject::connect(action, &QAction::triggered, menu, [chosen, id = choice.frameId] {
+            if (chosen)
+                chosen(id);
+        });
+    }
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+    return menu;
 }
 
 } // namespace vorn

@@ -2,32 +2,20 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
-#include "VornTrevani/Dictionary/FrameDictionaries.h"
-#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
-#include "VornTrevani/Document/FrameController.h"
-#include "VornTrevani/Exploration/ChartElementEdits.h"
-#include "VornTrevani/Controls/NumberDisplayFormatting.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
-#include "VornTrevani/Platform/ObservableUndoManager.h"
-#include "VornTrevani/Platform/NotificationNames.h"
-#include "VornTrevani/Exploration/ChartItemKeyCommand.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
-#include "VornTrevani/Exploration/ExplorationMark.h"
-#include "VornTrevani/Canvas/ChartQueries.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
-#include "VornTrevani/Exploration/DynamicFrameContents.h"
-#include "VornTrevani/ExplorationViews/AddChartToCanvasSheet.h"
+#include "VornTrevani/Exploration/CategoryScroll.h"
+#include "VornTrevani/Exploration/ChartTabQuery.h"
+#include "VornTrevani/Exploration/ExplorationElementCommands.h"
+#include "VornTrevani/Exploration/ShelfLayoutEdits.h"
+#include "VornTrevani/ExplorationViews/ExplorationCanvasHeader.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationEditingEventRouter.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
-#include "VornTrevani/Exploration/ChartCanvasPlacement.h"
-#include "VornTrevani/Document/DocumentCanvas.h"
-#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
-#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
@@ -62,15 +50,11 @@
 #include "VornCharts/Views/ChartChromeViews.h"
 #include "VornCharts/Views/ChartView.h"
 
-#include <VornCore/Preview/MaterializedFrame.h>
-
 #include <QFileDialog>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -78,10 +62,6 @@
 #include <QVBoxLayout>
 #include <QTimer>
 #include <QWheelEvent>
-
-#include <algorithm>
-#include <cmath>
-#include <set>
 
 namespace vorn {
 
@@ -276,18 +256,9 @@ void ExplorationPage::wireColumns(Document& document)
         if (documentGuard && documentGuard->services().beep)
             documentGuard->services().beep();
     });
-    // The details popover: the column's type as the engine names it and its
-    // description from the source frame's dictionary.
     QPointer<Document> documentGuard(&document);
     m_columns->setDetailProvider([documentGuard, exploration = m_exploration](const SchemaItem& column) {
-        ColumnDetails details {QString::fromStdString(column.name),
-            QString::fromStdString(column.type.stringTypeRepresentation()), std::nullopt};
-        const auto id = exploration->datasetFrameId();
-        const auto frame = documentGuard && id ? std::dynamic_pointer_cast<DataFrame>(documentGuard->item(*id)) : nullptr;
-        if (const auto dictionary = frame ? readFrameDictionary(*frame) : std::nullopt)
-            if (const DescriptionEntry* entry = dictionary->entry(column.name); entry && entry->description)
-                details.description = QString::fromStdString(*entry->description);
-        return details;
+        return explorationColumnDetails(documentGuard.data(), *exploration, column);
     });
     connect(m_columns, &ExplorationColumnsView::openDictionaryRequested, this,
         [documentGuard, this](const std::string& column) {
@@ -336,13 +307,10 @@ void ExplorationPage::wireInteractions()
         return m_controller ? m_controller->selectionContextMenu(menu, selection) : menu;
     });
 
-    // The wheel pages the categories: one notch (or 30 points of a precise
-    // scroll) moves one category; down and right go to later ones.
+    // The wheel pages the categories.
     m_container->setWheelHandler([this](const QWheelEvent& event) {
-        const QPointF delta = !event.pixelDelta().isNull() ? QPointF(event.pixelDelta())
-                                                            : QPointF(event.angleDelta()) / 4.0;
-        const qreal along = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-        return m_controller->axes().scrollCategoryWindow(-along);
+        return m_controller->axes().scrollCategoryWindow(
+            categoryScrollDistance(QPointF(event.pixelDelta()), QPointF(event.angleDelta())));
     });
 }
 
@@ -411,9 +379,7 @@ void ExplorationPage::wireQueryPane(Document& document)
             showChartUnlessCovered();
             if (m_inspector)
                 m_inspector->setPreviewLocked(true);
-            m_divider->showPreviewResults(tr("Query results: %1 rows, %2 columns")
-                                              .arg(formatGroupedInteger(static_cast<int64_t>(content->rowCount), applicationLocaleName()))
-                                              .arg(content->columnCount()));
+            m_divider->showPreviewResults(static_cast<int64_t>(content->rowCount), content->columnCount());
         });
     connect(m_queryPanel, &ExplorationQueryPanel::previewCleared, this, [this] {
         m_divider->hidePreviewResults();
@@ -431,42 +397,23 @@ void ExplorationPage::wireQueryPane(Document& document)
     connect(m_queryPanel, &ExplorationQueryPanel::applyRequested, this, [this, guard](const QString& query) {
         if (!guard)
             return;
-        // Recorded where the tab's Undo reaches: the chart's own manager.
-        ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
-        // The preview just run is the content when it still holds: offered
-        // before the record changes, it is taken before the chart, bound,
-        // asks for a computation.
-        DynamicFrameContents& contents = DynamicFrameContents::of(*guard);
-        if (std::optional<ExplorationQueryPanel::AppliedPreview> preview = m_queryPanel->takeAppliedPreview())
-            contents.offerPreview(preview->content, preview->flow);
-        const DynamicFrameRecordPtr frame = applyChartQuery(*guard, *m_exploration, query.toStdString(), undo->core());
-        contents.withdrawPreview();
-        if (!frame)
+        if (!applyTabChartQuery(*guard, *m_exploration, query.toStdString(), m_queryPanel->takeAppliedPreview()))
             return;
-        undo->setActionName(tr("Apply Chart Query"));
-        // Else the query runs again for it (once: a computation of this
-        // record already under way is kept).
-        if (!contents.content(frame->id()))
-            contents.buildContent(frame->id());
         m_queryPanel->updateButtons();
         // Applying hands the space back to the chart.
-        NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
-            {{QStringLiteral("id"), m_bottomSplit->id()}, {QStringLiteral("isCollapsed"), true}});
+        m_divider->requestPaneShown(false);
     });
-    const auto removeQuery = [this, guard] {
+    connect(m_queryPanel, &ExplorationQueryPanel::removeRequested, this, [this, guard] {
         if (guard)
-            removeChartQuery(*guard, *m_exploration, ObservableUndoManager::forScope(m_exploration.get())->core());
+            removeTabChartQuery(*guard, *m_exploration);
         m_queryPanel->updateButtons();
-    };
-    connect(m_queryPanel, &ExplorationQueryPanel::removeRequested, this, removeQuery);
+    });
     // The Columns list's composite card: Remove as the pane's, Show opens
     // this tab's pane with the query.
     // Through the pane, which drops its pending preview first.
     connect(m_columns, &ExplorationColumnsView::removeQueryRequested, m_queryPanel, &ExplorationQueryPanel::removeQuery);
-    connect(m_columns, &ExplorationColumnsView::showQueryRequested, this, [this] {
-        NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
-            {{QStringLiteral("id"), m_bottomSplit->id()}, {QStringLiteral("isCollapsed"), false}});
-    });
+    connect(m_columns, &ExplorationColumnsView::showQueryRequested, m_divider,
+        [this] { m_divider->requestPaneShown(true); });
 }
 
 ExplorationFilterPopover* ExplorationPage::filterPopover() const
@@ -515,76 +462,18 @@ void ExplorationPage::wireCanvasHeader(Document& document)
 {
     if (!m_inspector)
         return;
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("ExplorationCanvasHeader"));
-    auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_addChartButton = new QPushButton(tr("Add Chart"), header);
-    m_addChartButton->setObjectName(QStringLiteral("ExplorationAddChartButton"));
-    m_addChartButton->setDefault(true);
-    layout->addWidget(m_addChartButton);
-    m_linkSection = new ChartLinkSectionView(header);
-    layout->addWidget(m_linkSection);
-    m_inspector->headerLayout()->addWidget(header);
-
-    QPointer<Document> guard(&document);
-    connect(m_addChartButton, &QPushButton::clicked, this, [this, guard] {
-        if (!guard)
-            return;
-        if (m_exploration->canvasLink()) {
-            showOnCanvas(*guard);
-            return;
-        }
-        // The naming sheet over the window; the chart is placed when "Add"
-        // is chosen with a name.
-        auto* sheet = new AddChartToCanvasSheet(QString::fromStdString(m_exploration->name()), window());
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<ExplorationPage> self(this);
-        connect(sheet, &AddChartToCanvasSheet::nameChosen, this, [self, guard](const QString& name) {
-            if (!self || !guard || !addChartToCanvas(*guard, *self->m_exploration, name))
-                return;
-            self->showOnCanvas(*guard);
-            self->updateLinkSection();
-        });
-        sheet->open();
-    });
-    connect(m_linkSection, &ChartLinkSectionView::showRequested, this, [this, guard] {
-        if (guard)
-            showOnCanvas(*guard);
-    });
-    connect(m_linkSection, &ChartLinkSectionView::removeRequested, this, [this, guard] {
-        if (guard)
-            removeChartFromCanvas(*guard, *m_exploration);
-        updateLinkSection();
-    });
-    connect(m_exploration.get(), &DataChart::chartChanged, this, &ExplorationPage::updateLinkSection);
-    updateLinkSection();
+    m_canvasHeader = new ExplorationCanvasHeader(document, m_exploration);
+    m_inspector->headerLayout()->addWidget(m_canvasHeader);
 }
 
-void ExplorationPage::updateLinkSection()
+QPushButton* ExplorationPage::addChartButton() const
 {
-    if (!m_addChartButton)
-        return;
-    // Exactly one of the two shows: the rows while the chart has any link.
-    std::vector<std::string> links = m_exploration->linkTypes();
-    m_addChartButton->setVisible(links.empty());
-    m_linkSection->setVisible(!links.empty());
-    m_linkSection->setLinks(std::move(links));
+    return m_canvasHeader ? m_canvasHeader->addChartButton() : nullptr;
 }
 
-void ExplorationPage::showOnCanvas(Document& document)
+ChartLinkSectionView* ExplorationPage::chartLinkSection() const
 {
-    // No tab selected: the window shows the canvas.
-    if (DocumentTabBarManager* tabs = tabBarManager(document))
-        tabs->setSelectedTab(nullptr);
-    if (DocumentCanvas* canvas = document.canvas())
-        canvas->revealElement(m_exploration->id());
-    // A canvas the window makes only now reveals the chart once it stands.
-    QPointer<Document> guard(&document);
-    QTimer::singleShot(0, &document, [guard, id = m_exploration->id()] {
-        if (DocumentCanvas* canvas = guard ? guard->canvas() : nullptr)
-            canvas->revealElement(id);
-    });
+    return m_canvasHeader ? m_canvasHeader->linkSection() : nullptr;
 }
 
 void ExplorationPage::wireStructure()
@@ -637,8 +526,28 @@ void ExplorationPage::makeElementSelection()
         if (m_inspector)
             m_inspector->clearPanels();
     };
-    m_selection = std::make_unique<ExplorationElementSelection>(
-        [this]() -> const std::optional<chart::Chart>& { return m_controller->chartCommit().liveChart(); }, sinks);
+    const auto liveChart = [this]() -> const std::optional<chart::Chart>& {
+        return m_controller->chartCommit().liveChart();
+    };
+    m_selection = std::make_unique<ExplorationElementSelection>(liveChart, sinks);
+
+    // What the keys and the Edit menu do to the selected element.
+    ExplorationElementCommands::Targets targets;
+    targets.copy = [this](const std::string& id) { m_controller->items().copyElement(id); };
+    targets.duplicate = [this](const std::string& id) { m_controller->items().duplicateElement(id); };
+    targets.remove = [this](const std::string& id) { m_controller->items().deleteElement(id); };
+    targets.nudge = [this](const std::string& id, double dx, double dy) { m_controller->items().nudgeElement(id, dx, dy); };
+    targets.paste = [this] { m_controller->items().pasteElement(); };
+    targets.canPaste = [this] { return m_controller->items().canPasteElement(); };
+    targets.deselectPage = sinks.deselectPage;
+    targets.activateTextTool = [this] { return m_controller->insertion().activateTextTool(); };
+    targets.startAnnotation = [this](ExplorationElementKind kind) {
+        return m_controller->insertion().startAnnotationPlacement(kind);
+    };
+    targets.isTextToolActive = [this] { return m_controller->insertion().isTextToolActive(); };
+    targets.endTextTool = [this] { m_controller->insertion().deactivateTextTool(); };
+    m_commands = std::make_unique<ExplorationElementCommands>(*m_selection, liveChart,
+        [this] { return m_controller->isEditingMode(); }, std::move(targets));
 }
 
 void ExplorationPage::wireStructureOutline()
@@ -676,10 +585,10 @@ void ExplorationPage::wireEditingScope()
         // element's menu; otherwise the range menu's rules hold.
         if (structure)
             m_chartView->setOnRightClick([this](QPointF point) {
-                const auto& current = m_selection->current();
-                if (!current || current->id == "__background__")
+                const auto target = m_commands->target();
+                if (!target)
                     return;
-                std::unique_ptr<QMenu> menu(makeItemContextMenu(*m_controller, current->id, this));
+                std::unique_ptr<QMenu> menu(makeItemContextMenu(*m_controller, *target, this));
                 menu->exec(m_chartView->mapToGlobal(point.toPoint()));
             });
         else
@@ -696,94 +605,43 @@ ExplorationInspectorView* ExplorationPage::inspectorView() const
     return m_inspector.data();
 }
 
-std::optional<std::string> ExplorationPage::selectedElement() const
-{
-    const auto& current = m_selection->current();
-    if (!m_controller->isEditingMode() || !current || current->id == "__background__")
-        return std::nullopt;
-    return current->id;
-}
-
 bool ExplorationPage::handleChartKey(const QKeyEvent& event)
 {
     if (!m_controller->isEditingMode())
         return m_controller->handleInteractionShortcut(event);
-    // T switches the text tool on; Escape ends it before anything else.
-    const auto tool = chartToolKey(event.key(), event.modifiers());
-    if (tool == ChartToolKey::textTool)
-        return m_controller->insertion().activateTextTool();
-    // B, L and R place an annotation (ending the text tool first).
-    if (const auto kind = chartAnnotationKeyKind(event.key(), event.modifiers()))
-        return m_controller->insertion().startAnnotationPlacement(*kind);
-    if (tool == ChartToolKey::escape && m_controller->insertion().isTextToolActive()) {
-        m_controller->insertion().deactivateTextTool();
-        return true;
-    }
-    if (tool == ChartToolKey::escape) {
-        if (!m_selection->current())
-            return false;
-        m_selection->clearElementSelection();
-        m_chartView->core().deselect();
-        return true;
-    }
-    const auto id = selectedElement();
-    const auto command = chartItemKeyCommand(event.key(), event.modifiers());
-    const auto& live = m_controller->chartCommit().liveChart();
-    if (!id || !command || !live)
-        return false;
-    if (const auto* nudge = std::get_if<ChartItemNudge>(&*command)) {
-        if (!canNudgeElement(*live, *id))
-            return false;
-        m_controller->items().nudgeElement(*id, nudge->deltaX, nudge->deltaY);
-        return true;
-    }
-    if (std::holds_alternative<ChartItemDelete>(*command)) {
-        if (!canDeleteElement(*live, *id))
-            return false;
-        m_controller->items().deleteElement(*id);
-        return true;
-    }
-    if (!canDuplicateElement(*live, *id))
-        return false;
-    m_controller->items().duplicateElement(*id);
-    return true;
+    return m_commands->handleKey(event.key(), event.modifiers());
 }
+
+namespace {
+
+std::optional<ElementCommand> elementCommandOf(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::copy: return ElementCommand::copy;
+    case EditCommand::paste: return ElementCommand::paste;
+    case EditCommand::duplicate: return ElementCommand::duplicate;
+    case EditCommand::delete_: return ElementCommand::delete_;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
 
 bool ExplorationPage::respondsTo(EditCommand command) const
 {
-    return m_controller->isEditingMode()
-        && (command == EditCommand::copy || command == EditCommand::paste || command == EditCommand::duplicate
-            || command == EditCommand::delete_);
+    return m_commands->isEditing() && elementCommandOf(command);
 }
 
 bool ExplorationPage::canPerform(EditCommand command) const
 {
-    const auto id = selectedElement();
-    const auto& live = m_controller->chartCommit().liveChart();
-    switch (command) {
-    case EditCommand::copy:
-    case EditCommand::duplicate: return id && live && canDuplicateElement(*live, *id);
-    case EditCommand::delete_: return id && live && canDeleteElement(*live, *id);
-    case EditCommand::paste: return m_controller->items().canPasteElement();
-    default: return false;
-    }
+    const auto element = elementCommandOf(command);
+    return element && m_commands->canPerform(*element);
 }
 
 void ExplorationPage::perform(EditCommand command)
 {
-    if (command == EditCommand::paste) {
-        m_controller->items().pasteElement();
-        return;
-    }
-    const auto id = selectedElement();
-    if (!id)
-        return;
-    if (command == EditCommand::copy)
-        m_controller->items().copyElement(*id);
-    else if (command == EditCommand::duplicate)
-        m_controller->items().duplicateElement(*id);
-    else if (command == EditCommand::delete_)
-        m_controller->items().deleteElement(*id);
+    if (const auto element = elementCommandOf(command))
+        m_commands->perform(*element);
 }
 
 void ExplorationPage::reloadStructure()
@@ -794,21 +652,17 @@ void ExplorationPage::reloadStructure()
 
 void ExplorationPage::performStructureKeyAction(StructureItemKeyAction action, const std::optional<std::string>& id)
 {
-    if (action == StructureItemKeyAction::paste) {
-        m_controller->items().pasteElement();
-        return;
-    }
-    if (!id)
-        return;
     switch (action) {
-    case StructureItemKeyAction::delete_: m_controller->items().deleteElement(*id); break;
-    case StructureItemKeyAction::duplicate: m_controller->items().duplicateElement(*id); break;
-    case StructureItemKeyAction::copy: m_controller->items().copyElement(*id); break;
+    case StructureItemKeyAction::paste: m_commands->performOn(ElementCommand::paste, id); break;
+    case StructureItemKeyAction::delete_: m_commands->performOn(ElementCommand::delete_, id); break;
+    case StructureItemKeyAction::duplicate: m_commands->performOn(ElementCommand::duplicate, id); break;
+    case StructureItemKeyAction::copy: m_commands->performOn(ElementCommand::copy, id); break;
     case StructureItemKeyAction::rename:
-        m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
-        m_structure->beginRenaming(*id);
+        if (id) {
+            m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
+            m_structure->beginRenaming(*id);
+        }
         break;
-    case StructureItemKeyAction::paste: break;
     }
 }
 
@@ -856,21 +710,12 @@ void ExplorationPage::showShelves()
     m_toolbar->setSwapEnabled(m_controller->axes().canSwapAxes());
     m_toolbar->setChartCommandsEnabled(live.has_value());
     if (m_shelves) {
-        const SourceColumnFacts columns = m_controller->loading().sourceColumnFacts();
-        QStringList available;
-        for (const SchemaItem& column : columns.columns())
-            available.append(QString::fromStdString(column.name));
+        const ExplorationChartLoading& loading = m_controller->loading();
         const auto attributes = m_encodings->encodingAttributes();
-        const ExplorationChartStates shown = m_controller->shelves().shownStates();
-        const std::vector<FilterShelfEntry> filters = m_controller->shelves().filterShelfEntries();
-        const std::set<std::string> missing = lostShelfColumns(m_controller->loading().missingSourceColumns(), columns,
-            shown.shelfLayout, shown.filters, attributes);
         m_shelves->setDatasetFrameId(m_exploration->datasetFrameId());
-        m_shelves->setAvailableSourceColumns(available);
-        const auto typeOf = [&columns](const std::string& name) { return columns.typeOf(name); };
-        m_shelves->updateShelves(shelvesDisplay(shown.shelfLayout, shown.aggregate, live, typeOf, missing));
-        m_shelves->updateFilters(filters, missing);
-        m_shelves->updateAttributes(attributes, missing);
+        m_shelves->showPresentation(shelvesPresentation(loading.sourceColumnFacts(), loading.missingSourceColumns(),
+                                        m_controller->shelves().shownStates(), live, attributes),
+            m_controller->shelves().filterShelfEntries(), attributes);
     }
     // The plot area the drops aim at is the drawn chart's.
     const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
@@ -892,61 +737,33 @@ void ExplorationPage::showChannelChoice(const EncodingChannelChoice& choice)
     if (m_channelPopover)
         m_channelPopover->close();
     QPointer<ExplorationEncodingController> encodings(m_encodings);
-    auto popover = std::make_shared<QPointer<EncodingChannelPopover>>();
-    auto* content = new EncodingChannelPopoverView(QString::fromStdString(choice.column), choice.options,
-        [encodings, choice, popover](const chart::EncodingPlan& plan) {
-            if (*popover)
-                (*popover)->close();
+    m_channelPopover = EncodingChannelPopover::open(QString::fromStdString(choice.column), choice.options,
+        choice.anchor ? choice.anchor.data() : this, choice.anchorRect,
+        [encodings, choice](const chart::EncodingPlan& plan) {
             if (encodings)
                 encodings->chooseChannel(choice, plan);
+        },
+        [encodings] {
+            if (encodings)
+                encodings->channelChoiceClosed();
         });
-    auto* shown = new EncodingChannelPopover(content, choice.anchor ? choice.anchor.data() : this, choice.anchorRect);
-    m_channelPopover = shown;
-    *popover = shown;
-    connect(shown, &EncodingChannelPopover::closed, this, [encodings, popover] {
-        if (encodings)
-            encodings->channelChoiceClosed();
-        if (*popover)
-            (*popover)->deleteLater();
-    });
-    shown->showAtAnchor();
 }
 
 void ExplorationPage::bindActivatedColumn(const std::string& column)
 {
-    // The first empty axis takes it: x, then y; with both bound, y.
-    const ExplorationShelfKey shelf = !m_controller->shelves().boundColumn(ExplorationShelfKey::bottom)
-        ? ExplorationShelfKey::bottom
-        : ExplorationShelfKey::left;
-    m_controller->shelves().bindColumn(shelf, column);
+    ExplorationShelfEditor& shelves = m_controller->shelves();
+    shelves.bindColumn(shelfForActivatedColumn(shelves.shownStates().shelfLayout), column);
 }
-
-} // namespace vorn
-
-namespace vorn {
 
 void ExplorationPage::presentDatasetMenu(QWidget* anchor)
 {
-    if (!m_document || !anchor)
+    if (!m_document)
         return;
-    const std::vector<DatasetChoice> choices = datasetChoices(*m_document);
-    if (choices.empty())
-        return;
-    if (m_datasetMenu)
-        m_datasetMenu->close();
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("ExplorationDatasetMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const DatasetChoice& choice : choices) {
-        // A frame's name is shown as written, never as markup or a shortcut.
-        QString title = choice.name;
-        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* action = menu->addAction(title);
-        const Uuid id = choice.frameId;
-        connect(action, &QAction::triggered, m_controller, [controller = m_controller, id] { controller->loading().relinkDataset(id); });
-    }
-    m_datasetMenu = menu;
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+    QPointer<ExplorationContentController> controller(m_controller);
+    m_datasetMenu = popUpDatasetMenu(datasetChoices(*m_document), anchor, m_datasetMenu, [controller](const Uuid& id) {
+        if (controller)
+            controller->loading().relinkDataset(id);
+    });
 }
 
 void ExplorationPage::wireElementInsertion()

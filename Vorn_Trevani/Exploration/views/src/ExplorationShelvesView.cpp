@@ -221,6 +221,18 @@ void ExplorationShelvesView::setAvailableSourceColumns(QStringList columns)
     m_seriesZone->setAvailableColumns(std::move(columns));
 }
 
+void ExplorationShelvesView::showPresentation(const ShelvesPresentation& presentation,
+    const std::vector<FilterShelfEntry>& filters, const std::vector<ExplorationEncodingAttribute>& attributes)
+{
+    QStringList available;
+    for (const std::string& column : presentation.availableColumns)
+        available.append(QString::fromStdString(column));
+    setAvailableSourceColumns(std::move(available));
+    updateShelves(presentation.shelves);
+    updateFilters(filters, presentation.missing);
+    updateAttributes(attributes, presentation.missing);
+}
+
 void ExplorationShelvesView::updateShelves(const ShelvesDisplay& display)
 {
     for (const auto& [shelf, slot] : display.axes) {

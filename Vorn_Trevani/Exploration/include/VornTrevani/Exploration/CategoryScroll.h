@@ -8,6 +8,8 @@
 
 #include <ChartSpec/Chart/Chart.h>
 
+#include <QPointF>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +27,11 @@ struct CategoryScroll {
     std::optional<chart::Chart> chart;
 };
 
+// The points a wheel event scrolls towards later categories: a precise
+// scroll's pixels, else the wheel's angle as points (a notch, 120 eighths
+// of a degree, is one step of 30); the stronger direction counts, and down
+// and right go to later ones.
+[[nodiscard]] double categoryScrollDistance(QPointF pixelDelta, QPointF angleDelta);
 // `delta`: points towards later categories (negative: earlier).
 // `categoryCount` answers the number of categories of a column, if known.
 [[nodiscard]] CategoryScroll scrollingCategoryWindow(const chart::Chart& chart,

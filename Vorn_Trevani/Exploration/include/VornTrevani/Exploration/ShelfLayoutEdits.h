@@ -2,8 +2,8 @@
 // The shelf edits that need no resolution, as value computations: filling
 // an empty layout from the chart it was made for, whether a shelf shows
 // content the system suggested (the aggregation chose it, the user did not),
-// turning that content into the user's own, and the series layout of the
-// chart's first bar, line or area mark.
+// turning that content into the user's own, the series layout of the
+// chart's first bar, line or area mark, and where an activated column goes.
 //
 // Pure values; any thread (the exploration runs them on the main thread).
 
@@ -20,6 +20,9 @@ namespace vorn {
 // columns of the chart's first mark; nothing when the layout already binds
 // any shelf or the mark has no column to take.
 [[nodiscard]] std::optional<ShelfLayout> hydratedShelfLayout(const ShelfLayout& layout, const chart::Chart& chart);
+// The shelf a column activated in the Columns list (double-click, Return)
+// goes to: the first empty axis, x before y; with both bound, y again.
+[[nodiscard]] ExplorationShelfKey shelfForActivatedColumn(const ShelfLayout& layout);
 
 // Axis shelves: empty, or showing an aggregate the layout does not pin.
 // Group: the state groups by a column that is not an explicit group column.

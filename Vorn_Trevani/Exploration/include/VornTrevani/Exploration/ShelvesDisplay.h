@@ -11,6 +11,7 @@
 // Pure values; any thread.
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ExplorationChartStates.h"
 #include "VornTrevani/Exploration/ExplorationEncodingAttribute.h"
 #include "VornTrevani/Exploration/SourceColumnFacts.h"
 
@@ -23,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -65,6 +67,20 @@ using ColumnTypeLookup = std::function<std::optional<CastableType>(const std::st
 // column and attribute column the source lacks.
 [[nodiscard]] std::set<std::string> lostShelfColumns(std::set<std::string> missingAtLoad, const SourceColumnFacts& source,
     const ShelfLayout& layout, const ExplorationFilterState& filters,
+    const std::vector<ExplorationEncodingAttribute>& attributes);
+
+// Everything the shelves panel shows for the states the tab shows (an
+// edit's while one is in flight): the source's columns it offers, in the
+// source's order, the slots, and the columns drawn as lost on the slots,
+// filters and attributes alike.
+struct ShelvesPresentation {
+    std::vector<std::string> availableColumns;
+    ShelvesDisplay shelves;
+    std::set<std::string> missing;
+};
+// `missingAtLoad` are the columns the last load found missing.
+[[nodiscard]] ShelvesPresentation shelvesPresentation(const SourceColumnFacts& source,
+    std::set<std::string> missingAtLoad, const ExplorationChartStates& shown, const std::optional<chart::Chart>& live,
     const std::vector<ExplorationEncodingAttribute>& attributes);
 
 // The kind of the chart's first data mark, as the page names it.

@@ -144,6 +144,12 @@ class EncodingChannelPopover final : public QFrame {
 
 public:
     EncodingChannelPopover(EncodingChannelPopoverView* content, QWidget* anchor, QRect anchorRect);
+    // The choice for `columnName` shown at once; it closes when a channel
+    // is picked (`chosen` comes after `closed`) and deletes itself once
+    // closed.
+    static EncodingChannelPopover* open(const QString& columnName, const std::vector<EncodingChannelOption>& options,
+        QWidget* anchor, QRect anchorRect, std::function<void(const chart::EncodingPlan&)> chosen,
+        std::function<void()> closed);
 
     [[nodiscard]] EncodingChannelPopoverView* content() const noexcept { return m_content; }
     void showAtAnchor();

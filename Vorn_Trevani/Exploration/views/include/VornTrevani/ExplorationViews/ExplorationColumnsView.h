@@ -62,6 +62,12 @@ class ExplorationColumnsView;
 void showExplorationColumns(ExplorationColumnsView& view, Document* document, const DataChart& chart,
     std::vector<SchemaItem> sourceColumns, const std::optional<std::vector<SchemaItem>>& preview);
 
+// A column's details popover: its type as the engine names it and its
+// description from the dictionary of `chart`'s source frame (none without
+// one, or once the document is gone).
+[[nodiscard]] ColumnDetails explorationColumnDetails(const Document* document, const DataChart& chart,
+    const SchemaItem& column);
+
 class ExplorationColumnsView final : public QWidget {
     Q_OBJECT
 

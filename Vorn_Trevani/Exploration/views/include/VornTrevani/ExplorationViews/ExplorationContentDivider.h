@@ -12,6 +12,9 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
+
 class QPushButton;
 
 namespace vorn {
@@ -33,6 +36,11 @@ public:
     [[nodiscard]] AccessoryBarSwitchButton* toggleButton() const noexcept { return m_toggle; }
     // The strip of a preview: made on first use, then re-titled.
     void showPreviewResults(const QString& title);
+    // Titled with the preview's size: "Query results: 1,204 rows, 3 columns".
+    void showPreviewResults(int64_t rowCount, size_t columnCount);
+    // Asks every view of this split to show or hide the bottom pane (the
+    // toggle's own request).
+    void requestPaneShown(bool shown);
     void hidePreviewResults();
     [[nodiscard]] QWidget* previewResults() const noexcept { return m_previewStrip; }
     [[nodiscard]] ElidedLabel* previewTitleLabel() const noexcept { return m_previewTitle; }

@@ -7,16 +7,28 @@
 //
 // Main thread only.
 
+#include "VornTrevani/Exploration/DatasetRelink.h"
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace vorn {
+
+// The frames a chart can be relinked to, as a menu under `anchor` (the
+// notice's "Choose Dataset…"), each named as written (never as markup or a
+// shortcut); `chosen` gets the frame picked. The menu now open: `shown`, a
+// menu still open from before, when there is nothing to choose, else the
+// new one, with `shown` closed.
+[[nodiscard]] QMenu* popUpDatasetMenu(const std::vector<DatasetChoice>& choices, QWidget* anchor, QMenu* shown,
+    std::function<void(const Uuid& frameId)> chosen);
 
 class ExplorationDataNoticeOverlay final : public QWidget {
     Q_OBJECT

@@ -9,7 +9,6 @@
 // Main thread only. The document and the chart item outlive the page (the
 // window discards the page when the tab closes or the item goes).
 
-#include "VornTrevani/ExplorationViews/ChartLinkSectionView.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/Platform/EditCommandResponder.h"
 
@@ -33,6 +32,7 @@ class ChartView;
 
 namespace vorn {
 
+class ChartLinkSectionView;
 class DataChart;
 class Document;
 class CollapsibleSplitView;
@@ -49,6 +49,8 @@ class ExplorationColumnsView;
 class ExplorationContentController;
 class ExplorationContentToolbar;
 class ExplorationDataNoticeOverlay;
+class ExplorationCanvasHeader;
+class ExplorationElementCommands;
 class ExplorationElementSelection;
 class ExplorationInspectorView;
 class ExplorationInteractionGutterView;
@@ -97,8 +99,8 @@ public:
     // The filter popover opened last, while it edits.
     [[nodiscard]] ExplorationFilterPopover* filterPopover() const;
     // The inspector header's "Add Chart" (while the chart is not on the canvas).
-    [[nodiscard]] QPushButton* addChartButton() const { return m_addChartButton.data(); }
-    [[nodiscard]] ChartLinkSectionView* chartLinkSection() const { return m_linkSection.data(); }
+    [[nodiscard]] QPushButton* addChartButton() const;
+    [[nodiscard]] ChartLinkSectionView* chartLinkSection() const;
     // For the inspector pane while this page shows; owned by the page. It
     // holds the shelves in the Columns scope.
     [[nodiscard]] ExplorationInspectorView* inspectorView() const;
@@ -125,9 +127,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The element the chart's keys and the Edit menu act on: the selection,
-    // unless it is the background or nothing.
-    [[nodiscard]] std::optional<std::string> selectedElement() const;
     bool handleChartKey(const QKeyEvent& event);
     // The constructor's builders, run in this order: the widgets (sidebar,
     // toolbar, chart container and its layers, the bottom pane, the
@@ -155,7 +154,8 @@ private:
     void showColumns();
     void bindActivatedColumn(const std::string& column);
     // The chart's elements: one selection for the page, the outline and the
-    // inspector (makeElementSelection), the outline's edits
+    // inspector, with the commands the keys and the Edit menu give on it
+    // (makeElementSelection), the outline's edits
     // (wireStructureOutline), the page's direct edits, and the editing mode
     // the sidebar's scope sets (wireEditingScope).
     void wireStructure();
@@ -172,8 +172,6 @@ private:
     void wireFilters();
     void showFilterPopover(const std::string& column, QWidget* anchor);
     void wireCanvasHeader(Document& document);
-    void updateLinkSection();
-    void showOnCanvas(Document& document);
     void reloadStructure();
     void performStructureKeyAction(StructureItemKeyAction action, const std::optional<std::string>& id);
     void showChannelChoice(const EncodingChannelChoice& choice);
@@ -201,12 +199,13 @@ private:
     CollapsibleSplitView* m_bottomSplit = nullptr;
     ExplorationQueryPreviewOverlay* m_queryOverlay = nullptr;
     QPointer<ExplorationFilterPopover> m_filterPopover;
-    QPointer<QPushButton> m_addChartButton;
-    QPointer<ChartLinkSectionView> m_linkSection;
+    // In the inspector's header, which the inspector view owns.
+    QPointer<ExplorationCanvasHeader> m_canvasHeader;
     // Shown in the inspector pane, which may outlive or predecease the page.
     QPointer<ExplorationShelvesView> m_shelves;
     QPointer<ExplorationInspectorView> m_inspector;
     std::unique_ptr<ExplorationElementSelection> m_selection;
+    std::unique_ptr<ExplorationElementCommands> m_commands;
     ExplorationContentController* m_controller = nullptr;
     ExplorationEncodingController* m_encodings = nullptr;
     QPointer<QWidget> m_channelPopover;

@@ -12,12 +12,13 @@
 // points at the names as written.
 //
 // The panel edits nothing itself: applying and removing are intents the
-// page carries out on the document (one undo step each).
+// page carries out on the document (one undo step each, ChartTabQuery).
 //
 // Main thread only. The document outlives the panel.
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/ElidedLabel.h"
+#include "VornTrevani/Exploration/ChartTabQuery.h"
 #include "VornTrevani/Exploration/DynamicFrameContent.h"
 #include "VornTrevani/Exploration/QueryFrameNames.h"
 
@@ -67,10 +68,7 @@ public:
     // it: taken by whoever carries out applyRequested, so the applied query
     // need not run again for content it already has. None when no preview
     // of that text was pending.
-    struct AppliedPreview {
-        std::shared_ptr<const DynamicFrameContent> content;
-        FlowDataFramePtr flow;
-    };
+    using AppliedPreview = RanQueryPreview;
     [[nodiscard]] std::optional<AppliedPreview> takeAppliedPreview() { return std::exchange(m_applied, std::nullopt); }
 
     // Runs while the text is checked (nothing for a blank text, with errors

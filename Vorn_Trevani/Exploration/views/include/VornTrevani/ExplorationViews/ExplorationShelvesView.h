@@ -82,6 +82,11 @@ public:
     // One pill per attribute (those whose column the source lacks drawn as
     // missing), then the zone new attributes are dropped on.
     void updateAttributes(const std::vector<ExplorationEncodingAttribute>& attributes, const std::set<std::string>& missing);
+    // All of it after a change: the source's columns, the slots, the
+    // filters and the attributes, each drawing the presentation's lost
+    // columns as missing.
+    void showPresentation(const ShelvesPresentation& presentation, const std::vector<FilterShelfEntry>& filters,
+        const std::vector<ExplorationEncodingAttribute>& attributes);
 
     // bottom, top, left, right and group; none for another shelf.
     [[nodiscard]] ExplorationShelfDropZone* zone(ExplorationShelfKey shelf) const;
