@@ -7,8 +7,7 @@
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/SeriesColouring.h"
-#include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 
 #include "VornCharts/ChartViewCore.h"
@@ -17,11 +16,15 @@ namespace vorn {
 
 using namespace chart;
 
-ExplorationAxisCommands::ExplorationAxisCommands(ExplorationContentController& content)
-    : QObject(&content)
-    , m_content(content)
+ExplorationAxisCommands::ExplorationAxisCommands(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+    ExplorationShelfEditor& shelves, charts::ChartViewCore& chartView)
+    : QObject(&outlet)
+    , m_outlet(outlet)
+    , m_commit(commit)
+    , m_shelves(shelves)
+    , m_chartView(&chartView)
 {
-    connect(&m_content.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] {
+    connect(&m_commit, &ExplorationChartCommit::chartPushed, this, [this] {
         m_scrollAccumulator = 0;
         emit availabilityChanged();
     });
@@ -29,7 +32,7 @@ ExplorationAxisCommands::ExplorationAxisCommands(ExplorationContentController& c
 
 bool ExplorationAxisCommands::hasMark() const
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     return live && firstMarkIndex(*live).has_value();
 }
 
@@ -52,57 +55,56 @@ ChartAnimation ExplorationAxisCommands::sortAnimation()
 
 void ExplorationAxisCommands::swapAxes()
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return;
-    ExplorationShelfEditor& shelves = m_content.shelves();
-    shelves.hydrateShelfLayoutIfNeeded();
-    ExplorationChartStates swappedStates = m_content.chartCommit().itemStates();
+    m_shelves.hydrateShelfLayoutIfNeeded();
+    ExplorationChartStates swappedStates = m_commit.itemStates();
     swappedStates.shelfLayout = swappingShelfLayoutAxes(swappedStates.shelfLayout);
     swappedStates.aggregate = swappingAggregateAxes(swappedStates.aggregate);
     // The series keeps its colours and legend on the swapped mark.
     const Chart swapped = chartApplyingSeriesColumn(
-        swappingChartAxes(*live), swappedStates.aggregate, swappedStates.shelfLayout, m_content.theme());
+        swappingChartAxes(*live), swappedStates.aggregate, swappedStates.shelfLayout, m_outlet.theme());
     // The swapped states reach the item only with the swapped chart, drawn
     // with the rows the page holds (the same rows: only their roles change).
-    m_content.commitChartKeepingRows(swapped, tr("Swap Axes"), {}, &swappedStates);
+    m_outlet.commitChartKeepingRows(swapped, tr("Swap Axes"), {}, &swappedStates);
 }
 
 void ExplorationAxisCommands::zoomToFit()
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return;
     // The rows stay: only the axes' ranges change, and they move there.
     if (const auto fitted = zoomingToFit(*live))
-        m_content.commitChartKeepingRows(
-            *fitted, tr("Zoom to Fit"), {std::nullopt, std::nullopt, ExplorationContentController::zoomAnimation()});
+        m_outlet.commitChartKeepingRows(
+            *fitted, tr("Zoom to Fit"), {std::nullopt, std::nullopt, ExplorationChartOutlet::zoomAnimation()});
     else
-        m_content.showChartAtOnce(*live); // drawn again, nothing recorded
+        m_outlet.showChartAtOnce(*live); // drawn again, nothing recorded
 
 }
 
 std::optional<SortMenuDescriptor> ExplorationAxisCommands::sortMenu() const
 {
-    const auto& live = m_content.chartCommit().liveChart();
-    return live ? sortMenuDescriptor(*live, m_content.exploration().aggregateState()) : std::nullopt;
+    const auto& live = m_commit.liveChart();
+    return live ? sortMenuDescriptor(*live, m_commit.exploration().aggregateState()) : std::nullopt;
 }
 
 void ExplorationAxisCommands::setAxisSort(const std::string& axisId, const std::optional<AxisSort>& sort)
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return;
     // The page keeps its rows and reorders them: only the axis's order
     // changes, and the categories glide to their new places.
     if (const auto sorted = chartWithAxisSort(*live, axisId, sort))
-        m_content.commitChartKeepingRows(*sorted, tr("Sort"), {std::nullopt, std::nullopt, sortAnimation()});
+        m_outlet.commitChartKeepingRows(*sorted, tr("Sort"), {std::nullopt, std::nullopt, sortAnimation()});
 }
 
 bool ExplorationAxisCommands::scrollCategoryWindow(double delta)
 {
-    const auto& live = m_content.chartCommit().liveChart();
-    charts::ChartViewCore* view = m_content.chartView();
+    const auto& live = m_commit.liveChart();
+    charts::ChartViewCore* view = m_chartView;
     if (!live || !view)
         return false;
     // The page counts the categories of the rows it drew.
@@ -114,8 +116,8 @@ bool ExplorationAxisCommands::scrollCategoryWindow(double delta)
         return found->categoryCount;
     };
     const CategoryScroll scroll = scrollingCategoryWindow(*live, categoryCount, m_scrollAccumulator, delta);
-    if (scroll.chart && m_content.chartCommit().replaceLiveChartWithoutUndo(*scroll.chart))
-        m_content.showChart(*scroll.chart); // the page keeps the rows it has
+    if (scroll.chart && m_commit.replaceLiveChartWithoutUndo(*scroll.chart))
+        m_outlet.showChart(*scroll.chart); // the page keeps the rows it has
     return scroll.used;
 }
 

@@ -13,7 +13,7 @@
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/SeriesColouring.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
@@ -40,11 +40,15 @@ std::string frameNameOr(const QPointer<Document>& document, const Uuid& id)
 
 } // namespace
 
-ExplorationChartLoading::ExplorationChartLoading(ExplorationContentController& content)
-    : QObject(&content)
-    , m_content(content)
+ExplorationChartLoading::ExplorationChartLoading(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+    std::shared_ptr<DataChart> exploration, Document& document, charts::ChartViewCore& chartView)
+    : QObject(&outlet)
+    , m_outlet(outlet)
+    , m_commit(commit)
+    , m_exploration(std::move(exploration))
+    , m_document(&document)
+    , m_chartView(&chartView)
 {
-    DataChart& exploration = m_content.exploration();
     m_loader = new ChartDataLoader(nullptr, this);
     connect(m_loader, &ChartDataLoader::willLoad, this, [this] { setLoading(true); });
     connect(m_loader, &ChartDataLoader::didFinish, this, [this] {
@@ -71,14 +75,14 @@ ExplorationChartLoading::ExplorationChartLoading(ExplorationContentController& c
     observeSourceFrame();
     // The item's frame changed under the controller (a relink undone or
     // redone): the chart is loaded from the frame it reads now.
-    m_observedDataset = exploration.datasetFrameId();
-    connect(&exploration, &DataChart::chartChanged, this, [this] {
-        if (m_content.exploration().datasetFrameId() == m_observedDataset)
+    m_observedDataset = m_exploration->datasetFrameId();
+    connect(m_exploration.get(), &DataChart::chartChanged, this, [this] {
+        if (m_exploration->datasetFrameId() == m_observedDataset)
             return;
-        m_observedDataset = m_content.exploration().datasetFrameId();
+        m_observedDataset = m_exploration->datasetFrameId();
         sourceFrameDidChange();
     });
-    if (!exploration.unreadableStates().empty())
+    if (!m_exploration->unreadableStates().empty())
         setNotice(ExplorationDataNotice::unreadableChart());
 
     // A chart bound to a query reads its dynamic frame: it is drawn again
@@ -87,11 +91,8 @@ ExplorationChartLoading::ExplorationChartLoading(ExplorationContentController& c
     // binding after the document's list changed, so that is read a turn
     // later.
     m_lastBinding = boundDynamicFrame();
-    Document* document = m_content.document();
-    if (!document)
-        return;
-    connect(&DynamicFrameContents::of(*document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
-        if (m_content.exploration().dynamicFrameId() == id) {
+    connect(&DynamicFrameContents::of(document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
+        if (m_exploration->dynamicFrameId() == id) {
             // This reload reads the binding as it is now: the turn after a
             // change of the binding has nothing more to load (the content
             // of a query just applied, or the drop of one just removed,
@@ -113,8 +114,8 @@ ExplorationChartLoading::ExplorationChartLoading(ExplorationContentController& c
     // and put back within one turn (Remove, then Undo) would otherwise look
     // unchanged a turn later, and the Columns list would keep the dataset's
     // columns with nothing asking for the query's.
-    connect(&exploration, &DataChart::chartChanged, this, followBinding);
-    connect(document, &Document::dynamicFramesChanged, this,
+    connect(m_exploration.get(), &DataChart::chartChanged, this, followBinding);
+    connect(&document, &Document::dynamicFramesChanged, this,
         [this, followBinding] { QTimer::singleShot(0, this, followBinding); });
 }
 
@@ -183,14 +184,14 @@ void ExplorationChartLoading::sourceRowsDidChange()
 
 void ExplorationChartLoading::relinkDataset(const Uuid& frameId, Completion completion)
 {
-    Document* document = m_content.document();
+    Document* document = m_document;
     const auto frame = document ? std::dynamic_pointer_cast<DataFrame>(document->item(frameId)) : nullptr;
     if (!frame) {
         if (completion)
             completion(false);
         return;
     }
-    DataChart& exploration = m_content.exploration();
+    DataChart& exploration = *m_exploration;
     const std::optional<Uuid> previous = exploration.datasetFrameId();
     ObservableUndoManager* undo = document->observableUndoManager();
     // Noted first: the item's change is this controller's own, not one to
@@ -202,7 +203,7 @@ void ExplorationChartLoading::relinkDataset(const Uuid& frameId, Completion comp
     QPointer<ExplorationChartLoading> guard(this);
     QPointer<Document> documentGuard(document);
     auto failed = std::make_shared<bool>(false);
-    auto onFailure = [guard, exploration = m_content.explorationPointer(), documentGuard, previous, relink, frameId,
+    auto onFailure = [guard, exploration = m_exploration, documentGuard, previous, relink, frameId,
                          failed](const QString& engineText) {
         *failed = true;
         if (!relink.changed || exploration->datasetFrameId() != frameId)
@@ -232,25 +233,25 @@ void ExplorationChartLoading::sourceFrameDidChange(Completion completion, std::f
     // A load paused for the other frame is not this one's (its edit is told
     // false); every point of the old frame is no promise for the new one.
     m_loader->discardPausedRequest();
-    m_content.exploration().setPlotsAllPoints(false);
+    m_exploration->setPlotsAllPoints(false);
     observeSourceFrame();
     emit sourceColumnsChanged();
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live) {
-        if (m_content.exploration().datasetFrameId() && !sourceFrame())
+        if (m_exploration->datasetFrameId() && !sourceFrame())
             setNotice(ExplorationDataNotice::missingDataset());
         if (completion)
             completion(true);
         return;
     }
-    loadChart(*live, m_content.chartCommit().itemStates(), ChartDataRequest::Purpose::rehydrate, {},
+    loadChart(*live, m_commit.itemStates(), ChartDataRequest::Purpose::rehydrate, {},
         std::move(completion), std::move(onFailure));
 }
 
 std::optional<Uuid> ExplorationChartLoading::boundDynamicFrame() const
 {
-    const auto& id = m_content.exploration().dynamicFrameId();
-    Document* document = m_content.document();
+    const auto& id = m_exploration->dynamicFrameId();
+    Document* document = m_document;
     if (!id || !document)
         return std::nullopt;
     for (const DynamicFrameRecordPtr& frame : document->dynamicFrames())
@@ -261,8 +262,8 @@ std::optional<Uuid> ExplorationChartLoading::boundDynamicFrame() const
 
 std::shared_ptr<DataFrame> ExplorationChartLoading::sourceFrame() const
 {
-    const auto id = m_content.exploration().datasetFrameId();
-    Document* document = m_content.document();
+    const auto id = m_exploration->datasetFrameId();
+    Document* document = m_document;
     if (!id || !document)
         return nullptr;
     return std::dynamic_pointer_cast<DataFrame>(document->item(*id));
@@ -271,7 +272,7 @@ std::shared_ptr<DataFrame> ExplorationChartLoading::sourceFrame() const
 std::vector<SchemaItem> ExplorationChartLoading::sourceColumns() const
 {
     if (const auto bound = boundDynamicFrame()) {
-        Document* document = m_content.document();
+        Document* document = m_document;
         const DynamicFrameContent* content = document ? DynamicFrameContents::of(*document).content(*bound) : nullptr;
         return content ? content->schema.columns : std::vector<SchemaItem>();
     }
@@ -325,7 +326,7 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationCha
     ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion,
     std::function<void(const QString&)> onFailure)
 {
-    DataChart& exploration = m_content.exploration();
+    DataChart& exploration = *m_exploration;
     const ExplorationAggregateState& aggregate = states.aggregate;
     const Completion finish = [completion = std::move(completion)](bool committed) {
         if (completion)
@@ -338,14 +339,14 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationCha
         if (notice)
             setNotice(std::move(notice));
         if (purpose == ChartDataRequest::Purpose::commitEdit)
-            m_content.chartCommit().commitChart(chart, states, actionName, finish);
+            m_commit.commitChart(chart, states, actionName, finish);
         else {
-            m_content.showChart(chart);
+            m_outlet.showChart(chart);
             finish(false);
         }
     };
 
-    Document* document = m_content.document();
+    Document* document = m_document;
     DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
     FlowDataFramePtr sourceFlow;
     if (const auto bound = boundDynamicFrame(); bound && engines && engines->engine()) {
@@ -424,26 +425,26 @@ bool ExplorationChartLoading::stoppedForMissingColumns(const std::set<std::strin
     m_missingColumns = missing;
     setNotice(ExplorationDataNotice::missingColumns(sortedColumnNames(missing)));
     emit missingColumnsChanged();
-    ObservableUndoManager* undo = ObservableUndoManager::forScope(&m_content.exploration());
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
     const bool restoring = undo && (undo->isUndoing() || undo->isRedoing());
     if (purpose != ChartDataRequest::Purpose::commitEdit || sameSet || restoring)
         finish(false);
     else
-        m_content.chartCommit().commitChart(chart, states, actionName, finish);
+        m_commit.commitChart(chart, states, actionName, finish);
     return true;
 }
 
 void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartDataRequest& request)
 {
     setNotice(std::nullopt);
-    charts::ChartViewCore* view = m_content.chartView();
+    charts::ChartViewCore* view = m_chartView;
     if (!view) {
         request.resolve(false);
         return;
     }
     const ResolveChartQuery query = resolveChartQuery(
         request.chart, data.columns, request.states.aggregate, request.states.shelfLayout, std::nullopt);
-    const uint64_t generation = m_content.chartCommit().commitGeneration();
+    const uint64_t generation = m_commit.commitGeneration();
     QPointer<ExplorationChartLoading> guard(this);
     // The rows are copied once, into a block every later step shares: a
     // million points are megabytes, and each copy on the main thread is a
@@ -451,27 +452,27 @@ void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartData
     auto shared = std::make_shared<const ChartData>(data);
     view->resolveChart(query, [guard, data = std::move(shared), request, generation, query](
                                   std::optional<ResolveChartResult> result) {
-        if (!guard || !guard->m_content.chartView()) {
+        if (!guard || !guard->m_chartView) {
             request.resolve(false);
             return;
         }
-        ExplorationContentController& content = guard->m_content;
+        ExplorationChartOutlet& outlet = guard->m_outlet;
         // The page's answer, else the chart with the loaded columns as it
         // is; the series colours its first mark with the legend that names
         // them, by the values of the rows loaded.
         const Chart answered = result && result->chart ? *result->chart : query.chart;
         const Chart resolved = chartApplyingSeriesColumn(answered, request.states.aggregate,
-            request.states.shelfLayout, content.theme(), data->seriesValues);
+            request.states.shelfLayout, outlet.theme(), data->seriesValues);
         if (request.purpose != ChartDataRequest::Purpose::commitEdit) {
             // A reload of what is committed: drawn unless a commit or an
             // undo came in between.
-            if (content.chartCommit().commitGeneration() == generation)
-                content.showChart(resolved, *data);
+            if (guard->m_commit.commitGeneration() == generation)
+                outlet.showChart(resolved, *data);
             request.resolve(false);
             return;
         }
         const auto completion = request.completion;
-        content.commitWithRows(resolved, request.states, QString::fromStdString(request.actionName), data,
+        outlet.commitWithRows(resolved, request.states, QString::fromStdString(request.actionName), data,
             [completion](bool committed) {
             if (completion)
                 completion->resolve(committed);
@@ -481,14 +482,14 @@ void ExplorationChartLoading::dataDidLoad(const ChartData& data, const ChartData
 
 void ExplorationChartLoading::reloadLiveChart()
 {
-    if (const auto& live = m_content.chartCommit().liveChart())
-        loadChart(*live, m_content.chartCommit().itemStates(), ChartDataRequest::Purpose::rehydrate, {}, {});
+    if (const auto& live = m_commit.liveChart())
+        loadChart(*live, m_commit.itemStates(), ChartDataRequest::Purpose::rehydrate, {}, {});
 }
 
 void ExplorationChartLoading::loadAllPoints()
 {
     auto paused = m_loader->takePausedRequest();
-    m_content.exploration().setPlotsAllPoints(true);
+    m_exploration->setPlotsAllPoints(true);
     setNotice(std::nullopt);
     if (!paused)
         return;

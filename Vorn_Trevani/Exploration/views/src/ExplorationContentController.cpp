@@ -34,21 +34,25 @@ using namespace chart;
 
 ExplorationContentController::ExplorationContentController(Document& document, std::shared_ptr<DataChart> exploration,
     ChartViewCore& chartView, QObject* parent)
-    : QObject(parent)
+    : ExplorationChartOutlet(parent)
     , m_document(&document)
     , m_exploration(std::move(exploration))
     , m_chartView(&chartView)
 {
     m_commit = new ExplorationChartCommit(*m_exploration, ObservableUndoManager::forScope(m_exploration.get()), this);
     m_previews = new ChartPreviewQueue(chartView, [this](const Chart& chart) { return chartForView(chart); }, this);
-    // The loading first: the shelf editor asks it for the source's facts.
-    m_loading = new ExplorationChartLoading(*this);
-    m_shelves = new ExplorationShelfEditor(*this);
-    m_axes = new ExplorationAxisCommands(*this);
-    m_items = new ExplorationItemEdits(*this);
-    m_insertion = new ExplorationElementInsertion(*this);
+    // Each role is made after the roles it calls: the shelf editor asks the
+    // loading for the source's facts, the axis commands hydrate the shelves,
+    // the item edits hand a pasted picture to the insertion.
+    m_loading = new ExplorationChartLoading(*this, *m_commit, m_exploration, document, chartView);
+    m_shelves = new ExplorationShelfEditor(*this, *m_commit, *m_loading, document, chartView);
+    m_axes = new ExplorationAxisCommands(*this, *m_commit, *m_shelves, chartView);
+    m_insertion = new ExplorationElementInsertion(*this, *m_commit, document, chartView);
+    m_items = new ExplorationItemEdits(*this, *m_commit, *m_previews, *m_insertion, document, chartView);
 
     connect(m_commit, &ExplorationChartCommit::chartPushed, this, &ExplorationContentController::chartPushed);
+    connect(m_items, &ExplorationItemEdits::themeChangedWithoutCommit, this,
+        &ExplorationContentController::liveChartChanged);
     connect(m_commit, &ExplorationChartCommit::commitRefused, this, &ExplorationContentController::editRefused);
     connect(m_loading, &ExplorationChartLoading::editRefused, this, &ExplorationContentController::editRefused);
     wireInteractionEvents();
@@ -171,11 +175,6 @@ std::string_view idOf(ExplorationChartInteraction interaction)
 }
 
 } // namespace
-
-ChartAnimation ExplorationContentController::zoomAnimation()
-{
-    return ChartAnimation::milliseconds(400, ChartAnimation::Easing::easeInOut);
-}
 
 ExplorationInteractionOrientation ExplorationContentController::effectiveInteractionOrientation() const
 {

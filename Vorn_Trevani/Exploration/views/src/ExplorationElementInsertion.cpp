@@ -6,7 +6,7 @@
 #include "VornTrevani/Assets/ImageAssets.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/MainThread.h"
 
@@ -43,9 +43,13 @@ std::optional<QString> firstImageFile(const QMimeData& mime)
 
 } // namespace
 
-ExplorationElementInsertion::ExplorationElementInsertion(ExplorationContentController& content)
-    : QObject(&content)
-    , m_content(content)
+ExplorationElementInsertion::ExplorationElementInsertion(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+    Document& document, charts::ChartViewCore& chartView)
+    : QObject(&outlet)
+    , m_outlet(outlet)
+    , m_commit(commit)
+    , m_document(&document)
+    , m_chartView(&chartView)
 {
 }
 
@@ -57,7 +61,7 @@ bool ExplorationElementInsertion::holdsImage(const QMimeData& mime)
 
 std::optional<std::pair<double, double>> ExplorationElementInsertion::columnStatistics(const std::string& column) const
 {
-    const ChartColumnLookup found = lookUpChartColumn(m_content.chartView(), m_content.chartCommit().liveChart(), column);
+    const ChartColumnLookup found = lookUpChartColumn(m_chartView, m_commit.liveChart(), column);
     if (found.kind() == DataKind::categorical)
         return std::nullopt;
     if (found.summary)
@@ -67,9 +71,9 @@ std::optional<std::pair<double, double>> ExplorationElementInsertion::columnStat
 
 bool ExplorationElementInsertion::commitInsertion(const Chart& chart, const ChartItem& item, const QString& actionName)
 {
-    const bool committed = m_content.commitChartKeepingRows(chart, actionName, {std::nullopt, item, std::nullopt});
-    if (committed && m_content.chartView())
-        m_content.chartView()->selectItem(QString::fromStdString(item.id()));
+    const bool committed = m_outlet.commitChartKeepingRows(chart, actionName, {std::nullopt, item, std::nullopt});
+    if (committed && m_chartView)
+        m_chartView->selectItem(QString::fromStdString(item.id()));
     return committed;
 }
 
@@ -87,7 +91,7 @@ Alert ExplorationElementInsertion::noEncodingAlert()
 std::optional<std::string> ExplorationElementInsertion::insertElement(ExplorationElementKind kind,
     const ItemPosition& position, const std::optional<QString>& text)
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return std::nullopt;
     if (isAnnotationKind(kind)) {
@@ -101,7 +105,7 @@ std::optional<std::string> ExplorationElementInsertion::insertElement(Exploratio
     }
     if (kind == ExplorationElementKind::text) {
         TextItem item = newTextItem(newElementId("text-"), position, text.value_or(tr("Text")).toStdString(),
-            m_content.theme());
+            m_outlet.theme());
         const std::string id = item.id();
         return commitInsertion(chartAppendingItem(*live, item), item, tr("Add Text")) ? std::optional<std::string>(id)
                                                                                      : std::nullopt;
@@ -123,7 +127,7 @@ std::optional<std::string> ExplorationElementInsertion::insertElement(Exploratio
 
 void ExplorationElementInsertion::addAnnotation(AnnotationKind kind, AnnotationAxis axis, const std::vector<double>& values)
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return;
     auto annotation = placedAnnotation(newElementId("annotation-"), kind, axis, values, tr("Annotation").toStdString());
@@ -136,8 +140,8 @@ void ExplorationElementInsertion::activateElementTool(ExplorationElementKind kin
 {
     if (const auto pageKind = annotationPageKind(kind)) {
         deactivateTextTool();
-        if (m_content.chartView())
-            m_content.chartView()->beginAnnotationPlacement(QString::fromStdString(*pageKind));
+        if (m_chartView)
+            m_chartView->beginAnnotationPlacement(QString::fromStdString(*pageKind));
         return;
     }
     if (kind == ExplorationElementKind::legend)
@@ -165,12 +169,12 @@ void ExplorationElementInsertion::toggleTextTool()
 
 bool ExplorationElementInsertion::activateTextTool()
 {
-    if (!m_content.isEditingMode())
+    if (!m_outlet.isEditingMode())
         return false;
     // An open placement is kept: what was typed becomes its text.
     if (m_textPlacementEditor && m_textPlacementEditor->isActive())
         m_textPlacementEditor->commit();
-    if (charts::ChartViewCore* view = m_content.chartView()) {
+    if (charts::ChartViewCore* view = m_chartView) {
         view->cancelAnnotationPlacement();
         view->setToolCursor(QStringLiteral("text"));
     }
@@ -183,8 +187,8 @@ bool ExplorationElementInsertion::activateTextTool()
 
 void ExplorationElementInsertion::deactivateTextTool()
 {
-    if (m_content.chartView())
-        m_content.chartView()->setToolCursor(std::nullopt);
+    if (m_chartView)
+        m_chartView->setToolCursor(std::nullopt);
     if (!m_textToolActive)
         return;
     m_textToolActive = false;
@@ -222,7 +226,7 @@ void ExplorationElementInsertion::commitTextPlacement(const QString& text, const
 std::optional<std::string> ExplorationElementInsertion::insertImage(const QByteArray& bytes,
     const std::optional<QString>& hint, const std::optional<ItemPosition>& placement, const std::optional<QString>& name)
 {
-    if (!m_content.chartCommit().liveChart() || !m_content.document() || !assetStore(*m_content.document()))
+    if (!m_commit.liveChart() || !m_document || !assetStore(*m_document))
         return std::nullopt;
     const auto asset = makeImageAsset(bytes, hint);
     if (!asset) {
@@ -235,8 +239,8 @@ std::optional<std::string> ExplorationElementInsertion::insertImage(const QByteA
 std::optional<std::string> ExplorationElementInsertion::insertImageAsset(const DocumentAsset& asset,
     const std::optional<ItemPosition>& placement)
 {
-    const auto& live = m_content.chartCommit().liveChart();
-    DocumentAssetStore* assets = m_content.document() ? assetStore(*m_content.document()) : nullptr;
+    const auto& live = m_commit.liveChart();
+    DocumentAssetStore* assets = m_document ? assetStore(*m_document) : nullptr;
     if (!live || !assets)
         return std::nullopt;
     const std::string assetId = assets->storeKeepingOthers(asset);

@@ -10,7 +10,7 @@
 #include "VornTrevani/Exploration/ShelfLayoutApplication.h"
 #include "VornTrevani/Exploration/ShelfLayoutResolver.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "ChartSpec/Themes/ChartTheme.h"
@@ -23,29 +23,32 @@ namespace vorn {
 
 using namespace chart;
 
-ExplorationShelfEditor::ExplorationShelfEditor(ExplorationContentController& content)
-    : QObject(&content)
-    , m_content(content)
+ExplorationShelfEditor::ExplorationShelfEditor(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+    ExplorationChartLoading& loading, Document& document, charts::ChartViewCore& chartView)
+    : QObject(&outlet)
+    , m_outlet(outlet)
+    , m_commit(commit)
+    , m_loading(loading)
+    , m_document(&document)
     , m_commands(
-          content.chartCommit(),
+          commit,
           [this](const Chart& chart, const ExplorationChartStates& states, const QString& actionName,
               ShelfCommands::Completion completion) { beginEdit(chart, states, actionName, std::move(completion)); },
           [this] { return shownStates(); })
 {
     auto facts = [this] {
-        ExplorationChartLoading& loading = m_content.loading();
         ShelfSourceFacts out;
-        out.typeOf = [columns = loading.sourceColumnFacts()](const std::string& name) { return columns.typeOf(name); };
+        out.typeOf = [columns = m_loading.sourceColumnFacts()](const std::string& name) { return columns.typeOf(name); };
         out.distinctCountOf = [](const std::string&) -> std::optional<int64_t> { return std::nullopt; };
-        Document* document = m_content.document();
-        if (const auto bound = loading.boundDynamicFrame()) {
+        if (const auto bound = m_loading.boundDynamicFrame()) {
             // A query's result: its count came with its content.
-            if (const DynamicFrameContent* content = document ? DynamicFrameContents::of(*document).content(*bound) : nullptr)
+            if (const DynamicFrameContent* content =
+                    m_document ? DynamicFrameContents::of(*m_document).content(*bound) : nullptr)
                 out.rowCount.knownRowCount = content->rowCount;
-        } else if (const auto frame = loading.sourceFrame()) {
+        } else if (const auto frame = m_loading.sourceFrame()) {
             if (frame->state() && frame->state()->shape)
                 out.rowCount.knownRowCount = static_cast<int64_t>(frame->state()->shape->nRows);
-            if (DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+            if (DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
                 engines && frame->flowDataFrame()) {
                 out.rowCount.engine = engines->engine();
                 out.rowCount.frame = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
@@ -54,7 +57,7 @@ ExplorationShelfEditor::ExplorationShelfEditor(ExplorationContentController& con
         }
         return out;
     };
-    QPointer<charts::ChartViewCore> view = m_content.chartView();
+    QPointer<charts::ChartViewCore> view = &chartView;
     auto askPage = [view](const ResolveShelvesQuery& query, ShelfLayoutResolver::Answer answer) {
         if (!view) {
             answer(std::nullopt);
@@ -67,10 +70,10 @@ ExplorationShelfEditor::ExplorationShelfEditor(ExplorationContentController& con
         applyResolution(answer, chart, states, actionName, std::move(completion));
     };
     m_resolver = new ShelfLayoutResolver(facts, askPage, apply, nullptr, this);
-    connect(&m_content.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] { emit shelvesChanged(); });
+    connect(&m_commit, &ExplorationChartCommit::chartPushed, this, [this] { emit shelvesChanged(); });
     // Each step records the type it was drawn in; undo and redo bring it back.
-    m_content.chartCommit().setChartTypeSource([this] { return m_chartType; });
-    connect(&m_content.chartCommit(), &ExplorationChartCommit::chartTypeRestored, this, [this](ExplorationChartType type) {
+    m_commit.setChartTypeSource([this] { return m_chartType; });
+    connect(&m_commit, &ExplorationChartCommit::chartTypeRestored, this, [this](ExplorationChartType type) {
         showing([&] { m_chartType = type; });
     });
 }
@@ -79,14 +82,14 @@ ExplorationShelfEditor::~ExplorationShelfEditor()
 {
     // Its pending edits are told false; the views hear nothing more.
     blockSignals(true);
-    m_content.chartCommit().setChartTypeSource({});
+    m_commit.setChartTypeSource({});
     delete m_resolver;
     m_resolver = nullptr;
 }
 
 ExplorationChartStates ExplorationShelfEditor::shownStates() const
 {
-    return m_inFlight ? m_inFlight->states : m_content.chartCommit().itemStates();
+    return m_inFlight ? m_inFlight->states : m_commit.itemStates();
 }
 
 void ExplorationShelfEditor::showing(const std::function<void()>& change)
@@ -111,10 +114,10 @@ void ExplorationShelfEditor::beginEdit(const Chart& chart, const ExplorationChar
             completion(committed);
     };
     if (road == Road::load) {
-        m_content.loading().loadChart(chart, states, ChartDataRequest::Purpose::commitEdit, actionName, std::move(ended));
+        m_loading.loadChart(chart, states, ChartDataRequest::Purpose::commitEdit, actionName, std::move(ended));
         return;
     }
-    m_content.loading().setNotice(std::nullopt);
+    m_loading.setNotice(std::nullopt);
     m_resolver->resolveChart(chart, states, actionName, std::move(ended));
 }
 
@@ -167,13 +170,13 @@ void ExplorationShelfEditor::bindColumn(ExplorationShelfKey shelf, std::optional
     ExplorationChartStates states = shownStates();
     states.shelfLayout = layoutBindingColumn(states.shelfLayout, shelf, column);
     const QString name = actionName.value_or(column ? tr("Bind Column") : tr("Clear Column"));
-    if (const auto& live = m_content.chartCommit().liveChart()) {
+    if (const auto& live = m_commit.liveChart()) {
         beginEdit(*live, states, name, std::move(completion));
         return;
     }
     if (column) {
-        if (auto initial = makeInitialChart(shelf, *column, m_content.loading().kindOf(*column), states.chartType,
-                m_content.theme(), m_content.exploration().name())) {
+        if (auto initial = makeInitialChart(shelf, *column, m_loading.kindOf(*column), states.chartType,
+                m_outlet.theme(), m_commit.exploration().name())) {
             beginEdit(*initial, states, name, std::move(completion));
             return;
         }
@@ -229,11 +232,11 @@ void ExplorationShelfEditor::setBIModeEnabled(bool enabled)
     if (states.shelfLayout.isBIModeEnabled == enabled)
         return;
     states.shelfLayout.isBIModeEnabled = enabled;
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live) {
         // Nothing drawn yet: the next chart is resolved under the new mode.
         states.aggregate.isBIModeEnabled = enabled;
-        DataChart& exploration = m_content.exploration();
+        DataChart& exploration = m_commit.exploration();
         exploration.setShelfLayout(states.shelfLayout);
         exploration.setAggregateState(states.aggregate);
         emit shelvesChanged();
@@ -250,7 +253,7 @@ void ExplorationShelfEditor::changeChartType(ExplorationChartType type, std::opt
             completion(false);
         return;
     }
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live) {
         // The first chart is drawn in it.
         showing([&] { m_chartType = type; });
@@ -267,9 +270,9 @@ void ExplorationShelfEditor::changeChartType(ExplorationChartType type, std::opt
 void ExplorationShelfEditor::applyResolution(const ResolvedLayout& answer, const Chart& chart,
     ExplorationChartStates states, const QString& actionName, Completion completion)
 {
-    ExplorationChartLoading& loading = m_content.loading();
+    ExplorationChartLoading& loading = m_loading;
     const AppliedShelfLayout applied = applyResolvedLayout(answer, states.shelfLayout, states.aggregate, chart,
-        states.chartType, [&loading](const std::string& c) { return loading.kindOf(c); }, m_content.theme());
+        states.chartType, [&loading](const std::string& c) { return loading.kindOf(c); }, m_outlet.theme());
     // A mark of another kind: a line or area along a category field runs
     // through it in order, its categories sorted.
     Chart drawn = applied.chart;
@@ -292,7 +295,7 @@ void ExplorationShelfEditor::replaceShelfColumn(const std::string& oldName, cons
 {
     hydrateShelfLayoutIfNeeded();
     ExplorationChartStates states = shownStates();
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     const ColumnReplacement replaced = replacingColumn(states.shelfLayout, states.filters, live, oldName, newName);
     if (!replaced.changed || !live)
         return;
@@ -308,7 +311,7 @@ std::vector<FilterShelfEntry> ExplorationShelfEditor::filterShelfEntries() const
 
 std::shared_ptr<DataFrame> ExplorationShelfEditor::filterSourceFrame() const
 {
-    return m_content.loading().sourceFrame();
+    return m_loading.sourceFrame();
 }
 
 void ExplorationShelfEditor::addFilterColumn(const std::optional<std::string>& column)
@@ -334,10 +337,10 @@ void ExplorationShelfEditor::editFilters(ExplorationFilterState filters, std::op
 {
     ExplorationChartStates states = shownStates();
     states.filters = std::move(filters);
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live) {
         // Nothing drawn yet: the first chart is drawn under it.
-        m_content.exploration().setFilterState(states.filters);
+        m_commit.exploration().setFilterState(states.filters);
         emit shelvesChanged();
         if (completion)
             completion(false);

@@ -7,26 +7,35 @@
 // Swap Axes is offered on every chart with a mark: the chart page draws
 // each mark either way round (bars lie across a category axis on y).
 //
-// Main thread only. Made and owned by the tab's controller, which outlives it.
+// Main thread only. Made and owned by the tab's controller (its outlet),
+// which outlives it with the commit and the shelf editor.
 
 #include "VornTrevani/Exploration/AxisSortMenu.h"
 
 #include <ChartSpec/Chart/Chart.h>
 
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 #include <string>
 
+namespace vorn::charts {
+class ChartViewCore;
+}
+
 namespace vorn {
 
-class ExplorationContentController;
+class ExplorationChartCommit;
+class ExplorationChartOutlet;
+class ExplorationShelfEditor;
 
 class ExplorationAxisCommands final : public QObject {
     Q_OBJECT
 
 public:
-    explicit ExplorationAxisCommands(ExplorationContentController& content);
+    ExplorationAxisCommands(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+        ExplorationShelfEditor& shelves, charts::ChartViewCore& chartView);
 
     // The chart's roles exchanged: shelves, aggregates, axes and marks, as
     // one undo step ("Swap Axes"). Nothing without a chart.
@@ -61,7 +70,10 @@ signals:
 private:
     [[nodiscard]] bool hasMark() const;
 
-    ExplorationContentController& m_content;
+    ExplorationChartOutlet& m_outlet;
+    ExplorationChartCommit& m_commit;
+    ExplorationShelfEditor& m_shelves;
+    QPointer<charts::ChartViewCore> m_chartView;
     // Scrolling short of a whole category step; reset by every pushed chart.
     double m_scrollAccumulator = 0;
 };

@@ -12,7 +12,9 @@
 // or of its columns loads the live chart again, and a frame the chart
 // switches to (a relink, its undo) is observed instead.
 //
-// Main thread only. Made and owned by the tab's controller, which outlives it.
+// Main thread only. Made and owned by the tab's controller (its outlet),
+// which outlives it with the commit; the document and the chart view core
+// are held weakly.
 
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
@@ -23,6 +25,7 @@
 #include <VornCore/Preview/Schema.h>
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -31,10 +34,17 @@
 #include <string>
 #include <vector>
 
+namespace vorn::charts {
+class ChartViewCore;
+}
+
 namespace vorn {
 
+class DataChart;
 class DataFrame;
-class ExplorationContentController;
+class Document;
+class ExplorationChartCommit;
+class ExplorationChartOutlet;
 
 class ExplorationChartLoading final : public QObject {
     Q_OBJECT
@@ -42,7 +52,11 @@ class ExplorationChartLoading final : public QObject {
 public:
     using Completion = std::function<void(bool committed)>;
 
-    explicit ExplorationChartLoading(ExplorationContentController& content);
+    // `exploration` is the commit's chart item (shared: a relink's failure,
+    // heard after the tab closed, still takes it back). The chart page
+    // resolves the loaded chart; the outlet commits or shows it.
+    ExplorationChartLoading(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+        std::shared_ptr<DataChart> exploration, Document& document, charts::ChartViewCore& chartView);
     // The pending edits are told false; nothing more is signalled.
     ~ExplorationChartLoading() override;
 
@@ -120,7 +134,11 @@ private:
     void sourceFrameDidChange(Completion completion = {}, std::function<void(const QString&)> onFailure = {});
     void setLoading(bool loading);
 
-    ExplorationContentController& m_content;
+    ExplorationChartOutlet& m_outlet;
+    ExplorationChartCommit& m_commit;
+    std::shared_ptr<DataChart> m_exploration;
+    QPointer<Document> m_document;
+    QPointer<charts::ChartViewCore> m_chartView;
     ChartDataLoader* m_loader = nullptr;
     bool m_loading = false;
     bool m_reloadQueued = false;

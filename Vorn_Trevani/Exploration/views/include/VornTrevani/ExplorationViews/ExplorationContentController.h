@@ -14,19 +14,23 @@
 //   items()      ExplorationItemEdits         element and direct edits, the chart's settings
 //   insertion()  ExplorationElementInsertion  new texts, legends, annotations and pictures
 //
+// A role never holds this controller: it is given, through its constructor,
+// the objects it uses — the chart commit, the preview queue, the chart view
+// core, the document, the sibling roles it calls (each made before it) —
+// and, for what only the controller does (the commits that keep the page's
+// rows or bring rows just loaded, a chart shown in the tab's mode, that
+// mode, the theme), this controller as its ExplorationChartOutlet.
+//
 // It reaches the page only through the chart view core it is given (tests
 // script that core's page).
 //
 // Main thread only. The document, the chart item and the chart view core
 // must outlive this object.
 
-#include <ChartSpec/Chart/Chart.h>
-#include <ChartSpec/Patches/PropertyPatch.h>
+#include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
 
-#include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,12 +70,10 @@ struct ZoomTarget;
 enum class ExplorationChartInteraction;
 enum class ExplorationInteractionOrientation;
 
-class ExplorationContentController final : public QObject {
+class ExplorationContentController final : public ExplorationChartOutlet {
     Q_OBJECT
 
 public:
-    using Completion = std::function<void(bool committed)>;
-
     ExplorationContentController(Document& document, std::shared_ptr<DataChart> exploration, ChartViewCore& chartView,
         QObject* parent = nullptr);
     ~ExplorationContentController() override;
@@ -81,9 +83,7 @@ public:
     [[nodiscard]] ExplorationChartCommit& chartCommit() const noexcept { return *m_commit; }
     [[nodiscard]] ChartViewCore* chartView() const noexcept;
     [[nodiscard]] Document* document() const;
-    // The theme the chart is styled with (its themeId), for new marks and
-    // bindings.
-    [[nodiscard]] chart::ChartTheme theme() const;
+    [[nodiscard]] chart::ChartTheme theme() const override;
 
     [[nodiscard]] ExplorationShelfEditor& shelves() const noexcept { return *m_shelves; }
     [[nodiscard]] ExplorationChartLoading& loading() const noexcept { return *m_loading; }
@@ -91,29 +91,15 @@ public:
     [[nodiscard]] ExplorationItemEdits& items() const noexcept { return *m_items; }
     [[nodiscard]] ExplorationElementInsertion& insertion() const noexcept { return *m_insertion; }
 
-    // How a chart committed with the rows the page holds reaches the page:
-    // only a patch (the page shows the value already), only a new item, or
-    // the whole chart with an animation.
-    struct PushOptions {
-        std::optional<chart::PropertyPatch> patch;
-        std::optional<chart::ChartItem> insertedItem;
-        std::optional<chart::ChartAnimation> animation;
-    };
-    // An edited chart committed as it is (one undo step), with the states it
-    // was made for (the item's when none); the page keeps the rows it has.
-    // False when the chart could not be stored.
+    // The commits and the charts shown, as the outlet says; a chart shown
+    // in data mode also places the gutter's strip.
     bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push = {},
-        const ExplorationChartStates* states = nullptr);
-    // A chart committed with the states and the rows just loaded for it (one
-    // undo step).
+        const ExplorationChartStates* states = nullptr) override;
     void commitWithRows(const chart::Chart& chart, const ExplorationChartStates& states, const QString& actionName,
-        std::shared_ptr<const ChartData> rows, Completion completion);
-
-    // Every chart for the chart view goes through these: in data mode with
-    // the interactions and the gutter's strip, in editing mode without.
-    void showChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation = std::nullopt);
-    void showChartAtOnce(const chart::Chart& chart);
-    void showChart(const chart::Chart& chart, const ChartData& data);
+        std::shared_ptr<const ChartData> rows, Completion completion) override;
+    void showChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation = std::nullopt) override;
+    void showChartAtOnce(const chart::Chart& chart) override;
+    void showChart(const chart::Chart& chart, const ChartData& data) override;
     // A chart handed to the chart view before its page could take it (the
     // page still loading: the first chart of a session) waits for it; the
     // tab shows its loading card meanwhile, not what the page shows before.
@@ -125,7 +111,7 @@ public:
     // Element editing (the Structure scope): the page shows its selection
     // chrome and takes element clicks.
     void setEditingMode(bool editing);
-    [[nodiscard]] bool isEditingMode() const noexcept { return m_editingMode; }
+    [[nodiscard]] bool isEditingMode() const noexcept override { return m_editingMode; }
 
     // ---- the chart's pointer interactions (data mode only). Their state is
     // the chart item's and saved with it; every switch marks the document
@@ -158,16 +144,12 @@ public:
     // The range menu of a committed selection with "Zoom to Selection" at its
     // top when the selection spans a domain.
     QMenu* selectionContextMenu(QMenu* menu, const charts::CachedSelection& selection);
-    static chart::ChartAnimation zoomAnimation();
 
 signals:
     // A commit was refused; the message says why (the views show it).
     void editRefused(const QString& message);
     // The live chart changed (a commit, an undo or redo).
     void liveChartChanged();
-    // A chart went to the chart view together with new rows (the page
-    // reports them mounted through its data summary).
-    void chartDataHandedToView();
     // The interaction state or its orientation changed (the toolbar shows it).
     void interactionControlsChanged();
     void pageWaitChanged(bool waiting);

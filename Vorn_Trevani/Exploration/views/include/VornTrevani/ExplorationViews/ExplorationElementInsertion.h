@@ -6,7 +6,9 @@
 // Pictures are read and decoded off the main thread and stored in the
 // document's assets when they decode ("Couldn't Add Image" otherwise).
 //
-// Main thread only. Made and owned by the tab's controller, which outlives it.
+// Main thread only. Made and owned by the tab's controller (its outlet),
+// which outlives it with the commit; the document and the chart view core
+// are held weakly.
 
 #include "VornTrevani/Assets/DocumentAsset.h"
 #include "VornTrevani/Exploration/ElementInsertion.h"
@@ -17,6 +19,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -28,18 +31,22 @@
 class QMimeData;
 
 namespace vorn::charts {
+class ChartViewCore;
 class InlineTextSession;
 }
 
 namespace vorn {
 
-class ExplorationContentController;
+class Document;
+class ExplorationChartCommit;
+class ExplorationChartOutlet;
 
 class ExplorationElementInsertion final : public QObject {
     Q_OBJECT
 
 public:
-    explicit ExplorationElementInsertion(ExplorationContentController& content);
+    ExplorationElementInsertion(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit, Document& document,
+        charts::ChartViewCore& chartView);
 
     // A text (the given one, else "Text"), a legend (what the chart can
     // explain; without that the "No Encoding to Show" alert and nothing
@@ -116,7 +123,10 @@ private:
     void insertDecodedImage(std::function<std::optional<DocumentAsset>()> decode,
         const std::optional<chart::ItemPosition>& placement, const std::optional<QString>& name);
 
-    ExplorationContentController& m_content;
+    ExplorationChartOutlet& m_outlet;
+    ExplorationChartCommit& m_commit;
+    QPointer<Document> m_document;
+    QPointer<charts::ChartViewCore> m_chartView;
     bool m_textToolActive = false;
     charts::InlineTextSession* m_textPlacementEditor = nullptr;
 };

@@ -12,7 +12,9 @@
 // While a gesture runs (`committed` false) the page previews the value and
 // nothing is recorded; the end of the gesture is one undo step.
 //
-// Main thread only. Made and owned by the tab's controller, which outlives it.
+// Main thread only. Made and owned by the tab's controller (its outlet),
+// which outlives it with the commit, the preview queue and the element
+// insertion; the document and the chart view core are held weakly.
 
 #include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Exploration/ChartGeometryEdits.h"
@@ -22,6 +24,7 @@
 #include <ChartSpec/Chart/Chart.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -30,15 +33,25 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn::charts {
+class ChartViewCore;
+}
+
 namespace vorn {
 
-class ExplorationContentController;
+class ChartPreviewQueue;
+class Document;
+class ExplorationChartCommit;
+class ExplorationChartOutlet;
+class ExplorationElementInsertion;
 
 class ExplorationItemEdits final : public QObject {
     Q_OBJECT
 
 public:
-    explicit ExplorationItemEdits(ExplorationContentController& content);
+    // A picture on the clipboard is pasted by `insertion`.
+    ExplorationItemEdits(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit, ChartPreviewQueue& previews,
+        ExplorationElementInsertion& insertion, Document& document, charts::ChartViewCore& chartView);
 
     // ---- element edits (the structure outline, the item menu, the item
     // keys): each one undo step, the page keeping its rows.
@@ -145,6 +158,9 @@ public:
 signals:
     // The item menu's Rename: the outline should edit the element's title.
     void renameInOutlineRequested(const std::string& id);
+    // A theme applied to a chart with no items to restyle: the theme id
+    // changed and nothing was committed (no push tells the chart's views).
+    void themeChangedWithoutCommit();
 
 private:
     void commitElementEdit(const std::optional<ChartElementEdit>& edit);
@@ -154,7 +170,12 @@ private:
     // The theme id becomes `id`; undo puts `previous` back.
     void setThemeId(const std::string& id, const std::string& previous);
 
-    ExplorationContentController& m_content;
+    ExplorationChartOutlet& m_outlet;
+    ExplorationChartCommit& m_commit;
+    ChartPreviewQueue& m_previews;
+    ExplorationElementInsertion& m_insertion;
+    QPointer<Document> m_document;
+    QPointer<charts::ChartViewCore> m_chartView;
     std::function<ReplaceStylesAnswer()> m_replaceStylesQuestion;
 };
 

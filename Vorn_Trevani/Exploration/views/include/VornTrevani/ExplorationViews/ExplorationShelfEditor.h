@@ -16,7 +16,9 @@
 // failed or refused edit (nothing was written), not when the tab closed
 // meanwhile. A newer edit starts from the one in flight.
 //
-// Main thread only. Made and owned by the tab's controller, which outlives it.
+// Main thread only. Made and owned by the tab's controller (its outlet),
+// which outlives it with the commit and the loading; the document is held
+// weakly.
 
 #include "VornTrevani/Charts/ShelfLayout.h"
 #include "VornTrevani/Exploration/ExplorationChartStates.h"
@@ -27,6 +29,7 @@
 #include <ChartSpec/Messages/ShelfMessages.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -35,10 +38,17 @@
 #include <string>
 #include <vector>
 
+namespace vorn::charts {
+class ChartViewCore;
+}
+
 namespace vorn {
 
 class DataFrame;
-class ExplorationContentController;
+class Document;
+class ExplorationChartCommit;
+class ExplorationChartLoading;
+class ExplorationChartOutlet;
 class ShelfLayoutResolver;
 
 class ExplorationShelfEditor final : public QObject {
@@ -47,7 +57,10 @@ class ExplorationShelfEditor final : public QObject {
 public:
     using Completion = std::function<void(bool committed)>;
 
-    explicit ExplorationShelfEditor(ExplorationContentController& content);
+    // The source's facts come from `loading`, which also loads the rows of
+    // each resolved edit; the chart page resolves the shelves.
+    ExplorationShelfEditor(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+        ExplorationChartLoading& loading, Document& document, charts::ChartViewCore& chartView);
     // Pending resolutions are told false.
     ~ExplorationShelfEditor() override;
 
@@ -137,7 +150,10 @@ private:
     void applyResolution(const chart::ResolvedLayout& answer, const chart::Chart& chart,
         ExplorationChartStates states, const QString& actionName, Completion completion);
 
-    ExplorationContentController& m_content;
+    ExplorationChartOutlet& m_outlet;
+    ExplorationChartCommit& m_commit;
+    ExplorationChartLoading& m_loading;
+    QPointer<Document> m_document;
     ShelfCommands m_commands;
     ShelfLayoutResolver* m_resolver = nullptr;
     // The type of the committed chart (the tab's, recorded with each step).
