@@ -96,7 +96,8 @@ protected:
         view->resize(640, 420);
         view->show();
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, chart, view->core());
-        new ExplorationAssistantChart(*controller, *pipeline.document);
+        new ExplorationAssistantChart(*controller, controller->chartCommit(), controller->shelves(),
+            controller->loading(), controller->items(), controller->insertion(), view->core(), *pipeline.document);
     }
 
     // One tool call on a worker while the main thread serves it.

@@ -9,7 +9,7 @@
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ShelfCommands.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
 #include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
@@ -237,20 +237,28 @@ std::vector<chart::Color> rangeOf(std::vector<chart::Color> colors)
 
 } // namespace
 
-ExplorationAssistantChart::ExplorationAssistantChart(ExplorationContentController& controller, Document& document)
-    : QObject(&controller)
-    , m_controller(controller)
+ExplorationAssistantChart::ExplorationAssistantChart(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+    ExplorationShelfEditor& shelves, ExplorationChartLoading& loading, ExplorationItemEdits& items,
+    ExplorationElementInsertion& insertion, charts::ChartViewCore& chartView, Document& document)
+    : QObject(&outlet)
+    , m_outlet(outlet)
+    , m_commit(commit)
+    , m_shelves(shelves)
+    , m_loading(loading)
+    , m_items(items)
+    , m_insertion(insertion)
+    , m_chartView(&chartView)
     , m_document(&document)
-    , m_chartId(controller.exploration().id())
+    , m_chartId(commit.exploration().id())
 {
     // Every chart state shown (a commit, an undo or redo) is a revision; only
     // the assistant's own keep its readings usable.
-    connect(&controller.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] {
+    connect(&commit, &ExplorationChartCommit::chartPushed, this, [this] {
         m_latestPush = {m_revisions.revision + 1, m_revisions.oldestUsable};
         m_revisions.advance(m_applyingAgentEdit);
     });
-    connect(&controller, &ExplorationContentController::chartDataHandedToView, this, [this] { m_mount.markPending(); });
-    if (charts::ChartViewCore* view = controller.chartView()) {
+    connect(&outlet, &ExplorationChartOutlet::chartDataHandedToView, this, [this] { m_mount.markPending(); });
+    if (charts::ChartViewCore* view = m_chartView) {
         connect(view, &charts::ChartViewCore::didReceiveDataSummary, this, [this] { m_mount.markMounted(); });
         // A draw without warnings leaves none to report.
         auto* drawWarnings = new charts::ChartDrawWarnings(*view, this);
@@ -298,12 +306,12 @@ std::optional<AssistantChartRefusal> ExplorationAssistantChart::staleRefusal(int
 
 bool ExplorationAssistantChart::sourceHasColumn(const std::string& column) const
 {
-    return m_controller.loading().sourceColumnFacts().has(column);
+    return m_loading.sourceColumnFacts().has(column);
 }
 
 void ExplorationAssistantChart::awaitRendererReady(std::function<void(bool)> done)
 {
-    charts::ChartViewCore* view = m_controller.chartView();
+    charts::ChartViewCore* view = m_chartView;
     if (!view)
         return done(false);
     if (view->isRendererReady())
@@ -325,7 +333,7 @@ void ExplorationAssistantChart::awaitDataMount(std::function<void(bool)> done)
 
 void ExplorationAssistantChart::intelligenceChartOutline(Done<IntelligenceChartSnapshot> done)
 {
-    const auto& live = m_controller.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return done(Refusal::unavailable());
     QPointer<ExplorationAssistantChart> self(this);
@@ -339,7 +347,7 @@ void ExplorationAssistantChart::intelligenceChartOutline(Done<IntelligenceChartS
                 return done(Refusal::unavailable());
             if (!mounted)
                 return done(Refusal::notReady());
-            charts::ChartViewCore* view = self->m_controller.chartView();
+            charts::ChartViewCore* view = self->m_chartView;
             if (!view)
                 return done(Refusal::unavailable());
             const int64_t read = self->m_revisions.revision;
@@ -351,7 +359,7 @@ void ExplorationAssistantChart::intelligenceChartOutline(Done<IntelligenceChartS
                 if (!outline)
                     return done(Refusal::unavailable());
                 std::string text = outline->toStdString();
-                const ExplorationChartStates shown = self->m_controller.shelves().shownStates();
+                const ExplorationChartStates shown = self->m_shelves.shownStates();
                 const auto lines = assistantStateLines(shown.shelfLayout, shown.aggregate, shown.filters);
                 for (const std::string& line : lines)
                     text += "\n" + line;
@@ -363,7 +371,7 @@ void ExplorationAssistantChart::intelligenceChartOutline(Done<IntelligenceChartS
 
 void ExplorationAssistantChart::intelligenceChartDetail(const std::string& itemId, Done<std::string> done)
 {
-    const auto& live = m_controller.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return done(Refusal::unavailable());
     QPointer<ExplorationAssistantChart> self(this);
@@ -372,7 +380,7 @@ void ExplorationAssistantChart::intelligenceChartDetail(const std::string& itemI
             return done(Refusal::unavailable());
         if (!ready)
             return done(Refusal::notReady());
-        charts::ChartViewCore* view = self->m_controller.chartView();
+        charts::ChartViewCore* view = self->m_chartView;
         if (!view)
             return done(Refusal::unavailable());
         const int64_t read = self->m_revisions.revision;
@@ -395,10 +403,10 @@ void ExplorationAssistantChart::applyIntelligenceChartEdits(const std::string& e
 {
     if (auto stale = staleRefusal(expectedRevision))
         return done(*stale);
-    const auto& live = m_controller.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return done(Refusal::unavailable());
-    charts::ChartViewCore* view = m_controller.chartView();
+    charts::ChartViewCore* view = m_chartView;
     if (!view)
         return done(Refusal::rejected("Chart renderer is not ready."));
     QPointer<ExplorationAssistantChart> self(this);
@@ -414,7 +422,7 @@ void ExplorationAssistantChart::applyIntelligenceChartEdits(const std::string& e
                 return done(Refusal::rejected(refused->message.toStdString()));
             const auto& result = std::get<charts::AgentChartEditResult>(outcome);
             self->m_applyingAgentEdit = true;
-            const bool committed = self->m_controller.commitChartKeepingRows(result.chart, QString::fromStdString(actionName));
+            const bool committed = self->m_outlet.commitChartKeepingRows(result.chart, QString::fromStdString(actionName));
             self->m_applyingAgentEdit = false;
             if (!committed)
                 return done(Refusal::rejected("The edited chart could not be stored."));
@@ -434,7 +442,7 @@ void ExplorationAssistantChart::applyIntelligenceChartEdits(const std::string& e
 void ExplorationAssistantChart::performChange(const Change& change, const QString& actionName,
     const FilterRuleMaker& filterRule, ChangeDone done)
 {
-    const auto& live = m_controller.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live && change.kind != Change::Kind::bindAxis)
         return done(Refusal::unavailable());
     const Committed committed = answerOnCommit(done);
@@ -445,7 +453,7 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         const auto type = chartTypeNamed(change.name);
         if (!type)
             return done(Refusal::rejected("Unknown chart type " + quoted(change.name) + "."));
-        m_controller.shelves().changeChartType(*type, actionName, committed);
+        m_shelves.changeChartType(*type, actionName, committed);
         return;
     }
     case Change::Kind::setSeries:
@@ -502,37 +510,37 @@ void ExplorationAssistantChart::changeAxis(const Change& change, const QString& 
     const auto shelf = axisShelf(change.shelf);
     if (!shelf)
         return done(unknownShelf(change.shelf));
-    const std::optional<std::string> bound = m_controller.shelves().boundColumn(*shelf);
+    const std::optional<std::string> bound = m_shelves.boundColumn(*shelf);
     if (change.kind == Change::Kind::bindAxis) {
         const std::string column = change.column.value_or("");
         if (!sourceHasColumn(column))
             return done(noColumn(column));
         if (bound == column)
             return done(Refusal::rejected(change.shelf + " is already bound to " + quoted(column) + "."));
-        m_controller.shelves().bindColumn(*shelf, column, actionName, committed);
+        m_shelves.bindColumn(*shelf, column, actionName, committed);
     } else {
         if (!bound)
             return done(Refusal::rejected(change.shelf + " is already clear."));
-        m_controller.shelves().bindColumn(*shelf, std::nullopt, actionName, committed);
+        m_shelves.bindColumn(*shelf, std::nullopt, actionName, committed);
     }
 }
 
 void ExplorationAssistantChart::changeSeries(const Change& change, const QString& actionName, const Committed& committed,
     const ChangeDone& done)
 {
-    const ShelfLayout layout = m_controller.shelves().shownStates().shelfLayout;
+    const ShelfLayout layout = m_shelves.shownStates().shelfLayout;
     if (change.kind == Change::Kind::setSeries) {
         const std::string column = change.column.value_or("");
         if (!sourceHasColumn(column))
             return done(noColumn(column));
         if (layout.seriesColumn == column)
             return done(Refusal::rejected("Series is already bound to " + quoted(column) + "."));
-        return m_controller.shelves().commands().setSeriesColumn(column, actionName, committed);
+        return m_shelves.commands().setSeriesColumn(column, actionName, committed);
     }
     if (change.kind == Change::Kind::clearSeries) {
         if (!layout.seriesColumn)
             return done(Refusal::rejected("The chart has no active series to clear."));
-        return m_controller.shelves().commands().setSeriesColumn(std::nullopt, actionName, committed);
+        return m_shelves.commands().setSeriesColumn(std::nullopt, actionName, committed);
     }
     if (!layout.seriesColumn)
         return done(Refusal::rejected("Set a series column before changing its layout."));
@@ -541,7 +549,7 @@ void ExplorationAssistantChart::changeSeries(const Change& change, const QString
         return done(Refusal::rejected("Unknown series layout " + quoted(change.name) + "."));
     if (layout.seriesLayout == *seriesLayout)
         return done(Refusal::rejected(couldNotApply));
-    m_controller.shelves().commands().setSeriesLayout(*seriesLayout, actionName, committed);
+    m_shelves.commands().setSeriesLayout(*seriesLayout, actionName, committed);
 }
 
 void ExplorationAssistantChart::changeAggregation(const Change& change, const QString& actionName,
@@ -557,14 +565,14 @@ void ExplorationAssistantChart::changeAggregation(const Change& change, const QS
             if (!aggregation)
                 return done(Refusal::rejected("Unknown aggregate " + quoted(*change.aggregation) + "."));
         }
-        return m_controller.shelves().commands().setShelfAggregate(*shelf, aggregation, actionName, committed);
+        return m_shelves.commands().setShelfAggregate(*shelf, aggregation, actionName, committed);
     }
     if (change.kind == Change::Kind::setGrouping) {
         if (change.column && !sourceHasColumn(*change.column))
             return done(noColumn(*change.column));
-        return m_controller.shelves().commands().addGroupColumn(change.column, actionName, committed);
+        return m_shelves.commands().addGroupColumn(change.column, actionName, committed);
     }
-    const ExplorationChartStates shown = m_controller.shelves().shownStates();
+    const ExplorationChartStates shown = m_shelves.shownStates();
     const std::string column = change.column.value_or("");
     const auto& explicitColumns = shown.shelfLayout.explicitGroupColumns;
     const auto& grouping = shown.aggregate.groupingColumns;
@@ -575,13 +583,13 @@ void ExplorationAssistantChart::changeAggregation(const Change& change, const QS
     const auto granularity = granularityNamed(change.granularity);
     if (!granularity)
         return done(Refusal::rejected("Unknown granularity " + quoted(change.granularity) + "."));
-    m_controller.shelves().commands().setGranularity(column, *granularity, actionName, committed);
+    m_shelves.commands().setGranularity(column, *granularity, actionName, committed);
 }
 
 void ExplorationAssistantChart::changeVisual(const Change& change, const chart::Chart& live, const QString& actionName,
     const Committed& committed, const ChangeDone& done)
 {
-    const ExplorationChartStates shown = m_controller.shelves().shownStates();
+    const ExplorationChartStates shown = m_shelves.shownStates();
     if (change.kind == Change::Kind::clearVisual) {
         if (!isVisualChannel(change.channel))
             return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
@@ -593,7 +601,7 @@ void ExplorationAssistantChart::changeVisual(const Change& change, const chart::
             return done(Refusal::rejected("Mark " + quoted(change.markId) + " has no " + change.channel
                 + " column encoding to clear."));
         // Removed at once, as the attribute pill's Remove does.
-        return committed(m_controller.commitChartKeepingRows(
+        return committed(m_outlet.commitChartKeepingRows(
             chartClearingEncoding(live, change.markId, channel, chart::ChartThemeRegistry::theme("")), actionName));
     }
     if (!sourceHasColumn(change.column.value_or("")))
@@ -682,16 +690,16 @@ void ExplorationAssistantChart::changeColors(const Change& change, const chart::
     if (refused)
         return done(*refused);
     field->scale = chart::ColorScaleSpec::unchecked(field->scale.kind, rangeOf(palette.colors), field->scale.domain);
-    committed(m_controller.commitChartKeepingRows(edited, actionName));
+    committed(m_outlet.commitChartKeepingRows(edited, actionName));
 }
 
 // Named as the Filter shelf names its edits, whatever the assistant's reason.
 void ExplorationAssistantChart::changeFilter(const Change& change, const chart::Chart&,
     const FilterRuleMaker& filterRule, const Committed& committed, const ChangeDone& done)
 {
-    ExplorationFilterState filters = m_controller.shelves().shownStates().filters;
+    ExplorationFilterState filters = m_shelves.shownStates().filters;
     if (change.kind == Change::Kind::setFilter) {
-        const auto frame = m_controller.loading().sourceFrame();
+        const auto frame = m_loading.sourceFrame();
         const auto state = frame ? frame->state() : nullptr;
         if (!state || !state->schema)
             return done(Refusal::rejected("The chart has no dataset to filter."));
@@ -725,7 +733,7 @@ void ExplorationAssistantChart::changeFilter(const Change& change, const chart::
         const std::string column = found->column;
         std::erase_if(filters.entries, [&](const auto& entry) { return entry.column == column; });
     }
-    m_controller.shelves().editFilters(filters, tr("Update Filter"), committed);
+    m_shelves.editFilters(filters, tr("Update Filter"), committed);
 }
 
 void ExplorationAssistantChart::applyIntelligenceChartEncodingChange(const Change& change, int64_t expectedRevision,
@@ -770,10 +778,10 @@ void ExplorationAssistantChart::performChanges(std::vector<Change> changes, cons
 void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& horizontalAxis, const std::string& verticalAxis,
     const std::optional<std::string>& series, const std::string& actionName, Done<bool> done)
 {
-    m_controller.shelves().commands().hydrateShelfLayoutIfNeeded();
+    m_shelves.commands().hydrateShelfLayoutIfNeeded();
     std::vector<Change> changes;
     auto bind = [&](const char* shelf, const std::string& column) {
-        if (m_controller.shelves().boundColumn(*axisShelf(shelf)) == column)
+        if (m_shelves.boundColumn(*axisShelf(shelf)) == column)
             return;
         Change change;
         change.kind = Change::Kind::bindAxis;
@@ -783,7 +791,7 @@ void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& hor
     };
     bind("bottom", horizontalAxis);
     bind("left", verticalAxis);
-    if (series && m_controller.shelves().shownStates().shelfLayout.seriesColumn != *series) {
+    if (series && m_shelves.shownStates().shelfLayout.seriesColumn != *series) {
         Change change;
         change.kind = Change::Kind::setSeries;
         change.column = *series;
@@ -804,7 +812,7 @@ void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind
 {
     if (auto stale = staleRefusal(expectedRevision))
         return done(*stale);
-    const auto& live = m_controller.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return done(Refusal::unavailable());
     if (kind == "image")
@@ -822,7 +830,7 @@ void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind
         ? chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16)
         : chart::ItemPosition::relative(chart::Anchor::center, 0, 0);
     m_applyingAgentEdit = true;
-    const std::optional<std::string> inserted = m_controller.insertion().insertElement(*elementKind, position,
+    const std::optional<std::string> inserted = m_insertion.insertElement(*elementKind, position,
         *elementKind == ExplorationElementKind::text && text ? std::optional<QString>(QString::fromStdString(*text))
                                                               : std::nullopt);
     m_applyingAgentEdit = false;
@@ -838,7 +846,7 @@ void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind
                 if (std::holds_alternative<Refusal>(outcome) && self) {
                     // The element stands only with its properties.
                     self->m_applyingAgentEdit = true;
-                    self->m_controller.items().deleteElement(id);
+                    self->m_items.deleteElement(id);
                     self->m_applyingAgentEdit = false;
                 }
                 done(std::move(outcome));
@@ -860,14 +868,14 @@ void ExplorationAssistantChart::removeIntelligenceChartItem(const std::string& i
 {
     if (auto stale = staleRefusal(expectedRevision))
         return done(*stale);
-    const auto& live = m_controller.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return done(Refusal::unavailable());
     if (!isUserPlacedChartElement(*live, itemId))
         return done(Refusal::rejected(quoted(itemId)
             + " can't be removed \xE2\x80\x94 axes, marks, and legends are chart structure, not user-placed elements."));
     m_applyingAgentEdit = true;
-    m_controller.items().deleteElement(itemId);
+    m_items.deleteElement(itemId);
     m_applyingAgentEdit = false;
     done(IntelligenceChartMutation {chartId(), m_revisions.revision,
         {IntelligenceChartMutationBody::Kind::changes, "removed: " + quoted(itemId)}, warnings()});

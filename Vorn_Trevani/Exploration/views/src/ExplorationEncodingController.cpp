@@ -9,7 +9,7 @@
 #include "VornTrevani/Exploration/EncodingColumnRead.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
@@ -59,21 +59,24 @@ private:
 } // namespace
 
 ExplorationEncodingController::ExplorationEncodingController(Document& document,
-    std::shared_ptr<DataChart> exploration, charts::ChartViewCore& chartView, ExplorationContentController& content,
-    QObject* parent)
+    std::shared_ptr<DataChart> exploration, charts::ChartViewCore& chartView, ExplorationChartOutlet& outlet,
+    ExplorationChartCommit& commit, ExplorationChartLoading& loading, ExplorationShelfEditor& shelves, QObject* parent)
     : QObject(parent)
     , m_document(&document)
     , m_exploration(std::move(exploration))
     , m_chartView(&chartView)
-    , m_content(content)
+    , m_outlet(outlet)
+    , m_commit(commit)
+    , m_loading(loading)
+    , m_shelves(shelves)
 {
     // Answers hold for the chart they were asked about.
-    connect(&m_content.chartCommit(), &ExplorationChartCommit::chartPushed, this, [this] {
+    connect(&m_commit, &ExplorationChartCommit::chartPushed, this, [this] {
         m_acceptance.clear();
         m_acceptanceInFlight.clear();
         ++m_acceptanceGeneration;
     });
-    connect(&m_content.loading(), &ExplorationChartLoading::sourceColumnsChanged, this,
+    connect(&m_loading, &ExplorationChartLoading::sourceColumnsChanged, this,
         &ExplorationEncodingController::resetChartDataCaches);
 }
 
@@ -93,7 +96,7 @@ std::shared_ptr<DataFrame> ExplorationEncodingController::sourceFrame() const
 
 std::vector<ExplorationEncodingAttribute> ExplorationEncodingController::encodingAttributes() const
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     return live ? vorn::encodingAttributes(*live, m_exploration->aggregateState())
                 : std::vector<ExplorationEncodingAttribute> {};
 }
@@ -101,10 +104,10 @@ std::vector<ExplorationEncodingAttribute> ExplorationEncodingController::encodin
 std::optional<EncodingQuestion> ExplorationEncodingController::question(const std::string& column,
     const std::string& markId) const
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return std::nullopt;
-    const SourceColumnFacts columns = m_content.loading().sourceColumnFacts();
+    const SourceColumnFacts columns = m_loading.sourceColumnFacts();
     auto typeOf = [&columns](const std::string& name) { return columns.typeOf(name); };
     // The source's value counts give the distinct counts, when they were
     // computed (a frame read straight, not a query over it).
@@ -126,7 +129,7 @@ bool ExplorationEncodingController::chartDataHoldsColumn(const std::string& colu
     if (m_chartView && m_chartView->dataSummary())
         return m_chartView->dataSummary()->column(column) != nullptr;
     // Before the page reported its rows: the columns the chart's load reads.
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return false;
     for (const RequestColumn& request :
@@ -150,7 +153,7 @@ void ExplorationEncodingController::clearDropTarget()
 
 void ExplorationEncodingController::attachColumn(const std::string& column, EncodingChannel channel)
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     const auto mark = live ? firstEncodableMark(*live) : std::nullopt;
     const auto asked = mark ? question(column, mark->markId) : std::nullopt;
     if (!asked || !m_chartView) {
@@ -177,7 +180,7 @@ void ExplorationEncodingController::attachColumn(const std::string& column, Enco
 
 void ExplorationEncodingController::offerEncodingChannels(const std::string& column, QWidget* anchor)
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     const auto mark = live ? firstEncodableMark(*live) : std::nullopt;
     if (!mark) {
         beep();
@@ -325,7 +328,7 @@ void ExplorationEncodingController::splitIntoSeries(const std::string& column, C
     clearDropTarget();
     m_activeTarget.reset();
     // The series colours the marks and adds their legend (Change Series).
-    m_content.shelves().setSeriesColumn(column, std::move(completion));
+    m_shelves.setSeriesColumn(column, std::move(completion));
 }
 
 void ExplorationEncodingController::applyPlan(const EncodingPlan& plan, const std::string& column,
@@ -353,7 +356,7 @@ void ExplorationEncodingController::applyPlan(const EncodingPlan& plan, const st
     }
     const auto frame = sourceFrame();
     DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
-    const std::vector<std::string> available = m_content.loading().sourceColumnFacts().names();
+    const std::vector<std::string> available = m_loading.sourceColumnFacts().names();
     const ChartQueryFlow flow = frame && frame->flowDataFrame()
         ? chartQueryFlow(frame->flowDataFrame(),
               available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),
@@ -435,33 +438,33 @@ void ExplorationEncodingController::commitBinding(const std::optional<ResolvedEn
 {
     clearDropTarget();
     m_activeTarget.reset();
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!binding || !live) {
         if (completion)
             completion(false);
         return;
     }
-    const Chart encoded = chartApplyingEncoding(*live, markId, bindingApplyingTheme(*binding, m_content.theme()));
+    const Chart encoded = chartApplyingEncoding(*live, markId, bindingApplyingTheme(*binding, m_outlet.theme()));
     // The commit draws the chart again with the rows it reads, the new
     // column among them.
-    m_content.chartCommit().commitLiveChartDirectly(encoded, actionName, completion);
+    m_commit.commitLiveChartDirectly(encoded, actionName, completion);
 }
 
 void ExplorationEncodingController::removeEncoding(const std::string& markId, EncodingChannel channel,
     const QString& actionName)
 {
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     if (!live)
         return;
-    m_content.chartCommit().commitLiveChartDirectly(
-        chartClearingEncoding(*live, markId, channel, m_content.theme()), actionName);
+    m_commit.commitLiveChartDirectly(
+        chartClearingEncoding(*live, markId, channel, m_outlet.theme()), actionName);
 }
 
 void ExplorationEncodingController::prefetchAttributeAcceptance(const std::string& column)
 {
     if (m_acceptance.count(column) || m_acceptanceInFlight.count(column))
         return;
-    const auto& live = m_content.chartCommit().liveChart();
+    const auto& live = m_commit.liveChart();
     const auto mark = live ? firstEncodableMark(*live) : std::nullopt;
     if (!mark) {
         m_acceptance[column] = false;

@@ -159,7 +159,8 @@ void ExplorationPage::makeController(Document& document)
 {
     m_controller = new ExplorationContentController(document, m_exploration, m_chartView->core(), this);
     m_controller->chartCommit().openForEditing();
-    auto* panelDelegate = new ExplorationPanelDelegate(*m_controller, m_chartView->core(),
+    auto* panelDelegate = new ExplorationPanelDelegate(m_controller->chartCommit(), m_controller->previews(),
+        m_controller->items(), document, m_chartView->core(),
         [this](const QString& column) {
             m_sidebar->setSelectedScope(ExplorationSidebarScope::columns);
             m_columns->revealColumn(column.toStdString());
@@ -213,10 +214,12 @@ void ExplorationPage::wireEncodings(Document& document)
 {
     // Encodings: a column dropped on a mark or on the Attributes zone, or
     // attached from a row's menu; the attribute pills take them off again.
-    m_encodings = new ExplorationEncodingController(document, m_exploration, m_chartView->core(), *m_controller, this);
+    m_encodings = new ExplorationEncodingController(document, m_exploration, m_chartView->core(), *m_controller,
+        m_controller->chartCommit(), m_controller->loading(), m_controller->shelves(), this);
     // The assistant reaches the tab's chart through the document's registry
     // (a canvas card's picture controller is not the tab and stays out).
-    auto* assistant = new ExplorationAssistantChart(*m_controller, document);
+    auto* assistant = new ExplorationAssistantChart(*m_controller, m_controller->chartCommit(), m_controller->shelves(),
+        m_controller->loading(), m_controller->items(), m_controller->insertion(), m_chartView->core(), document);
     assistant->setEncodingController(m_encodings);
     m_dropOverlay->setPlotHandlers({[this](QPointF point) { m_encodings->hoverPlot(point); },
         [this] { m_encodings->leavePlot(); },

@@ -3,9 +3,9 @@
 #include "ChartColumnLookup.h"
 #include "ChartPreviewQueue.h"
 
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 
 #include "VornCharts/ChartViewCore.h"
@@ -29,36 +29,45 @@ namespace {
 const std::optional<Chart> noChart;
 } // namespace
 
-ExplorationPanelDelegate::ExplorationPanelDelegate(ExplorationContentController& controller,
-    charts::ChartViewCore& chartView, std::function<void(const QString&)> revealColumn, QObject* parent)
+ExplorationPanelDelegate::ExplorationPanelDelegate(ExplorationChartCommit& commit, ChartPreviewQueue& previews,
+    ExplorationItemEdits& items, Document& document, charts::ChartViewCore& chartView,
+    std::function<void(const QString&)> revealColumn, QObject* parent)
     : InspectorPanelDelegate(parent)
-    , m_controller(&controller)
+    , m_commit(&commit)
+    , m_previews(&previews)
+    , m_items(&items)
+    , m_document(&document)
     , m_chartView(&chartView)
     , m_revealColumn(std::move(revealColumn))
 {
 }
 
+bool ExplorationPanelDelegate::reachesTab() const
+{
+    return m_commit && m_previews && m_items;
+}
+
 const std::optional<Chart>& ExplorationPanelDelegate::liveChart() const
 {
-    return m_controller ? m_controller->chartCommit().liveChart() : noChart;
+    return reachesTab() ? m_commit->liveChart() : noChart;
 }
 
 void ExplorationPanelDelegate::applyLivePatches(const std::vector<PropertyPatch>& patches)
 {
-    if (m_controller)
-        m_controller->previews().pushPatches(patches);
+    if (reachesTab())
+        m_previews->pushPatches(patches);
 }
 
 void ExplorationPanelDelegate::pushChartLive(const Chart& chart)
 {
-    if (m_controller)
-        m_controller->previews().pushChart(chart);
+    if (reachesTab())
+        m_previews->pushChart(chart);
 }
 
 bool ExplorationPanelDelegate::commitItemChange(const ChartItem& item, const std::optional<PropertyPatch>& patch,
     const QString& actionName)
 {
-    return m_controller && m_controller->items().commitItemChange(item, patch, actionName);
+    return reachesTab() && m_items->commitItemChange(item, patch, actionName);
 }
 
 void ExplorationPanelDelegate::setSelectionChromeSuppressed(bool suppressed)
@@ -114,51 +123,51 @@ inspector::DataExtent ExplorationPanelDelegate::axisDataExtent(const std::string
 
 std::string ExplorationPanelDelegate::themeId() const
 {
-    return m_controller ? m_controller->items().themeId() : std::string("default");
+    return reachesTab() ? m_items->themeId() : std::string("default");
 }
 
 bool ExplorationPanelDelegate::committingOverPreviews(const std::function<bool()>& commit)
 {
-    if (!m_controller)
+    if (!reachesTab())
         return false;
     const std::optional<Chart> before = liveChart();
-    m_controller->previews().drop();
+    m_previews->drop();
     const bool result = commit();
     // A commit that changed nothing (declined, or the value it already had)
     // leaves the page on the panel's last preview: it shows the live chart.
     if (const auto& live = liveChart(); live && live == before)
-        m_controller->previews().pushChart(*live);
+        m_previews->pushChart(*live);
     return result;
 }
 
 bool ExplorationPanelDelegate::applyTheme(const std::string& themeId)
 {
-    return committingOverPreviews([this, &themeId] { return m_controller->items().applyTheme(themeId); });
+    return committingOverPreviews([this, &themeId] { return m_items->applyTheme(themeId); });
 }
 
 bool ExplorationPanelDelegate::setChartBackground(const std::optional<Color>& color, const QString& actionName)
 {
     return committingOverPreviews(
-        [this, &color, &actionName] { return m_controller->items().setChartBackground(color, actionName); });
+        [this, &color, &actionName] { return m_items->setChartBackground(color, actionName); });
 }
 
 bool ExplorationPanelDelegate::setPlotMargins(const EdgeInsets& insets)
 {
-    return m_controller && m_controller->items().setPlotMargins(insets);
+    return reachesTab() && m_items->setPlotMargins(insets);
 }
 
 void ExplorationPanelDelegate::setItemAnchor(const std::string& id, Anchor anchor)
 {
     committingOverPreviews([this, &id, anchor] {
-        m_controller->items().setItemAnchor(id, anchor);
+        m_items->setItemAnchor(id, anchor);
         return true;
     });
 }
 
 void ExplorationPanelDelegate::resetPlotArea()
 {
-    if (m_controller)
-        m_controller->items().resetPlotArea();
+    if (reachesTab())
+        m_items->resetPlotArea();
 }
 
 void ExplorationPanelDelegate::refreshInspector()
@@ -210,7 +219,7 @@ void ExplorationPanelDelegate::importImage(const QString& path, std::function<vo
             [self, fileName, done = std::move(done), asset = std::move(asset)]() mutable {
                 if (!self)
                     return;
-                Document* document = self->m_controller ? self->m_controller->document() : nullptr;
+                Document* document = self->reachesTab() ? self->m_document.data() : nullptr;
                 DocumentAssetStore* store = document ? assetStore(*document) : nullptr;
                 if (!asset || !store) {
                     showRejected(fileName);
@@ -230,9 +239,9 @@ std::optional<chart::DataKind> ExplorationPanelDelegate::columnKind(const QStrin
 {
     // The kind of the values the chart shows, so an aggregate's result
     // column ("SUM(price)") is a number and a date column stays a date.
-    if (!m_controller)
+    if (!reachesTab())
         return std::nullopt;
-    return lookUpChartColumn(m_chartView.data(), m_controller->chartCommit().liveChart(), column.toStdString()).kind();
+    return lookUpChartColumn(m_chartView.data(), m_commit->liveChart(), column.toStdString()).kind();
 }
 
 } // namespace vorn

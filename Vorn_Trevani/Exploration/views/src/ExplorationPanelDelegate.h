@@ -1,15 +1,17 @@
 #pragma once
-// The page's side of the inspector panels: the live chart of the tab's
-// controller, live previews on its chart view and the commits of the
-// panels' edits as undo steps.
+// The page's side of the inspector panels: the tab's live chart (its
+// commit), live previews on its chart view and the commits of the panels'
+// edits as undo steps (its item edits).
 //
-// Previews go through the controller's preview queue, which the direct
+// Previews go through the tab's preview queue, which the direct
 // edits on the chart page share: the newest preview waits for the page's
 // draw of the one before it. A commit drops what is still waiting, so no
 // stale preview is drawn over a committed chart; an item's commit keeps
 // its patch, so the page is not mounted again for a value it already shows.
 //
-// Main thread only. The controller and the chart view core are held weakly.
+// Main thread only. The tab's commit, preview queue and item edits, the
+// document and the chart view core are held weakly: without the first three
+// (the tab taken apart) the delegate does nothing.
 
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/ItemAnchorHost.h"
@@ -24,12 +26,16 @@ class ChartViewCore;
 
 namespace vorn {
 
-class ExplorationContentController;
+class ChartPreviewQueue;
+class Document;
+class ExplorationChartCommit;
+class ExplorationItemEdits;
 
 class ExplorationPanelDelegate final : public panels::InspectorPanelDelegate, public panels::ItemAnchorHost {
 public:
-    ExplorationPanelDelegate(ExplorationContentController& controller, charts::ChartViewCore& chartView,
-        std::function<void(const QString&)> revealColumn, QObject* parent = nullptr);
+    ExplorationPanelDelegate(ExplorationChartCommit& commit, ChartPreviewQueue& previews, ExplorationItemEdits& items,
+        Document& document, charts::ChartViewCore& chartView, std::function<void(const QString&)> revealColumn,
+        QObject* parent = nullptr);
 
     [[nodiscard]] const std::optional<chart::Chart>& liveChart() const override;
     void applyLivePatches(const std::vector<chart::PropertyPatch>& patches) override;
@@ -63,7 +69,12 @@ private:
     // Runs a panel's commit after dropping its waiting previews; when the
     // live chart is left as it was, the page is brought back to it.
     bool committingOverPreviews(const std::function<bool()>& commit);
-    QPointer<ExplorationContentController> m_controller;
+    // Whether the tab's roles are all there still.
+    [[nodiscard]] bool reachesTab() const;
+    QPointer<ExplorationChartCommit> m_commit;
+    QPointer<ChartPreviewQueue> m_previews;
+    QPointer<ExplorationItemEdits> m_items;
+    QPointer<Document> m_document;
     QPointer<charts::ChartViewCore> m_chartView;
     std::function<void(const QString&)> m_revealColumn;
     std::function<void()> m_refreshInspector;

@@ -66,7 +66,8 @@ protected:
         ASSERT_TRUE(waitForComputation(*frame));
         exploration = DataChart::make(pipeline.document.get(), "Sales Chart", frame->id());
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
-        operations = new ExplorationAssistantChart(*controller, *pipeline.document);
+        operations = new ExplorationAssistantChart(*controller, controller->chartCommit(), controller->shelves(),
+            controller->loading(), controller->items(), controller->insertion(), core, *pipeline.document);
         operations->setPageWaitMs(100);
     }
 

@@ -354,7 +354,8 @@ TEST(ExplorationDirectEdits, AGestureLetGoWhereItStartedShowsTheLiveChartAgain)
 TEST(ExplorationDirectEdits, APanelCommitThatChangesNothingShowsTheLiveChartAgain)
 {
     EditingTab tab;
-    ExplorationPanelDelegate delegate(*tab.controller, tab.core, [](const QString&) { });
+    ExplorationPanelDelegate delegate(tab.controller->chartCommit(), tab.controller->previews(),
+        tab.controller->items(), *tab.pipeline.document, tab.core, [](const QString&) { });
     const Chart before = tab.live();
     const std::vector<std::pair<const char*, std::function<void()>>> commits {
         {"background", [&] { delegate.setChartBackground(before.background, QStringLiteral("Change Background")); }},

@@ -312,7 +312,8 @@ TEST(ExplorationElementInsertion, DroppedFilesAreReadAndInsertedWhereTheyLand)
 TEST(ExplorationElementInsertion, AColumnsKindIsThePagesSummaryElseTheChartsTable)
 {
     Tab tab;
-    ExplorationPanelDelegate delegate(*tab.controller, tab.core, [](const QString&) { });
+    ExplorationPanelDelegate delegate(tab.controller->chartCommit(), tab.controller->previews(),
+        tab.controller->items(), *tab.pipeline.document, tab.core, [](const QString&) { });
     EXPECT_EQ(delegate.columnKind(QStringLiteral("a")), DataKind::numeric) << "before the page's summary: the table";
     tab.core.receiveScriptMessage(QStringLiteral("dataSummary"),
         QStringLiteral(R"json({"rowCount":2,"columns":[{"name":"a","kind":"temporal","extent":[0,10],"categoryCount":0},)json"

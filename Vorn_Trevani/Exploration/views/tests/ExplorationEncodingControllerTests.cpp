@@ -147,7 +147,8 @@ protected:
         page.attach(core);
         exploration = DataChart::make(pipeline.document.get(), "Sales Chart", frame->id());
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
-        encodings = std::make_unique<ExplorationEncodingController>(*pipeline.document, exploration, core, *controller);
+        encodings = std::make_unique<ExplorationEncodingController>(*pipeline.document, exploration, core, *controller,
+            controller->chartCommit(), controller->loading(), controller->shelves());
         std::vector<bool> bound;
         controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, [&](bool c) { bound.push_back(c); });
         ASSERT_TRUE(processEventsUntil([&] { return bound.size() == 1; }, timeoutMs));

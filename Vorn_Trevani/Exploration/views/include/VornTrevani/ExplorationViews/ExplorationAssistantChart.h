@@ -1,8 +1,8 @@
 #pragma once
 // The exploration's side of the assistant's chart tools, over one chart
-// tab's controller: the outline and item detail read through the chart
-// page, property edits applied by the page and committed as one undo step,
-// encoding changes carried out through the controller's own shelf, type and
+// tab's roles: the outline and item detail read through the chart page,
+// property edits applied by the page and committed as one undo step,
+// encoding changes carried out through the tab's own shelf, type and
 // filter edits, elements added and removed — all under the chart's
 // revision, so nothing is read or changed on a chart the user changed in
 // the meantime.
@@ -13,7 +13,8 @@
 // mounted) end after `pageWaitMs` as not ready, so a stuck page cannot hold
 // the assistant's run.
 //
-// Made by the chart tab for its controller (as the controller's child) and
+// Made by the chart tab over its controller's roles (as the controller's
+// child, the controller being the outlet it is given) and
 // registered under the chart's id in the document's AssistantChartRegistry
 // for as long as it lives; other controllers of the chart (a canvas card's
 // picture) have none. Main thread only.
@@ -29,11 +30,20 @@
 #include <functional>
 #include <memory>
 
+namespace vorn::charts {
+class ChartViewCore;
+}
+
 namespace vorn {
 
 class Document;
-class ExplorationContentController;
+class ExplorationChartCommit;
+class ExplorationChartLoading;
+class ExplorationChartOutlet;
+class ExplorationElementInsertion;
 class ExplorationEncodingController;
+class ExplorationItemEdits;
+class ExplorationShelfEditor;
 
 class ExplorationAssistantChart final : public QObject, public AssistantChartOperations {
     Q_OBJECT
@@ -41,7 +51,11 @@ class ExplorationAssistantChart final : public QObject, public AssistantChartOpe
 public:
     static constexpr int pageWaitMs = 15000;
 
-    ExplorationAssistantChart(ExplorationContentController& controller, Document& document);
+    // The tab's outlet (its controller) commits the page's edits and says
+    // when rows reach the chart view; the roles carry out the rest.
+    ExplorationAssistantChart(ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+        ExplorationShelfEditor& shelves, ExplorationChartLoading& loading, ExplorationItemEdits& items,
+        ExplorationElementInsertion& insertion, charts::ChartViewCore& chartView, Document& document);
     ~ExplorationAssistantChart() override;
 
     [[nodiscard]] const IntelligenceChartRevisionTracker& revisions() const noexcept { return m_revisions; }
@@ -102,7 +116,13 @@ private:
     [[nodiscard]] std::vector<IntelligenceChartWarning> warnings() const;
     [[nodiscard]] bool sourceHasColumn(const std::string& column) const;
 
-    ExplorationContentController& m_controller;
+    ExplorationChartOutlet& m_outlet;
+    ExplorationChartCommit& m_commit;
+    ExplorationShelfEditor& m_shelves;
+    ExplorationChartLoading& m_loading;
+    ExplorationItemEdits& m_items;
+    ExplorationElementInsertion& m_insertion;
+    QPointer<charts::ChartViewCore> m_chartView;
     QPointer<Document> m_document;
     Uuid m_chartId;
     IntelligenceChartRevisionTracker m_revisions;

@@ -19,7 +19,9 @@
 // core, the document, the sibling roles it calls (each made before it) —
 // and, for what only the controller does (the commits that keep the page's
 // rows or bring rows just loaded, a chart shown in the tab's mode, that
-// mode, the theme), this controller as its ExplorationChartOutlet.
+// mode, the theme), this controller as its ExplorationChartOutlet. So are
+// the page's roles over the tab (the encoding controller, the assistant's
+// chart tools, the inspector panels' delegate).
 //
 // It reaches the page only through the chart view core it is given (tests
 // script that core's page).

@@ -20,7 +20,8 @@
 // aggregated rows lack) beep. Every completion is called once.
 //
 // Main thread only. The document, the chart item, the chart view core and
-// the content controller must outlive this object.
+// the tab's outlet (its controller), chart commit, loading and shelf editor
+// must outlive this object.
 
 #include "VornTrevani/Exploration/EncodingAttachment.h"
 
@@ -51,7 +52,10 @@ namespace vorn {
 class DataChart;
 class DataFrame;
 class Document;
-class ExplorationContentController;
+class ExplorationChartCommit;
+class ExplorationChartLoading;
+class ExplorationChartOutlet;
+class ExplorationShelfEditor;
 
 // A choice among several channels for one column on one mark, shown next to
 // `anchor` (its rectangle in the anchor's coordinates).
@@ -69,8 +73,12 @@ class ExplorationEncodingController final : public QObject {
 public:
     using Completion = std::function<void(bool committed)>;
 
+    // The outlet gives the theme bindings are styled with; the source's
+    // columns come from `loading`; a category split into series goes
+    // through `shelves`.
     ExplorationEncodingController(Document& document, std::shared_ptr<DataChart> exploration,
-        charts::ChartViewCore& chartView, ExplorationContentController& content, QObject* parent = nullptr);
+        charts::ChartViewCore& chartView, ExplorationChartOutlet& outlet, ExplorationChartCommit& commit,
+        ExplorationChartLoading& loading, ExplorationShelfEditor& shelves, QObject* parent = nullptr);
     ~ExplorationEncodingController() override;
 
     // The encodings of the live chart's marks, for the attribute pills.
@@ -138,7 +146,10 @@ private:
     QPointer<Document> m_document;
     std::shared_ptr<DataChart> m_exploration;
     QPointer<charts::ChartViewCore> m_chartView;
-    ExplorationContentController& m_content;
+    ExplorationChartOutlet& m_outlet;
+    ExplorationChartCommit& m_commit;
+    ExplorationChartLoading& m_loading;
+    ExplorationShelfEditor& m_shelves;
     std::optional<chart::EncodingDropTarget> m_activeTarget;
     // Raised by every hover: an older page answer is not stored.
     uint64_t m_hoverToken = 0;
