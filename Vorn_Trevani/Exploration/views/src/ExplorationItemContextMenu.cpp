@@ -2,7 +2,6 @@
 
 #include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
-#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 
 #include <QCoreApplication>
@@ -20,12 +19,13 @@ QString menuText(const char* source)
 
 } // namespace
 
-QMenu* makeItemContextMenu(ExplorationContentController& controller, const std::string& id, QWidget* parent)
+QMenu* makeItemContextMenu(
+    ExplorationItemEdits& items, const ExplorationChartCommit& commit, const std::string& id, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("ExplorationItemContextMenu"));
-    const QPointer<ExplorationContentController> guard(&controller);
-    const auto& live = controller.chartCommit().liveChart();
+    const QPointer<ExplorationItemEdits> guard(&items);
+    const auto& live = commit.liveChart();
     auto add = [&](const char* title, bool enabled, QKeySequence shortcut, auto action) {
         QAction* item = menu->addAction(menuText(title));
         item->setEnabled(enabled);
@@ -42,24 +42,24 @@ QMenu* makeItemContextMenu(ExplorationContentController& controller, const std::
     const bool canDuplicate = live && canDuplicateElement(*live, id);
     const bool canDelete = live && canDeleteElement(*live, id);
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Rename"), canRename, {},
-        [id](ExplorationContentController& c) { c.items().beginRenamingInOutline(id); });
+        [id](ExplorationItemEdits& c) { c.beginRenamingInOutline(id); });
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Duplicate"), canDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D),
-        [id](ExplorationContentController& c) { c.items().duplicateElement(id); });
+        [id](ExplorationItemEdits& c) { c.duplicateElement(id); });
     menu->addSeparator();
-    add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Bring Forward"), true, {}, [id](ExplorationContentController& c) {
-        c.items().moveElementInStack(id, -1, menuText(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Bring Forward")));
+    add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Bring Forward"), true, {}, [id](ExplorationItemEdits& c) {
+        c.moveElementInStack(id, -1, menuText(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Bring Forward")));
     });
-    add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Send Backward"), true, {}, [id](ExplorationContentController& c) {
-        c.items().moveElementInStack(id, +1, menuText(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Send Backward")));
+    add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Send Backward"), true, {}, [id](ExplorationItemEdits& c) {
+        c.moveElementInStack(id, +1, menuText(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Send Backward")));
     });
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Copy"), canDuplicate, QKeySequence::Copy,
-        [id](ExplorationContentController& c) { c.items().copyElement(id); });
-    add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Paste"), controller.items().canPasteElement(), QKeySequence::Paste,
-        [](ExplorationContentController& c) { c.items().pasteElement(); });
+        [id](ExplorationItemEdits& c) { c.copyElement(id); });
+    add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Paste"), items.canPasteElement(), QKeySequence::Paste,
+        [](ExplorationItemEdits& c) { c.pasteElement(); });
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("ExplorationItemContextMenu", "Delete"), canDelete, {},
-        [id](ExplorationContentController& c) { c.items().deleteElement(id); });
+        [id](ExplorationItemEdits& c) { c.deleteElement(id); });
     return menu;
 }
 

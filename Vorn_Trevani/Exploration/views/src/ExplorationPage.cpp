@@ -564,7 +564,7 @@ void ExplorationPage::wireStructureOutline()
     connect(m_structure, &ExplorationStructureView::reorderRequested, &items,
         [this](const std::vector<std::string>& order) { m_controller->items().reorderElements(order, tr("Reorder")); });
     m_structure->setContextMenuProvider(
-        [this](const std::string& id) { return makeItemContextMenu(*m_controller, id, m_structure); });
+        [this](const std::string& id) { return makeItemContextMenu(m_controller->items(), m_controller->chartCommit(), id, m_structure); });
     m_structure->setPasteAvailability([this] { return m_controller->items().canPasteElement(); });
     connect(m_controller, &ExplorationContentController::liveChartChanged, this, [this] {
         reloadStructure();
@@ -591,7 +591,7 @@ void ExplorationPage::wireEditingScope()
                 const auto target = m_commands->target();
                 if (!target)
                     return;
-                std::unique_ptr<QMenu> menu(makeItemContextMenu(*m_controller, *target, this));
+                std::unique_ptr<QMenu> menu(makeItemContextMenu(m_controller->items(), m_controller->chartCommit(), *target, this));
                 menu->exec(m_chartView->mapToGlobal(point.toPoint()));
             });
         else

@@ -607,7 +607,7 @@ TEST(ExplorationElementEdits, CopyAndPasteTwiceAddsTwoItemsAndAPictureOnce)
     EXPECT_EQ(first.as<ImageItem>()->assetId, assetId);
     EXPECT_EQ(assets->assets.size(), 1u);
 
-    std::unique_ptr<QMenu> menu(makeItemContextMenu(*tab.controller, "bar"));
+    std::unique_ptr<QMenu> menu(makeItemContextMenu(tab.controller->items(), tab.controller->chartCommit(), "bar"));
     QStringList enabled;
     for (QAction* action : menu->actions())
         if (!action->isSeparator() && action->isEnabled())

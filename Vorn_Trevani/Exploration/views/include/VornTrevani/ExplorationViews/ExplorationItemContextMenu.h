@@ -2,7 +2,7 @@
 // The context menu of one chart element (from the structure outline or the
 // chart): Rename, Duplicate, Bring Forward, Send Backward, Copy, Paste and
 // Delete, each enabled when the menu is made by what the element allows,
-// each acting on the element through the tab's controller.
+// each acting on the element through the tab's item edits.
 //
 // Main thread only.
 
@@ -13,10 +13,12 @@ class QWidget;
 
 namespace vorn {
 
-class ExplorationContentController;
+class ExplorationChartCommit;
+class ExplorationItemEdits;
 
-// A new menu (the caller owns it); its actions hold the controller weakly.
-[[nodiscard]] QMenu* makeItemContextMenu(ExplorationContentController& controller, const std::string& elementId,
-    QWidget* parent = nullptr);
+// A new menu (the caller owns it), enabled by the commit's live chart; its
+// actions hold the item edits weakly.
+[[nodiscard]] QMenu* makeItemContextMenu(ExplorationItemEdits& items, const ExplorationChartCommit& commit,
+    const std::string& elementId, QWidget* parent = nullptr);
 
 } // namespace vorn
