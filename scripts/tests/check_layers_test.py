@@ -29,6 +29,13 @@ CLEAN_TREE = {
     "Vorn_Trevani/Window/views/src/Window.cpp": '#include "VornTrevani/TabsViews/TabStrip.h"\n',
     "Vorn_Trevani/Window/views/tests/WindowTests.cpp": '#include "VornTrevani/TestSupport/WidgetTest.h"\n',
     "build/Vorn_Trevani/generated.cpp": '#include <duckdb.h>\n',
+    # The chart tab's controller, included by the files that make it and by
+    # tests; its roles are given their parts.
+    "Vorn_Trevani/Exploration/views/src/ExplorationPage.cpp":
+        '#include "VornTrevani/ExplorationViews/ExplorationContentController.h"\n',
+    "Vorn_Trevani/Exploration/views/src/ExplorationItemEdits.cpp": "",
+    "Vorn_Trevani/Exploration/views/tests/ControllerTests.cpp":
+        '#include "VornTrevani/ExplorationViews/ExplorationContentController.h"\n',
     # A feature's tests reach its private headers; Assets links Qt GUI (and
     # so do its tests); views include widgets.
     "Vorn_Trevani/Tabs/src/TabsPrivate.h": "",
@@ -139,6 +146,9 @@ PLANTED = [
     ("a chart specification folder including a higher one", "chart-spec/include/ChartSpec/Values/Color.h",
      '#include "ChartSpec/Items/MarkStyle.h"\n',
      "chart-spec/include/ChartSpec/Values/Color.h:1: chart-spec/Values includes chart-spec/Items, a higher folder"),
+    ("a chart tab role including the tab's controller", "Vorn_Trevani/Exploration/views/src/ExplorationItemEdits.cpp",
+     '#include "VornTrevani/ExplorationViews/ExplorationContentController.h"\n',
+     "which only src/ChartPictureRenderer.cpp, src/ExplorationContentController.cpp, src/ExplorationPage.cpp of its folder may"),
     ("an engine folder the order does not name", "CVornCore/src/Gadgets/Gadget.cpp", '#include "Support/Text.h"\n',
      "CVornCore/Gadgets is a folder the order of CVornCore does not name"),
 ]
