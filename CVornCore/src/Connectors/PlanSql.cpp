@@ -102,6 +102,11 @@ std::string PlanSqlDialect::partValue(const CAnyDBValue&)
     throw EngineFailure(errorcode::internalError, "A plan compares a date part this service does not state");
 }
 
+std::string PlanSqlDialect::sortKey(const RemoteSortKey& key)
+{
+    return operand(key.column) + (key.descending ? " DESC" : " ASC") + " NULLS LAST";
+}
+
 std::string PlanSqlDialect::aggregate(const RemoteAggregate& aggregate)
 {
     switch (aggregate.function) {
@@ -134,8 +139,7 @@ std::string planOrderSql(const RemotePlan& plan, PlanSqlDialect& dialect)
     }
     std::string out;
     for (const RemoteSortKey& key : plan.order)
-        out += (out.empty() ? " ORDER BY " : ", ") + dialect.operand(key.column) + (key.descending ? " DESC" : " ASC")
-            + " NULLS LAST";
+        out += (out.empty() ? " ORDER BY " : ", ") + dialect.sortKey(key);
     return out;
 }
 

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] virtual std::string partValue(const CAnyDBValue& value);
     // An aggregate of a grouping, of the type RemotePlan.h gives it.
     [[nodiscard]] virtual std::string aggregate(const RemoteAggregate& aggregate);
+    // A sort key as its ORDER BY items, NULL cells last in either direction
+    // as in DuckDB (the default: the operand, ASC or DESC, NULLS LAST).
+    [[nodiscard]] virtual std::string sortKey(const RemoteSortKey& key);
 };
 
 // " WHERE (…) AND (…)", or empty for a plan without conditions.

@@ -57,7 +57,18 @@ protected:
         server.execute("CREATE TABLE shop.computed (id Int32, name Nullable(String), n Nullable(Int64), day Nullable(Date),"
                        " f Nullable(Float64)) ENGINE = MergeTree ORDER BY id");
         server.execute(std::string("INSERT INTO shop.computed VALUES ") + computedRowsClickHouse);
+        server.execute("CREATE TABLE shop.floats (id Int32, f Nullable(Float64), g Float32) ENGINE = MergeTree ORDER BY id");
+        server.execute(std::string("INSERT INTO shop.floats VALUES ") + floatRowsClickHouse);
     }
+
+    // The rows of shop.floats: NaN, NULL, both infinities, -0 beside 0, ties.
+    static constexpr const char* floatRowsClickHouse = "(1, 1.5, 1.5), (2, nan, nan), (3, NULL, inf), (4, -inf, -inf),"
+        " (5, -0.0, -0.0), (6, 0.0, 0.0), (7, 1.5, 1.5), (8, inf, nan), (9, nan, -0.0), (10, NULL, 2.0),"
+        " (11, -2.5, inf), (12, 0.0, -1.0)";
+    static constexpr const char* floatRowsDuckDB = "SELECT id, f::DOUBLE AS f, g::FLOAT AS g FROM (VALUES"
+        " (1, '1.5', '1.5'), (2, 'NaN', 'NaN'), (3, NULL, 'inf'), (4, '-inf', '-inf'), (5, '-0.0', '-0.0'), (6, '0', '0'),"
+        " (7, '1.5', '1.5'), (8, 'inf', 'NaN'), (9, 'NaN', '-0.0'), (10, NULL, '2'), (11, '-2.5', 'inf'), (12, '0', '-1')"
+        ") AS t(id, f, g)";
 
     void SetUp() override
     {
@@ -85,6 +96,33 @@ TEST_F(ClickHouse, StepsTheServerComputesGiveWhatDuckDBGives)
     expectComputedAsDuckDB(
         engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("computed", std::move(steps)); }, credentials(),
         [&] { return server().logText(); }, "`shop`.`computed`", &ComputedStepCase::clickhouse);
+}
+
+// The server sorts floats in DuckDB's order: NaN the greatest, NULL last
+// in either direction, -0 equal to 0.
+TEST_F(ClickHouse, FloatSortsGiveDuckDBsOrder)
+{
+    const PrivateFolder folder("vorn-floats");
+    const std::string file = folder.file("floats.parquet");
+    writeComputedRows(file, floatRowsDuckDB);
+    const auto desc = CSortOrder::descending;
+    const auto asc = CSortOrder::ascending;
+    const std::vector<std::pair<const char*, std::vector<CSortDescriptor>>> cases = {
+        {"DoubleDescending", {{"f", desc}, {"id", asc}}},
+        {"DoubleDescendingTiesReversed", {{"f", desc}, {"id", desc}}},
+        {"DoubleAscending", {{"f", asc}, {"id", desc}}},
+        {"FloatDescending", {{"g", desc}, {"id", desc}}},
+        {"FloatAscending", {{"g", asc}, {"id", asc}}},
+        {"TwoFloatKeysDescending", {{"g", desc}, {"f", desc}, {"id", asc}}},
+    };
+    for (const auto& [name, keys] : cases) {
+        SCOPED_TRACE(name);
+        const std::vector<CAnyTransform> steps = {CAnyTransform(CSortTransform(keys))};
+        const size_t before = occurrences(server().logText(), "FROM `shop`.`floats` ORDER BY");
+        EXPECT_EQ(preview(engine, *remoteFrame("floats", steps), credentials()),
+            preview(engine, *localFrame(file, steps, frameIdB), {}));
+        EXPECT_GT(occurrences(server().logText(), "FROM `shop`.`floats` ORDER BY"), before);
+    }
 }
 
 TEST_F(ClickHouse, TypesNullsAndUtf8ArriveAsTheirDuckDBTypes)
@@ -202,7 +240,7 @@ TEST_F(ClickHouse, CatalogListsTablesWithTheirSizesInOrder)
         }
     }
     EXPECT_EQ(listed,
-        (std::vector<std::string>{"big|BASE TABLE|MergeTree", "computed|BASE TABLE|MergeTree", "endless|VIEW|View", "odd `name`; DROP|BASE TABLE|MergeTree",
+        (std::vector<std::string>{"big|BASE TABLE|MergeTree", "computed|BASE TABLE|MergeTree", "endless|VIEW|View", "floats|BASE TABLE|MergeTree", "odd `name`; DROP|BASE TABLE|MergeTree",
             "people|BASE TABLE|MergeTree", "types|BASE TABLE|MergeTree"}));
     // Every name the listing gives reads back as a frame, however it is spelled.
     EXPECT_EQ(preview(engine, *remoteFrame("odd `name`; DROP"), credentials()), (Table{{"col `1`"}, {{"7"}}}));

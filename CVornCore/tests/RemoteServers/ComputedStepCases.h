@@ -124,7 +124,7 @@ inline std::vector<ComputedStepCase> computedStepCases()
         {"ADateBeforeNineteenSeventy", {filter({rule("day", 2, {date(in1960)})})}, true, false, true},
         {"TextSortsByItsBytesNullsLast", {sort({{"name", CSortOrder::ascending}, {"id", CSortOrder::ascending}})}, true, true, true},
         {"DescendingPutsNullsLastToo", {sort({{"n", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, true, true},
-        {"ADoubleSortsNaNFirstDescending", {sort({{"f", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, false, false},
+        {"ADoubleSortsNaNFirstDescending", {sort({{"f", CSortOrder::descending}, {"id", CSortOrder::ascending}})}, true, true, false},
         {"ADoubleSortsNaNLastAscending", {sort({{"f", CSortOrder::ascending}, {"id", CSortOrder::descending}})}, true, true, false},
         {"FilterAfterSort", {sort({{"id", CSortOrder::descending}}), filter({rule("n", 5, {integer(0)})})}, true, true, true},
         // The run goes on past steps that keep each row where it is; a

@@ -13,8 +13,9 @@ namespace {
 
 std::string userFacingName(const RemoteTableName& name) { return name.database + "." + name.table; }
 
-// `floating`: only an ascending sort key (values, NaN, NULL there as in
-// DuckDB; descending, ClickHouse still puts NaN after the values).
+// `floating`: only a sort key. Ascending, ClickHouse orders values, NaN,
+// NULL, as DuckDB does; descending it still puts NaN after the values,
+// where DuckDB (NaN the greatest) puts it first: see ChPlanDialect::sortKey.
 enum class ChOperand { none, signedInteger, unsignedInteger, string, date, floating };
 
 ChOperand operandOf(const ChType& type)
@@ -108,6 +109,15 @@ public:
             return "toInt64(ifNull(uniqExact(" + operand(aggregate.column) + "), 0))";
         default: return PlanSqlDialect::aggregate(aggregate);
         }
+    }
+    // Descending on a float, NaN first by its own key: isNaN is 1 for NaN,
+    // 0 for a value and NULL for NULL (last with NULLS LAST), then the
+    // values from the greatest, NULL still last.
+    std::string sortKey(const RemoteSortKey& key) override
+    {
+        if (!key.descending || operandOf(m_types.at(key.column)) != ChOperand::floating)
+            return PlanSqlDialect::sortKey(key);
+        return "isNaN(" + operand(key.column) + ") DESC NULLS LAST, " + PlanSqlDialect::sortKey(key);
     }
 
 private:
@@ -367,12 +377,9 @@ bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& 
             if (!chConstant(kind, value))
                 return false;
     }
-    for (const RemoteSortKey& key : plan.order) {
-        const bool ascendingFloat = !key.descending && key.column < all.size()
-            && operandOf(all[key.column].type) == ChOperand::floating;
-        if (operand(key.column) == ChOperand::none && !ascendingFloat)
+    for (const RemoteSortKey& key : plan.order)
+        if (key.column >= all.size() || operandOf(all[key.column].type) == ChOperand::none)
             return false;
-    }
     if (!plan.grouping)
         return true;
     // Without keys ClickHouse answers one row even for no rows, with 0 for
