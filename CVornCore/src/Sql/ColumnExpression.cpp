@@ -12,7 +12,9 @@
 #include "CVornCore/Sql/SqlTokenizer.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 
 namespace cvorn::sqlcompile {
 
@@ -111,6 +113,48 @@ std::optional<std::vector<ColumnReference>> plainColumnReferences(const std::str
     return references;
 }
 
+// What DuckDB's parser found in an expression's text that passed every
+// check: long frames repeat one custom column in every cycle, and each check
+// is a parse of its own (a thousand steps spent most of their compile here).
+// Only texts that passed are kept, so a failing expression fails every time;
+// the text holds the step's input, so an expression over another input is
+// checked again. Shared by the compiles of every thread; cleared whole when
+// it holds more than a few megabytes of text.
+class CheckedExpressions {
+public:
+    [[nodiscard]] std::optional<std::optional<std::vector<ColumnReference>>> find(const std::string& select)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_checked.find(select);
+        if (it == m_checked.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    void store(const std::string& select, std::optional<std::vector<ColumnReference>> references)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_bytes + select.size() > maxBytes) {
+            m_checked.clear();
+            m_bytes = 0;
+        }
+        if (m_checked.emplace(select, std::move(references)).second)
+            m_bytes += select.size();
+    }
+
+private:
+    static constexpr size_t maxBytes = 4 << 20;
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::optional<std::vector<ColumnReference>>> m_checked;
+    size_t m_bytes = 0;
+};
+
+CheckedExpressions& checkedExpressions()
+{
+    static CheckedExpressions checked;
+    return checked;
+}
+
 } // namespace
 
 std::string columnExpressionSql(const std::string& expression, const std::vector<std::string>& inputColumns,
@@ -133,17 +177,25 @@ std::string columnExpressionSql(const std::string& expression, const std::vector
     // their square).
     const std::string uncommented = withoutBlockComments(expression, scanSql(expression));
     std::string sql = "(" + aggregatesOverAllRows(uncommented, input).text + "\n)";
+    const std::string select = "SELECT " + sql;
+    if (auto known = checkedExpressions().find(select)) {
+        if (references)
+            *references = std::move(*known);
+        return sql;
+    }
     try {
-        const DuckExtractedStatements statements(connection, "SELECT " + sql);
+        const DuckExtractedStatements statements(connection, select);
         if (statements.count() != 1)
             invalidExpression("The expression must be a single expression", expression);
     } catch (const EngineError& error) {
         invalidExpression(error.what(), expression);
     }
     // A subquery in the expression reaches the table functions too.
-    const nlohmann::json parsed = refuseSideEffectCalls("SELECT " + sql, connection);
+    const nlohmann::json parsed = refuseSideEffectCalls(select, connection);
+    std::optional<std::vector<ColumnReference>> found = plainColumnReferences(sql, parsed);
+    checkedExpressions().store(select, found);
     if (references)
-        *references = plainColumnReferences(sql, parsed);
+        *references = std::move(found);
     return sql;
 }
 

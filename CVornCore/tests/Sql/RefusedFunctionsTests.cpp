@@ -258,6 +258,28 @@ TEST_F(RefusedCallsInText, WhatOnlyLooksLikeARefusedCallRuns)
     }
 }
 
+// A custom column's text is checked once and remembered only when it passed:
+// the same refused text fails at every compile, a passing one compiles every
+// time beside it, and a frame repeating one expression in every cycle
+// compiles each of them.
+TEST_F(RefusedCallsInText, ACustomColumnsCheckIsRememberedOnlyWhenItPassed)
+{
+    const std::string refused = "(SELECT count(*) FROM (SELECT * FROM enable_logging(level = 'trace')))";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(compileFailure(*customColumn(refused)).code(), errorcode::queryRefusedFunction);
+        EXPECT_NO_THROW((void)FrameQueryCompiler(*m_connection).compile(*customColumn("age + 1")));
+        EXPECT_EQ(compileFailure(*customColumn("age +")).code(), errorcode::queryInvalidExpression);
+    }
+    std::vector<CAnyTransform> cycles;
+    for (int i = 0; i < 50; ++i)
+        cycles.emplace_back(CCustomColumnTransform("c" + std::to_string(i), CCastableType(), "age * 2", {}, std::nullopt));
+    cycles.emplace_back(CCustomColumnTransform("last", CCastableType(), refused, {}, std::nullopt));
+    EXPECT_EQ(compileFailure(*localFrame(path("people.parquet"), cycles, frameIdB)).code(),
+        errorcode::queryRefusedFunction)
+        << "the fiftieth repeat passes from memory; the refused column after them is still checked";
+}
+
 // The call that ended the application: logging turned on, with a file
 // storage, by a user query. The preview fails with the refusal, nothing is
 // logged or written, and the engine's databases close as usual.
