@@ -261,6 +261,13 @@ bool ComposedSelect::takeBackValuesOf(const std::string& condition)
 
 bool ComposedSelect::addRowWise(const RowWiseStep& step)
 {
+    // A cast of a column this run has just cast to the same type: its value
+    // is already of that type (a column cast in every cycle of a long frame
+    // would otherwise nest one cast per cycle).
+    if (!step.castTarget.empty() && step.condition.empty()) {
+        if (const auto column = columnNamed(step.column); column && m_columns[*column].castTarget == step.castTarget)
+            return true;
+    }
     std::optional<std::string> condition;
     if (!step.condition.empty() && !(condition = overInput(step.condition)))
         return false;
@@ -304,6 +311,7 @@ bool ComposedSelect::addRowWise(const RowWiseStep& step)
         column.input = std::nullopt;
         column.userText = false;
         column.conditions = expressionConditions;
+        column.castTarget = step.castTarget;
     }
     return true;
 }

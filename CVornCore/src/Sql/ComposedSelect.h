@@ -89,6 +89,9 @@ private:
         size_t conditions = 0;
         // ColumnNameHash of its name.
         size_t nameHash = 0;
+        // The type its expression last cast it to, while that cast is its
+        // value (TRY_CAST of a value of type T to T gives it back as it is).
+        std::string castTarget;
     };
 
     [[nodiscard]] bool addRowWise(const RowWiseStep& step);

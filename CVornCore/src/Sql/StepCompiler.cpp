@@ -269,7 +269,10 @@ std::string castTarget(const CCastableType& type)
 StepSql castStep(const CColumnCastTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
 {
     const std::string& column = requireColumn(input, step.column());
-    return replaceColumn(inputCte, input, column, "TRY_CAST(" + quoteIdentifier(column) + " AS " + castTarget(step.toType()) + ")");
+    const std::string target = castTarget(step.toType());
+    StepSql sql = replaceColumn(inputCte, input, column, "TRY_CAST(" + quoteIdentifier(column) + " AS " + target + ")");
+    sql.rowWise->castTarget = target;
+    return sql;
 }
 
 // ----- row steps -----

@@ -26,6 +26,9 @@ struct RowWiseStep {
     // texts name the input columns as quoteIdentifier does, and no other
     // quoted names.
     std::string condition;
+    // For a cast, its target type as written in the expression: a cast of a
+    // column its run has just cast to that type changes nothing.
+    std::string castTarget;
 };
 
 // One column of a step that rebuilds its input's column list (a rename,

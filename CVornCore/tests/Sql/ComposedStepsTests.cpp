@@ -517,6 +517,40 @@ TEST_F(ComposedUserText, IsWrittenOnce)
     EXPECT_EQ(occurrences(sql, "random()"), 1u) << sql;
 }
 
+// A cast of a column its run has just cast to the same type is left out: a
+// long frame casting a column in every cycle wrote one cast inside the other
+// for each cycle. Another type, or a value step between, keeps each cast, and
+// the rows and types are the steps' one after the other either way.
+TEST_F(ComposedUserText, ACastToTheTypeJustCastToIsWrittenOnce)
+{
+    const std::string file = write("t.parquet", "SELECT * FROM (VALUES ('1', 2.5), ('x', 3.5), (NULL, 7.25)) AS t(a, d)");
+    const auto replaced = [] { return CAnyTransform(CReplaceValuesTransform("a", {{num(1), num(5)}}, {})); };
+    struct Case {
+        const char* name;
+        std::vector<CAnyTransform> steps;
+        size_t casts;
+    };
+    const std::vector<Case> cases = {
+        {"the same type three times", {cast("a", CCastableTypeId::INTEGER), cast("a", CCastableTypeId::INTEGER),
+             cast("a", CCastableTypeId::INTEGER)}, 1},
+        {"renamed between", {cast("a", CCastableTypeId::INTEGER), renamed("a", "b"), cast("b", CCastableTypeId::INTEGER)}, 1},
+        {"another type between", {cast("a", CCastableTypeId::INTEGER), cast("a", CCastableTypeId::STRING),
+             cast("a", CCastableTypeId::INTEGER)}, 3},
+        // The value step reads the first cast twice (CASE WHEN … ELSE …).
+        {"a value step between", {cast("a", CCastableTypeId::INTEGER), replaced(), cast("a", CCastableTypeId::INTEGER)}, 3},
+        {"a narrowing then a widening", {cast("d", CCastableTypeId::INTEGER), cast("d", CCastableTypeId::DOUBLE),
+             cast("d", CCastableTypeId::DOUBLE)}, 2},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::string sql;
+        const Outcome composed = outcomeOf(*localFrame(file, testCase.steps), &sql);
+        EXPECT_TRUE(composed.failure.empty()) << composed.failure;
+        EXPECT_EQ(composed, outcomeOf(stepByStep(file, testCase.steps))) << sql;
+        EXPECT_EQ(occurrences(sql, "TRY_CAST("), testCase.casts) << sql;
+    }
+}
+
 // Copying an expression copies its AND and OR conditions: a wide frame of
 // value steps with subsets and rules, which prepares step by step, must not
 // be refused for the conditions folding multiplied.
