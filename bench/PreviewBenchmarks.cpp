@@ -563,8 +563,10 @@ void checkSameRows(const vorn::PreviewEngine& engine, const BareDuckDB& duck, co
     if (!checkingSides)
         return;
     const auto ours = engine.getPreview(*frame, vorn::ExternalCredentials(), limit);
-    // A plan of every row has the same first rows, and more.
-    const uint64_t theirs = std::min<uint64_t>(duck.run(sql), uint64_t(limit));
+    // A plan of every row has the same first rows, and more: only the first
+    // `limit` are fetched (a filter keeping half of 100 million rows, or a
+    // union of two such, would otherwise be held whole to be counted).
+    const uint64_t theirs = duck.run("SELECT * FROM (" + sql + ") LIMIT " + std::to_string(limit));
     if (uint64_t(ours->nRows()) != theirs)
         throw std::runtime_error(what + ": the two sides disagree: " + std::to_string(ours->nRows()) + " rows against "
             + std::to_string(theirs));
