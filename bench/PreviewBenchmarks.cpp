@@ -1047,7 +1047,8 @@ int main(int argc, char** argv)
     bool aloneOurs = true;
     int aloneRuns = 15;
     // --busy-threads[=n]: n threads (half the cores by default) keep cores
-    // busy beside every case, in the processes of the runs alone too.
+    // busy beside every case. The runs alone share this process's load: a
+    // load of their own beside it would double it.
     int busyThreads = 0;
     std::vector<char*> args;
     try {
@@ -1166,15 +1167,14 @@ int main(int argc, char** argv)
             registerAnalysisBenchmarks(benches.back()->data, *benches.back()->engine->engine, *benches.back()->duck, false);
             return runAlone(alone, aloneOurs, aloneRuns);
         }
-        setAloneRunner([rowsArgument, busyThreads](const std::string& name, bool ours) {
+        setAloneRunner([rowsArgument](const std::string& name, bool ours) {
             // Only the case's own data set ("…/10M", "…/100k"), or all of them.
             std::string rows = rowsArgument;
             const size_t slash = name.rfind('/');
             if (slash != std::string::npos && parseRowCount(std::string_view(name).substr(slash + 1)))
                 rows = "--rows=" + name.substr(slash + 1);
             const std::string text = outputOf(fs::read_symlink("/proc/self/exe").string(),
-                {rows, "--alone=" + name, std::string("--side=") + (ours ? "ours" : "theirs"), "--runs=15",
-                    "--busy-threads=" + std::to_string(busyThreads)});
+                {rows, "--alone=" + name, std::string("--side=") + (ours ? "ours" : "theirs"), "--runs=15"});
             std::vector<double> times;
             const size_t start = text.find("ms=");
             if (start == std::string::npos)
