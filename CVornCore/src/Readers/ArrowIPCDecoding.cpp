@@ -11,6 +11,7 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -215,7 +216,12 @@ private:
         return target;
     }
 
-    const void* validity(const BufferView& view, int64_t length, int64_t nulls, const std::string& name)
+    // The column's validity bitmap, with `nulls` the nulls it holds where
+    // the file said none: DuckDB reads the bitmap only where the count
+    // says there are nulls, so a bitmap with nulls behind a count of none
+    // would pass the checks here row by row (which skip null rows) and hand
+    // DuckDB values it then reads as set.
+    const void* validity(const BufferView& view, int64_t length, int64_t& nulls, const std::string& name)
     {
         if (!view.data) {
             if (nulls != 0)
@@ -224,7 +230,20 @@ private:
         }
         if (view.size < bitmapBytes(length))
             malformed("the validity bitmap of column \"" + name + "\" is too short");
+        if (nulls == 0)
+            nulls = unsetBits(view.data, length);
         return view.data;
+    }
+
+    static int64_t unsetBits(const void* bitmap, int64_t length)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(bitmap);
+        int64_t set = 0;
+        for (int64_t i = 0; i < length / 8; ++i)
+            set += std::popcount(bytes[i]);
+        for (int64_t i = length / 8 * 8; i < length; ++i)
+            set += isValid(bitmap, i) ? 1 : 0;
+        return length - set;
     }
 
     // Checks the offsets of `length` rows; returns the last one.

@@ -37,6 +37,7 @@ std::vector<Seed> seeds()
             hostile::dictionaryIndices(bits, false, bits == 64 ? uint64_t(1) << 63 : allBits)});
         out.push_back({"dictionary-index-s" + width + "-negative.arrows", hostile::dictionaryIndices(bits, true, allBits)});
     }
+    out.push_back({"dictionary-index-null-behind-count-of-none.arrows", hostile::dictionaryIndices(32, true, allBits, true)});
     out.push_back({"footer-block-listed-1000-times.arrow", hostile::repeatedBlocks(1000)});
     out.push_back({"footer-blocks-overlapping.arrow", hostile::overlappingBlocks()});
     out.push_back({"schema-shared-fields.arrows", hostile::sharedFields(hostile::sharedStruct(10, 16), 16)});

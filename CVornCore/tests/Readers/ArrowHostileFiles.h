@@ -24,14 +24,16 @@ inline std::string lowBytes(uint64_t value, int32_t bits)
 
 // A column "d" coded by the dictionary of the texts "a" and "b", its indices
 // of `bits` bits (signed or not) 1 and then `index`.
-inline std::string dictionaryIndices(int32_t bits, bool isSigned, uint64_t index)
+// With `secondNull`, the second row is null by the bitmap, though the
+// batch's count of nulls says none.
+inline std::string dictionaryIndices(int32_t bits, bool isSigned, uint64_t index, bool secondNull = false)
 {
     Field coded = text("d");
     coded.dictionary = 0;
     coded.indexBits = bits;
     coded.indexSigned = isSigned;
     return stream({schema({coded}), dictionaryBatch(0, Batch{2, {{2, 0}}, {"", bytes(std::vector<int32_t>{0, 1, 2}), "ab"}}),
-        recordBatch(Batch{2, {{2, 0}}, {"", lowBytes(1, bits) + lowBytes(index, bits)}})});
+        recordBatch(Batch{2, {{2, 0}}, {secondNull ? ipc::bits({true, false}) : "", lowBytes(1, bits) + lowBytes(index, bits)}})});
 }
 
 // A file of one batch of an integer column "i" whose footer lists that

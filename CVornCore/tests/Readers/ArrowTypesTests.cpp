@@ -214,6 +214,15 @@ std::vector<TypeCase> typeCases()
                     bigEndian(std::vector<int32_t>{3723000, 0})}})}),
         Table{{"i", "s", "d", "f", "t"}, {{"1", "a", "1.50", "1.5", "01:02:03"}, {"-258", "bc", "-0.01", "-0.25", "00:00:00"}}},
         {"INTEGER", "VARCHAR", "DECIMAL(5,2)", "DOUBLE", "TIME"}});
+    // A null the bitmap shows behind a count of none, holding what no set
+    // value may (an index past the dictionary, text that is no UTF-8): a
+    // null, as the bitmap says.
+    cases.push_back({"NullBehindACountOfNoneInADictionary",
+        cvorn::testing::hostile::dictionaryIndices(32, true, std::numeric_limits<uint64_t>::max(), true),
+        Table{{"d"}, {{"b"}, {"NULL"}}}, {"VARCHAR"}});
+    cases.push_back({"NullBehindACountOfNoneInText",
+        oneColumn(text("s"), {{3, 0}}, {bits(middleNull), bytes(std::vector<int32_t>{0, 1, 3, 4}), std::string("a\xff\xfe") + "b"}),
+        Table{{"s"}, {{"a"}, {"NULL"}, {"b"}}}, {"VARCHAR"}});
     return cases;
 }
 
