@@ -289,6 +289,10 @@ bool ComposedSelect::addRowWise(const RowWiseStep& step)
         if (!m_columns[*replaced].input && !read[*replaced])
             return false;
     }
+    // The new expression holds those of the columns it reads.
+    bool holdsRefusable = replaced && step.takesTextOnly && !m_columns[*replaced].text;
+    for (size_t k = 0; k < read.size() && !holdsRefusable; ++k)
+        holdsRefusable = read[k] && m_columns[k].mayRefuseItsInput;
     // Each copy of a column's expression repeats its conditions, which the
     // steps one after the other hold once: the run may not hold more than
     // they would, or a frame that prepared step by step could be refused.
@@ -312,6 +316,8 @@ bool ComposedSelect::addRowWise(const RowWiseStep& step)
         column.userText = false;
         column.conditions = expressionConditions;
         column.castTarget = step.castTarget;
+        column.text = step.takesTextOnly;
+        column.mayRefuseItsInput = holdsRefusable;
     }
     return true;
 }
@@ -432,14 +438,18 @@ bool ComposedSelect::addProjection(const std::vector<ProjectedColumn>& projectio
     // A column dropped here takes its expression out of the query, and the
     // parameters only it holds would be left unbound: it may go where
     // another kept expression or a condition reads each of them (a value
-    // step's column read by a new column), or where it holds none. A user's
-    // expression in a run gives one value per row (set-returning ones keep a
-    // SELECT of their own), so dropping it changes no row; DuckDB drops a
-    // column nothing reads from the steps' own SELECTs as well.
+    // step's column read by a new column), or where it holds none. A text
+    // step's expression DuckDB may refuse as it binds it stays, ending the
+    // run: the steps' own SELECTs bind every column before DuckDB drops
+    // those nothing reads, and so fail. Otherwise dropping it changes no row
+    // (a user's expression in a run gives one value per row; set-returning
+    // ones keep a SELECT of their own).
     std::optional<std::set<size_t>> kept;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (copies[i] != 0 || m_columns[i].input)
             continue;
+        if (m_columns[i].mayRefuseItsInput)
+            return false;
         if (!kept) {
             kept.emplace();
             for (size_t k = 0; k < m_columns.size(); ++k)

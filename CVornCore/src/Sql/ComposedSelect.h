@@ -92,6 +92,13 @@ private:
         // The type its expression last cast it to, while that cast is its
         // value (TRY_CAST of a value of type T to T gives it back as it is).
         std::string castTarget;
+        // Its value is text: a text step's result.
+        bool text = false;
+        // Its expression holds a text step's over a value that may be no
+        // text, which DuckDB refuses as it binds the query, read or not:
+        // the steps' own SELECTs bind it, so it leaves the query only with
+        // its run.
+        bool mayRefuseItsInput = false;
     };
 
     [[nodiscard]] bool addRowWise(const RowWiseStep& step);

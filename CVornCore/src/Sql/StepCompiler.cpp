@@ -163,7 +163,9 @@ StepSql textStep(const CTextTransform& step, const std::string& inputCte, const 
         subset.emplace_back(value);
     const std::string condition = conjunction({subset.empty() ? std::string() : inValuesCondition(quoted, subset, parameters),
         rulesCondition(step.filterRules(), input, parameters)});
-    return replaceColumn(inputCte, input, column, caseWhen(condition, rewritten, quoted));
+    StepSql sql = replaceColumn(inputCte, input, column, caseWhen(condition, rewritten, quoted));
+    sql.rowWise->takesTextOnly = true;
+    return sql;
 }
 
 // ----- value steps -----

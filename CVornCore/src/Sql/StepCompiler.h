@@ -29,6 +29,9 @@ struct RowWiseStep {
     // For a cast, its target type as written in the expression: a cast of a
     // column its run has just cast to that type changes nothing.
     std::string castTarget;
+    // The expression's functions take text only: over a column of another
+    // type DuckDB refuses the query as it binds it, read or not.
+    bool takesTextOnly = false;
 };
 
 // One column of a step that rebuilds its input's column list (a rename,

@@ -348,6 +348,10 @@ std::vector<FailingCase> failingCases()
 {
     return {
         {"TextStepOnANumberThenGrouped", {text("N"), CAnyTransform(CGroupByTransform({"a"}, {}, {}))}},
+        {"TextStepOnANumberThenDeleted", {text("N"), CAnyTransform(CDeleteColumnsTransform({"N"}))}},
+        {"TextStepOnANumberThenKeptOut", {text("N"), CAnyTransform(CKeepColumnsTransform({"a"}))}},
+        {"TextStepOnANumberReadByANewColumnThenDeleted",
+            {text("N"), custom("u", "N"), CAnyTransform(CDeleteColumnsTransform({"u", "N"}))}},
         {"TextStepAfterACastThenGrouped",
             {text("q\"x"), cast("q\"x", CCastableTypeId::BIGINT), CAnyTransform(CLowercaseTransform("q\"x", {}, {})),
                 CAnyTransform(CGroupByTransform({"a"}, {}, {}))}},
