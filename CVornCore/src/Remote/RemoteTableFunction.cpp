@@ -25,8 +25,9 @@ struct BindData {
 };
 
 // A split scan reads at most this many parts at once: one a core, and no
-// more than eight connections to the server for one scan (a server's
-// default allows a hundred, shared by every user).
+// more than eight connections to the server for one scan, beside the one
+// the table's binding keeps open (a server's default allows a hundred,
+// shared by every user).
 size_t splitBudget()
 {
     constexpr size_t connectionBudget = 8;

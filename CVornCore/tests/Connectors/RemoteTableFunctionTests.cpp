@@ -14,6 +14,8 @@
 #include "CVornCore/Records/CRenameColumnTransform.h"
 #include "CVornCore/Records/CSortTransform.h"
 
+#include <thread>
+
 using namespace cvorn;
 using namespace cvorn::testing;
 
@@ -192,6 +194,8 @@ TEST_F(RemoteTableFunction, TheServicesFailureIsKeptForTheRequestToReport)
 // scan's failure.
 TEST_F(RemoteTableFunction, AScanInPartsDeliversEveryRowOnceOrFailsAsItsPartFailed)
 {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
     auto table = std::make_shared<FakeTable>(*ordersTable(50000));
     table->parts = 4;
     attach(table);
@@ -205,7 +209,7 @@ TEST_F(RemoteTableFunction, AScanInPartsDeliversEveryRowOnceOrFailsAsItsPartFail
     (void)run({CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
     EXPECT_EQ(m_log->splitScans, 1);
 
-    table->failingPart = 2;
+    table->failingPart = 1; // there whatever the number of parts
     EXPECT_THROW((void)run(totals), EngineFailure);
     const auto failure = m_tables->failure();
     ASSERT_TRUE(failure.has_value());

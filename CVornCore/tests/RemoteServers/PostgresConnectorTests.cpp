@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 using namespace cvorn;
 using namespace cvorn::testing;
@@ -486,6 +487,8 @@ TEST_F(Postgres, ASplitScanReadsEveryRowOnceInOneSnapshot)
 // of the table, which is read whole.
 TEST_F(Postgres, OnlyAnOrderFreeFrameReadsALargeTableInParts)
 {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
     createSpreadTable();
     // The server takes the filter; DuckDB averages.
     const auto grouped = [&](const std::string& table, std::vector<std::string> keys = {"grp"}) {
@@ -523,6 +526,8 @@ TEST_F(Postgres, OnlyAnOrderFreeFrameReadsALargeTableInParts)
 // A cancel stops every part's query and closes its connection.
 TEST_F(Postgres, CancellingASplitScanStopsEveryPart)
 {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
     createSpreadTable();
     // Each row costs DuckDB a while: the parts' copies wait on it.
     const auto frame = remoteFrame("spread",
