@@ -1,18 +1,12 @@
 #include "VornTrevani/Exploration/ExplorationElementCommands.h"
 
 #include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ChartItemKeyCommand.h"
 
 #include <variant>
 
 namespace vorn {
-
-namespace {
-
-// The chart's backdrop: selectable for its panel, no element to edit.
-constexpr std::string_view backgroundId = "__background__";
-
-} // namespace
 
 ExplorationElementCommands::ExplorationElementCommands(ExplorationElementSelection& selection,
     std::function<const std::optional<chart::Chart>&()> liveChart, std::function<bool()> isEditing, Targets targets)
@@ -26,7 +20,8 @@ ExplorationElementCommands::ExplorationElementCommands(ExplorationElementSelecti
 std::optional<std::string> ExplorationElementCommands::target() const
 {
     const auto& current = m_selection.current();
-    if (!m_isEditing() || !current || current->id == backgroundId)
+    // The chart's backdrop is selectable for its panel, but no element to edit.
+    if (!m_isEditing() || !current || current->id == backgroundElementId)
         return std::nullopt;
     return current->id;
 }
@@ -44,7 +39,7 @@ bool ExplorationElementCommands::canPerform(ElementCommand command) const
 
 void ExplorationElementCommands::perform(ElementCommand command)
 {
-    performOn(command, command == ElementCommand::paste ? std::nullopt : target());
+    performOn(command, target());
 }
 
 void ExplorationElementCommands::performOn(ElementCommand command, const std::optional<std::string>& id)
@@ -78,8 +73,7 @@ bool ExplorationElementCommands::handleKey(int key, Qt::KeyboardModifiers modifi
     if (tool == ChartToolKey::escape) {
         if (!m_selection.current())
             return false;
-        m_selection.clearElementSelection();
-        m_targets.deselectPage();
+        m_selection.endSelection();
         return true;
     }
     const auto id = target();

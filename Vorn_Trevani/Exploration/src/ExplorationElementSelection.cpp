@@ -43,6 +43,12 @@ void ExplorationElementSelection::clearElementSelection()
         m_sinks.selectInOutline(std::nullopt);
 }
 
+void ExplorationElementSelection::endSelection()
+{
+    clearElementSelection();
+    call(m_sinks.deselectPage);
+}
+
 void ExplorationElementSelection::refreshInspector()
 {
     if (m_current)
@@ -101,8 +107,7 @@ void ExplorationElementSelection::outlineDidSelect(const std::optional<std::stri
         highlight(parent);
     };
     if (!id) {
-        clearElementSelection();
-        call(m_sinks.deselectPage);
+        endSelection();
         return;
     }
     const auto& live = m_liveChart ? m_liveChart() : noChart;

@@ -23,9 +23,16 @@ struct Tab {
     bool clipboardFull = false;
     bool textTool = false;
     std::vector<std::string> edits;
-    ExplorationElementSelection selection {[this]() -> const std::optional<chart::Chart>& { return chart; }, {}};
+    ExplorationElementSelection selection {[this]() -> const std::optional<chart::Chart>& { return chart; }, sinks()};
     ExplorationElementCommands commands {selection, [this]() -> const std::optional<chart::Chart>& { return chart; },
         [this] { return editing; }, targets()};
+
+    ExplorationElementSelection::Sinks sinks()
+    {
+        ExplorationElementSelection::Sinks s;
+        s.deselectPage = [this] { edits.push_back("deselect page"); };
+        return s;
+    }
 
     ExplorationElementCommands::Targets targets()
     {
@@ -38,7 +45,6 @@ struct Tab {
         };
         t.paste = [this] { edits.push_back("paste"); };
         t.canPaste = [this] { return clipboardFull; };
-        t.deselectPage = [this] { edits.push_back("deselect page"); };
         t.activateTextTool = [this] {
             edits.push_back("text tool on");
             return true;

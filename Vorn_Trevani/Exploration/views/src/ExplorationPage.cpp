@@ -542,7 +542,6 @@ void ExplorationPage::makeElementSelection()
     targets.nudge = [this](const std::string& id, double dx, double dy) { m_controller->items().nudgeElement(id, dx, dy); };
     targets.paste = [this] { m_controller->items().pasteElement(); };
     targets.canPaste = [this] { return m_controller->items().canPasteElement(); };
-    targets.deselectPage = sinks.deselectPage;
     targets.activateTextTool = [this] { return m_controller->insertion().activateTextTool(); };
     targets.startAnnotation = [this](ExplorationElementKind kind) {
         return m_controller->insertion().startAnnotationPlacement(kind);
@@ -632,7 +631,7 @@ std::optional<ElementCommand> elementCommandOf(EditCommand command)
 
 bool ExplorationPage::respondsTo(EditCommand command) const
 {
-    return m_commands->isEditing() && elementCommandOf(command);
+    return m_controller->isEditingMode() && elementCommandOf(command);
 }
 
 bool ExplorationPage::canPerform(EditCommand command) const
@@ -714,11 +713,9 @@ void ExplorationPage::showShelves()
     m_toolbar->setChartCommandsEnabled(live.has_value());
     if (m_shelves) {
         const ExplorationChartLoading& loading = m_controller->loading();
-        const auto attributes = m_encodings->encodingAttributes();
         m_shelves->setDatasetFrameId(m_exploration->datasetFrameId());
         m_shelves->showPresentation(shelvesPresentation(loading.sourceColumnFacts(), loading.missingSourceColumns(),
-                                        m_controller->shelves().shownStates(), live, attributes),
-            m_controller->shelves().filterShelfEntries(), attributes);
+            m_controller->shelves().shownStates(), live, m_encodings->encodingAttributes()));
     }
     // The plot area the drops aim at is the drawn chart's.
     const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
@@ -732,7 +729,7 @@ void ExplorationPage::showColumns()
 
 EncodingChannelPopover* ExplorationPage::channelPopover() const
 {
-    return qobject_cast<EncodingChannelPopover*>(m_channelPopover.data());
+    return m_channelPopover.data();
 }
 
 void ExplorationPage::showChannelChoice(const EncodingChannelChoice& choice)

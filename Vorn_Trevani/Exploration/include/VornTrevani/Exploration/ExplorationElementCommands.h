@@ -35,8 +35,6 @@ public:
         std::function<void(const std::string& id, double deltaX, double deltaY)> nudge;
         std::function<void()> paste;
         std::function<bool()> canPaste;
-        // The page drops its own selection (after Escape).
-        std::function<void()> deselectPage;
         // The insertion's tools; the first two answer whether they started.
         std::function<bool()> activateTextTool;
         std::function<bool(ExplorationElementKind annotation)> startAnnotation;
@@ -47,7 +45,6 @@ public:
     ExplorationElementCommands(ExplorationElementSelection& selection,
         std::function<const std::optional<chart::Chart>&()> liveChart, std::function<bool()> isEditing, Targets targets);
 
-    [[nodiscard]] bool isEditing() const { return m_isEditing(); }
     // The element the Edit menu and the keys act on: the selection while the
     // elements are edited, unless it is the background or nothing.
     [[nodiscard]] std::optional<std::string> target() const;

@@ -54,6 +54,8 @@ public:
 
     void selectElement(const std::string& id, const std::string& type);
     void clearElementSelection();
+    // Nothing selected, on the page too (Escape, an outline without a row).
+    void endSelection();
     // The inspector shows the element again (after a change, an undo).
     void refreshInspector(const std::string& id, const std::string& type);
     void refreshInspector();

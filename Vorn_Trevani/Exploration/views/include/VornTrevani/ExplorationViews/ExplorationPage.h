@@ -208,7 +208,7 @@ private:
     std::unique_ptr<ExplorationElementCommands> m_commands;
     ExplorationContentController* m_controller = nullptr;
     ExplorationEncodingController* m_encodings = nullptr;
-    QPointer<QWidget> m_channelPopover;
+    QPointer<EncodingChannelPopover> m_channelPopover;
     bool m_shownOnce = false;
 };
 
