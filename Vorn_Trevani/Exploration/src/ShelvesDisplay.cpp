@@ -124,6 +124,8 @@ ShelvesPresentation shelvesPresentation(const SourceColumnFacts& source, std::se
         = lostShelfColumns(std::move(missingAtLoad), source, shown.shelfLayout, shown.filters, attributes);
     const auto typeOf = [&source](const std::string& name) { return source.typeOf(name); };
     presentation.shelves = shelvesDisplay(shown.shelfLayout, shown.aggregate, live, typeOf, presentation.missing);
+    presentation.filters = filterShelfEntries(shown.filters);
+    presentation.attributes = attributes;
     return presentation;
 }
 

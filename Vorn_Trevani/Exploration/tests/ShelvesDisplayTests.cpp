@@ -225,4 +225,7 @@ TEST(ShelvesDisplay, ThePresentationMarksLostColumnsOnTheSlotsAsOnTheFilters)
     EXPECT_FALSE(shownNow.shelves.axes.at(ExplorationShelfKey::bottom).isMissing);
     EXPECT_TRUE(shownNow.shelves.axes.at(ExplorationShelfKey::left).isMissing);
     EXPECT_EQ(shownNow.shelves.axes.at(ExplorationShelfKey::left).column, std::optional<std::string>("gone_axis"));
+    EXPECT_EQ(shownNow.filters, filterShelfEntries(shown.filters));
+    ASSERT_EQ(shownNow.filters.size(), 1u);
+    EXPECT_EQ(shownNow.attributes, attributes);
 }

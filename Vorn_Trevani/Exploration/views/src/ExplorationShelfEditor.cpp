@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Exploration/ColumnReplacement.h"
 #include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/Exploration/ExplorationFilterCommands.h"
 #include "VornTrevani/Exploration/InitialChart.h"
 #include "VornTrevani/Exploration/SeriesColouring.h"
 #include "VornTrevani/Exploration/ShelfLayoutApplication.h"
@@ -302,11 +303,6 @@ void ExplorationShelfEditor::replaceShelfColumn(const std::string& oldName, cons
     states.shelfLayout = replaced.layout;
     states.filters = replaced.filters;
     beginEdit(*replaced.chart, states, tr("Replace Column"), {});
-}
-
-std::vector<FilterShelfEntry> ExplorationShelfEditor::filterShelfEntries() const
-{
-    return vorn::filterShelfEntries(shownStates().filters);
 }
 
 std::shared_ptr<DataFrame> ExplorationShelfEditor::filterSourceFrame() const

@@ -221,16 +221,15 @@ void ExplorationShelvesView::setAvailableSourceColumns(QStringList columns)
     m_seriesZone->setAvailableColumns(std::move(columns));
 }
 
-void ExplorationShelvesView::showPresentation(const ShelvesPresentation& presentation,
-    const std::vector<FilterShelfEntry>& filters, const std::vector<ExplorationEncodingAttribute>& attributes)
+void ExplorationShelvesView::showPresentation(const ShelvesPresentation& presentation)
 {
     QStringList available;
     for (const std::string& column : presentation.availableColumns)
         available.append(QString::fromStdString(column));
     setAvailableSourceColumns(std::move(available));
     updateShelves(presentation.shelves);
-    updateFilters(filters, presentation.missing);
-    updateAttributes(attributes, presentation.missing);
+    updateFilters(presentation.filters, presentation.missing);
+    updateAttributes(presentation.attributes, presentation.missing);
 }
 
 void ExplorationShelvesView::updateShelves(const ShelvesDisplay& display)

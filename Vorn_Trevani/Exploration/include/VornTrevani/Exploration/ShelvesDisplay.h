@@ -13,6 +13,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/ExplorationChartStates.h"
 #include "VornTrevani/Exploration/ExplorationEncodingAttribute.h"
+#include "VornTrevani/Exploration/ExplorationFilterCommands.h"
 #include "VornTrevani/Exploration/SourceColumnFacts.h"
 
 #include <ChartSpec/Chart/Chart.h>
@@ -71,11 +72,13 @@ using ColumnTypeLookup = std::function<std::optional<CastableType>(const std::st
 
 // Everything the shelves panel shows for the states the tab shows (an
 // edit's while one is in flight): the source's columns it offers, in the
-// source's order, the slots, and the columns drawn as lost on the slots,
-// filters and attributes alike.
+// source's order, the slots, the filters, the attributes, and the columns
+// drawn as lost on the slots, filters and attributes alike.
 struct ShelvesPresentation {
     std::vector<std::string> availableColumns;
     ShelvesDisplay shelves;
+    std::vector<FilterShelfEntry> filters;
+    std::vector<ExplorationEncodingAttribute> attributes;
     std::set<std::string> missing;
 };
 // `missingAtLoad` are the columns the last load found missing.

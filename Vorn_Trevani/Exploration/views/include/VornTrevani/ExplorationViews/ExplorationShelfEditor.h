@@ -17,12 +17,11 @@
 // meanwhile. A newer edit starts from the one in flight.
 //
 // Main thread only. Made and owned by the tab's controller (its outlet),
-// which outlives it with the commit and the loading; the document is held
-// weakly.
+// beside the roles it is given, none of which it touches as it goes; the
+// document is held weakly.
 
 #include "VornTrevani/Charts/ShelfLayout.h"
 #include "VornTrevani/Exploration/ExplorationChartStates.h"
-#include "VornTrevani/Exploration/ExplorationFilterCommands.h"
 #include "VornTrevani/Exploration/ShelfCommands.h"
 
 #include <ChartSpec/Chart/Chart.h>
@@ -116,7 +115,6 @@ public:
     // ---- the Filter shelf: each edit draws the chart again under the
     // filter, which goes on the chart item with it, one undo step ("Update
     // Filter", or the given name).
-    [[nodiscard]] std::vector<FilterShelfEntry> filterShelfEntries() const;
     // Adds the column (once); none empties the filter.
     void addFilterColumn(const std::optional<std::string>& column);
     void removeFilter(const std::string& column);

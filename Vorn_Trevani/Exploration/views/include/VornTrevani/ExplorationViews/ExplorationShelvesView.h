@@ -85,8 +85,7 @@ public:
     // All of it after a change: the source's columns, the slots, the
     // filters and the attributes, each drawing the presentation's lost
     // columns as missing.
-    void showPresentation(const ShelvesPresentation& presentation, const std::vector<FilterShelfEntry>& filters,
-        const std::vector<ExplorationEncodingAttribute>& attributes);
+    void showPresentation(const ShelvesPresentation& presentation);
 
     // bottom, top, left, right and group; none for another shelf.
     [[nodiscard]] ExplorationShelfDropZone* zone(ExplorationShelfKey shelf) const;
