@@ -23,8 +23,7 @@ DynamicFrameRecordPtr applyTabChartQuery(
     if (!frame)
         return nullptr;
     undo->setActionName(QCoreApplication::translate("ChartTabQuery", "Apply Chart Query"));
-    if (!contents.content(frame->id()))
-        contents.buildContent(frame->id());
+    contents.ensureContent(frame->id());
     return frame;
 }
 

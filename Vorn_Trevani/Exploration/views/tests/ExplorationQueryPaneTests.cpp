@@ -6,6 +6,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Canvas/ChartQueries.h"
+#include "VornTrevani/Exploration/ChartTabQuery.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
@@ -815,10 +816,8 @@ TEST_F(QueryPaneTest, ApplyOfAPreviewedQueryRunsNothingMoreAndTheChartReadsItsRo
     bool buildSeen = false;
     QObject::connect(panel.get(), &ExplorationQueryPanel::applyRequested, panel.get(), [&](const QString& query) {
         // As the page carries out Apply.
-        if (const auto preview = panel->takeAppliedPreview())
-            contents.offerPreview(preview->content, preview->flow);
-        const DynamicFrameRecordPtr frame = applyChartQuery(*pipeline.document, *chart, query.toStdString());
-        contents.withdrawPreview();
+        const DynamicFrameRecordPtr frame
+            = applyTabChartQuery(*pipeline.document, *chart, query.toStdString(), panel->takeAppliedPreview());
         ASSERT_TRUE(frame);
         buildSeen = buildSeen || contents.isBuilding(frame->id());
     });
