@@ -99,7 +99,7 @@ Chart withDefaultVisibleWindows(Chart chart)
 
 double categoryScrollDistance(QPointF pixelDelta, QPointF angleDelta)
 {
-    const QPointF delta = !pixelDelta.isNull() ? pixelDelta : angleDelta / 4.0;
+    const QPointF delta = !pixelDelta.isNull() ? pixelDelta : angleDelta * (categoryScrollStep / 120.0);
     return -(std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y());
 }
 

@@ -22,8 +22,14 @@ ChartLinkSectionView::ChartLinkSectionView(QWidget* parent)
 void ChartLinkSectionView::setLinks(std::vector<std::string> linkTypes)
 {
     m_links = std::move(linkTypes);
+    // A row leaves the section at once but is deleted later: its own button
+    // may be what asked for the change, and is still emitting its click.
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
         delete item;
     }
     for (int row = 0; row < int(m_links.size()); ++row)

@@ -35,7 +35,6 @@ ExplorationCanvasHeader::ExplorationCanvasHeader(Document& document, std::shared
     connect(m_links, &ChartLinkSectionView::removeRequested, this, [this] {
         if (m_document)
             removeChartFromCanvas(*m_document, *m_chart);
-        showLinks();
     });
     connect(m_chart.get(), &DataChart::chartChanged, this, &ExplorationCanvasHeader::showLinks);
     showLinks();
@@ -57,7 +56,6 @@ void ExplorationCanvasHeader::addChart()
         if (!m_document || !addChartToCanvas(*m_document, *m_chart, name))
             return;
         showOnCanvas();
-        showLinks();
     });
     sheet->open();
 }

@@ -70,16 +70,6 @@ ExplorationContentController::~ExplorationContentController()
     m_shelves = nullptr;
 }
 
-ChartViewCore* ExplorationContentController::chartView() const noexcept
-{
-    return m_chartView;
-}
-
-Document* ExplorationContentController::document() const
-{
-    return m_document.data();
-}
-
 ChartTheme ExplorationContentController::theme() const
 {
     return ChartThemeRegistry::theme(m_exploration->themeId());

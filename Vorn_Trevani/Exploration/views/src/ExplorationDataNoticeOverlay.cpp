@@ -1,6 +1,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 
 #include "VornTrevani/ControlsViews/Appearance.h"
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QAction>
@@ -167,9 +168,7 @@ QMenu* popUpDatasetMenu(const std::vector<DatasetChoice>& choices, QWidget* anch
     menu->setObjectName(QStringLiteral("ExplorationDatasetMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const DatasetChoice& choice : choices) {
-        QString title = choice.name;
-        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* action = menu->addAction(title);
+        QAction* action = menu->addAction(escapeAmpersands(choice.name));
         QObject::connect(action, &QAction::triggered, menu, [chosen, id = choice.frameId] {
             if (chosen)
                 chosen(id);

@@ -8,7 +8,7 @@
 // each mark either way round (bars lie across a category axis on y).
 //
 // Main thread only. Made and owned by the tab's controller (its outlet),
-// which outlives it with the commit and the shelf editor.
+// beside the roles it is given, none of which it touches as it goes.
 
 #include "VornTrevani/Exploration/AxisSortMenu.h"
 

@@ -81,10 +81,7 @@ public:
     ~ExplorationContentController() override;
 
     [[nodiscard]] DataChart& exploration() const noexcept { return *m_exploration; }
-    [[nodiscard]] const std::shared_ptr<DataChart>& explorationPointer() const noexcept { return m_exploration; }
     [[nodiscard]] ExplorationChartCommit& chartCommit() const noexcept { return *m_commit; }
-    [[nodiscard]] ChartViewCore* chartView() const noexcept;
-    [[nodiscard]] Document* document() const;
     [[nodiscard]] chart::ChartTheme theme() const override;
 
     [[nodiscard]] ExplorationShelfEditor& shelves() const noexcept { return *m_shelves; }
@@ -150,7 +147,8 @@ public:
 signals:
     // A commit was refused; the message says why (the views show it).
     void editRefused(const QString& message);
-    // The live chart changed (a commit, an undo or redo).
+    // The live chart changed (a commit, an undo or redo, a theme put on a
+    // chart without items).
     void liveChartChanged();
     // The interaction state or its orientation changed (the toolbar shows it).
     void interactionControlsChanged();

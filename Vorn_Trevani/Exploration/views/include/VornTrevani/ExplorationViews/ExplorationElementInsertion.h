@@ -7,8 +7,8 @@
 // document's assets when they decode ("Couldn't Add Image" otherwise).
 //
 // Main thread only. Made and owned by the tab's controller (its outlet),
-// which outlives it with the commit; the document and the chart view core
-// are held weakly.
+// beside the roles it is given, none of which it touches as it goes; the
+// document and the chart view core are held weakly.
 
 #include "VornTrevani/Assets/DocumentAsset.h"
 #include "VornTrevani/Exploration/ElementInsertion.h"

@@ -13,8 +13,8 @@
 // nothing is recorded; the end of the gesture is one undo step.
 //
 // Main thread only. Made and owned by the tab's controller (its outlet),
-// which outlives it with the commit, the preview queue and the element
-// insertion; the document and the chart view core are held weakly.
+// beside the roles it is given, none of which it touches as it goes; the
+// document and the chart view core are held weakly.
 
 #include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Exploration/ChartGeometryEdits.h"
