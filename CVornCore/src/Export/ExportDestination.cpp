@@ -107,6 +107,46 @@ int flushToDisk(int folder, const std::string& name, std::optional<mode_t> mode 
     return error;
 }
 
+// Flushes every file and folder under the folder `name` in `folder` to disk,
+// then the folder itself; the first failure's error number, or 0. A
+// partitioned export's tree is a few levels deep (one a partition column).
+int flushTreeToDisk(int folder, const std::string& name, int depth = 0)
+{
+    if (depth > 64)
+        return ELOOP;
+    OwnedDescriptor descriptor(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor.isOpen())
+        return errno;
+    const int listing = ::dup(descriptor.get());
+    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!entries) {
+        const int error = errno;
+        if (listing >= 0)
+            ::close(listing);
+        return error;
+    }
+    int error = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct ::stat status {};
+        if (::fstatat(descriptor.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            error = errno;
+            break;
+        }
+        if (S_ISDIR(status.st_mode))
+            error = flushTreeToDisk(descriptor.get(), entry->d_name, depth + 1);
+        else if (S_ISREG(status.st_mode))
+            error = flushToDisk(descriptor.get(), entry->d_name);
+        if (error)
+            break;
+    }
+    ::closedir(entries);
+    if (!error && ::fsync(descriptor.get()) != 0 && errno != EINVAL)
+        error = errno;
+    return error;
+}
+
 bool sameFile(const struct ::stat& a, const struct ::stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // What stands at `name` in `folder` now, looked at without following a link
@@ -291,6 +331,9 @@ void ExportDestination::takeFile(int from, const std::string& name) const
 
 void ExportDestination::takeFolder(int from, const std::string& name) const
 {
+    // Its files reach the disk before their folder takes the user's name.
+    if (const int error = flushTreeToDisk(from, name))
+        throw writeFailure(error);
     // rename(2) puts a folder in the place of nothing or of an empty folder,
     // and refuses anything else: what the user put there stays.
     if (::renameat(from, name.c_str(), m_folderDescriptor.get(), m_name.c_str()) != 0) {

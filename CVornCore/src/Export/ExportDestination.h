@@ -24,7 +24,8 @@
 // the rename and the folder after it, so a crash leaves the old file or the
 // new one, never an empty one; a failure leaves the user's file as it was.
 //
-// A partitioned export writes a folder; it takes the destination's place only
+// A partitioned export writes a folder, flushed to disk file by file and
+// folder by folder before it is renamed; it takes the destination's place only
 // where nothing stands or an empty folder does (rename(2) refuses to replace
 // a folder that holds anything), so an export never removes what it did not
 // write.
