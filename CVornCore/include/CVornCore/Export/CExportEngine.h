@@ -23,11 +23,10 @@
 // A sheet is limited to 1,048,576 rows and 16,384 columns: a frame over
 // that fails (error.export.too_many_rows, …) before anything is written.
 //
-// PostgreSQL and ClickHouse tables are written by their connectors
-// (CPreviewEngine::exportFrameToRemoteTable): the table appears whole or
-// not at all. MotherDuck fails with error.connection.motherduck_unsupported;
-// Athena, BigQuery and Snowflake are refused
-// (error.export.unsupported_destination) until their connectors exist.
+// PostgreSQL, ClickHouse, Athena, BigQuery and Snowflake tables are written
+// by their connectors (CPreviewEngine::exportFrameToRemoteTable): the table
+// appears whole or not at all. MotherDuck fails with
+// error.connection.motherduck_unsupported.
 //
 // Threads: exports of several frames may run at once; CancelExportForFrame
 // may come from any thread while an export runs.
