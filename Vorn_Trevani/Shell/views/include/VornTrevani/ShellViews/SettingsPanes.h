@@ -133,7 +133,12 @@ private:
     void showModelState();
     void showTokenState(const QString& problem = {});
     void showEndpoint();
-    void storeEndpoint();
+    // Stores the address typed; false when it was refused (the field keeps
+    // it and says why).
+    bool storeEndpoint();
+    // Whether the field holds an address a token may be typed for: the one
+    // stored, or one being typed that the endpoint rule accepts.
+    [[nodiscard]] bool typedEndpointTakesAToken() const;
 
     IntelligenceProvider* m_provider = nullptr;
     ModelProvisioningCoordinator* m_models = nullptr;
