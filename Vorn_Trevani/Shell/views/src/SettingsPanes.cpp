@@ -394,6 +394,29 @@ void IntelligenceSettingsPane::showTokenState(const QString& problem)
     m_tokenState->setText(text);
 }
 
+void IntelligenceSettingsPane::focusSetup(IntelligenceSetupNeed::Place place)
+{
+    if (!m_provider)
+        return;
+    QWidget* target = nullptr;
+    switch (place) {
+    case IntelligenceSetupNeed::Place::cloudEndpoint:
+        m_endpoint->selectAll();
+        target = m_endpoint;
+        break;
+    case IntelligenceSetupNeed::Place::route:
+        target = m_route->isEnabled() ? static_cast<QWidget*>(m_route) : m_enable;
+        break;
+    case IntelligenceSetupNeed::Place::modelDownload:
+        // A download under way is waited for: its button would cancel it.
+        if (m_models->state().kind != ModelInstallState::Kind::downloading && m_download->isVisible() && m_download->isEnabled())
+            target = m_download;
+        break;
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 void IntelligenceSettingsPane::showModelState()
 {
     const ModelInstallState& state = m_models->state();

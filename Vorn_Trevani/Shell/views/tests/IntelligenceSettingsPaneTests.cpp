@@ -288,3 +288,31 @@ TEST_F(IntelligencePaneTest, TabFromTheTypedEndpointReachesTheTokenField)
     EXPECT_FALSE(IntelligenceActivationGate::presented());
     test::drainEvents();
 }
+
+// The assistant's "Open Settings" shows the Intelligence pane with the
+// keyboard where what it lacks is set up.
+TEST_F(IntelligencePaneTest, TheAssistantOpensThePaneOnTheControlOfWhatItLacks)
+{
+    using Place = IntelligenceSetupNeed::Place;
+    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_URL"), QStringLiteral("http://127.0.0.1:9/m.gguf"));
+    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_SHA256"), QString(64, QLatin1Char('a')));
+    SettingsWindow::Services windowServices;
+    windowServices.settings = &settings;
+    windowServices.intelligence = &services().provider();
+    windowServices.models = &services().models();
+    window = std::make_unique<SettingsWindow>(std::move(windowServices));
+    const auto focusedFor = [&](Place place) -> QWidget* {
+        window->showIntelligence(place);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(window->currentPane(), SettingsWindow::Pane::intelligence);
+        test::drainEvents();
+        return QApplication::focusWidget();
+    };
+    auto* pane = static_cast<IntelligenceSettingsPane*>(window->pane(SettingsWindow::Pane::intelligence));
+    EXPECT_EQ(focusedFor(Place::cloudEndpoint), pane->endpointField());
+    EXPECT_EQ(focusedFor(Place::modelDownload), pane->downloadButton());
+    EXPECT_EQ(focusedFor(Place::route), pane->enableCheckbox()) << "the route waits for the box";
+    services().provider().setEnabled(true);
+    EXPECT_EQ(focusedFor(Place::route), pane->routePopUp());
+    test::drainEvents();
+}

@@ -30,6 +30,8 @@
 //
 // Main thread only.
 
+#include "VornTrevani/Intelligence/IntelligenceSetupNeed.h"
+
 #include <QList>
 #include <QPair>
 #include <QWidget>
@@ -128,6 +130,12 @@ public:
     [[nodiscard]] QPushButton* saveTokenButton() const noexcept { return m_saveToken; }
     [[nodiscard]] QPushButton* removeTokenButton() const noexcept { return m_removeToken; }
     [[nodiscard]] QLabel* tokenStateLabel() const noexcept { return m_tokenState; }
+
+    // The keyboard to the control that sets up `place`: the endpoint's
+    // address (all selected), the route (or, while intelligence is off,
+    // "Enable intelligence features", which it waits for), the model's
+    // Download button (the keyboard stays where it is while a download runs).
+    void focusSetup(IntelligenceSetupNeed::Place place);
 
 private:
     void showModelState();
