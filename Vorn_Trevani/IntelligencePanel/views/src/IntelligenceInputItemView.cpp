@@ -187,7 +187,8 @@ IntelligenceInputItemView::IntelligenceInputItemView(QWidget* parent)
     m_setupLabel->setObjectName(QStringLiteral("PromptSetupReason"));
     m_setupLabel->setFont(cardFont(13));
     m_setupLabel->setColorRole(CardColor::label);
-    m_setupLabel->setMaximumLines(4);
+    // Our own sentences, never cut: as many lines as the font needs.
+    m_setupLabel->setMaximumLines(12);
     m_setupButton = new PillButton(QString(), CardColor::accent, CardColor::white, m_setup);
     m_setupButton->setObjectName(QStringLiteral("PromptSetupButton"));
     m_setup->hide();
@@ -327,6 +328,8 @@ void IntelligenceInputItemView::setSetupNotice(const QString& reason, const QStr
     m_setupLabel->setText(reason);
     m_setupButton->setText(actionTitle);
     m_setupButton->setAccessibleDescription(reason);
+    // No way to it, no button: the reason is said alone.
+    m_setupButton->setVisible(!actionTitle.isEmpty());
     m_setup->setVisible(show);
     layoutContent();
     updatePromptHeight();
@@ -348,7 +351,8 @@ int IntelligenceInputItemView::setupBandHeight() const
     if (m_setup->isHidden())
         return 0;
     const int promptWidth = std::max(0, width() - 60);
-    const int labelWidth = std::max(1, promptWidth - m_setupButton->sizeHint().width() - 8);
+    const int buttonRoom = m_setupButton->isHidden() ? 0 : m_setupButton->sizeHint().width() + 8;
+    const int labelWidth = std::max(1, promptWidth - buttonRoom);
     // Every line of the reason, in whatever font the card is given.
     return std::max(36, m_setupLabel->textHeightForWidth(labelWidth) + 12);
 }
@@ -415,7 +419,7 @@ void IntelligenceInputItemView::layoutContent()
         m_setup->setGeometry(50, qRound(m_promptHeight) - 4, promptWidth, setupBand);
         const QSize button = m_setupButton->sizeHint();
         m_setupButton->setGeometry(promptWidth - button.width(), (setupBand - button.height()) / 2, button.width(), button.height());
-        const int labelWidth = std::max(1, m_setupButton->x() - 8);
+        const int labelWidth = std::max(1, m_setupButton->isHidden() ? promptWidth : m_setupButton->x() - 8);
         const int labelHeight = m_setupLabel->textHeightForWidth(labelWidth);
         m_setupLabel->setGeometry(0, (setupBand - labelHeight) / 2, labelWidth, labelHeight);
     }
