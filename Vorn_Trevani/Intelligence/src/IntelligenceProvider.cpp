@@ -3,6 +3,7 @@
 #include "IntelligenceLogging.h"
 
 #include "VornTrevani/Accounts/KeyringBackend.h"
+#include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 
 #include <QSettings>
@@ -132,23 +133,58 @@ std::shared_ptr<IntelligenceOrchestrator> IntelligenceProvider::makeClient(Intel
     return std::make_shared<IntelligenceOrchestrator>(route, std::move(local), std::move(remote));
 }
 
-std::optional<QString> IntelligenceProvider::unavailableReason(IntelligenceFeature feature) const
+std::optional<IntelligenceSetupNeed> IntelligenceProvider::setupNeed(IntelligenceFeature feature,
+    const ModelInstallState* download) const
 {
+    using Place = IntelligenceSetupNeed::Place;
     switch (routeFor(feature)) {
-    case IntelligenceLocalityRoute::local:
-        if (!configuredModel())
-            return tr("No on-device model is configured. Choose Cloud in Settings \u203a Intelligence.");
-        if (!isModelInstalled())
-            return tr("The on-device model is not downloaded yet. Download it in Settings \u203a Intelligence.");
-        return std::nullopt;
+    case IntelligenceLocalityRoute::local: {
+        if (!configuredModel()) {
+            // Nothing on this computer can answer: say whether the Cloud would.
+            if (const std::optional<QUrl> cloud = endpoint())
+                return IntelligenceSetupNeed{tr("This build has no on-device model. Choose Cloud in Settings \u203a "
+                                                "Intelligence to send requests to %1.")
+                                                 .arg(cloud->host()),
+                    Place::route};
+            return IntelligenceSetupNeed{tr("This build has no on-device model, and no Cloud endpoint is set: nothing can "
+                                            "answer yet. Set a Cloud endpoint in Settings \u203a Intelligence."),
+                Place::cloudEndpoint};
+        }
+        if (isModelInstalled())
+            return std::nullopt;
+        const ModelInstallState::Kind kind = download ? download->kind : ModelInstallState::Kind::notInstalled;
+        if (kind == ModelInstallState::Kind::downloading)
+            return IntelligenceSetupNeed{tr("The on-device model is downloading (%1 %). It answers once it is installed.")
+                                             .arg(int(download->fraction * 100)),
+                Place::modelDownload};
+        if (kind == ModelInstallState::Kind::failed)
+            return IntelligenceSetupNeed{tr("The on-device model's download failed. Download it again in Settings \u203a "
+                                            "Intelligence."),
+                Place::modelDownload};
+        return IntelligenceSetupNeed{tr("The on-device model is not downloaded yet. Download it in Settings \u203a Intelligence."),
+            Place::modelDownload};
+    }
     case IntelligenceLocalityRoute::remote:
-        if (!endpoint())
-            return tr("No Cloud endpoint is configured. Choose On-Device in Settings \u203a Intelligence.");
-        return std::nullopt;
+        if (endpoint())
+            return std::nullopt;
+        if (isModelInstalled())
+            return IntelligenceSetupNeed{tr("Cloud is chosen, but no Cloud endpoint is set. Set one, or choose On-Device, in "
+                                            "Settings \u203a Intelligence."),
+                Place::cloudEndpoint};
+        return IntelligenceSetupNeed{tr("Cloud is chosen, but no Cloud endpoint is set. Set one in Settings \u203a Intelligence."),
+            Place::cloudEndpoint};
     case IntelligenceLocalityRoute::hybrid:
         break;
     }
-    return tr("This route is not available.");
+    return IntelligenceSetupNeed{tr("This route is not available. Choose On-Device or Cloud in Settings \u203a Intelligence."),
+        Place::route};
+}
+
+std::optional<QString> IntelligenceProvider::unavailableReason(IntelligenceFeature feature) const
+{
+    if (std::optional<IntelligenceSetupNeed> need = setupNeed(feature))
+        return std::move(need->reason);
+    return std::nullopt;
 }
 
 std::shared_ptr<RemoteIntelligenceClient> IntelligenceProvider::remoteClient()

@@ -28,8 +28,11 @@ IntelligenceResult<IntelligenceResponse> RemoteIntelligenceClient::generate(cons
     if (!token)
         return token.error();
 
+    // The token travels once, as the header's bearer (the endpoint's
+    // authentication); a copy in the body would only be one more place for
+    // a server's request log to keep it.
     IntelligenceRequest sent = request;
-    sent.idToken = token.value();
+    sent.idToken.reset();
     if (!sent.apiVersion)
         sent.apiVersion = std::string(intelligenceApiVersion);
     std::string body;

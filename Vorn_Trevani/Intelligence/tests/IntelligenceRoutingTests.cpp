@@ -4,6 +4,7 @@
 
 #include "VornTrevani/Accounts/KeyringBackend.h"
 #include "VornTrevani/Intelligence/IntelligenceProvider.h"
+#include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
@@ -168,15 +169,23 @@ struct AvailabilityCase {
     bool configured;
     bool installed;
     bool endpoint;
-    // A word the reason holds; none: the descriptions have a model.
-    std::optional<const char*> reason;
+    // The install state the caller follows (none: the disk is asked).
+    std::optional<ModelInstallState::Kind> download;
+    // What the assistant's route lacks: a few words of the reason and where
+    // it is set up; none: a model can answer.
+    std::optional<const char*> agentReason;
+    std::optional<IntelligenceSetupNeed::Place> agentPlace;
+    // The same for the dictionary's descriptions.
+    std::optional<const char*> descriptionReason;
 };
 
-class DescriptionAvailability : public ProviderTest, public ::testing::WithParamInterface<AvailabilityCase> {};
+class SetupNeeds : public ProviderTest, public ::testing::WithParamInterface<AvailabilityCase> {};
 
 } // namespace
 
-TEST_P(DescriptionAvailability, SaysWhyTheDescriptionsHaveNoModel)
+// What is missing is said as the user reads it, with the place that sets
+// it up, and no text promises a model this build does not have.
+TEST_P(SetupNeeds, SayWhatIsMissingAndWhereItIsSetUp)
 {
     const AvailabilityCase& row = GetParam();
     if (row.stored)
@@ -187,25 +196,60 @@ TEST_P(DescriptionAvailability, SaysWhyTheDescriptionsHaveNoModel)
         configureModel();
     if (row.endpoint)
         m_settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_BASE_URL"), QStringLiteral("https://assistant.example/v1"));
+    ModelInstallState state;
+    if (row.download) {
+        state.kind = *row.download;
+        state.fraction = 0.42;
+    }
+    const std::optional<IntelligenceSetupNeed> need
+        = provider().setupNeed(IntelligenceFeature::agentSession, row.download ? &state : nullptr);
+    if (!row.agentReason) {
+        EXPECT_FALSE(need) << need->reason.toStdString();
+    } else {
+        ASSERT_TRUE(need);
+        EXPECT_TRUE(need->reason.contains(QString::fromUtf8(*row.agentReason))) << need->reason.toStdString();
+        ASSERT_TRUE(row.agentPlace);
+        EXPECT_EQ(int(need->place), int(*row.agentPlace));
+        if (!row.configured) {
+            EXPECT_FALSE(need->reason.contains(QLatin1String("on this computer"))) << need->reason.toStdString();
+        }
+        EXPECT_EQ(provider().setupNeed(IntelligenceFeature::lightningFilter, row.download ? &state : nullptr), need);
+    }
     for (const IntelligenceFeature feature : {IntelligenceFeature::columnDescription, IntelligenceFeature::missingDescriptions}) {
         const std::optional<QString> reason = provider().unavailableReason(feature);
-        if (!row.reason) {
+        if (!row.descriptionReason) {
             EXPECT_FALSE(reason) << reason->toStdString();
             continue;
         }
         ASSERT_TRUE(reason);
-        EXPECT_TRUE(reason->contains(QLatin1String(*row.reason))) << reason->toStdString();
+        EXPECT_TRUE(reason->contains(QString::fromUtf8(*row.descriptionReason))) << reason->toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(IntelligenceProvider, DescriptionAvailability,
-    ::testing::Values(AvailabilityCase{"NoModelConfigured", std::nullopt, false, false, true, "configured"},
-        AvailabilityCase{"ModelNotDownloaded", "local", true, false, true, "not downloaded"},
-        AvailabilityCase{"ModelInstalled", "local", true, true, false, std::nullopt},
-        AvailabilityCase{"CloudWithEndpoint", "remote", false, false, true, std::nullopt},
-        AvailabilityCase{"CloudWithoutEndpoint", "remote", false, false, false, "endpoint"},
-        AvailabilityCase{"CloudChosenButTheModelIsHere", "remote", true, true, false, std::nullopt},
-        AvailabilityCase{"Hybrid", "hybrid", false, false, true, "not available"}),
+using Place = IntelligenceSetupNeed::Place;
+using Download = ModelInstallState::Kind;
+INSTANTIATE_TEST_SUITE_P(IntelligenceProvider, SetupNeeds,
+    ::testing::Values(
+        AvailabilityCase{"NoModelNoEndpoint", std::nullopt, false, false, false, std::nullopt,
+            "no Cloud endpoint is set: nothing can answer yet", Place::cloudEndpoint, "no on-device model"},
+        AvailabilityCase{"NoModelButAnEndpoint", std::nullopt, false, false, true, Download::unavailable,
+            "Choose Cloud in Settings \u203a Intelligence to send requests to assistant.example", Place::route,
+            "no on-device model"},
+        AvailabilityCase{"ModelNotDownloaded", "local", true, false, true, Download::notInstalled, "not downloaded",
+            Place::modelDownload, "not downloaded"},
+        AvailabilityCase{"ModelDownloading", "local", true, false, false, Download::downloading, "downloading (42 %)",
+            Place::modelDownload, "not downloaded"},
+        AvailabilityCase{"ModelDownloadFailed", "local", true, false, false, Download::failed, "Download it again",
+            Place::modelDownload, "not downloaded"},
+        AvailabilityCase{"ModelInstalled", "local", true, true, false, Download::installed, std::nullopt, std::nullopt,
+            std::nullopt},
+        AvailabilityCase{"CloudWithEndpoint", "remote", false, false, true, Download::unavailable, std::nullopt, std::nullopt,
+            std::nullopt},
+        AvailabilityCase{"CloudWithoutEndpoint", "remote", false, false, false, Download::unavailable,
+            "no Cloud endpoint is set. Set one in", Place::cloudEndpoint, "endpoint"},
+        AvailabilityCase{"CloudWithoutEndpointButTheModelIsHere", "remote", true, true, false, Download::installed,
+            "or choose On-Device", Place::cloudEndpoint, std::nullopt},
+        AvailabilityCase{"Hybrid", "hybrid", false, false, true, std::nullopt, "not available", Place::route, "not available"}),
     [](const ::testing::TestParamInfo<AvailabilityCase>& row) { return std::string(row.param.label); });
 
 TEST_F(ProviderTest, ALocalRouteWithoutItsModelFailsRatherThanGoingRemote)

@@ -40,7 +40,7 @@ test::FakeHttpReply jsonReply(int status, std::string body, std::vector<std::pai
 
 } // namespace
 
-TEST(RemoteIntelligenceClient, PostsTheRequestWithItsTokenAndVersionAndReadsTheResponse)
+TEST(RemoteIntelligenceClient, PostsTheRequestWithItsTokenOnceAndItsVersionAndReadsTheResponse)
 {
     test::FakeHttpServer server([](const test::FakeHttpRequest&) {
         return jsonReply(200, R"({"apiVersion":"2026-06-23","content":"An identifier.","finishReason":"stop"})");
@@ -56,8 +56,11 @@ TEST(RemoteIntelligenceClient, PostsTheRequestWithItsTokenAndVersionAndReadsTheR
     EXPECT_EQ(posted.target, "/v1/intelligence");
     EXPECT_EQ(posted.header("authorization"), "Bearer token-1");
     EXPECT_EQ(posted.header("content-type"), "application/json");
+    // The token goes once, as the bearer of the header: the body carries no copy.
     const IntelligenceRequest sent = decodeRequest(posted.body);
-    EXPECT_EQ(sent.idToken, "token-1");
+    EXPECT_EQ(sent.idToken, std::nullopt);
+    EXPECT_EQ(posted.body.find("token-1"), std::string::npos) << posted.body;
+    EXPECT_EQ(posted.body.find("idToken"), std::string::npos) << posted.body;
     EXPECT_EQ(sent.apiVersion, std::string(intelligenceApiVersion));
     EXPECT_EQ(sent.messages, question().messages);
 

@@ -221,6 +221,11 @@ IntelligenceAgentSession::SubmitResult IntelligenceAgentSession::submit(const QS
     }
     if (!m_runner || profile != m_profile || frameChanged)
         makeRunner(profile, candidate);
+    else if (m_options.makeClient)
+        // The conversation goes on with the client the route gives now: what
+        // a failed run lacked (a model, an endpoint) may have been set up
+        // since, and Try Again must reach it.
+        m_runner->setClient(m_options.makeClient());
     m_appliedPreview = false;
     m_lastSubmission = Submission{prompt, route, context};
     m_lastFailure.reset();

@@ -26,6 +26,9 @@ IntelligencePanelSessionHost::SubmitResult IntelligencePanelSessionHost::submit(
 {
     if (m_waitingForActivation)
         return SubmitResult::waitingForActivation;
+    // Nothing could answer: no consent is asked and no run starts.
+    if (m_options.setupNeed && m_options.setupNeed())
+        return SubmitResult::needsSetup;
     if (!m_options.isActivated || m_options.isActivated())
         return submitActivated(prompt, route, context);
     if (!m_options.requestActivation)

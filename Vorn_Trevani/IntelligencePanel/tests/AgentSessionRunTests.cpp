@@ -148,6 +148,43 @@ TEST_F(AgentSessionRun, AnErrorShowsItsCardAndTryAgainRepeatsThePrompt)
     EXPECT_EQ(requests[1].messages.back().content, "Count them");
 }
 
+// A model that is not there (yet): every run fails before anything is sent.
+class NotReadyClient final : public IntelligenceClient {
+public:
+    bool isReady() const override { return false; }
+    IntelligenceStatus warmup(const IntelligenceStop&) override { return IntelligenceDone{}; }
+    IntelligenceStatus prefill(const IntelligenceRequest&, const IntelligenceStop&) override { return IntelligenceDone{}; }
+    IntelligenceResult<IntelligenceResponse> generate(const IntelligenceRequest&, const IntelligenceStop&) override
+    {
+        return IntelligenceError::of(IntelligenceError::Kind::serviceNotReady);
+    }
+};
+
+// Try Again after the user set up what the run lacked (another route, an
+// endpoint) asks the client the provider gives now, not the one the failed
+// run had, and the conversation goes on.
+TEST_F(AgentSessionRun, TryAgainTakesTheClientOfTheRouteAsItIsNow)
+{
+    std::shared_ptr<IntelligenceClient> current = std::make_shared<NotReadyClient>();
+    IntelligenceAgentSession::Options options;
+    options.makeClient = [&current] { return current; };
+    session = IntelligenceAgentSession::create(&panel, fixture.document.get(), options);
+    session->submit("Count them", std::nullopt, context(false));
+    ASSERT_TRUE(waitForRun());
+    auto* error = panel.last<FakeErrorCard>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->message, QStringLiteral("The intelligence service is not ready yet."));
+
+    current = client;
+    summaryReply("s", "Done.");
+    error->onRetry();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !session->runIsActive() && panel.last<FakeSummaryCard>(); }, 30000));
+    EXPECT_EQ(panel.last<FakeSummaryCard>()->markdown, "Done.");
+    ASSERT_EQ(client->requests().size(), 1u);
+    EXPECT_EQ(client->requests().front().messages.back().content, "Count them");
+    ASSERT_TRUE(waitForRun());
+}
+
 TEST_F(AgentSessionRun, StopEndsTheRunWhileItWaitsOnTheUserOrOnTheModel)
 {
     client->add(replyWithCalls({toolCall("a", "ask_user", R"({"title": "Which?"})")}));

@@ -27,6 +27,7 @@ protected:
         options.session.makeClient = [client = client] { return client; };
         options.isActivated = [this] { return isActivated; };
         options.requestActivation = [this](std::function<void(bool)> answer) { pendingConsent = std::move(answer); };
+        options.setupNeed = [this] { return need; };
         isActivated = activated;
         auto made = std::make_unique<IntelligencePanelSessionHost>(&panel, options);
         record(made->runEvents());
@@ -55,9 +56,36 @@ protected:
     }
 
     bool isActivated = true;
+    std::optional<IntelligenceSetupNeed> need;
     std::function<void(bool)> pendingConsent;
     std::unique_ptr<IntelligencePanelSessionHost> host;
 };
+
+// With no model to answer, a prompt asks for no consent (the sheet would
+// describe a model that is not there) and starts no run; once the model is
+// there, the same prompt goes through the gate as any other.
+TEST_F(SessionHost, NothingIsAskedOrSentWhileNoModelCouldAnswer)
+{
+    host = makeHost(false);
+    need = IntelligenceSetupNeed{QStringLiteral("No model."), IntelligenceSetupNeed::Place::cloudEndpoint};
+    summary("Hello");
+    EXPECT_EQ(host->submit("Hi", std::nullopt, context()), IntelligencePanelSessionHost::SubmitResult::needsSetup);
+    EXPECT_FALSE(pendingConsent) << "the consent sheet was asked for";
+    EXPECT_EQ(host->session(), nullptr);
+    isActivated = true;
+    EXPECT_EQ(host->submit("Hi", std::nullopt, context()), IntelligencePanelSessionHost::SubmitResult::needsSetup);
+    test::processEventsFor(50);
+    EXPECT_TRUE(client->requests().empty());
+
+    need.reset();
+    isActivated = false;
+    EXPECT_EQ(host->submit("Hi", std::nullopt, context()), IntelligencePanelSessionHost::SubmitResult::waitingForActivation);
+    ASSERT_TRUE(pendingConsent);
+    isActivated = true;
+    std::exchange(pendingConsent, nullptr)(true);
+    ASSERT_TRUE(waitForHostRun(*host));
+    EXPECT_EQ(client->requests().size(), 1u);
+}
 
 TEST_F(SessionHost, NothingIsSentBeforeTheUserActivatesTheAssistant)
 {

@@ -19,6 +19,11 @@ void IntelligenceRunner::setDelegate(std::weak_ptr<IntelligenceRunnerDelegate> d
     m_delegate = std::move(delegate);
 }
 
+void IntelligenceRunner::setClient(std::shared_ptr<IntelligenceClient> client)
+{
+    m_client = std::move(client);
+}
+
 template <class Notice>
 void IntelligenceRunner::post(Notice notice)
 {

@@ -597,7 +597,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance, 
       }())
     , assistant({&intelligence, [this] { return shellWindows.documentWindows(); },
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); }, [this] { menus.updateMenus(); },
-          &appController, [this] { return quitting; }, pendingDataFileAdditions})
+          &appController, [this] { return quitting; }, pendingDataFileAdditions,
+          [this](IntelligenceSetupNeed::Place place) { settings().showIntelligence(place); }})
 {
     registerPages();
     analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());

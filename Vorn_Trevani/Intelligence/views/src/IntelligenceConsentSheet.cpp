@@ -43,16 +43,33 @@ QLabel* secondaryLabel(const QString& text, int pixels, QWidget* parent)
     return label;
 }
 
+// Where the requests go, as this build and these settings have it: never a
+// model that is not there.
 QString destinationText(IntelligenceProvider& provider)
 {
     if (provider.storedRoute() == IntelligenceLocalityRoute::remote) {
         if (const std::optional<QUrl> endpoint = provider.endpoint())
-            return IntelligenceConsentSheet::tr("Requests are sent to %1 (Cloud, chosen in Settings › Intelligence).")
+            return IntelligenceConsentSheet::tr("Requests are sent to %1 (Cloud, chosen in Settings \u203a Intelligence).")
                 .arg(endpoint->host());
-        return IntelligenceConsentSheet::tr("Cloud is chosen, but no endpoint is configured: nothing is sent anywhere.");
+        return IntelligenceConsentSheet::tr("Cloud is chosen, but no endpoint is configured: nothing is sent anywhere. "
+                                            "Set one in Settings \u203a Intelligence.");
     }
+    if (!provider.configuredModel()) {
+        if (const std::optional<QUrl> endpoint = provider.endpoint())
+            return IntelligenceConsentSheet::tr(
+                "This build has no on-device model: nothing answers on this computer, and nothing is sent anywhere. "
+                "To use the assistant, choose Cloud in Settings \u203a Intelligence; requests then go to %1.")
+                .arg(endpoint->host());
+        return IntelligenceConsentSheet::tr(
+            "This build has no on-device model: nothing answers on this computer, and nothing is sent anywhere. "
+            "To use the assistant, set a Cloud endpoint and choose Cloud in Settings \u203a Intelligence.");
+    }
+    if (!provider.isModelInstalled())
+        return IntelligenceConsentSheet::tr(
+            "Requests are processed on this computer by the on-device model once it is downloaded (On-Device, chosen in "
+            "Settings \u203a Intelligence). Nothing leaves this machine.");
     return IntelligenceConsentSheet::tr(
-        "Requests are processed on this computer by the on-device model (On-Device, chosen in Settings › Intelligence). "
+        "Requests are processed on this computer by the on-device model (On-Device, chosen in Settings \u203a Intelligence). "
         "Nothing leaves this machine.");
 }
 

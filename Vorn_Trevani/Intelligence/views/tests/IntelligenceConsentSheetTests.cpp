@@ -177,3 +177,66 @@ TEST_F(ConsentSheetTest, TheSheetShowsItsTextsAndItsActionRowWhereTheyBelong)
     EXPECT_FALSE(popover->isVisible());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
 }
+
+namespace {
+
+struct DestinationCase {
+    const char* label;
+    bool modelConfigured;
+    bool modelInstalled;
+    bool endpoint;
+    // Words the sheet says, and words it must not say.
+    std::vector<const char*> says;
+    std::vector<const char*> neverSays;
+};
+
+void PrintTo(const DestinationCase& row, std::ostream* out) { *out << row.label; }
+
+class ConsentDestination : public ConsentSheetTest, public ::testing::WithParamInterface<DestinationCase> {};
+
+} // namespace
+
+// On-Device as this build has it: the sheet never promises an on-device
+// model that is not there, and says what to set up instead.
+TEST_P(ConsentDestination, SaysWhereRequestsGoAsThisBuildHasIt)
+{
+    const DestinationCase& row = GetParam();
+    if (!row.modelConfigured) {
+        m_settings.remove(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_URL"));
+        m_settings.remove(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_SHA256"));
+    }
+    if (row.endpoint)
+        m_settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_BASE_URL"), QStringLiteral("https://assistant.example/v1"));
+    if (row.modelInstalled) {
+        // On the disk before the application starts, as a download left it.
+        const ModelDescriptor model = *ModelDescriptor::configured(BuildEnvironment(m_settings));
+        ModelStore store(m_folder.filePath(QStringLiteral("Models")));
+        const QString file = test::writeTestFile(m_folder, QStringLiteral("verified.gguf"), "GGUF");
+        QString error;
+        ASSERT_TRUE(store.install(model, file, &error)) << error.toStdString();
+    }
+    IntelligenceConsentSheet* sheet = ask({});
+    ASSERT_TRUE(sheet);
+    const QString said = sheet->destinationLabel()->text();
+    for (const char* words : row.says)
+        EXPECT_TRUE(said.contains(QString::fromUtf8(words))) << said.toStdString() << " does not say " << words;
+    for (const char* words : row.neverSays)
+        EXPECT_FALSE(said.contains(QString::fromUtf8(words))) << said.toStdString() << " says " << words;
+    // Whole on the sheet, under any font: the label has the height its lines need.
+    const QLabel* label = sheet->destinationLabel();
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the sentence is cut";
+    EXPECT_EQ(sheet->downloadCheckbox() != nullptr, row.modelConfigured && !row.modelInstalled);
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsentSheet, ConsentDestination,
+    ::testing::Values(
+        DestinationCase{"NoModelNoEndpoint", false, false, false,
+            {"no on-device model", "set a Cloud endpoint and choose Cloud in Settings \u203a Intelligence"},
+            {"processed on this computer", "Nothing leaves this machine"}},
+        DestinationCase{"NoModelButAnEndpoint", false, false, true,
+            {"no on-device model", "choose Cloud", "assistant.example"}, {"processed on this computer", "Nothing leaves this machine"}},
+        DestinationCase{"ModelToDownload", true, false, false, {"once it is downloaded", "Nothing leaves this machine"}, {}},
+        DestinationCase{"ModelInstalled", true, true, false,
+            {"processed on this computer by the on-device model", "Nothing leaves this machine"}, {"once it is downloaded"}}),
+    [](const ::testing::TestParamInfo<DestinationCase>& row) { return std::string(row.param.label); });

@@ -68,11 +68,23 @@ IntelligencePanelController& ApplicationAssistant::panel()
         // way the panel learns its answer once it is given (the gate's own
         // handler, connected first, has turned consent on by then).
         if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented())
-            QObject::connect(sheet, &QDialog::finished, sheet,
-                [this, answer](int) { answer(m_services.intelligence->provider().isEnabled()); });
+            QObject::connect(sheet, &QDialog::finished, sheet, [this, answer](int) {
+                const bool enabled = m_services.intelligence->provider().isEnabled();
+                // The sheet took the keyboard and the panel closed with it:
+                // enabled, the panel comes back for the run the prompt starts.
+                if (enabled && m_panel)
+                    m_panel->showPanel();
+                answer(enabled);
+            });
         else
             answer(false);
     };
+    options.host.setupNeed = [this] {
+        return m_services.intelligence->provider().setupNeed(IntelligenceFeature::agentSession,
+            &m_services.intelligence->models().state());
+    };
+    if (m_services.openIntelligenceSettings)
+        options.openSetup = m_services.openIntelligenceSettings;
     // The window the user works in, and what its selected tab shows.
     options.context = [this] {
         QWidget* active = QApplication::activeWindow();
@@ -102,6 +114,13 @@ IntelligencePanelController& ApplicationAssistant::panel()
         if (m_services.runActiveChanged)
             m_services.runActiveChanged();
     });
+    // What the panel says is missing follows what it depends on.
+    IntelligenceProvider* provider = &m_services.intelligence->provider();
+    IntelligencePanelController* controller = m_panel.get();
+    for (auto change : {&IntelligenceProvider::routeDidChange, &IntelligenceProvider::endpointChanged})
+        QObject::connect(provider, change, controller, &IntelligencePanelController::refreshSetupNeed);
+    QObject::connect(&m_services.intelligence->models(), &ModelProvisioningCoordinator::stateChanged, controller,
+        &IntelligencePanelController::refreshSetupNeed);
     for (const QPointer<IntelligenceToolbarIndicator>& indicator : m_waitingIndicators)
         if (indicator)
             indicator->follow(m_panel->host().runEvents());

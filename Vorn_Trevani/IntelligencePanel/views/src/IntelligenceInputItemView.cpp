@@ -180,6 +180,20 @@ IntelligenceInputItemView::IntelligenceInputItemView(QWidget* parent)
         emit stopRequested();
     });
 
+    // What is missing before anything can answer, and the way to it.
+    m_setup = new QWidget(m_content);
+    m_setup->setObjectName(QStringLiteral("PromptSetupNotice"));
+    m_setupLabel = new CardLabel(m_setup);
+    m_setupLabel->setObjectName(QStringLiteral("PromptSetupReason"));
+    m_setupLabel->setFont(cardFont(13));
+    m_setupLabel->setColorRole(CardColor::label);
+    // Our own sentences, never cut: as many lines as the font needs.
+    m_setupLabel->setMaximumLines(12);
+    m_setupButton = new PillButton(QString(), CardColor::accent, CardColor::white, m_setup);
+    m_setupButton->setObjectName(QStringLiteral("PromptSetupButton"));
+    m_setup->hide();
+    connect(m_setupButton, &QAbstractButton::clicked, this, &IntelligenceInputItemView::setupRequested);
+
     connect(m_prompt, &IntelligencePromptTextView::returnPressed, this, &IntelligenceInputItemView::submit);
     connect(m_prompt, &IntelligencePromptTextView::escapePressed, this, &IntelligenceInputItemView::cancelled);
     connect(m_prompt, &QTextEdit::textChanged, this, [this] {
@@ -306,11 +320,53 @@ void IntelligenceInputItemView::showStoppedNote()
     showNotice(true);
 }
 
+void IntelligenceInputItemView::setSetupNotice(const QString& reason, const QString& actionTitle)
+{
+    const bool show = !reason.isEmpty();
+    if (show == isShowingSetupNotice() && reason == m_setupLabel->text() && actionTitle == m_setupButton->text())
+        return;
+    m_setupLabel->setText(reason);
+    m_setupButton->setText(actionTitle);
+    m_setupButton->setAccessibleDescription(reason);
+    // No way to it, no button: the reason is said alone.
+    m_setupButton->setVisible(!actionTitle.isEmpty());
+    m_setup->setVisible(show);
+    layoutContent();
+    updatePromptHeight();
+    emit heightChanged();
+}
+
+bool IntelligenceInputItemView::isShowingSetupNotice() const
+{
+    return !m_setup->isHidden();
+}
+
+QAbstractButton* IntelligenceInputItemView::setupButton() const
+{
+    return m_setupButton;
+}
+
+int IntelligenceInputItemView::setupBandHeight() const
+{
+    if (m_setup->isHidden())
+        return 0;
+    const int promptWidth = std::max(0, width() - 60);
+    const int buttonRoom = m_setupButton->isHidden() ? 0 : m_setupButton->sizeHint().width() + 8;
+    const int labelWidth = std::max(1, promptWidth - buttonRoom);
+    // Every line of the reason, in whatever font the card is given.
+    return std::max(36, m_setupLabel->textHeightForWidth(labelWidth) + 12);
+}
+
 void IntelligenceInputItemView::submit()
 {
     const QString trimmed = m_prompt->toPlainText().trimmed();
     if (trimmed.isEmpty())
         return;
+    if (isShowingSetupNotice()) {
+        // Nothing could answer it: the text stays, and the notice says why.
+        emit submitRefused();
+        return;
+    }
     if (m_runActive) {
         // Not dropped silently: the user learns why nothing starts.
         if (!isShowingRunningNotice())
@@ -338,7 +394,7 @@ void IntelligenceInputItemView::updatePromptHeight()
     const qreal clamped = std::max(30.0, textHeight);
     const qreal constant = std::min(maximumPromptHeight(), clamped) + 20;
     const qreal noticeBand = m_notice->isHidden() ? 0 : 36;
-    const qreal expanded = constant + noticeBand;
+    const qreal expanded = constant + setupBandHeight() + noticeBand;
     if (qFuzzyCompare(constant, m_promptHeight) && qFuzzyCompare(expanded, m_expandedHeight))
         return;
     m_promptHeight = constant;
@@ -358,7 +414,16 @@ void IntelligenceInputItemView::layoutContent()
     m_prompt->setGeometry(50, 0, promptWidth, qRound(m_promptHeight));
     const int lineHeight = m_placeholder->lineHeight();
     m_placeholder->setGeometry(50, 25 - lineHeight / 2, promptWidth, lineHeight);
-    m_notice->setGeometry(50, qRound(m_promptHeight) - 4, promptWidth, 36);
+    const int setupBand = setupBandHeight();
+    if (setupBand > 0) {
+        m_setup->setGeometry(50, qRound(m_promptHeight) - 4, promptWidth, setupBand);
+        const QSize button = m_setupButton->sizeHint();
+        m_setupButton->setGeometry(promptWidth - button.width(), (setupBand - button.height()) / 2, button.width(), button.height());
+        const int labelWidth = std::max(1, m_setupButton->isHidden() ? promptWidth : m_setupButton->x() - 8);
+        const int labelHeight = m_setupLabel->textHeightForWidth(labelWidth);
+        m_setupLabel->setGeometry(0, (setupBand - labelHeight) / 2, labelWidth, labelHeight);
+    }
+    m_notice->setGeometry(50, qRound(m_promptHeight) - 4 + setupBand, promptWidth, 36);
     m_stopButton->setGeometry(promptWidth - m_stopButton->sizeHint().width(), 2, m_stopButton->sizeHint().width(), 28);
     const int noticeWidth = m_stopButton->isHidden() ? promptWidth : std::max(0, m_stopButton->x() - 8);
     m_noticeLabel->setGeometry(0, 16 - m_noticeLabel->lineHeight() / 2, noticeWidth, m_noticeLabel->lineHeight());

@@ -147,6 +147,19 @@ void IntelligencePanelView::adopt(IntelligenceInputItemView* card)
     connect(card, &IntelligenceInputItemView::submitted, this, &IntelligencePanelView::submitted);
     connect(card, &IntelligenceInputItemView::cancelled, this, &IntelligencePanelView::cancelled);
     connect(card, &IntelligenceInputItemView::stopRequested, this, &IntelligencePanelView::stopRequested);
+    connect(card, &IntelligenceInputItemView::setupRequested, this, &IntelligencePanelView::setupRequested);
+    connect(card, &IntelligenceInputItemView::submitRefused, this, &IntelligencePanelView::shake);
+    card->setSetupNotice(m_setupReason, m_setupAction);
+}
+
+void IntelligencePanelView::setSetupNotice(const QString& reason, const QString& actionTitle)
+{
+    m_setupReason = reason;
+    m_setupAction = actionTitle;
+    for (const auto& card : m_inputs) {
+        if (card)
+            card->setSetupNotice(reason, actionTitle);
+    }
 }
 
 IntelligenceInputItemView* IntelligencePanelView::frontPromptCard() const
@@ -274,6 +287,7 @@ IntelligencePanel::IntelligencePanel(QWidget* parent)
     connect(m_view, &IntelligencePanelView::cancelled, this, &IntelligencePanel::dismiss);
     connect(m_view, &IntelligencePanelView::backgroundClicked, this, &IntelligencePanel::dismiss);
     connect(m_view, &IntelligencePanelView::stopRequested, this, &IntelligencePanel::stopRun);
+    connect(m_view, &IntelligencePanelView::setupRequested, this, &IntelligencePanel::setupRequested);
     connect(m_view->cardStack(), &IntelligenceCardStackView::cardsMoved, this, &IntelligencePanel::updateBackdrop);
     auto* stop = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this);
     stop->setContext(Qt::WindowShortcut);

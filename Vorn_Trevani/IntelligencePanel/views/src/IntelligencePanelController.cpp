@@ -241,6 +241,24 @@ IntelligencePanelController::IntelligencePanelController(Options options, QObjec
             m_panel->panelView()->startOver();
     });
     connect(&m_host->runEvents(), &IntelligenceRunEvents::finished, this, [this] { followRun(); });
+    connect(m_panel, &IntelligencePanel::setupRequested, this, [this] {
+        refreshSetupNeed();
+        if (!m_setupNeed || !m_options.openSetup)
+            return;
+        const IntelligenceSetupNeed::Place place = m_setupNeed->place;
+        // The panel gives way to the settings it leads to.
+        m_panel->dismiss();
+        m_options.openSetup(place);
+    });
+}
+
+void IntelligencePanelController::refreshSetupNeed()
+{
+    m_setupNeed = m_options.host.setupNeed ? m_options.host.setupNeed() : std::nullopt;
+    if (!m_panel)
+        return;
+    m_panel->panelView()->setSetupNotice(m_setupNeed ? m_setupNeed->reason : QString(),
+        m_setupNeed && m_options.openSetup ? tr("Open Settings") : QString());
 }
 
 IntelligencePanelController::~IntelligencePanelController()
@@ -272,6 +290,8 @@ void IntelligencePanelController::showPanel()
             m_context = m_options.context();
         requestGrounding();
     }
+    // Said before anything is typed: a prompt that nothing could answer.
+    refreshSetupNeed();
     m_panel->present();
 }
 
@@ -333,6 +353,14 @@ void IntelligencePanelController::startRun(const QString& prompt, std::optional<
     const IntelligenceSubmissionContext& context)
 {
     const auto result = m_host->submit(prompt, route, context);
+    if (result == IntelligencePanelSessionHost::SubmitResult::needsSetup) {
+        // Nothing could answer it (the need arose since the prompt was
+        // typed): the prompt stays, and says why.
+        refreshSetupNeed();
+        if (m_panel && m_panel->isVisible())
+            m_panel->panelView()->shake();
+        return;
+    }
     if (result != IntelligencePanelSessionHost::SubmitResult::started)
         return;
     // A prompt sent just before the panel closed starts once its route is

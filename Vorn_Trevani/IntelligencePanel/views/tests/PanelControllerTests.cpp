@@ -2,7 +2,8 @@
 // offscreen: a run that lists, queries, asks and summarises, answered by
 // clicking an option; an error and Try Again; Stop while a question waits;
 // a run behind a closed panel showing each toolbar indicator, and the
-// question still waiting for its click after the panel is reopened.
+// question still waiting for its click after the panel is reopened; with
+// no model, the prompt saying what is missing and leading to it.
 
 #include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceErrorItemView.h"
@@ -21,6 +22,8 @@
 #include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
 
 #include "PipelineTestSupport.h"
+
+#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -387,6 +390,90 @@ TEST_F(PanelController, ClosingAfterTheRunEndedStartsAFreshConversation)
     controller->showPanel();
     ASSERT_NE(controller->panel()->panelView()->frontPromptCard(), nullptr);
     EXPECT_EQ(controller->panel()->panelView()->frontPromptCard()->text(), QStringLiteral("the next question"));
+}
+
+// With no model to answer: the prompt card says so from the start, whole and
+// inside the card, Return sends nothing (no consent is asked for a model
+// that is not there) and shakes the panel, Tab reaches "Open Settings", whose
+// Space closes the panel and leads to the place that sets it up. Once that
+// is done, the next showing says nothing and the prompt goes to the gate.
+TEST_F(PanelController, WithNoModelThePromptSaysWhatIsMissingAndLeadsToIt)
+{
+    using Place = IntelligenceSetupNeed::Place;
+    controller->shutDown();
+    controller.reset();
+    const QString reason = QStringLiteral("This build has no on-device model, and no Cloud endpoint is set: nothing can "
+                                          "answer yet. Set a Cloud endpoint in Settings \u203a Intelligence.");
+    std::optional<IntelligenceSetupNeed> need = IntelligenceSetupNeed{reason, Place::cloudEndpoint};
+    int consentAsked = 0;
+    std::vector<Place> opened;
+    IntelligencePanelController::Options options;
+    options.host.session.makeClient = [client = client] { return client; };
+    options.host.isActivated = [] { return false; };
+    options.host.requestActivation = [&consentAsked](std::function<void(bool)> answer) {
+        ++consentAsked;
+        answer(false);
+    };
+    options.host.setupNeed = [&need] { return need; };
+    options.openSetup = [&opened](Place place) { opened.push_back(place); };
+    options.context = [this] {
+        IntelligenceSubmissionContext context;
+        context.document = fixture.document.get();
+        context.dataFrame = frame;
+        return context;
+    };
+    controller = std::make_unique<IntelligencePanelController>(std::move(options));
+    IntelligencePanel* panel = controller->panel();
+    panel->setCompositing(false);
+
+    controller->showPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    IntelligenceInputItemView* prompt = panel->panelView()->frontPromptCard();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(test::processEventsUntil([&] { return prompt->promptTextView()->hasFocus() && stack()->activePushCount() == 0; }, 5000));
+    ASSERT_TRUE(prompt->isShowingSetupNotice());
+    // Every word of the reason is painted, inside the card, under any font.
+    CardLabel* said = prompt->setupNoticeLabel();
+    EXPECT_EQ(said->visibleLines().join(QString()).simplified(), reason.simplified()) << said->visibleLines().join(u'|').toStdString();
+    EXPECT_GE(said->height(), said->textHeightForWidth(said->width()));
+    const QStringList painted = test::paintedTexts(*prompt);
+    EXPECT_TRUE(painted.join(u' ').simplified().contains(reason.left(30))) << painted.join(u'|').toStdString();
+    QAbstractButton* open = prompt->setupButton();
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_EQ(open->text(), QStringLiteral("Open Settings"));
+    EXPECT_GE(open->width(), open->sizeHint().width());
+    const QRect card = prompt->rect();
+    EXPECT_TRUE(card.contains(QRect(said->mapTo(prompt, QPoint()), said->size()))) << "the reason is cut by the card";
+    EXPECT_TRUE(card.contains(QRect(open->mapTo(prompt, QPoint()), open->size()))) << "the button is cut by the card";
+    EXPECT_GE(stack()->frontCard()->height(), qRound(prompt->expandedHeight())) << "the deck gives the card its height";
+
+    // Return sends nothing, asks for no consent, keeps the text and shakes.
+    QTest::keyClicks(prompt->promptTextView(), QStringLiteral("Which city orders most?"));
+    QTest::keyClick(prompt->promptTextView(), Qt::Key_Return);
+    test::processEventsFor(100);
+    EXPECT_EQ(consentAsked, 0) << "the consent sheet came for a model that is not there";
+    EXPECT_EQ(controller->host().session(), nullptr);
+    EXPECT_TRUE(client->requests().empty());
+    EXPECT_TRUE(panel->panelView()->isShaking());
+    EXPECT_EQ(prompt->text(), QStringLiteral("Which city orders most?"));
+
+    // Tab goes to "Open Settings"; Space leads there and closes the panel.
+    QTest::keyClick(prompt->promptTextView(), Qt::Key_Tab);
+    ASSERT_TRUE(open->hasFocus()) << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+    QTest::keyClick(open, Qt::Key_Space);
+    EXPECT_EQ(opened, std::vector<Place>{Place::cloudEndpoint});
+    EXPECT_TRUE(test::processEventsUntil([&] { return !panel->isVisible(); }, 5000));
+
+    // Set up: the next showing says nothing, and the prompt asks for consent.
+    need.reset();
+    controller->showPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    prompt = panel->panelView()->frontPromptCard();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(prompt->isShowingSetupNotice());
+    EXPECT_EQ(prompt->text(), QStringLiteral("Which city orders most?"));
+    QTest::keyClick(prompt->promptTextView(), Qt::Key_Return);
+    EXPECT_TRUE(test::processEventsUntil([&] { return consentAsked == 1; }, 5000));
 }
 
 } // namespace

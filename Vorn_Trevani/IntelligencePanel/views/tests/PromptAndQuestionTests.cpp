@@ -2,6 +2,7 @@
 // heights and answers: the answer leaves the card only on Skip or Submit.
 
 #include "VornTrevani/IntelligencePanelViews/CardButtonRow.h"
+#include "VornTrevani/IntelligencePanelViews/CardControls.h"
 #include "VornTrevani/IntelligencePanelViews/GlowViews.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceInputItemView.h"
@@ -66,6 +67,71 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Trimmed", QStringLiteral("  sales by month "), {}, {QStringLiteral("sales by month")},
                               QStringLiteral("  sales by month ")},
                       KeyCase{"ShiftReturnBreaksTheLine", QStringLiteral("a"), Qt::ShiftModifier, {}, QStringLiteral("a\n")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct SetupNoticeCase {
+    const char* name;
+    int fontScale; // percent of the cards' own sizes
+    QString action;
+};
+
+class PromptSetupNotice : public ::testing::TestWithParam<SetupNoticeCase> {};
+
+// What keeps the assistant from answering: every line of it shown inside
+// the card at any font size, the card taller by what it needs, its button
+// only where there is a way to it, and Return sending nothing meanwhile.
+TEST_P(PromptSetupNotice, SaysWhatIsMissingWholeAndSendsNothing)
+{
+    const SetupNoticeCase& row = GetParam();
+    const QString reason = QStringLiteral("This build has no on-device model, and no Cloud endpoint is set: nothing can "
+                                          "answer yet. Set a Cloud endpoint in Settings \u203a Intelligence.");
+    Prompt prompt;
+    const qreal bare = prompt.card.expandedHeight();
+    QFont font = prompt.card.setupNoticeLabel()->font();
+    font.setPixelSize(font.pixelSize() * row.fontScale / 100);
+    prompt.card.setupNoticeLabel()->setFont(font);
+    QSignalSpy submitted(&prompt.card, &IntelligenceInputItemView::submitted);
+    QSignalSpy refused(&prompt.card, &IntelligenceInputItemView::submitRefused);
+    prompt.card.setSetupNotice(reason, row.action);
+    prompt.card.resize(500, qRound(prompt.card.expandedHeight()));
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(prompt.card.isShowingSetupNotice());
+    const CardLabel* said = prompt.card.setupNoticeLabel();
+    EXPECT_EQ(said->visibleLines().join(QString()).simplified(), reason.simplified()) << said->visibleLines().join(u'|').toStdString();
+    EXPECT_GE(said->height(), said->textHeightForWidth(said->width()));
+    const QRect inCard(said->mapTo(&prompt.card, QPoint()), said->size());
+    EXPECT_TRUE(prompt.card.rect().contains(inCard)) << "the reason is cut by the card";
+    EXPECT_GE(prompt.card.expandedHeight(), bare + said->height());
+    QAbstractButton* button = prompt.card.setupButton();
+    EXPECT_EQ(button->isVisible(), !row.action.isEmpty()) << "a button that leads nowhere";
+    if (button->isVisible()) {
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_TRUE(prompt.card.rect().contains(QRect(button->mapTo(&prompt.card, QPoint()), button->size())));
+        EXPECT_LE(inCard.right(), button->mapTo(&prompt.card, QPoint()).x()) << "the reason runs under the button";
+        QSignalSpy requested(&prompt.card, &IntelligenceInputItemView::setupRequested);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(requested.count(), 1);
+    }
+
+    prompt.card.focusPrompt();
+    prompt.type(QStringLiteral("sales by month"));
+    prompt.press(Qt::Key_Return);
+    EXPECT_TRUE(submitted.isEmpty());
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(prompt.card.text(), QStringLiteral("sales by month"));
+
+    // Set up: the notice goes, the card shrinks back, Return sends.
+    prompt.card.setSetupNotice(QString(), QString());
+    EXPECT_FALSE(prompt.card.isShowingSetupNotice());
+    EXPECT_EQ(prompt.card.expandedHeight(), bare);
+    prompt.press(Qt::Key_Return);
+    EXPECT_EQ(submitted.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PromptCard, PromptSetupNotice,
+    ::testing::Values(SetupNoticeCase{"WithItsWay", 100, QStringLiteral("Open Settings")},
+        SetupNoticeCase{"LargeFont", 160, QStringLiteral("Open Settings")}, SetupNoticeCase{"NoWayToIt", 100, QString()}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PromptCard, EscapeCancelsAndTextChangesCarryTheUntrimmedText)

@@ -303,6 +303,14 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     const auto save = [this] {
         if (m_token->text().trimmed().isEmpty())
             return;
+        // The token belongs to the address in the field: one still typed is
+        // stored first, and one that is refused takes no token (it would go
+        // to the address stored before).
+        if (!storeEndpoint()) {
+            m_token->clear();
+            m_tokenState->setText(tr("The token was not kept: the endpoint above was not stored."));
+            return;
+        }
         const QString problem = m_provider->setEndpointToken(m_token->text());
         // Kept or not, the typed token leaves the field: it is never shown again.
         m_token->clear();
@@ -313,7 +321,15 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provide
     connect(m_token, &QLineEdit::textChanged, this, [this] { m_saveToken->setEnabled(!m_token->text().trimmed().isEmpty()); });
     connect(m_removeToken, &QPushButton::clicked, this, [this] { showTokenState(m_provider->removeEndpointToken()); });
     // Return or leaving the field stores the address typed.
-    connect(m_endpoint, &QLineEdit::editingFinished, this, &IntelligenceSettingsPane::storeEndpoint);
+    connect(m_endpoint, &QLineEdit::editingFinished, this, [this] { (void)storeEndpoint(); });
+    // The token's field opens while an address it would take is typed, not
+    // once it is stored: Tab from the address (which stores it as it leaves)
+    // must land there, not skip a field still shut.
+    connect(m_endpoint, &QLineEdit::textEdited, this, [this] {
+        const bool open = typedEndpointTakesAToken();
+        m_token->setEnabled(open);
+        m_saveToken->setEnabled(open && !m_token->text().trimmed().isEmpty());
+    });
     showEndpoint();
     showTokenState();
 }
@@ -329,20 +345,31 @@ void IntelligenceSettingsPane::showEndpoint()
                                    : tr("Requests of Cloud go to this address, with the token below."));
 }
 
-void IntelligenceSettingsPane::storeEndpoint()
+bool IntelligenceSettingsPane::typedEndpointTakesAToken() const
 {
     if (m_endpoint->isReadOnly() || m_endpoint->text().trimmed() == endpointText(m_provider->endpoint()))
-        return;
+        return m_provider->endpoint().has_value();
+    return BuildEnvironment::acceptableIntelligenceEndpoint(m_endpoint->text().trimmed()).has_value();
+}
+
+bool IntelligenceSettingsPane::storeEndpoint()
+{
+    if (m_endpoint->isReadOnly() || m_endpoint->text().trimmed() == endpointText(m_provider->endpoint()))
+        return true;
     const IntelligenceProvider::EndpointChange change = m_provider->setEndpoint(m_endpoint->text());
     if (!change.problem.isEmpty()) {
-        // The refused address stays in the field to be mended; nothing was stored.
+        // The refused address stays in the field to be mended; nothing was
+        // stored, and the token's field is shut until it is.
         m_endpointState->setText(change.problem);
-        return;
+        m_token->setEnabled(false);
+        m_saveToken->setEnabled(false);
+        return false;
     }
     showEndpoint();
     showTokenState();
     if (change.tokenRemoved)
         m_tokenState->setText(tr("The endpoint changed: its token was removed. Enter the token for the new endpoint."));
+    return true;
 }
 
 void IntelligenceSettingsPane::showTokenState(const QString& problem)
@@ -365,6 +392,29 @@ void IntelligenceSettingsPane::showTokenState(const QString& problem)
     if (!problem.isEmpty())
         text = tr("The token was not kept: %1").arg(problem);
     m_tokenState->setText(text);
+}
+
+void IntelligenceSettingsPane::focusSetup(IntelligenceSetupNeed::Place place)
+{
+    if (!m_provider)
+        return;
+    QWidget* target = nullptr;
+    switch (place) {
+    case IntelligenceSetupNeed::Place::cloudEndpoint:
+        m_endpoint->selectAll();
+        target = m_endpoint;
+        break;
+    case IntelligenceSetupNeed::Place::route:
+        target = m_route->isEnabled() ? static_cast<QWidget*>(m_route) : m_enable;
+        break;
+    case IntelligenceSetupNeed::Place::modelDownload:
+        // A download under way is waited for: its button would cancel it.
+        if (m_models->state().kind != ModelInstallState::Kind::downloading && m_download->isVisible() && m_download->isEnabled())
+            target = m_download;
+        break;
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void IntelligenceSettingsPane::showModelState()

@@ -267,4 +267,12 @@ void SettingsWindow::showExternalAccounts(std::optional<ExternalAccountsAction> 
     });
 }
 
+void SettingsWindow::showIntelligence(IntelligenceSetupNeed::Place place)
+{
+    present();
+    selectPane(Pane::intelligence);
+    if (auto* pane = qobject_cast<IntelligenceSettingsPane*>(m_stack->currentWidget()))
+        pane->focusSetup(place);
+}
+
 } // namespace vorn

@@ -13,6 +13,7 @@
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -239,4 +240,79 @@ TEST_F(IntelligencePaneTest, AnEndpointOfTheEnvironmentWinsAndIsShownReadOnly)
     EXPECT_FALSE(services().provider().setEndpoint(QStringLiteral("https://other.example.org")).problem.isEmpty());
     EXPECT_EQ(settings.value(QStringLiteral("BuildEnvironment/INTELLIGENCE_BASE_URL")).toString(), QStringLiteral("https://user.example.org"));
     qunsetenv("INTELLIGENCE_BASE_URL");
+}
+
+// By keys alone: the address typed, Tab goes to the token's field (it opens
+// as an address it would accept is typed), the token typed there is kept
+// for that address, and nothing ticks "Enable intelligence features"
+// behind the user's back. An address it refuses keeps the token's field
+// shut: Tab passes it, and no token goes to the address stored before.
+TEST_F(IntelligencePaneTest, TabFromTheTypedEndpointReachesTheTokenField)
+{
+    ASSERT_TRUE(qEnvironmentVariableIsEmpty("INTELLIGENCE_BASE_URL"));
+    IntelligenceSettingsPane* pane = openSettings();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* field = pane->endpointField();
+    QLineEdit* token = pane->tokenField();
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::processEventsUntil([&] { return field->hasFocus(); }));
+    EXPECT_FALSE(token->isEnabled()) << "no address yet, no token";
+
+    QTest::keyClicks(field, QStringLiteral("https://models.example.org/v1"));
+    EXPECT_TRUE(token->isEnabled()) << "the token's field waits for the address to be left";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), token)
+        << "Tab went to " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+    EXPECT_EQ(services().provider().endpoint(), QUrl(QStringLiteral("https://models.example.org/v1"))) << "leaving the address stores it";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("secret-2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(tokenOf("models.example.org"), std::optional<std::string>("secret-2"));
+    EXPECT_TRUE(token->text().isEmpty());
+    EXPECT_EQ(pane->tokenStateLabel()->text(), QStringLiteral("Stored in the keyring; type a new one to replace it."));
+    EXPECT_FALSE(pane->enableCheckbox()->isChecked());
+    EXPECT_FALSE(IntelligenceActivationGate::presented()) << "the consent sheet opened";
+    // Shift+Tab goes back the same way.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // Refused as typed: the token's field stays shut and Tab passes it.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("http://other.example.org/v1"));
+    EXPECT_FALSE(token->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), token);
+    EXPECT_TRUE(pane->endpointStateLabel()->text().startsWith(QStringLiteral("This address cannot carry")))
+        << pane->endpointStateLabel()->text().toStdString();
+    EXPECT_EQ(services().provider().endpoint(), QUrl(QStringLiteral("https://models.example.org/v1")));
+    EXPECT_EQ(tokenOf("models.example.org"), std::optional<std::string>("secret-2"));
+    EXPECT_FALSE(IntelligenceActivationGate::presented());
+    test::drainEvents();
+}
+
+// The assistant's "Open Settings" shows the Intelligence pane with the
+// keyboard where what it lacks is set up.
+TEST_F(IntelligencePaneTest, TheAssistantOpensThePaneOnTheControlOfWhatItLacks)
+{
+    using Place = IntelligenceSetupNeed::Place;
+    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_URL"), QStringLiteral("http://127.0.0.1:9/m.gguf"));
+    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_SHA256"), QString(64, QLatin1Char('a')));
+    SettingsWindow::Services windowServices;
+    windowServices.settings = &settings;
+    windowServices.intelligence = &services().provider();
+    windowServices.models = &services().models();
+    window = std::make_unique<SettingsWindow>(std::move(windowServices));
+    const auto focusedFor = [&](Place place) -> QWidget* {
+        window->showIntelligence(place);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(window->currentPane(), SettingsWindow::Pane::intelligence);
+        test::drainEvents();
+        return QApplication::focusWidget();
+    };
+    auto* pane = static_cast<IntelligenceSettingsPane*>(window->pane(SettingsWindow::Pane::intelligence));
+    EXPECT_EQ(focusedFor(Place::cloudEndpoint), pane->endpointField());
+    EXPECT_EQ(focusedFor(Place::modelDownload), pane->downloadButton());
+    EXPECT_EQ(focusedFor(Place::route), pane->enableCheckbox()) << "the route waits for the box";
+    services().provider().setEnabled(true);
+    EXPECT_EQ(focusedFor(Place::route), pane->routePopUp());
+    test::drainEvents();
 }

@@ -24,6 +24,7 @@
 
 #include "VornTrevani/Intelligence/IntelligenceClient.h"
 #include "VornTrevani/Intelligence/IntelligenceOrchestrator.h"
+#include "VornTrevani/Intelligence/IntelligenceSetupNeed.h"
 #include "VornTrevani/Intelligence/LocalIntelligenceClient.h"
 #include "VornTrevani/Intelligence/ModelStore.h"
 #include "VornTrevani/Intelligence/RemoteIntelligenceClient.h"
@@ -42,6 +43,7 @@ namespace vorn {
 
 class BuildEnvironment;
 class KeyringBackend;
+struct ModelInstallState;
 
 inline constexpr const char* intelligenceEnabledKey = "Intelligence.Enabled";
 inline constexpr const char* intelligenceRouteKey = "Intelligence.Route";
@@ -91,10 +93,16 @@ public:
 
     [[nodiscard]] IntelligenceLocalityRoute routeFor(IntelligenceFeature feature) const;
     [[nodiscard]] std::shared_ptr<IntelligenceOrchestrator> makeClient(IntelligenceFeature feature);
-    // Why the feature's route has no model to answer it (a sentence for a
-    // disabled control's tooltip), or none when it has one: On-Device
-    // without a configured or installed model, Cloud without an endpoint.
-    // Consent is not asked here: the activation gate asks for it on use.
+    // What the feature's route lacks before a model can answer it, and
+    // where it is set up; none when it has a model: On-Device without a
+    // model in this build (then whether a Cloud endpoint would serve), not
+    // downloaded or still downloading (`download`: the model's install
+    // state, when the caller follows it; else the disk is asked), Cloud
+    // without an endpoint. Consent is not asked here: the activation gate
+    // asks for it on use.
+    [[nodiscard]] std::optional<IntelligenceSetupNeed> setupNeed(IntelligenceFeature feature,
+        const ModelInstallState* download = nullptr) const;
+    // The need's sentence alone (a disabled control's tooltip).
     [[nodiscard]] std::optional<QString> unavailableReason(IntelligenceFeature feature) const;
     // The client of the current endpoint (the same object while it stays); none without one.
     [[nodiscard]] std::shared_ptr<RemoteIntelligenceClient> remoteClient();

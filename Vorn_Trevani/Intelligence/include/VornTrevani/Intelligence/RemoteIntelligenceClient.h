@@ -3,8 +3,9 @@
 // request's JSON to the configured endpoint (or plain HTTP to this machine,
 // BuildEnvironment::isAcceptableIntelligenceEndpoint), answered by a
 // response record or an error record. Through the connectors' HTTP client:
-// no redirect is followed, the reply is capped, and the token goes in the
-// "Authorization" header and the body's idToken, never into the log.
+// no redirect is followed, the reply is capped, and the token goes once, as
+// the bearer of the "Authorization" header (the body carries no idToken),
+// never into the log.
 //
 // Without a credential nothing is sent (`unauthorized`, "no_credential").
 // A stop ends its own request only. There is nothing to warm up.

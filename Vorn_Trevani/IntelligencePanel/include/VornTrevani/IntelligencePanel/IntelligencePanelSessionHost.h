@@ -1,5 +1,7 @@
 #pragma once
-// The panel's side of its conversation, without widgets: it makes the
+// The panel's side of its conversation, without widgets: it sends nothing
+// while no model could answer (setupNeed: the panel says what is missing
+// instead, and no consent is asked for a model that is not there), makes the
 // session on the first prompt (after the activation gate, so nothing of a
 // project reaches a model without the user's consent), makes a new one for
 // a prompt from another document, keeps the session while a run goes on
@@ -11,6 +13,8 @@
 // Main thread.
 
 #include "VornTrevani/IntelligencePanel/IntelligenceAgentSession.h"
+
+#include <VornTrevani/Intelligence/IntelligenceSetupNeed.h>
 
 #include <QObject>
 
@@ -29,12 +33,15 @@ public:
         std::function<bool()> isActivated;
         // Asks for it (the consent sheet); the answer comes later.
         std::function<void(std::function<void(bool granted)>)> requestActivation;
+        // What the assistant's route lacks before any model can answer; none
+        // (or no function): something can.
+        std::function<std::optional<IntelligenceSetupNeed>()> setupNeed;
     };
 
     IntelligencePanelSessionHost(IntelligencePanelControlling* panel, Options options, QObject* parent = nullptr);
     ~IntelligencePanelSessionHost() override;
 
-    enum class SubmitResult { started, taskAlreadyRunning, waitingForActivation, declined };
+    enum class SubmitResult { started, taskAlreadyRunning, waitingForActivation, declined, needsSetup };
     SubmitResult submit(const QString& prompt, std::optional<IntelligenceTaskRoute> route, const IntelligenceSubmissionContext& context);
     // Stop: only while a run is active.
     void stop();

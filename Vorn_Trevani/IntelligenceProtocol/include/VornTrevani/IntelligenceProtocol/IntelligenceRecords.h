@@ -111,6 +111,9 @@ struct IntelligenceUsage {
 };
 
 struct IntelligenceRequest {
+    // Part of the record's JSON form, read when a peer sends it; this
+    // application leaves it absent on every route (the remote client's
+    // token is the "Authorization" header's bearer).
     std::optional<std::string> idToken;
     std::optional<std::string> apiVersion;
     std::vector<IntelligenceMessage> messages;

@@ -87,6 +87,9 @@ public:
     IntelligenceRunner& operator=(const IntelligenceRunner&) = delete;
 
     void setDelegate(std::weak_ptr<IntelligenceRunnerDelegate> delegate);
+    // The model the next run asks (the conversation is kept). Between runs
+    // only: on the thread that schedules them, while no run is under way.
+    void setClient(std::shared_ptr<IntelligenceClient> client);
 
     // Opens the next run and returns its ticket; any thread.
     uint64_t prepareRun();

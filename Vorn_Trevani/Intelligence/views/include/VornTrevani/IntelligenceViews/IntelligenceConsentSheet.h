@@ -1,8 +1,10 @@
 #pragma once
 // The sheet in which the user enables the intelligence features once: what
-// they do, where requests go (this computer with On-Device; the configured
-// endpoint with Cloud; nowhere without one), and — On-Device, with a model
-// configured but not on the disk — the offer to download it now.
+// they do, where requests go (this computer with On-Device, once its model
+// is downloaded; the configured endpoint with Cloud; nowhere without one,
+// nor On-Device in a build without a model, which says what to set up
+// instead), and — On-Device, with a model configured but not on the
+// disk — the offer to download it now.
 //
 // 700 × 380: the banner column (280 wide) at the left; at the right the
 // title, the message, what the requests do, the action row (the privacy

@@ -15,7 +15,16 @@
 // the panel's run events once the panel is made: no run starts before),
 // starting from the run as it stands when the window opens.
 //
+// While no model could answer (no on-device model, or not downloaded yet,
+// and no Cloud endpoint), the panel says what is missing and its "Open
+// Settings" shows Settings › Intelligence on the control that sets it up;
+// the notice follows the model's download, the route and the endpoint. A
+// prompt that waited for the consent sheet brings the panel back with its
+// run once the user enables the features.
+//
 // Main thread only. The services outlive the assistant.
+
+#include "VornTrevani/Intelligence/IntelligenceSetupNeed.h"
 
 #include <QList>
 #include <QPointer>
@@ -51,6 +60,9 @@ public:
         // The launch's data files whose frames are still to come: a project
         // without frames has not shown its first screen while any is.
         std::shared_ptr<int> pendingDataFileAdditions;
+        // Shows Settings › Intelligence on the control of a place; none: the
+        // panel names what is missing without a button.
+        std::function<void(IntelligenceSetupNeed::Place)> openIntelligenceSettings;
     };
 
     explicit ApplicationAssistant(Services services);

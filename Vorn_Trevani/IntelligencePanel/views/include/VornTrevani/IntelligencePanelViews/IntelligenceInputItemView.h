@@ -5,7 +5,10 @@
 // submit (Shift+Return for a new line), Escape to cancel.
 //
 // A prompt submitted while a run is still going is not sent: the card says a
-// task is running and offers Stop.
+// task is running and offers Stop. While the assistant cannot answer at all
+// (no model, no endpoint), the card says what is missing under the prompt,
+// with the button that leads to where it is set up; Return sends nothing
+// then (submitRefused).
 //
 // Main thread only.
 
@@ -13,6 +16,7 @@
 
 #include <QTextEdit>
 
+class QAbstractButton;
 class QLabel;
 
 namespace vorn {
@@ -69,6 +73,13 @@ public:
     void showStoppedNote();
     [[nodiscard]] bool isShowingStoppedNote() const { return m_stoppedNote; }
 
+    // What keeps the assistant from answering and the title of the button
+    // that leads to it; an empty reason takes the notice away.
+    void setSetupNotice(const QString& reason, const QString& actionTitle);
+    [[nodiscard]] bool isShowingSetupNotice() const;
+    [[nodiscard]] CardLabel* setupNoticeLabel() const { return m_setupLabel; }
+    [[nodiscard]] QAbstractButton* setupButton() const;
+
     // Five lines of the prompt's font, plus the text's insets.
     [[nodiscard]] qreal maximumPromptHeight() const;
     [[nodiscard]] qreal promptHeight() const { return m_promptHeight; }
@@ -79,6 +90,10 @@ signals:
     void submitted(const QString& trimmedText);
     void cancelled();
     void stopRequested();
+    // The setup notice's button was pressed.
+    void setupRequested();
+    // Return while the setup notice shows: nothing was sent.
+    void submitRefused();
 
 protected:
     [[nodiscard]] QWidget* glowHost() override;
@@ -94,6 +109,8 @@ private:
     void showNotice(bool stopped);
     void hideNotice();
     void layoutContent();
+    // The setup notice's band at the card's width (0 without one).
+    [[nodiscard]] int setupBandHeight() const;
     [[nodiscard]] qreal caretStartX() const;
 
     qreal m_bodyCornerRadius = 10;
@@ -106,6 +123,9 @@ private:
     QWidget* m_notice = nullptr;
     CardLabel* m_noticeLabel = nullptr;
     PillButton* m_stopButton = nullptr;
+    QWidget* m_setup = nullptr;
+    CardLabel* m_setupLabel = nullptr;
+    PillButton* m_setupButton = nullptr;
     qreal m_promptHeight = 50;
     qreal m_expandedHeight = 50;
     bool m_runActive = false;

@@ -77,6 +77,12 @@ public:
     // is another card).
     void showRoute(PromptRoute route);
 
+    // What keeps the assistant from answering, said on every prompt card
+    // with the button that leads to it (an empty reason: nothing); a
+    // prompt's Return sends nothing meanwhile and the panel shakes.
+    void setSetupNotice(const QString& reason, const QString& actionTitle);
+    [[nodiscard]] const QString& setupReason() const { return m_setupReason; }
+
 signals:
     void submitted(const QString& prompt);
     // Every edit, with the untrimmed text.
@@ -87,6 +93,8 @@ signals:
     void stopRequested();
     // A click between or around the cards.
     void backgroundClicked();
+    // A prompt card's setup button was pressed.
+    void setupRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -104,6 +112,8 @@ private:
     QString m_settlingText;
     QPointer<QVariantAnimation> m_shake;
     bool m_runActive = false;
+    QString m_setupReason;
+    QString m_setupAction;
 };
 
 class IntelligencePanel : public QWidget {
@@ -149,6 +159,8 @@ signals:
     void submitted(const QString& prompt);
     void promptSettled(const QString& text);
     void stopRequested();
+    // The setup notice's button: where what is missing is set up.
+    void setupRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,6 +12,12 @@
 // classified on a worker too, and its run starts once the route is known;
 // the newest submission wins). Without a classifier no route shows.
 //
+// While no model could answer (the host's setupNeed), every prompt card says
+// what is missing with an "Open Settings" button that closes the panel and
+// leads to where it is set up (openSetup); a prompt sent meanwhile is not
+// sent, and the panel shakes. The notice is asked anew each time the panel
+// shows and whenever refreshSetupNeed() says what it depends on changed.
+//
 // One controller holds the application's one panel. Main thread only.
 
 #include "VornTrevani/IntelligencePanelViews/IntelligenceInputItemView.h"
@@ -42,6 +48,9 @@ public:
         // Where the user works when the panel is shown: the window's
         // document and its focused frame.
         std::function<IntelligenceSubmissionContext()> context;
+        // Shows where what the assistant lacks is set up (Settings ›
+        // Intelligence, on that place's control).
+        std::function<void(IntelligenceSetupNeed::Place)> openSetup;
     };
 
     explicit IntelligencePanelController(Options options, QObject* parent = nullptr);
@@ -60,6 +69,10 @@ public:
     [[nodiscard]] bool canStopRun() const;
     // Quitting: the run stops and the panel closes.
     void shutDown();
+    // What the assistant lacks may have changed (the model's download, the
+    // route, the endpoint): the prompt cards say it as it is now.
+    void refreshSetupNeed();
+    [[nodiscard]] const std::optional<IntelligenceSetupNeed>& setupNeed() const { return m_setupNeed; }
 
     [[nodiscard]] static PromptRoute promptRoute(std::optional<IntelligenceTaskRoute> route);
     [[nodiscard]] std::optional<IntelligenceTaskRoute> lastRoute() const { return m_route; }
@@ -111,6 +124,7 @@ private:
     // dropped; quitting drops it too).
     uint64_t m_submitGeneration = 0;
     bool m_runActive = false;
+    std::optional<IntelligenceSetupNeed> m_setupNeed;
 };
 
 } // namespace vorn

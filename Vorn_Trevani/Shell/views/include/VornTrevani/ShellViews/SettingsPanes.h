@@ -30,6 +30,8 @@
 //
 // Main thread only.
 
+#include "VornTrevani/Intelligence/IntelligenceSetupNeed.h"
+
 #include <QList>
 #include <QPair>
 #include <QWidget>
@@ -129,11 +131,22 @@ public:
     [[nodiscard]] QPushButton* removeTokenButton() const noexcept { return m_removeToken; }
     [[nodiscard]] QLabel* tokenStateLabel() const noexcept { return m_tokenState; }
 
+    // The keyboard to the control that sets up `place`: the endpoint's
+    // address (all selected), the route (or, while intelligence is off,
+    // "Enable intelligence features", which it waits for), the model's
+    // Download button (the keyboard stays where it is while a download runs).
+    void focusSetup(IntelligenceSetupNeed::Place place);
+
 private:
     void showModelState();
     void showTokenState(const QString& problem = {});
     void showEndpoint();
-    void storeEndpoint();
+    // Stores the address typed; false when it was refused (the field keeps
+    // it and says why).
+    bool storeEndpoint();
+    // Whether the field holds an address a token may be typed for: the one
+    // stored, or one being typed that the endpoint rule accepts.
+    [[nodiscard]] bool typedEndpointTakesAToken() const;
 
     IntelligenceProvider* m_provider = nullptr;
     ModelProvisioningCoordinator* m_models = nullptr;

@@ -6,7 +6,9 @@
 // "Settings…" shows it (present); "External Accounts..." and any part of
 // the application that needs an account show it on its External Accounts
 // pane (showExternalAccounts), optionally selecting an account or adding one
-// of a kind once the pane shows.
+// of a kind once the pane shows. The assistant shows it on its Intelligence
+// pane with the keyboard on the control that sets up what it lacks
+// (showIntelligence).
 //
 // By keys: the pane list is one stop of the Tab chain (the button of the
 // pane shown), whose arrows and Home/End choose a pane; Ctrl+Tab and
@@ -20,6 +22,7 @@
 
 #include "VornTrevani/Accounts/AccountType.h"
 #include "VornTrevani/AccountsViews/AccountSheetServices.h"
+#include "VornTrevani/Intelligence/IntelligenceSetupNeed.h"
 
 #include <QWidget>
 
@@ -83,6 +86,8 @@ public:
     void present();
     // Shows it on the External Accounts pane, then performs `action`.
     void showExternalAccounts(std::optional<ExternalAccountsAction> action = std::nullopt);
+    // Shows it on the Intelligence pane, the keyboard on the control of `place`.
+    void showIntelligence(IntelligenceSetupNeed::Place place);
 
     [[nodiscard]] Pane currentPane() const noexcept { return m_current; }
     void selectPane(Pane pane);
