@@ -25,7 +25,7 @@ Json ColumnCastTransform::toJson() const
 ColumnCastTransform ColumnCastTransform::fromJson(const Json& value)
 {
     json::requireObject(value, "column cast step");
-    json::requireTransformType(value, TransformType::columnCast);
+    json::readKindTag(value);
     return ColumnCastTransform(json::string(value, "column"), CastableType::fromJson(json::member(value, "toType")));
 }
 

@@ -25,9 +25,9 @@ Json toJson(TransformType type, const std::vector<std::string>& columns)
     return out;
 }
 
-std::vector<std::string> columnsFromJson(const Json& object, TransformType type)
+std::vector<std::string> columnsFromJson(const Json& object)
 {
-    json::requireTransformType(object, type);
+    json::readKindTag(object);
     return detail::readStringList(object, "columns");
 }
 

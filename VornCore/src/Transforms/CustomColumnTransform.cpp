@@ -57,7 +57,7 @@ Json CustomColumnTransform::toJson() const
 CustomColumnTransform CustomColumnTransform::fromJson(const Json& value)
 {
     json::requireObject(value, "custom column step");
-    json::requireTransformType(value, TransformType::customColumn);
+    json::readKindTag(value);
     std::vector<std::string> columns = detail::readStringList(value, "referencedColumns");
     return CustomColumnTransform(json::string(value, "expression"), json::string(value, "name"),
         CastableType::fromJson(json::member(value, "outputType")), std::move(columns),

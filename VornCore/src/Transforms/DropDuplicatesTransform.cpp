@@ -43,7 +43,7 @@ Json DropDuplicatesTransform::toJson() const
 
 DropDuplicatesTransform DropDuplicatesTransform::fromJson(const Json& object)
 {
-    json::requireTransformType(object, TransformType::dropDuplicates);
+    json::readKindTag(object);
     std::vector<std::string> columns = detail::readStringList(object, "columns");
     const DropDuplicatesKeepOption keep = dropDuplicatesKeepOptionFromJson(json::member(object, "keep"));
     return DropDuplicatesTransform(std::move(columns), keep);

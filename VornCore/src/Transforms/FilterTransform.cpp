@@ -33,7 +33,7 @@ Json FilterTransform::toJson() const
 FilterTransform FilterTransform::fromJson(const Json& object)
 {
     json::requireObject(object, "filter step");
-    json::requireTransformType(object, TransformType::filter);
+    json::readKindTag(object);
     return FilterTransform(filterRulesFromJson(json::member(object, "rules")));
 }
 

@@ -71,7 +71,7 @@ Json GroupByTransform::toJson() const
 
 GroupByTransform GroupByTransform::fromJson(const Json& object)
 {
-    json::requireTransformType(object, TransformType::groupBy);
+    json::readKindTag(object);
     std::vector<std::string> columns = detail::readStringList(object, "groupingColumns");
     std::vector<GroupByAggregateItem> aggregates;
     for (const Json& entry : json::array(object, "groupingAggregates"))

@@ -47,7 +47,7 @@ Json MergeValuesTransform::toJson() const
 MergeValuesTransform MergeValuesTransform::fromJson(const Json& object)
 {
     json::requireObject(object, "merge values step");
-    json::requireTransformType(object, TransformType::mergeValues);
+    json::readKindTag(object);
     OptionalDatabaseValue toValue;
     if (const Json* value = json::optionalMember(object, "toValue"))
         toValue = AnyDatabaseValue::fromJson(*value);

@@ -46,7 +46,7 @@ Json NullifyTransform::toJson() const
 NullifyTransform NullifyTransform::fromJson(const Json& object)
 {
     json::requireObject(object, "nullify step");
-    json::requireTransformType(object, TransformType::nullify);
+    json::readKindTag(object);
     NullifyTransform out(json::string(object, "column"), optionalValuesFromJson(json::member(object, "valueSubset")),
         filterRulesFromJson(json::member(object, "filterRules")));
     if (const Json* range = json::optionalMember(object, "valueRange"))

@@ -24,7 +24,7 @@ Json RenameColumnTransform::toJson() const
 
 RenameColumnTransform RenameColumnTransform::fromJson(const Json& object)
 {
-    json::requireTransformType(object, TransformType::renameColumn);
+    json::readKindTag(object);
     return RenameColumnTransform(json::string(object, "oldName"), json::string(object, "newName"));
 }
 

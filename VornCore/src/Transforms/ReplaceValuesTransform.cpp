@@ -43,7 +43,7 @@ Json ReplaceValuesTransform::toJson() const
 ReplaceValuesTransform ReplaceValuesTransform::fromJson(const Json& object)
 {
     json::requireObject(object, "replace values step");
-    json::requireTransformType(object, TransformType::replaceValues);
+    json::readKindTag(object);
     std::string column = json::string(object, "column");
     std::vector<ReplaceValuesMap> mappings;
     const Json& mappingsJson = json::array(object, "mappings");

@@ -36,7 +36,7 @@ Json SortTransform::toJson() const
 
 SortTransform SortTransform::fromJson(const Json& object)
 {
-    json::requireTransformType(object, TransformType::sort);
+    json::readKindTag(object);
     std::vector<FrameSortDescriptor> descriptors;
     for (const Json& entry : json::array(object, "descriptors"))
         descriptors.push_back(FrameSortDescriptor::fromJson(entry));

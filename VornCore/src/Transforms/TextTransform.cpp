@@ -33,10 +33,10 @@ Json toJson(TransformType type, const std::string& column, const std::vector<std
     return out;
 }
 
-Fields fieldsFromJson(const Json& object, TransformType type)
+Fields fieldsFromJson(const Json& object)
 {
     json::requireObject(object, "text step");
-    json::requireTransformType(object, type);
+    json::readKindTag(object);
     Fields fields;
     fields.column = json::string(object, "column");
     fields.valueSubset = detail::readStringList(object, "valueSubset");

@@ -33,13 +33,11 @@ TransformType transformTypeFromJson(const Json& value)
     throw DecodingError(DecodingError::Kind::dataCorrupted, "Cannot initialize TransformType from invalid String value " + text);
 }
 
-void json::requireTransformType(const Json& object, TransformType expected)
+void json::readKindTag(const Json& object)
 {
-    const TransformType found = transformTypeFromJson(member(object, "transformType"));
-    if (found != expected)
-        throw DecodingError(DecodingError::Kind::dataCorrupted,
-            "The step is tagged \"" + std::string(rawValue(expected)) + "\" but its settings are of kind \""
-                + std::string(rawValue(found)) + "\".");
+    // Read for its checks only: the envelope's "type" chose the kind, and
+    // the step keeps it whatever this tag says.
+    (void)transformTypeFromJson(member(object, "transformType"));
 }
 
 } // namespace vorn

@@ -62,6 +62,18 @@ TEST(FlowDataFrame, JsonWritesMembersInOrderAndRoundTrips)
     EXPECT_EQ(empty->toJson()["transforms"], Json::array());
 }
 
+TEST(FlowDataFrame, AStepWhoseSettingsNameAnotherKindKeepsItsFrame)
+{
+    // Written elsewhere: the cast's settings carry a trim step's tag.
+    auto frame = frameWithSteps({"price", "qty"});
+    Json json = frame->toJson();
+    json["transforms"][1]["base"]["transformType"] = "trim";
+    const auto decoded = FlowDataFrame::fromJson(json::parse(json.dump()));
+    EXPECT_EQ(*decoded, *frame);
+    EXPECT_EQ(columnsOf(*decoded), (std::vector<std::string>{"price", "qty"}));
+    EXPECT_EQ(decoded->toJson(), frame->toJson());
+}
+
 TEST(FlowDataFrame, TransferRepresentationKeepsTheId)
 {
     auto frame = frameWithSteps({"price"});

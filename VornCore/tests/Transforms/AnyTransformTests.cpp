@@ -125,7 +125,6 @@ TEST(AnyTransform, RejectsBadEnvelopes)
         {"missing type", [](Json& j) { j.erase("type"); }},
         {"missing base", [](Json& j) { j.erase("base"); }},
         {"base of another kind", [](Json& j) { j["type"] = "sort"; }},
-        {"tag and settings disagree", [](Json& j) { j["type"] = "uppercase"; }},
         {"id not a UUID", [](Json& j) { j["id"] = "x"; }},
         {"base not an object", [](Json& j) { j["base"] = Json::array(); }},
     };
@@ -134,6 +133,27 @@ TEST(AnyTransform, RejectsBadEnvelopes)
         Json spoiled = trim;
         c.spoil(spoiled);
         EXPECT_THROW(AnyTransform::fromJson(spoiled), DecodingError);
+    }
+}
+
+// A file this application did not write may tag a step's settings with
+// another kind than its envelope's "type". The envelope's kind holds, so the
+// step (and its frame) loads, and is written back in a form that reads again.
+TEST(AnyTransform, SettingsTaggedWithAnotherKindReadAsTheEnvelopesKind)
+{
+    for (const AnyTransform& step : oneOfEachKind()) {
+        const std::string kind(rawValue(step.transformType()));
+        SCOPED_TRACE(kind);
+        Json json = step.toJson();
+        json["base"]["transformType"] = kind == "sort" ? "trim" : "sort";
+        const AnyTransform read = AnyTransform::fromJson(json);
+        EXPECT_EQ(read.transformType(), step.transformType());
+        EXPECT_EQ(read, step);
+        EXPECT_EQ(read.id(), step.id());
+        const Json written = read.toJson();
+        EXPECT_EQ(written["type"], kind);
+        EXPECT_EQ(written["base"]["transformType"], kind);
+        EXPECT_EQ(AnyTransform::fromJson(written), step);
     }
 }
 

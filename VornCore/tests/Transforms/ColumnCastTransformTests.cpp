@@ -61,7 +61,7 @@ TEST(ColumnCastTransform, JsonHoldsKindColumnAndTargetTypeInOrder)
     EXPECT_EQ(timeZone.column, "at");
 }
 
-TEST(ColumnCastTransform, JsonRejectsMissingKeysUnknownTypesAndOtherKinds)
+TEST(ColumnCastTransform, JsonRejectsMissingKeysAndUnknownTypes)
 {
     EXPECT_EQ(decodingError(R"({"transformType":"columnCast","column":"at","toType":{"id":"TimestampTZ"}})"),
         "Cannot initialize CastableTypeId from invalid String value TimestampTZ for key \"id\".");
@@ -73,7 +73,6 @@ TEST(ColumnCastTransform, JsonRejectsMissingKeysUnknownTypesAndOtherKinds)
         "No value associated with key \"id\".");
     EXPECT_EQ(decodingError(R"({"column":"a","toType":{"id":"Integer"}})"),
         "No value associated with key \"transformType\".");
-    EXPECT_NE(decodingError(R"({"transformType":"trim","column":"a","toType":{"id":"Integer"}})"), "decoded");
     EXPECT_NE(decodingError(R"({"transformType":"columnCast","column":7,"toType":{"id":"Integer"}})"), "decoded");
     EXPECT_NE(decodingError(R"([])"), "decoded");
 }

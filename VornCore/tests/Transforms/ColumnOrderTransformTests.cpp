@@ -75,7 +75,6 @@ TYPED_TEST(ColumnOrderKinds, ReadingRequiresAListOfTextsUnderItsOwnKind)
             {"columns not a list", head + R"("columns":"a"})", Kind::typeMismatch},
             {"entry not text", head + R"("columns":["a",1]})", Kind::typeMismatch},
             {"missing kind", R"({"columns":[]})", Kind::keyNotFound},
-            {"another kind", R"({"transformType":"keepColumns","columns":[]})", Kind::dataCorrupted},
         });
 }
 
@@ -98,5 +97,6 @@ TEST(ColumnOrderTransform, TheTwoKindsLookAlikeButAreDifferentSteps)
     EXPECT_EQ(order.description(), reorder.description());
     EXPECT_NE(order, reorder);
     EXPECT_NE(order.transformType(), reorder.transformType());
-    EXPECT_THROW(ReorderColumnsTransform::fromJson(order.toJson()["base"]), DecodingError);
+    // Read as the other kind (the envelope decides), the settings make that kind.
+    EXPECT_EQ(AnyTransform(ReorderColumnsTransform::fromJson(order.toJson()["base"])), reorder);
 }

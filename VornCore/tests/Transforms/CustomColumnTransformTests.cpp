@@ -75,9 +75,6 @@ TEST(CustomColumnTransform, JsonRejectsMissingOrMistypedKeys)
     mistyped = totalStep().toJson();
     mistyped["outputType"] = Json::parse(R"({"id":"double"})");
     EXPECT_NE(decodingError(mistyped.dump()), "decoded");
-    mistyped = totalStep().toJson();
-    mistyped["transformType"] = "columnCast";
-    EXPECT_NE(decodingError(mistyped.dump()), "decoded");
 }
 
 TEST(CustomColumnTransform, EqualityComparesEveryFieldAndTheOrderOfReferences)

@@ -46,7 +46,6 @@ TEST(DeleteColumnsTransform, JsonHoldsTheKindAndTheColumnsAndReadsBack)
         {
             {"missing columns", R"({"transformType":"deleteColumns"})", Kind::keyNotFound},
             {"entry not text", R"({"transformType":"deleteColumns","columns":[["a"]]})", Kind::typeMismatch},
-            {"another kind", R"({"transformType":"keepColumns","columns":[]})", Kind::dataCorrupted},
         });
 }
 

@@ -65,7 +65,6 @@ TEST(DropDuplicatesTransform, ReadingRequiresEveryKeyAndAKnownKeepOption)
                 Kind::typeMismatch},
             {"column not text", R"({"transformType":"dropDuplicates","columns":[null],"keep":"Any"})",
                 Kind::typeMismatch},
-            {"another kind", R"({"transformType":"deleteColumns","columns":[],"keep":"Any"})", Kind::dataCorrupted},
         });
 }
 

@@ -66,7 +66,6 @@ TEST(FilterTransform, ReadingNeedsBothKeysAndReadableRules)
             {"missing rules", R"({"transformType":"filter"})", Kind::keyNotFound},
             {"null rules", R"({"transformType":"filter","rules":null})", Kind::valueNotFound},
             {"rules not a list", R"({"transformType":"filter","rules":{}})", Kind::typeMismatch},
-            {"another kind", R"({"transformType":"sort","rules":[]})", Kind::dataCorrupted},
             {"operator in lower case",
                 R"({"transformType":"filter","rules":[{"column":"c","comparisonOperator":{"equals":{}},"values":[]}]})",
                 Kind::typeMismatch},

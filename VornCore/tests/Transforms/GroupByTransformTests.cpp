@@ -208,9 +208,6 @@ TEST(GroupByTransform, ReadingRejectsMissingListsAndUnknownValues)
             {"columns not a list",
                 head + R"("groupingColumns":"a","groupingAggregates":[],"groupingGranularities":[]})",
                 Kind::typeMismatch},
-            {"another kind",
-                R"({"transformType":"sort","groupingColumns":[],"groupingAggregates":[],"groupingGranularities":[]})",
-                Kind::dataCorrupted},
         });
 }
 

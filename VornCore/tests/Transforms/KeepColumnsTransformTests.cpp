@@ -39,7 +39,6 @@ TEST(KeepColumnsTransform, JsonHoldsTheKindAndTheColumnsAndReadsBack)
         {
             {"missing columns", R"({"transformType":"keepColumns"})", Kind::keyNotFound},
             {"null columns", R"({"transformType":"keepColumns","columns":null})", Kind::valueNotFound},
-            {"another kind", R"({"transformType":"deleteColumns","columns":[]})", Kind::dataCorrupted},
         });
 }
 

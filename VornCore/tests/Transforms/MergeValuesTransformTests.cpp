@@ -108,8 +108,6 @@ TEST(MergeValuesTransform, ReadingTreatsNullOptionalsAsAbsentAndNeedsTheLists)
             {"missing rules", R"({"transformType":"mergeValues","column":"c","values":[]})", Kind::keyNotFound},
             {"missing column", R"({"transformType":"mergeValues","values":[],"filterRules":[]})", Kind::keyNotFound},
             {"missing tag", R"({"column":"c","values":[],"filterRules":[]})", Kind::keyNotFound},
-            {"another kind", R"({"transformType":"nullify","column":"c","values":[],"filterRules":[]})",
-                Kind::dataCorrupted},
             {"values not a list", R"({"transformType":"mergeValues","column":"c","values":{},"filterRules":[]})",
                 Kind::typeMismatch},
             {"unknown value", R"({"transformType":"mergeValues","column":"c","values":[{}],"filterRules":[]})",

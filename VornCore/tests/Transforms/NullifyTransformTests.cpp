@@ -86,8 +86,6 @@ TEST(NullifyTransform, ReadingNeedsTheSubsetAndTheRules)
             {"missing subset", R"({"transformType":"nullify","column":"c","filterRules":[]})", Kind::keyNotFound},
             {"missing rules", R"({"transformType":"nullify","column":"c","valueSubset":[]})", Kind::keyNotFound},
             {"missing column", R"({"transformType":"nullify","valueSubset":[],"filterRules":[]})", Kind::keyNotFound},
-            {"another kind", R"({"transformType":"trim","column":"c","valueSubset":[],"filterRules":[]})",
-                Kind::dataCorrupted},
             {"unknown value in a list",
                 R"({"transformType":"nullify","column":"c","valueSubset":[[{}]],"filterRules":[]})",
                 Kind::dataCorrupted},

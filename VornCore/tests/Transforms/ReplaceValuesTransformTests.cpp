@@ -106,8 +106,6 @@ TEST(ReplaceValuesTransform, ReadingNeedsEveryKey)
             {"missing mappings", R"({"transformType":"replaceValues","column":"c","filterRules":[]})",
                 Kind::keyNotFound},
             {"missing rules", R"({"transformType":"replaceValues","column":"c","mappings":[]})", Kind::keyNotFound},
-            {"another kind", R"({"transformType":"mergeValues","column":"c","mappings":[],"filterRules":[]})",
-                Kind::dataCorrupted},
             {"mapping not an object",
                 R"({"transformType":"replaceValues","column":"c","mappings":[[]],"filterRules":[]})",
                 Kind::typeMismatch},

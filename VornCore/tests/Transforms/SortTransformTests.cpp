@@ -72,7 +72,6 @@ TEST(SortTransform, ReadingRejectsBadKeysAndUnknownDirections)
                 R"({"transformType":"sort","descriptors":[{"column":"a","order":{"forward":{},"reverse":{}}}]})",
                 Kind::typeMismatch},
             {"trim object tagged sort", R"({"transformType":"sort","column":"a"})", Kind::keyNotFound},
-            {"another kind", R"({"transformType":"trim","descriptors":[]})", Kind::dataCorrupted},
         });
 }
 

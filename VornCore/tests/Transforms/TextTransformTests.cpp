@@ -96,17 +96,20 @@ TYPED_TEST(TextTransformKind, TravelsInsideTheEnvelope)
     EXPECT_EQ(TypeParam::fromJson(written["base"]), TypeParam("name", {"x"}));
 }
 
-TYPED_TEST(TextTransformKind, RejectsAnObjectTaggedWithAnotherKind)
+TYPED_TEST(TextTransformKind, ReadsAnObjectTaggedWithAnotherKindAsItsOwnKind)
 {
     for (const char* other : {"capitalize", "lowercase", "uppercase", "trim", "filter"}) {
-        if (std::string(other) == KindTraits<TypeParam>::raw)
-            continue;
         SCOPED_TRACE(other);
-        Json object = TypeParam("name", {}).toJson();
+        Json object = TypeParam("name", {"x"}).toJson();
         object["transformType"] = other;
-        EXPECT_EQ(vorn::testing::decodingErrorOf(TypeParam::fromJson, object.dump()),
-            std::optional(DecodingError::Kind::dataCorrupted));
+        const TypeParam read = TypeParam::fromJson(object);
+        EXPECT_EQ(read, TypeParam("name", {"x"}));
+        EXPECT_EQ(read.toJson()["transformType"], KindTraits<TypeParam>::raw);
     }
+    Json unknown = TypeParam("name", {}).toJson();
+    unknown["transformType"] = "explode";
+    EXPECT_EQ(vorn::testing::decodingErrorOf(TypeParam::fromJson, unknown.dump()),
+        std::optional(DecodingError::Kind::dataCorrupted));
 }
 
 TYPED_TEST(TextTransformKind, RenamesTheColumnAndRuleColumnsButNotTheValues)

@@ -204,6 +204,48 @@ TEST(LineEdits, OpacityRangeBoundsNeverCross)
     EXPECT_FALSE(lineOpacityRangeEdit(bound, DataRangeBound::minimum, 0.2)) << "the same bound again";
 }
 
+TEST(CellEdits, OpacityRangeAndCornersAsTheOtherMarks)
+{
+    const CellMark cell("cells", ChannelBinding::field("day"), ChannelBinding::field("region"));
+    const auto asCell = [](const std::optional<MarkEdit>& edit) { return *edit->item.as<CellMark>(); };
+
+    const auto faint = cellOpacityEdit(cell, 0.4);
+    ASSERT_TRUE(faint);
+    EXPECT_EQ(faint->actionName, "Change Opacity");
+    EXPECT_FALSE(faint->patch) << "a cell is mounted again";
+    EXPECT_EQ(asCell(faint).opacity, NumberBinding::constant(0.4));
+    const auto over = cellOpacityEdit(asCell(faint), 7);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(asCell(over).opacity, NumberBinding::constant(1.0)) << "no opacity above full";
+    EXPECT_FALSE(cellOpacityEdit(cell, 1)) << "full opacity again records nothing";
+
+    CellMark bound = cell;
+    bound.opacity = NumberBinding::field("price", 0.2, 0.6);
+    const auto range = [&](const std::optional<MarkEdit>& edit) {
+        const auto& field = std::get<NumberBinding::Field>(asCell(edit).opacity.binding);
+        return std::pair {field.minimum, field.maximum};
+    };
+    const auto high = cellOpacityRangeEdit(bound, DataRangeBound::minimum, 0.9);
+    ASSERT_TRUE(high);
+    EXPECT_EQ(range(high), (std::pair {0.6, 0.6}));
+    EXPECT_EQ(high->actionName, "Change Opacity Range");
+    EXPECT_EQ(range(cellOpacityRangeEdit(bound, DataRangeBound::maximum, 0.1)), (std::pair {0.2, 0.2}));
+    EXPECT_FALSE(cellOpacityRangeEdit(cell, DataRangeBound::minimum, 0.5)) << "a constant opacity has no range";
+
+    const auto corners = cellCornersEdit(cell, CornerRadii(1, 2, 3, 4));
+    ASSERT_TRUE(corners);
+    EXPECT_EQ(corners->actionName, "Change Corners");
+    const CornerRadii& radii = asCell(corners).cornerRadius;
+    EXPECT_EQ((std::vector<double> {radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft}),
+        (std::vector<double> {1, 2, 3, 4}));
+    const auto unreal = cellCornersEdit(cell, CornerRadii(std::nan(""), 1e9, -3, 2));
+    ASSERT_TRUE(unreal);
+    const CornerRadii wild = asCell(unreal).cornerRadius;
+    EXPECT_EQ((std::vector<double> {wild.topLeft, wild.topRight, wild.bottomRight, wild.bottomLeft}),
+        (std::vector<double> {0, 1e6, 0, 2})) << "what the chart cannot store or draw is held in range";
+    EXPECT_FALSE(cellCornersEdit(cell, CornerRadii::zero()));
+}
+
 TEST(AreaEdits, AnOutlineThatDrawsNothingIsNeverStored)
 {
     const AreaMark area("area", ChannelBinding::field("day"), ChannelBinding::field("price"));

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QTimer>
 
 #include <sys/inotify.h>
@@ -26,6 +27,25 @@ constexpr uint32_t eventMask = IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_M
 QString nameOf(const std::string& path)
 {
     return QFileInfo(QString::fromStdString(path)).fileName();
+}
+
+// An event's flags in words, in a fixed order; inotify has no flags of its
+// own for a file growing, a link count changing or a device going away but
+// the unmount, so "extend" and "link" never show.
+QString flagNames(uint32_t mask)
+{
+    static constexpr std::array<std::pair<uint32_t, const char*>, 5> names{{
+        {IN_DELETE | IN_DELETE_SELF, "delete"},
+        {IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE, "write"},
+        {IN_ATTRIB, "attrib"},
+        {IN_MOVE_SELF | IN_MOVED_FROM | IN_MOVED_TO, "rename"},
+        {IN_UNMOUNT, "revoke"},
+    }};
+    QStringList present;
+    for (const auto& [flags, name] : names)
+        if (mask & flags)
+            present << QLatin1String(name);
+    return present.isEmpty() ? QStringLiteral("none") : present.join(QStringLiteral(", "));
 }
 
 // The folder and its subfolders (hidden ones and what lies below them
@@ -105,7 +125,9 @@ int LocalSourceWatchers::addWatch(const std::string& watchedPath, const std::str
         return -1;
     }
     qCDebug(lcPipeline).noquote().nospace() << "[LocalSourceMonitor] watching: " << nameOf(watchedPath) << " (fd=" << wd << ")";
-    m_sourcesOfDescriptor[wd].insert(source);
+    WatchedPath& watched = m_sourcesOfDescriptor[wd];
+    watched.path = watchedPath;
+    watched.sources.insert(source);
     return wd;
 }
 
@@ -131,7 +153,7 @@ void LocalSourceWatchers::cancelWatcher(const std::string& path)
     if (found == m_watchers.end())
         return;
     for (const int wd : found->second.descriptors) {
-        auto& sources = m_sourcesOfDescriptor[wd];
+        auto& sources = m_sourcesOfDescriptor[wd].sources;
         sources.erase(path);
         if (sources.empty()) {
             m_sourcesOfDescriptor.erase(wd);
@@ -157,10 +179,12 @@ void LocalSourceWatchers::readEvents()
                 m_sourcesOfDescriptor.erase(event->wd);
                 continue;
             }
-            const auto sources = m_sourcesOfDescriptor.find(event->wd);
-            if (sources == m_sourcesOfDescriptor.end())
+            const auto watched = m_sourcesOfDescriptor.find(event->wd);
+            if (watched == m_sourcesOfDescriptor.end())
                 continue;
-            for (const std::string& source : std::set<std::string>(sources->second))
+            qCDebug(lcPipeline).noquote().nospace() << "[LocalSourceMonitor] EVENT on " << nameOf(watched->second.path)
+                                                    << ": flags=" << event->mask << " [" << flagNames(event->mask) << "]";
+            for (const std::string& source : std::set<std::string>(watched->second.sources))
                 if (concerns(source, *event))
                     scheduleFlush(source);
         }
@@ -202,6 +226,16 @@ void LocalSourceWatchers::flush(const std::string& path)
     const auto found = m_watchers.find(path);
     if (found == m_watchers.end()) {
         qCDebug(lcPipeline) << "[LocalSourceMonitor] watcher gone during debounce, skipping reload";
+        return;
+    }
+    reloadFrames(path);
+}
+
+void LocalSourceWatchers::reloadFrames(const std::string& path)
+{
+    const auto found = m_watchers.find(path);
+    if (found == m_watchers.end()) {
+        qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] reloadFrames: no watcher for" << nameOf(path);
         return;
     }
     const WatchTarget target = found->second.target;

@@ -56,6 +56,7 @@ private:
     bool concerns(const std::string& source, const ::inotify_event& event) const;
     void scheduleFlush(const std::string& path);
     void flush(const std::string& path);
+    void reloadFrames(const std::string& path);
 
     Reload m_reload;
     int m_debounceMs;
@@ -65,7 +66,11 @@ private:
     std::map<std::string, Watcher> m_watchers;
     // inotify gives one descriptor per watched inode: several sources may
     // share it (two files in one folder).
-    std::map<int, std::set<std::string>> m_sourcesOfDescriptor;
+    struct WatchedPath {
+        std::string path; // as it was opened, for the event lines
+        std::set<std::string> sources;
+    };
+    std::map<int, WatchedPath> m_sourcesOfDescriptor;
 };
 
 } // namespace vorn

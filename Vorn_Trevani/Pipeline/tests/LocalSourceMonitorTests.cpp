@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSignalSpy>
 
@@ -65,10 +66,23 @@ TEST(LocalSourceMonitor, WritesNoLinesPerFrameUnlessItsDebugLinesAreAskedFor)
     } rulesGoBack;
     QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.Pipeline.debug=true"));
     CapturedMessages asked(pipelineCategory);
-    const auto other = fixture.addFileFrame(fixture.writeFile("more.csv", generatedCsv(3)), "more");
+    const QString morePath = fixture.writeFile("more.csv", generatedCsv(3));
+    const auto other = fixture.addFileFrame(morePath, "more");
     ASSERT_TRUE(settleFrame(fixture, *other));
     EXPECT_TRUE(asked.messages().filter(QStringLiteral("[LocalSourceMonitor] created watcher for: more.csv")).size() == 1)
         << asked.messages().join(QLatin1Char('\n')).toStdString();
+
+    // And what it sees and does when the file changes.
+    QSignalSpy reloads(&fixture.monitor(), &DocumentLocalSourceMonitor::framesReloaded);
+    writeInPlace(morePath, generatedCsv(4));
+    ASSERT_TRUE(processEventsUntil([&] { return reloads.count() > 0; }));
+    const QString lines = asked.messages().join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QRegularExpression(
+        QStringLiteral(R"(\[LocalSourceMonitor\] EVENT on more\.csv: flags=\d+ \[[a-z, ]*write[a-z, ]*\])"))))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[LocalSourceMonitor] reloadFrames: 1 frame(s) for more.csv")))
+        << lines.toStdString();
+    ASSERT_TRUE(waitForComputation(*other));
 }
 
 TEST(LocalSourceMonitor, TwoFramesOnOneFileShareAWatcherAndABurstOfWritesReloadsThemOnce)

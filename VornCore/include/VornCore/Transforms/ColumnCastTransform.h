@@ -24,7 +24,7 @@ public:
     [[nodiscard]] std::string description() const override;
     // {"transformType": "columnCast", "column": …, "toType": {…}}
     [[nodiscard]] Json toJson() const override;
-    // All three keys are required; another kind's "transformType" is rejected.
+    // All three keys are required; a "transformType" of another kind reads as this one.
     static ColumnCastTransform fromJson(const Json& value);
     // Renames `column`; the target type stays.
     [[nodiscard]] std::unique_ptr<Transform> replacingColumnReferences(

@@ -33,8 +33,9 @@ namespace columnListTransform {
 std::string description(const std::vector<std::string>& columns);
 // {"transformType", "columns"}
 Json toJson(TransformType type, const std::vector<std::string>& columns);
-// Reads "columns"; "transformType" must be `type`. Both keys are required.
-std::vector<std::string> columnsFromJson(const Json& object, TransformType type);
+// Reads "columns". Both keys are required; "transformType" may name any kind
+// (the caller's kind holds).
+std::vector<std::string> columnsFromJson(const Json& object);
 // Every entry equal to `oldName` becomes `newName`; order is kept.
 std::vector<std::string> renamed(
     const std::vector<std::string>& columns, const std::string& oldName, const std::string& newName);
@@ -58,7 +59,7 @@ public:
     // Defined for the four kinds in ColumnListTransform.cpp, so that a
     // header using a step needs no JSON.
     [[nodiscard]] Json toJson() const override;
-    static Self fromJson(const Json& object) { return Self(columnListTransform::columnsFromJson(object, Self::kind)); }
+    static Self fromJson(const Json& object) { return Self(columnListTransform::columnsFromJson(object)); }
     // Renames every matching entry of columns; order is kept.
     [[nodiscard]] std::unique_ptr<Transform> replacingColumnReferences(
         const std::string& oldName, const std::string& newName) const override

@@ -40,8 +40,9 @@ struct Fields {
     std::vector<std::string> valueSubset;
     std::vector<FilterRule> filterRules;
 };
-// Reads the four required keys; "transformType" must be `type`.
-Fields fieldsFromJson(const Json& object, TransformType type);
+// Reads the four required keys; "transformType" may name any kind (the
+// caller's kind holds).
+Fields fieldsFromJson(const Json& object);
 } // namespace textTransform
 
 template <class Self>
@@ -74,7 +75,7 @@ public:
     // All four keys are required, the arrays also when empty.
     static Self fromJson(const Json& object)
     {
-        textTransform::Fields fields = textTransform::fieldsFromJson(object, Self::kind);
+        textTransform::Fields fields = textTransform::fieldsFromJson(object);
         return Self(std::move(fields.column), std::move(fields.valueSubset), std::move(fields.filterRules));
     }
 

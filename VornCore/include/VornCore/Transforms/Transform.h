@@ -3,8 +3,11 @@
 //
 // Each kind is a plain value type deriving from TransformKind<Self>, which
 // supplies equality across the interface and cloning. A kind's JSON object
-// starts with its own "transformType"; reading a kind whose "transformType"
-// is not its own fails, so a step's kind and tag always agree.
+// starts with its own "transformType". Reading takes the kind from the
+// step's envelope: a tag that names another kind (a file this application
+// did not write) is not kept, so the step loads, runs by its kind's rules and
+// is written back under that kind's tag, which reads again. Refusing it would
+// lose the step's whole frame.
 
 #include "VornCore/Foundation/JsonFwd.h"
 
@@ -91,8 +94,9 @@ public:
 };
 
 namespace json {
-// Reads "transformType" of a kind's object and fails unless it is `expected`.
-void requireTransformType(const Json& object, TransformType expected);
+// Reads "transformType" of a kind's object: it must be there and name one of
+// the kinds, but the kind the caller decodes is the one that holds.
+void readKindTag(const Json& object);
 } // namespace json
 
 // Maps a column name for reference rewriting: `newName` when it equals `oldName`.

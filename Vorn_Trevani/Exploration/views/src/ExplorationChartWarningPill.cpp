@@ -69,9 +69,7 @@ void ExplorationChartWarningPill::paintEvent(QPaintEvent*)
     const bool dark = isDarkAppearance(palette());
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = bounds.height() / 2;
-    QColor border = palette().color(QPalette::WindowText);
-    border.setAlphaF(dark ? 0.25f : 0.15f);
-    painter.setPen(QPen(border, 1));
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1)); // the separator colour
     painter.setBrush(dark ? QColor::fromRgbF(0.18f, 0.18f, 0.18f) : QColor::fromRgbF(0.95f, 0.95f, 0.95f));
     painter.drawRoundedRect(bounds, radius, radius);
     if (hasFocus()) {

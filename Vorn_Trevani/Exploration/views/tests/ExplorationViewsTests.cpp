@@ -688,6 +688,11 @@ TEST(ExplorationChartWarningPill, ShowsAnOrangeTriangleAndTheWholeCountOverTheCh
         }
     EXPECT_GT(orange, 20) << "an orange triangle";
     EXPECT_GT(ink, 10) << "the count is drawn where it can be seen";
+    // The outline, at the middle of the top edge, in the separator colour.
+    const QColor edge = picture.pixelColor(picture.width() / 2, 0);
+    const QColor separator = pill->palette().color(QPalette::Mid);
+    EXPECT_LT(std::abs(edge.lightness() - separator.lightness()), 24)
+        << "edge " << edge.name().toStdString() << ", separator " << separator.name().toStdString();
 }
 
 TEST(ExplorationColumns, SpaceOpensTheCurrentColumnsDetailsAndTheirLinkAsksForTheDictionary)

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +48,24 @@ QStringList splitColumns(const QString& text)
     return names;
 }
 
+// One row of the centred stack: a label beside its control, the pair centred
+// in the width; a control that takes free width (the partition keys) spans it.
+void addCentredRow(QVBoxLayout& stack, QWidget* page, const QString& label, QWidget* control, bool spans = false)
+{
+    auto* row = new QHBoxLayout();
+    if (!spans)
+        row->addStretch();
+    if (!label.isEmpty()) {
+        auto* title = new QLabel(label, page);
+        title->setBuddy(control);
+        row->addWidget(title, 0, Qt::AlignVCenter);
+    }
+    row->addWidget(control, spans ? 1 : 0, Qt::AlignVCenter);
+    if (!spans)
+        row->addStretch();
+    stack.addLayout(row);
+}
+
 } // namespace
 
 ExportOptionsView::ExportOptionsView(FileExportChoices& choices, QStringList columnNames, std::optional<uint64_t> nRows,
@@ -59,7 +76,6 @@ ExportOptionsView::ExportOptionsView(FileExportChoices& choices, QStringList col
     , m_columnNames(std::move(columnNames))
 {
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QFormLayout();
     m_format = new QComboBox(this);
     m_format->setAccessibleName(tr("Format"));
     for (OutputFormat format : formatsInPickerOrder(allowedFormats)) {
@@ -69,8 +85,7 @@ ExportOptionsView::ExportOptionsView(FileExportChoices& choices, QStringList col
     }
     if (m_format->count() > 0)
         m_choices.targetFormat = valueOf<OutputFormat>(m_format);
-    top->addRow(tr("Format:"), m_format);
-    layout->addLayout(top);
+    addCentredRow(*layout, this, tr("Format:"), m_format);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
@@ -100,7 +115,7 @@ ExportOptionsView::ExportOptionsView(FileExportChoices& choices, QStringList col
 QWidget* ExportOptionsView::makeCsvPage()
 {
     auto* page = new QWidget(m_pages);
-    auto* form = new QFormLayout(page);
+    auto* form = new QVBoxLayout(page);
     form->setContentsMargins(0, 0, 0, 0);
     CSVExportOptions& options = m_choices.csvOptions;
     auto* delimiter = picker<CSVDelimiterOption>(page, tr("Delimiter"),
@@ -114,9 +129,9 @@ QWidget* ExportOptionsView::makeCsvPage()
         options.compression);
     auto* header = new QCheckBox(tr("Include Header"), page);
     header->setChecked(options.useHeader);
-    form->addRow(tr("Delimiter:"), delimiter);
-    form->addRow(tr("Compression:"), compression);
-    form->addRow(header);
+    addCentredRow(*form, page, tr("Delimiter:"), delimiter);
+    addCentredRow(*form, page, tr("Compression:"), compression);
+    addCentredRow(*form, page, QString(), header);
     connect(delimiter, &QComboBox::currentIndexChanged, this,
         [this, delimiter] { m_choices.csvOptions.delimiter = valueOf<CSVDelimiterOption>(delimiter); });
     connect(compression, &QComboBox::currentIndexChanged, this,
@@ -128,7 +143,7 @@ QWidget* ExportOptionsView::makeCsvPage()
 QWidget* ExportOptionsView::makeParquetPage()
 {
     auto* page = new QWidget(m_pages);
-    auto* form = new QFormLayout(page);
+    auto* form = new QVBoxLayout(page);
     form->setContentsMargins(0, 0, 0, 0);
     ParquetExportOptions& options = m_choices.parquetOptions;
     auto* compression = picker<ParquetCompressionFormat>(page, tr("Compression"),
@@ -143,9 +158,8 @@ QWidget* ExportOptionsView::makeParquetPage()
     auto* partitions = new FilterValueTokenField(current, {}, std::move(suggestions), page);
     partitions->setObjectName(QStringLiteral("ExportPartitionKeys"));
     partitions->editor()->setAccessibleName(tr("Partitioned By"));
-    partitions->setPlaceholderText(tr("Columns"));
-    form->addRow(tr("Compression:"), compression);
-    form->addRow(tr("Partitioned By:"), partitions);
+    addCentredRow(*form, page, tr("Compression:"), compression);
+    addCentredRow(*form, page, tr("Partitioned By:"), partitions, true);
     connect(compression, &QComboBox::currentIndexChanged, this,
         [this, compression] { m_choices.parquetOptions.compression = valueOf<ParquetCompressionFormat>(compression); });
     // The keys follow the tokens and the name being typed.
@@ -167,7 +181,7 @@ QWidget* ExportOptionsView::makeExcelPage()
     auto* header = new QCheckBox(tr("Include Header"), page);
     header->setChecked(m_choices.excelOptions.useHeader);
     connect(header, &QCheckBox::toggled, this, [this](bool on) { m_choices.excelOptions.useHeader = on; });
-    layout->addWidget(header);
+    addCentredRow(*layout, page, QString(), header);
     m_excelWarning = new QWidget(page);
     auto* row = new QHBoxLayout(m_excelWarning);
     row->setContentsMargins(0, 0, 0, 0);

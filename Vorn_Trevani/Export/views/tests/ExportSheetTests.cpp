@@ -401,6 +401,45 @@ TEST_F(ExportSheetTest, CancellingTheSaveDialogClosesTheSheetToo)
     EXPECT_TRUE(fixture.activities().tasks().empty());
 }
 
+// The options stand in a centred stack: each label beside its control, the
+// pair centred in the width, the partition keys across it.
+TEST(ExportOptions, EachRowIsCentredAndThePartitionKeysTakeTheWidth)
+{
+    FileExportChoices choices;
+    ExportOptionsView view(choices, {"id", "name"}, 10, allFileFormats());
+    view.resize(520, 220);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto centreOfRow = [&](QWidget* control) {
+        const QLabel* label = nullptr;
+        for (QLabel* candidate : view.findChildren<QLabel*>())
+            if (candidate->buddy() == control && candidate->isVisible())
+                label = candidate;
+        // A picker or a checkbox keeps its own width: it is the row that is centred.
+        EXPECT_EQ(control->width(), control->sizeHint().width()) << control->accessibleName().toStdString();
+        const QRect row = label ? label->geometry().united(control->geometry()) : control->geometry();
+        return control->parentWidget()->mapTo(&view, row.center()).x();
+    };
+    EXPECT_NEAR(centreOfRow(view.formatPicker()), view.width() / 2, 3) << "Format:";
+    chooseFormat(view, OutputFormat::csv);
+    for (QComboBox* box : view.findChildren<QComboBox*>())
+        if (box != view.formatPicker() && box->isVisible())
+            EXPECT_NEAR(centreOfRow(box), view.width() / 2, 3) << box->accessibleName().toStdString();
+    QCheckBox* header = nullptr;
+    for (QCheckBox* box : view.findChildren<QCheckBox*>())
+        header = box->isVisible() ? box : header;
+    ASSERT_TRUE(header);
+    EXPECT_NEAR(centreOfRow(header), view.width() / 2, 3) << "Include Header";
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-options-csv.png"));
+
+    chooseFormat(view, OutputFormat::parquet);
+    auto* partitions = view.findChild<FilterValueTokenField*>(QStringLiteral("ExportPartitionKeys"));
+    ASSERT_TRUE(partitions && partitions->isVisible());
+    EXPECT_GT(partitions->width(), view.width() / 2) << "the keys take the free width";
+    view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-options-parquet.png"));
+}
+
 TEST(ExportOptions, EachFormatShowsItsControlsAndKeepsItsSettings)
 {
     FileExportChoices choices;
@@ -435,6 +474,7 @@ TEST(ExportOptions, EachFormatShowsItsControlsAndKeepsItsSettings)
 
     auto* partitions = view.findChild<FilterValueTokenField*>(QStringLiteral("ExportPartitionKeys"));
     ASSERT_TRUE(partitions);
+    EXPECT_TRUE(partitions->editor()->placeholderText().isEmpty());
     QTest::keyClicks(partitions->editor(), "name, id");
     EXPECT_EQ(partitions->tokens(), QStringList{QStringLiteral("name")}) << "a comma makes a token";
     EXPECT_EQ(choices.parquetOptions.partitionKeys, (std::vector<std::string>{"name", "id"}));

@@ -129,6 +129,7 @@ FeedbackAttachmentList::FeedbackAttachmentList(QWidget* parent)
     connect(m_disclosure, &QToolButton::toggled, this, &FeedbackAttachmentList::setExpanded);
     header->addWidget(m_disclosure);
     QFont headerFont = m_header->font();
+    headerFont.setPixelSize(11);
     headerFont.setWeight(QFont::Medium);
     m_header->setFont(headerFont);
     m_header->setForegroundRole(QPalette::PlaceholderText);
@@ -228,9 +229,10 @@ void FeedbackAttachmentList::updateHeights()
 
 void FeedbackAttachmentList::previewCurrent()
 {
-    const QModelIndex current = m_list->currentIndex();
-    if (current.isValid() && m_previewer)
-        m_previewer(current.data(FeedbackAttachmentModel::PathRole).toString());
+    // The selected row, not the one the keyboard merely stands on.
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty() && m_previewer)
+        m_previewer(selected.front().data(FeedbackAttachmentModel::PathRole).toString());
 }
 
 void FeedbackAttachmentList::showContextMenu(const QPoint& at)

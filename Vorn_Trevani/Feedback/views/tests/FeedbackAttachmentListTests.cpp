@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QImage>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace vorn {
 namespace {
@@ -55,6 +58,9 @@ TEST(FeedbackAttachmentList, ShowsAtMostFourRowsUnderItsCountAndCollapses)
     list.resize(300, list.sizeHint().height());
     auto* header = list.findChild<QLabel*>();
     EXPECT_EQ(header->text(), "Attachments (3)");
+    EXPECT_EQ(header->font().pixelSize(), 11);
+    EXPECT_GE(header->width(), std::ceil(QFontMetricsF(header->font()).horizontalAdvance(header->text())))
+        << "the count is read whole";
     EXPECT_EQ(list.listView()->height(), 3 * FeedbackAttachmentList::rowHeight);
     EXPECT_EQ(list.model()->index(0).data(FeedbackAttachmentModel::SizeTextRole).toString(), QLocale().formattedDataSize(5));
 
@@ -104,6 +110,10 @@ TEST(FeedbackAttachmentList, AnImageGetsItsThumbnailAndSpacePreviewsTheSelectedF
     EXPECT_FALSE(list.model()->hasThumbnail(2)) << "an image that does not decode keeps its icon";
     EXPECT_FALSE(list.model()->index(2).data(Qt::DecorationRole).value<QIcon>().isNull());
 
+    // Space previews the selected file; with none selected, nothing.
+    list.listView()->selectionModel()->setCurrentIndex(list.model()->index(0), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(list.listView(), Qt::Key_Space);
+    EXPECT_TRUE(previewed.isEmpty()) << "the keyboard stands on a row nobody selected";
     list.listView()->setCurrentIndex(list.model()->index(1));
     QTest::keyClick(list.listView(), Qt::Key_Space);
     EXPECT_EQ(previewed, QFileInfo(big).absoluteFilePath());

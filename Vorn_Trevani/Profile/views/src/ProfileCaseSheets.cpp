@@ -4,6 +4,7 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Profile/ProfileText.h"
 
+#include <array>
 #include <QApplication>
 
 #include <QDialogButtonBox>
@@ -243,6 +244,13 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
     header.resizeSection(CategoryColumn, 100);
     header.resizeSection(DataTypeColumn, 100);
     header.resizeSection(DescriptionColumn, 350);
+    // A column dragged narrower stops at its own minimum: room for the name,
+    // the category pill and the scope, and for a line of the description.
+    connect(&header, &QHeaderView::sectionResized, this, [&header](int section, int, int width) {
+        static constexpr std::array<int, 5> minimum {32, 100, 70, 70, 150};
+        if (section >= 0 && section < int(minimum.size()) && width < minimum[size_t(section)])
+            header.resizeSection(section, minimum[size_t(section)]);
+    });
     const QColor label = palette().color(QPalette::WindowText);
     QColor secondary = label;
     secondary.setAlphaF(0.5f);

@@ -41,6 +41,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -766,6 +767,13 @@ TEST(ProfileCasesList, TheStatusLeadsEachRowAndNoRowIsEverSelected)
         headers << table.horizontalHeaderItem(column)->text();
     EXPECT_EQ(headers, (QStringList {QString(), "Name", "Category", "Data Type", "Description"}));
     EXPECT_EQ(table.columnWidth(ProfileCasesDialog::StatusColumn), 32);
+    // Dragged narrower, each column stops at its own minimum.
+    const std::vector<std::pair<int, int>> minimums {{ProfileCasesDialog::NameColumn, 100},
+        {ProfileCasesDialog::CategoryColumn, 70}, {ProfileCasesDialog::DataTypeColumn, 70}};
+    for (const auto& [column, minimum] : minimums) {
+        table.horizontalHeader()->resizeSection(column, 40);
+        EXPECT_EQ(table.columnWidth(column), minimum) << "column " << column;
+    }
 
     for (int row = 0; row < int(rows.size()); ++row) {
         const QString what = statuses[size_t(row)].second;

@@ -63,10 +63,24 @@ QList<QUrl> WelcomeDropView::openableURLs(const QList<QUrl>& urls)
     return kept;
 }
 
+bool WelcomeDropView::acceptAsCopy(QDropEvent& event)
+{
+    // Opening reads the files and leaves them where they are: a drag the
+    // file manager proposes as a move must not become one, or it would
+    // delete what the user dropped.
+    if (!(event.possibleActions() & Qt::CopyAction)) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
 void WelcomeDropView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls() && !openableURLs(event->mimeData()->urls()).isEmpty())
-        event->acceptProposedAction();
+        acceptAsCopy(*event);
     else
         event->ignore();
 }
@@ -74,7 +88,7 @@ void WelcomeDropView::dragEnterEvent(QDragEnterEvent* event)
 void WelcomeDropView::dragMoveEvent(QDragMoveEvent* event)
 {
     if (event->mimeData()->hasUrls() && !openableURLs(event->mimeData()->urls()).isEmpty())
-        event->acceptProposedAction();
+        acceptAsCopy(*event);
     else
         event->ignore();
 }
@@ -86,7 +100,8 @@ void WelcomeDropView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    if (!acceptAsCopy(*event))
+        return;
     emit filesDropped(kept);
 }
 

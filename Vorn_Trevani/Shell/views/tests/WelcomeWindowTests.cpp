@@ -20,18 +20,22 @@ using namespace vorn::test;
 
 namespace {
 
-// Sends a drag of `urls` over the drop zone and, when it is accepted, drops it.
-bool drop(WelcomeDropView& view, const QList<QUrl>& urls)
+// Sends a drag of `urls` over the drop zone and, when it is accepted, drops
+// it; `answered` gets the action the zone answered the drop with.
+bool drop(WelcomeDropView& view, const QList<QUrl>& urls, Qt::DropActions offered = Qt::CopyAction,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::DropAction* answered = nullptr)
 {
     QMimeData data;
     data.setUrls(urls);
     const QPoint at = view.rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(&view, &enter);
     if (!enter.isAccepted())
         return false;
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent dropped(QPointF(at), offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(&view, &dropped);
+    if (answered)
+        *answered = dropped.dropAction();
     return dropped.isAccepted();
 }
 
@@ -178,6 +182,19 @@ TEST_F(ShellViewsTest, TheDropZoneTakesOnlyWhatItCanOpen)
         (QList<QUrl>{csv, QUrl::fromLocalFile("/p/x.VORNPROJ"), QUrl::fromLocalFile("/b.xlsx")}));
     EXPECT_FALSE(drop(zone, {text, web})) << "a drag of nothing it opens is refused";
     EXPECT_TRUE(controller->documents().empty());
+    EXPECT_FALSE(drop(zone, {csv}, Qt::MoveAction)) << "a drag that can only move the file is refused";
+    EXPECT_TRUE(controller->documents().empty());
+}
+
+TEST_F(ShellViewsTest, TheDropZoneAnswersAMoveAsACopySoTheFileStaysWhereItWas)
+{
+    const QString orders = file("orders.csv", "id,amount\n1,12.5\n");
+    Qt::DropAction answered = Qt::IgnoreAction;
+    // Shift proposes a move, as a file manager does between two folders.
+    ASSERT_TRUE(drop(*welcomeController->window()->dropView(), {QUrl::fromLocalFile(orders)},
+        Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier, &answered));
+    EXPECT_EQ(answered, Qt::CopyAction);
+    EXPECT_TRUE(QFile::exists(orders));
 }
 
 TEST_F(ShellViewsTest, TwoCsvFilesDroppedOnTheWelcomeWindowBecomeTwoFramesInTabs)

@@ -52,6 +52,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
     // Dragging the background moves the window.
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    static bool acceptAsCopy(QDropEvent& event);
 };
 
 class WelcomeWindow final : public QWidget {
