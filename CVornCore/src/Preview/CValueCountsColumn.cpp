@@ -3,6 +3,8 @@
 #include "Support/AsciiCase.h"
 #include "Preview/ResultChunks.h"
 
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <mutex>
 #include <string>
@@ -25,15 +27,13 @@ int64_t bigIntAt(const ResultChunks& rows, uint64_t column, uint64_t row)
     return value.isNull() ? 0 : value.getBigInt();
 }
 
-bool containsIgnoringCase(std::string_view text, std::string_view part)
+// The text case-folded as Unicode defines it, so that "Моск" finds
+// "москва" as "Par" finds "paris" (a byte-wise fold knows only ASCII).
+std::string folded(std::string_view text)
 {
-    if (part.size() > text.size())
-        return false;
-    for (size_t start = 0; start + part.size() <= text.size(); ++start) {
-        if (ascii::equalIgnoringCase(text.substr(start, part.size()), part))
-            return true;
-    }
-    return false;
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size()))).foldCase().toUTF8String(out);
+    return out;
 }
 
 } // namespace
@@ -45,7 +45,7 @@ struct CValueCountsColumn::Data {
     std::shared_ptr<const ResultChunks> rows;
     std::vector<int64_t> counts;
     std::vector<int64_t> ranks;
-    // The values as the filter reads them (NULL as "NULL"), one after the
+    // The values as the filter reads them (NULL as "NULL"), case-folded, one after the
     // other in one buffer: read from the chunks by the first filter, so a
     // search typed key by key reads them once, and a column nobody searches
     // costs nothing.
@@ -119,14 +119,15 @@ int64_t CValueCountsColumn::Filter(const std::string& filter, std::span<int64_t>
     std::call_once(data.textsRead, [&] {
         data.textEnds.reserve(nRows);
         for (uint64_t row = 0; row < nRows; ++row) {
-            data.texts += data.rows->text(valueColumn, row).value_or("NULL");
+            data.texts += folded(data.rows->text(valueColumn, row).value_or("NULL"));
             data.textEnds.push_back(data.texts.size());
         }
     });
+    const std::string part = folded(filter);
     size_t begin = 0;
     for (uint64_t row = 0; row < nRows; ++row) {
         const size_t end = data.textEnds[row];
-        if (containsIgnoringCase(std::string_view(data.texts).substr(begin, end - begin), filter))
+        if (std::string_view(data.texts).substr(begin, end - begin).find(part) != std::string_view::npos)
             indices[size_t(matched++)] = int64_t(row);
         begin = end;
     }

@@ -104,6 +104,20 @@ TEST_F(ValueCounts, EmptySingleValueAndAllNullColumns)
     EXPECT_EQ(entries(*nulls, {0}), (std::vector<std::pair<std::string, int64_t>>{{"NULL", 3}}));
 }
 
+// Letters beyond ASCII are matched without case too: a search typed in
+// lower case finds the capitalised city, whatever its script.
+TEST_F(ValueCounts, FilterIgnoresTheCaseOfEveryScript)
+{
+    const auto column = counts(rowsFrame("SELECT unnest(['Москва', 'Zürich-Ost', 'Ἀθῆναι', 'Oslo']) AS city"), "city");
+    std::vector<int64_t> rows = identity(column->nRows);
+    for (const auto& [typed, wanted] : std::vector<std::pair<std::string, std::string>>{
+             {"моск", "Москва"}, {"МОСК", "Москва"}, {"ZÜRICH", "Zürich-Ost"}, {"ἀθῆ", "Ἀθῆναι"}, {"OSLO", "Oslo"}}) {
+        ASSERT_EQ(column->Filter(typed, rows), 1) << typed;
+        EXPECT_EQ(entries(*column, {rows[0]}).front().first, wanted) << typed;
+    }
+    EXPECT_EQ(column->Filter("lima", rows), 0);
+}
+
 TEST_F(ValueCounts, AllColumnsComeInTheFramesOrder)
 {
     const auto all = valueOrFail(engine.previewAllValueCounts(rowsFrame(letters), 50000, credentials));

@@ -424,4 +424,11 @@ ExtraTypeInfo ExtraTypeInfo::fromJson(const Json& value)
     return out;
 }
 
+std::string typeDisplayName(const CastableType& type, std::string_view engineText)
+{
+    if (type.isInvalid() && !engineText.empty())
+        return std::string(engineText);
+    return type.description();
+}
+
 } // namespace vorn

@@ -483,3 +483,15 @@ TEST(CastableType, LogicalTypeFollowsDuckDBAndIsInvalidWhereDuckDBHasNoType)
         EXPECT_EQ(type.toLogicalType().text(), "INVALID");
     }
 }
+
+// Every label names a type one way: its display name; the engine's text
+// only for a type the application does not support.
+TEST(CastableType, TheUserReadsEachTypeByItsOneDisplayName)
+{
+    EXPECT_EQ(typeDisplayName(CastableType::String(), "VARCHAR"), "String") << "never the engine's VARCHAR or STRING";
+    EXPECT_EQ(typeDisplayName(CastableType::Double(), "DOUBLE"), "Double");
+    EXPECT_EQ(typeDisplayName(CastableType::TimestampTZ()), "Timestamp (time zone)");
+    EXPECT_EQ(typeDisplayName(CastableType(cvorn::CCastableType::DECIMAL(10, 2))), "Decimal(10,2)");
+    EXPECT_EQ(typeDisplayName(CastableType(CastableTypeId::Invalid), "INTERVAL"), "INTERVAL");
+    EXPECT_EQ(typeDisplayName(CastableType(CastableTypeId::Invalid)), "INVALID");
+}

@@ -97,7 +97,7 @@ std::vector<MissingDescriptionRow> missingDescriptionRows(const Document& docume
             const auto found = std::find_if(schema->columns.begin(), schema->columns.end(),
                 [&](const SchemaItem& item) { return item.name == column; });
             if (found != schema->columns.end())
-                type = QString::fromStdString(found->type.stringTypeRepresentation());
+                type = QString::fromStdString(typeDisplayName(found->type, found->originalTypeName));
         }
         rows.push_back({QStringLiteral("column-") + QString::fromStdString(column), QString::fromStdString(column), type});
     }

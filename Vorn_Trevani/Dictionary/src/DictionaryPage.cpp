@@ -245,7 +245,7 @@ QVariant DictionaryColumnModel::data(const QModelIndex& index, int role) const
         break;
     case TypeColumn:
         if (role == Qt::DisplayRole)
-            return QString::fromStdString(row.columnType.stringTypeRepresentation());
+            return QString::fromStdString(typeDisplayName(row.columnType));
         break;
     case DescriptionColumn:
         if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)

@@ -345,9 +345,9 @@ TEST(AdvisorySheets, MissingDescriptionsListTheDatasetFirstThenColumnsWithTheirT
     setFrameDescription(*frame, DescriptionEntryType::column("total"), "Sum", DescriptionSource::user);
     const Advisory advisory(frame->id(), "orders", FlowSourceType::local, AdvisoryType::optimizationMissingDescriptions);
     EXPECT_EQ(missingDescriptionRows(document, advisory),
-        (std::vector<MissingDescriptionRow>{{"frame", "Dataset description", ""}, {"column-name", "name", "STRING"}}));
+        (std::vector<MissingDescriptionRow>{{"frame", "Dataset description", ""}, {"column-name", "name", "String"}}));
     setFrameDescription(*frame, DescriptionEntryType::frame(), "Orders", DescriptionSource::user);
-    EXPECT_EQ(missingDescriptionRows(document, advisory), (std::vector<MissingDescriptionRow>{{"column-name", "name", "STRING"}}));
+    EXPECT_EQ(missingDescriptionRows(document, advisory), (std::vector<MissingDescriptionRow>{{"column-name", "name", "String"}}));
     EXPECT_TRUE(missingDescriptionRows(document, Advisory(Uuid::random(), "gone", FlowSourceType::local,
                                                      AdvisoryType::optimizationMissingDescriptions))
                     .empty());

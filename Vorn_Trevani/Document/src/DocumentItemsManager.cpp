@@ -233,10 +233,15 @@ void DocumentItemsManager::deleteItems(const std::vector<DocumentItemPtr>& items
         for (ItemReferences* references : referenceHolders(*doc))
             restorers.push_back(references->restorer(ids));
     }
+    // The tabs the items showed in, taken before they close: the undo opens
+    // them again, as the user had them.
+    std::function<void()> reopenTabs;
+    if (DocumentTabBar* tabBar = doc->tabBar())
+        reopenTabs = tabBar->tabsReopener(acting);
     removeItems(acting, remove, true);
     // Undoing shows or re-adds the items. The redo of a hide hides again; the
     // redo of a removal removes again.
-    registerUndo([acting, restorers, remove](DocumentItemsManager& manager) {
+    registerUndo([acting, restorers, remove, reopenTabs](DocumentItemsManager& manager) {
         if (!manager.document())
             return;
         manager.insertItem(acting, true);
@@ -244,6 +249,8 @@ void DocumentItemsManager::deleteItems(const std::vector<DocumentItemPtr>& items
         for (const auto& restore : restorers)
             if (Document* owner = manager.document())
                 restore(*owner);
+        if (reopenTabs && manager.document())
+            reopenTabs();
     });
 }
 

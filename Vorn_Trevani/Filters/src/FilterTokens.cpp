@@ -90,13 +90,32 @@ QStringList equalValueCompletions(DistributionReader& reader, const QString& typ
 {
     reader.filter(typed.toLower().toStdString());
     QStringList out;
-    const int64_t rows = std::min<int64_t>(reader.count(), limit);
+    bool exact = false;
+    const int64_t rows = reader.count();
     for (int64_t row = 0; row < rows; ++row) {
         const auto [found, value] = reader.getValueAt(row);
-        if (found && value)
-            out.push_back(QString::fromStdString(value->toString()));
+        if (!found || !value)
+            continue;
+        QString text = QString::fromStdString(value->toString());
+        if (!exact && !typed.isEmpty() && text == typed) {
+            // The value typed in full stands first, wherever the order puts it.
+            exact = true;
+            out.prepend(std::move(text));
+        } else if (out.size() < limit) {
+            out.push_back(std::move(text));
+        }
+        if (out.size() >= limit && (exact || typed.isEmpty()))
+            break;
     }
+    while (out.size() > limit)
+        out.removeLast();
     return out;
+}
+
+QString resolvedEqualValue(const QString& typed, const QStringList& completions)
+{
+    // The empty text is a value of its own (EMPTY), which nothing completes.
+    return typed.isEmpty() || completions.isEmpty() ? typed : completions.front();
 }
 
 } // namespace vorn

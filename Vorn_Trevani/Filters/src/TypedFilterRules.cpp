@@ -132,11 +132,11 @@ int64_t matchingValueCount(const DistributionReader& reader, const QString& text
 {
     if (text.isEmpty())
         return 0;
-    const AnyDatabaseValue wanted(text.toStdString());
+    const QString wanted = text.toLower();
     int64_t count = 0;
     for (int64_t row = 0; row < reader.maxCount(); ++row) {
         const auto [found, value] = reader.data()->getValueAt(row);
-        if (found && value && *value == wanted)
+        if (found && value && QString::fromStdString(value->toString()).toLower().contains(wanted))
             ++count;
     }
     return count;

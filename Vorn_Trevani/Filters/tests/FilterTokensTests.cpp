@@ -60,3 +60,17 @@ TEST_F(EqualValueCompletions, TheReaderIsSearchedLowerCasedAndNullsAreSkipped)
     EXPECT_FALSE(all.contains("NULL"));
     EXPECT_EQ(equalValueCompletions(*cities, "", 2), all.mid(0, 2)) << "at most the limit, in the reader's order";
 }
+
+// Return takes the list's first entry: the value typed in full comes first
+// wherever the column's order puts it; a text nothing completes stays.
+TEST_F(EqualValueCompletions, TheValueTypedInFullComesFirstAndReturnTakesTheFirst)
+{
+    auto cities = reader("city");
+    const QStringList o = equalValueCompletions(*cities, "o");
+    ASSERT_EQ(o.size(), 2) << "Rome and Oslo contain an o";
+    EXPECT_EQ(equalValueCompletions(*cities, "Oslo").front(), QStringLiteral("Oslo"));
+    EXPECT_EQ(equalValueCompletions(*cities, "Rome", 1), QStringList{"Rome"}) << "first even under a limit of one";
+    EXPECT_EQ(resolvedEqualValue("ro", equalValueCompletions(*cities, "ro")), QStringLiteral("Rome"));
+    EXPECT_EQ(resolvedEqualValue("Lima", equalValueCompletions(*cities, "Lima")), QStringLiteral("Lima"));
+    EXPECT_EQ(resolvedEqualValue("", equalValueCompletions(*cities, "")), QString()) << "the empty text is EMPTY";
+}

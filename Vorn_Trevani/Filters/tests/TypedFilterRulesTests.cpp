@@ -70,11 +70,13 @@ TEST_F(DataRange, TheSliderSpansTheNumbersAndNeverANaN)
     EXPECT_EQ(numericDataRange(*ids), std::pair(1.0, 5.0)) << "the range is the column's, whatever the search";
 }
 
-TEST_F(DataRange, TheStringCountMatchesTheValuesItsRuleKeeps)
+TEST_F(DataRange, TheStringCountIsOfTheValuesTheFieldLists)
 {
     const auto cities = reader("city");
     EXPECT_EQ(matchingValueCount(*cities, "Rome"), 1);
-    EXPECT_EQ(matchingValueCount(*cities, "rom"), 0) << "IS_IN keeps the value itself, not the values containing it";
+    EXPECT_EQ(matchingValueCount(*cities, "rom"), 1) << "the values containing the text, without case";
+    EXPECT_EQ(matchingValueCount(*cities, "O"), 2) << "Rome and Oslo; never the NULL";
+    EXPECT_EQ(matchingValueCount(*cities, "x"), 0);
     EXPECT_EQ(matchCountText("Rome", 1), QStringLiteral("1 matching value"));
     EXPECT_EQ(matchCountText("x", 0), QStringLiteral("0 matching values"));
     EXPECT_EQ(matchCountText("", 0), QString());

@@ -131,7 +131,7 @@ QVariant ColumnListModel::data(const QModelIndex& index, int role) const
         return QCoreApplication::translate("ColumnInfoList", "%1, %2")
             .arg(QString::fromStdString(column.name), data(index, typeTextRole).toString());
     case typeTextRole:
-        return QString::fromStdString(column.isUnsupportedType() ? column.originalTypeName : column.type.description());
+        return QString::fromStdString(typeDisplayName(column.type, column.originalTypeName));
     case unsupportedTypeRole: return column.isUnsupportedType();
     case typeToolTipRole:
         return column.isUnsupportedType()

@@ -307,6 +307,53 @@ TEST_F(MergedFrameShown, InTheTabThatShowed)
     EXPECT_TRUE(canvas.revealed.empty());
 }
 
+// The join closed the tabs of the two frames it was made of; Undo brings
+// the frames back in the tabs they showed in, in their places, the one the
+// user looked at selected again, and the joined frame's tab goes; Redo
+// shows the join as it was made.
+TEST_F(MergedFrameShown, UndoReopensTheTabsOfBothFramesWhereTheyStood)
+{
+    DocumentTabBarManager& tabs = *tabBarManager(*fixture->document);
+    const auto more = fixture->addFileFrame(fixture->writeFile("more.csv", "id\n1\n"), "more");
+    ASSERT_TRUE(settleFrame(*fixture, *more));
+    tabs.openTab(DocumentTabBarItem::frame(*people), false);
+    tabs.openTab(DocumentTabBarItem::frame(*more), false);
+    tabs.openTab(DocumentTabBarItem::frame(*sales), false);
+    const auto titles = [&] {
+        std::vector<std::string> names;
+        for (const DocumentTabBarItemPtr& tab : tabs.tabs())
+            names.push_back(tab->name().toStdString());
+        return names;
+    };
+    ASSERT_EQ(titles(), (std::vector<std::string>{"people", "more", "sales"}));
+    const auto made = join();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"more", "Join of sales and people"}));
+
+    fixture->document->undoManager().undo();
+    drainEvents();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"people", "more", "sales"}));
+    ASSERT_TRUE(tabs.selectedTab());
+    EXPECT_EQ(tabs.selectedTab()->id(), sales->id()) << "the tab shown before the join is shown again";
+
+    fixture->document->undoManager().redo();
+    drainEvents();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"more", "Join of sales and people"})) << "redo shows the join again";
+}
+
+TEST_F(MergedFrameShown, UndoOnTheCanvasLeavesTheCanvasShown)
+{
+    DocumentTabBarManager& tabs = *tabBarManager(*fixture->document);
+    tabs.openTab(DocumentTabBarItem::frame(*people), false);
+    tabs.setSelectedTab(nullptr);
+    ASSERT_TRUE(join());
+    fixture->document->undoManager().undo();
+    drainEvents();
+    ASSERT_EQ(tabs.tabs().size(), 1);
+    EXPECT_EQ(tabs.tabs().front()->id(), people->id()) << "its tab is back";
+    EXPECT_FALSE(tabs.selectedTab()) << "the canvas the user looked at stays in front";
+}
+
 TEST_F(MergedFrameShown, OnTheCanvasWhenNoTabShowed)
 {
     ASSERT_FALSE(tabBarManager(*fixture->document)->selectedTab());

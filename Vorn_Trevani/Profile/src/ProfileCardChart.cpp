@@ -54,33 +54,7 @@ bool drawsSameChart(const ProfileColumnData& a, const ProfileColumnData& b)
 
 QString columnTypeName(const CastableType& type)
 {
-    switch (type.id) {
-    case CastableTypeId::Invalid: return QStringLiteral("Invalid");
-    case CastableTypeId::Bool: return QStringLiteral("Bool");
-    case CastableTypeId::TinyInt: return QStringLiteral("TinyInt");
-    case CastableTypeId::SmallInt: return QStringLiteral("SmallInt");
-    case CastableTypeId::Integer: return QStringLiteral("Integer");
-    case CastableTypeId::BigInt: return QStringLiteral("BigInt");
-    case CastableTypeId::UTinyInt: return QStringLiteral("UTinyInt");
-    case CastableTypeId::USmallInt: return QStringLiteral("USmallInt");
-    case CastableTypeId::UInteger: return QStringLiteral("UInteger");
-    case CastableTypeId::UBigInt: return QStringLiteral("UBigInt");
-    case CastableTypeId::Float: return QStringLiteral("Float");
-    case CastableTypeId::Double: return QStringLiteral("Double");
-    case CastableTypeId::String: return QStringLiteral("String");
-    case CastableTypeId::Decimal: return QStringLiteral("Decimal");
-    case CastableTypeId::Time: return QStringLiteral("Time");
-    case CastableTypeId::TimeTZ: return QStringLiteral("TimeTZ");
-    case CastableTypeId::Date: return QStringLiteral("Date");
-    case CastableTypeId::Timestamp: return QStringLiteral("Timestamp");
-    case CastableTypeId::TimestampS: return QStringLiteral("TimestampS");
-    case CastableTypeId::TimestampMS: return QStringLiteral("TimestampMS");
-    case CastableTypeId::TimestampNS: return QStringLiteral("TimestampNS");
-    case CastableTypeId::TimestampTZ: return QStringLiteral("TimestampTZ");
-    case CastableTypeId::Array: return QStringLiteral("Array");
-    case CastableTypeId::List: return QStringLiteral("List");
-    }
-    return QStringLiteral("Invalid");
+    return QString::fromStdString(typeDisplayName(type));
 }
 
 } // namespace vorn

@@ -327,6 +327,6 @@ TEST(ProfileCardChart, TypesReadByTheirNames)
 {
     EXPECT_EQ(columnTypeName(CastableType(CastableTypeId::BigInt)), QStringLiteral("BigInt"));
     EXPECT_EQ(columnTypeName(CastableType::String()), QStringLiteral("String"));
-    EXPECT_EQ(columnTypeName(CastableType(CastableTypeId::TimestampTZ)), QStringLiteral("TimestampTZ"));
+    EXPECT_EQ(columnTypeName(CastableType(CastableTypeId::TimestampTZ)), QStringLiteral("Timestamp (time zone)")) << "the type's one name";
     EXPECT_EQ(columnTypeName(CastableType::Bool()), QStringLiteral("Bool"));
 }

@@ -6,8 +6,11 @@
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <QPointer>
 #include <QString>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace vorn {
@@ -77,6 +80,57 @@ void DocumentTabBarAdapter::closeTabs(const std::vector<DocumentItemPtr>& items)
             m_manager->closeTab(tab.record, false);
         m_manager->removeHistoryEntries(tab.record->id());
     }
+}
+
+std::function<void()> DocumentTabBarAdapter::tabsReopener(const std::vector<DocumentItemPtr>& items)
+{
+    // The same records closeTabs() closes, those of them that are open, in
+    // the order they stand in the bar.
+    std::vector<std::pair<qsizetype, DocumentTabBarItemPtr>> open;
+    const auto note = [&](const DocumentTabBarItemPtr& record) {
+        if (!record)
+            return;
+        const qsizetype at = m_manager->tabs().indexOf(m_manager->openTabWithId(record->id()));
+        if (at >= 0)
+            open.emplace_back(at, m_manager->tabs().at(at));
+    };
+    for (const DocumentItemPtr& item : items) {
+        if (!item || item->type() == DocumentItemType::Folder)
+            continue;
+        note(DocumentTabBarItem::forItem(*item));
+        if (const auto* frame = dynamic_cast<const DataFrame*>(item.get()))
+            for (const DocumentTabBarItemPtr& page :
+                {DocumentTabBarItem::changeHistory(*frame), DocumentTabBarItem::profile(*frame), DocumentTabBarItem::dictionary(*frame)})
+                note(page);
+    }
+    if (open.empty())
+        return {};
+    std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto idIfAmong = [&](const DocumentTabBarItemPtr& tab) -> std::optional<Uuid> {
+        if (tab && std::any_of(open.begin(), open.end(), [&](const auto& entry) { return entry.second->id() == tab->id(); }))
+            return tab->id();
+        return std::nullopt;
+    };
+    const std::optional<Uuid> selected = idIfAmong(m_manager->selectedTab());
+    const std::optional<Uuid> temporary = idIfAmong(m_manager->temporaryTab());
+    return [manager = QPointer<DocumentTabBarManager>(m_manager.get()), open, selected, temporary] {
+        if (!manager)
+            return;
+        // Opening selects; what was shown at the undo stays shown unless one
+        // of these tabs was (the canvas included: no tab selected).
+        const DocumentTabBarItemPtr shown = manager->selectedTab();
+        // In ascending places, each lands where it stood among the others.
+        for (const auto& [position, record] : open)
+            manager->addTab(record, int(position), true);
+        if (selected)
+            manager->addTab(manager->openTabWithId(*selected), std::nullopt, true);
+        else if (shown && manager->isOpen(shown))
+            manager->addTab(shown, std::nullopt, true);
+        else if (!shown)
+            manager->setSelectedTab(nullptr);
+        if (temporary)
+            manager->setTemporaryTab(manager->openTabWithId(*temporary));
+    };
 }
 
 void DocumentTabBarAdapter::renameTabs(const Uuid& itemId, const std::string& name)

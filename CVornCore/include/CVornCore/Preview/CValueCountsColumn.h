@@ -57,8 +57,9 @@ public:
     [[nodiscard]] bool GetCountAt(uint64_t row, int64_t& out) const;
 
     // Writes into indices[0…n) the rows whose value's text (DuckDB's text,
-    // "NULL" for NULL) contains `filter`, ASCII letters compared without
-    // case, in natural order, and returns n. The empty text matches every
+    // "NULL" for NULL) contains `filter`, compared without case as Unicode
+    // folds it (Cyrillic and Greek letters as well as ASCII), in natural
+    // order, and returns n. The empty text matches every
     // row. `indices` must hold at least nRows entries; a shorter buffer is
     // left untouched and gives 0.
     [[nodiscard]] int64_t Filter(const std::string& filter, std::span<int64_t> indices) const;

@@ -158,6 +158,13 @@ public:
     friend bool operator==(const CastableType& a, const CastableType& b);
 };
 
+// The one name of a type that the user reads, wherever a type is shown: its
+// display name (description(): "String", "Double", "Decimal(10,2)"); a type
+// the application does not support (Invalid) reads as the engine's own text
+// when it is known ("INTERVAL"). Engine spellings (stringTypeRepresentation)
+// are for the model, analytics and engine messages, never for a label.
+[[nodiscard]] std::string typeDisplayName(const CastableType& type, std::string_view engineText = {});
+
 // Prints description().
 std::ostream& operator<<(std::ostream& out, const CastableType& type);
 

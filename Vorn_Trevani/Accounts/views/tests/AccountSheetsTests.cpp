@@ -76,6 +76,8 @@ TEST_P(HeaderStatusLines, SayWhatTheAccountIsAndHowManyTablesItHas)
 
 INSTANTIATE_TEST_SUITE_P(States, HeaderStatusLines,
     ::testing::Values(HeaderCase{"ConnectedWithTables", AccountStatus::connected, 12, "Connected. 12 remote tables", false},
+        HeaderCase{"ConnectedWithOneTable", AccountStatus::connected, 1, "Connected. 1 remote table", false},
+        HeaderCase{"ConnectedWithNoTable", AccountStatus::connected, 0, "Connected. 0 remote tables", false},
         HeaderCase{"ConnectedBeforeAListing", AccountStatus::connected, std::nullopt, "Connected", false},
         HeaderCase{"Connecting", AccountStatus::connecting, 12, "Connecting...", true},
         HeaderCase{"Disconnected", AccountStatus::disconnected, 3, "Disconnected", false}),

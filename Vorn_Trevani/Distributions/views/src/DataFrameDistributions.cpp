@@ -407,19 +407,26 @@ std::vector<std::string> DataFrameDistributions::columnNames() const
 bool DataFrameDistributions::splitFirstSelectedColumn()
 {
     Document* document = dataFrame().document();
-    const std::set<std::string> selected = selectedColumns();
-    if (!document || selected.empty())
+    const std::optional<std::string> column = columnToSplit();
+    if (!document || !column)
         return false;
-    for (const std::string& name : columnNames()) {
-        if (!selected.contains(name))
-            continue;
-        SplitColumnItem request;
-        request.frameId = dataFrame().id();
-        request.column = name;
-        document->sheetsManager()->request(std::move(request));
-        return true;
-    }
-    return false;
+    SplitColumnItem request;
+    request.frameId = dataFrame().id();
+    request.column = *column;
+    document->sheetsManager()->request(std::move(request));
+    return true;
+}
+
+std::optional<std::string> DataFrameDistributions::columnToSplit() const
+{
+    const std::set<std::string> selected = selectedColumns();
+    const auto& schema = dataFrame().state()->schema;
+    if (selected.empty() || !schema)
+        return std::nullopt;
+    for (const SchemaItem& column : schema->columns)
+        if (selected.contains(column.name))
+            return column.type.id == CastableTypeId::String ? std::optional(column.name) : std::nullopt;
+    return std::nullopt;
 }
 
 std::set<std::string> DataFrameDistributions::selectedColumns() const

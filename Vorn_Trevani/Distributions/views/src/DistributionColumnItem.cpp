@@ -228,7 +228,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     connect(m_renameField, &QLineEdit::returnPressed, this, [this] { endRename(true); });
     // Under the name: the engine's type and how many distinct values the
     // column holds.
-    m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
+    m_typeLabel = new QLabel(QString::fromStdString(typeDisplayName(m_type)), this);
     m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
     m_typeLabel->setTextFormat(Qt::PlainText);
     QFont descriptionFont = m_typeLabel->font();
@@ -441,12 +441,13 @@ void DistributionColumnItem::showValuesOnly()
 
 void DistributionColumnItem::updateDescription()
 {
-    // The engine's spelling of the type, as the frame's schema has it.
-    QString typeName = QString::fromStdString(m_type.description());
+    // The type's one name (the engine's own text only for a type the
+    // application does not support).
+    QString typeName = QString::fromStdString(typeDisplayName(m_type));
     if (const auto& schema = m_frame->state()->schema)
         for (const SchemaItem& item : schema->columns)
-            if (item.name == m_column && !item.originalTypeName.empty())
-                typeName = QString::fromStdString(item.originalTypeName);
+            if (item.name == m_column)
+                typeName = QString::fromStdString(typeDisplayName(item.type, item.originalTypeName));
     const auto& reader = m_valueModel->reader();
     if (!reader) {
         m_typeLabel->setText(typeName);

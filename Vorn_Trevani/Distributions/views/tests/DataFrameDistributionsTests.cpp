@@ -210,8 +210,8 @@ TEST_F(Distributions, ShowOneCardPerColumnWithItsValuesMostFrequentFirst)
     EXPECT_EQ(column(city, 0).mid(0, 2), (QStringList{"Paris", "Rome"}));
     EXPECT_EQ(column(city, 1), (QStringList{"3", "2", "1", "1"}));
     // Under the bold name, the engine's type and the distinct values.
-    EXPECT_EQ(city.descriptionLabel()->text(), "VARCHAR - 4 unique values");
-    EXPECT_EQ(view->items()[1]->descriptionLabel()->text(), "VARCHAR - 1 unique values");
+    EXPECT_EQ(city.descriptionLabel()->text(), "String - 4 unique values");
+    EXPECT_EQ(view->items()[1]->descriptionLabel()->text(), "String - 1 unique values");
     EXPECT_TRUE(city.descriptionLabel()->isVisibleTo(view.get()));
     EXPECT_GE(city.descriptionLabel()->y(), city.nameLabel()->geometry().bottom()) << "one line under the other";
     EXPECT_LE(city.descriptionLabel()->geometry().bottom(), city.chart()->y()) << "both in the header band";

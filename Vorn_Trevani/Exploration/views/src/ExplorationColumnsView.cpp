@@ -93,7 +93,7 @@ std::optional<std::vector<SchemaItem>> pendingColumnsResult(const std::optional<
 ColumnDetails explorationColumnDetails(const Document* document, const DataChart& chart, const SchemaItem& column)
 {
     ColumnDetails details {QString::fromStdString(column.name),
-        QString::fromStdString(column.type.stringTypeRepresentation()), std::nullopt};
+        QString::fromStdString(typeDisplayName(column.type)), std::nullopt};
     const auto id = chart.datasetFrameId();
     const auto frame = document && id ? std::dynamic_pointer_cast<DataFrame>(document->item(*id)) : nullptr;
     if (const auto dictionary = frame ? readFrameDictionary(*frame) : std::nullopt)
@@ -340,7 +340,7 @@ void ExplorationColumnsView::showDetailButton()
             layout->setContentsMargins(14, 10, 14, 10);
             const ColumnDetails details = m_details ? m_details(column)
                                                     : ColumnDetails {QString::fromStdString(column.name),
-                                                          QString::fromStdString(column.type.stringTypeRepresentation()), std::nullopt};
+                                                          QString::fromStdString(typeDisplayName(column.type)), std::nullopt};
             layout->addWidget(new ColumnDetailView(details, [this, column, popover] {
                 if (*popover && (*popover)->isPopoverShown())
                     (*popover)->togglePopover();

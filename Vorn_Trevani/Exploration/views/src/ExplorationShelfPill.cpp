@@ -45,7 +45,7 @@ ExplorationShelfPill::ExplorationShelfPill(const QString& columnName, const std:
     setFocusPolicy(Qt::TabFocus);
     setFixedHeight(pillHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(type ? tr("%1, %2").arg(columnName, QString::fromStdString(type->stringTypeRepresentation()))
+    setAccessibleName(type ? tr("%1, %2").arg(columnName, QString::fromStdString(typeDisplayName(*type)))
                            : columnName);
 
     m_layout = new QHBoxLayout(this);
@@ -62,7 +62,7 @@ ExplorationShelfPill::ExplorationShelfPill(const QString& columnName, const std:
         icon->setPixmap(symbolPixmap(badge.symbol,
             QSize(16, 16), Qt::white, devicePixelRatioF()));
         // The engine's name of the type, as the columns list reads it.
-        icon->setAccessibleName(QString::fromStdString(type->stringTypeRepresentation()));
+        icon->setAccessibleName(QString::fromStdString(typeDisplayName(*type)));
         m_layout->addWidget(m_iconBox);
     }
     m_title = new ElidedLabel(columnName, this);

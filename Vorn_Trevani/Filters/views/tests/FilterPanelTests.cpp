@@ -22,6 +22,8 @@
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornTrevani/Filters/TypedFilterRules.h>
+
+#include <algorithm>
 #include <VornTrevani/Filters/ValueCheckboxListModel.h>
 
 #include <VornEditor/Views/DateInputField.h>
@@ -216,7 +218,8 @@ TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndItsListTicksValues)
     const int allValues = view->valuesModel()->rowCount();
     ASSERT_GT(allValues, 2) << "(Select all) and the values";
 
-    // Typing counts the values the text keeps and narrows the list to the completions.
+    // Typing counts the values the list shows for the text, and narrows the
+    // list to them.
     const auto retype = [field](const char* typed) {
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -224,10 +227,15 @@ TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndItsListTicksValues)
     };
     field->setFocus();
     const std::vector<std::pair<const char*, const char*>> counts{
-        {"Rome", "1 matching value"}, {"rome", "0 matching values"}, {"Rom", "0 matching values"}, {"", ""}};
+        {"Rome", "1 matching value"}, {"rome", "1 matching value"}, {"Rom", "1 matching value"}, {"Lima", "0 matching values"},
+        {"", ""}};
     for (const auto& [typed, label] : counts) {
         retype(typed);
         EXPECT_EQ(view->matchCountLabel()->text(), QString::fromUtf8(label)) << typed;
+        // The list of values under it: "(Select all)" and each one counted.
+        const int listed = std::max(0, view->valuesModel()->rowCount() - 1);
+        EXPECT_EQ(view->matchCountLabel()->text(), matchCountText(QString::fromUtf8(typed), listed))
+            << typed << ": the count is of the values listed";
     }
     retype("Rom");
     EXPECT_LT(view->valuesModel()->rowCount(), allValues) << "the list shows what the field completes from";

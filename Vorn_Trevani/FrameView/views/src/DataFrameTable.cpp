@@ -541,18 +541,29 @@ void DataFrameTable::previewTableSplitColumn(const std::string& name)
 
 bool DataFrameTable::splitFirstSelectedColumn()
 {
-    if (!m_controller || !dataFrame().state()->schema)
+    const std::optional<std::string> column = columnToSplit();
+    if (!column)
         return false;
+    previewTableSplitColumn(*column);
+    return true;
+}
+
+std::optional<std::string> DataFrameTable::columnToSplit() const
+{
+    if (!m_controller || !dataFrame().state()->schema)
+        return std::nullopt;
     const IndexSet& selected = m_controller->tableGrid()->selectedColumnIndexes();
     if (selected.isEmpty())
-        return false;
+        return std::nullopt;
     const PreviewTableRequestRelay::ColumnNames names
         = m_controller->requests().columnNames(IndexSet {selected.ranges().front().location});
+    if (names.empty())
+        return std::nullopt;
     const auto& schema = dataFrame().state()->schema->columns;
-    if (names.empty() || std::none_of(schema.begin(), schema.end(), [&](const SchemaItem& c) { return c.name == names.front(); }))
-        return false;
-    previewTableSplitColumn(names.front());
-    return true;
+    const auto found = std::find_if(schema.begin(), schema.end(), [&](const SchemaItem& c) { return c.name == names.front(); });
+    if (found == schema.end() || found->type.id != CastableTypeId::String)
+        return std::nullopt;
+    return found->name;
 }
 
 void DataFrameTable::previewTableInsertColumn(int64_t position)

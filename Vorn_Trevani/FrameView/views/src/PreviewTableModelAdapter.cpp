@@ -172,7 +172,7 @@ QWidget* PreviewTableModelAdapter::quickLookView(TableGrid& grid, int64_t column
         return nullptr;
     const std::string& name = names[size_t(*shown)];
     const std::optional<CastableType> type = m_model->columnType(*shown);
-    ColumnDetails details {QString::fromStdString(name), type ? QString::fromStdString(type->stringTypeRepresentation()) : QString(),
+    ColumnDetails details {QString::fromStdString(name), type ? QString::fromStdString(typeDisplayName(*type)) : QString(),
         std::nullopt};
     if (const auto dictionary = readFrameDictionary(*m_frame))
         if (const DescriptionEntry* entry = dictionary->entry(name); entry && entry->description)

@@ -30,14 +30,14 @@ QVariantMap ColumnSearchItemAdapter::metadata() const
 QString ColumnSearchItemAdapter::accessibleText() const
 {
     return GoToColumnCollectionViewItem::tr("%1, %2, in %3")
-        .arg(identifier(), QString::fromStdString(m_column.column.type.stringTypeRepresentation()), m_column.frameName);
+        .arg(identifier(), QString::fromStdString(typeDisplayName(m_column.column.type, m_column.column.originalTypeName)), m_column.frameName);
 }
 
 GoToColumnCollectionViewItem::Content GoToColumnCollectionViewItem::content(const FrameColumn& column, const QString& searchTerm)
 {
     Content content;
     content.name = QString::fromStdString(column.column.name);
-    content.subtitle = QString::fromStdString(column.column.type.stringTypeRepresentation());
+    content.subtitle = QString::fromStdString(typeDisplayName(column.column.type, column.column.originalTypeName));
     content.symbol = explorationColumnTypeSymbol(column.column.type.id);
     content.rightText = column.frameName;
     if (!searchTerm.isEmpty()) {

@@ -74,7 +74,7 @@ TEST_F(GoToColumnPanelTest, TypedTextListsMatchesBestFirstAndReturnChoosesTheSel
     EXPECT_EQ(panel->listedColumns()[0].column.column.name, "amount") << "the equal name first";
     EXPECT_EQ(panel->listedColumns()[1].column.column.name, "paid_amount");
     ASSERT_EQ(panel->resultsModel().rowCount(), 2);
-    EXPECT_EQ(panel->resultsModel().index(0).data(Qt::AccessibleTextRole).toString(), "amount, BIGINT, in sales");
+    EXPECT_EQ(panel->resultsModel().index(0).data(Qt::AccessibleTextRole).toString(), "amount, BigInt, in sales");
     EXPECT_EQ(panel->resultsModel().index(0).data(SearchResultsModel::IdentifierRole).toString(), "amount");
     EXPECT_EQ(panel->currentSelection(), 0);
     EXPECT_EQ(panel->height(), 30 + 20 + 2 * (50 + 2) + 16) << "the bar and two rows of 50";
@@ -148,20 +148,20 @@ TEST_P(GoToColumnRow, ShowsTheTypesSymbolTheBoldTermAndTheType)
 INSTANTIATE_TEST_SUITE_P(Columns, GoToColumnRow,
     ::testing::Values(
         RowCase{"CapitalsBoldTheLowerCaseLetters", "order_id", CastableType::BigInt(), "ID", SearchMatchRange{6, 2},
-            "textformat.123", systemColors::indigo, "BIGINT"},
+            "textformat.123", systemColors::indigo, "BigInt"},
         RowCase{"OnlyTheFirstOccurrence", "id_paid", CastableType::String(), "id", SearchMatchRange{0, 2}, "textformat",
-            systemColors::cyan, "STRING"},
+            systemColors::cyan, "String"},
         RowCase{"NoOccurrenceNoBold", "amount", CastableType::Double(), "xyz", std::nullopt, "number",
-            systemColors::indigo, "DOUBLE"},
+            systemColors::indigo, "Double"},
         RowCase{"ADecimalShowsItsPrecision", "price", CastableType(cvorn::CCastableType::DECIMAL(10, 2)), "", std::nullopt,
-            "number", systemColors::indigo, "DECIMAL(10, 2)"},
+            "number", systemColors::indigo, "Decimal(10,2)"},
         RowCase{"AListShowsItsElement", "tags",
             CastableType(cvorn::CCastableType::LIST(cvorn::CCastableType(cvorn::CCastableTypeId::BIGINT))), "", std::nullopt,
-            "list.bullet", systemColors::indigo, "BIGINT[]"},
-        RowCase{"ADateIsACalendar", "day", CastableType::Date(), "", std::nullopt, "calendar", systemColors::teal, "DATE"},
-        RowCase{"ATimeIsATimer", "at", CastableType::Time(), "", std::nullopt, "timer", systemColors::teal, "TIME"},
+            "list.bullet", systemColors::indigo, "BigInt[]"},
+        RowCase{"ADateIsACalendar", "day", CastableType::Date(), "", std::nullopt, "calendar", systemColors::teal, "Date"},
+        RowCase{"ATimeIsATimer", "at", CastableType::Time(), "", std::nullopt, "timer", systemColors::teal, "Time"},
         RowCase{"ABoolIsACheckmark", "paid", CastableType::Bool(), "", std::nullopt, "checkmark.circle",
-            systemColors::purple, "BOOLEAN"}),
+            systemColors::purple, "Bool"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A selected row is drawn in the selection's colour, its text in white.

@@ -588,8 +588,9 @@ void addInsertColumn(ValidatedMenu& menu, QWidget* menuWindow, const MenuService
         [window] { return focusedFrameTable(window) != nullptr; });
 }
 
-// Frame > Split...: the frame's table or its distributions, whichever has
-// the keyboard.
+// Column > Split...: the frame's table or its distributions, whichever has
+// the keyboard; enabled while its first selected column is one the sheet
+// can split (a text column).
 void addSplitColumn(ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services)
 {
     QPointer<QWidget> window = menuWindow;
@@ -605,8 +606,13 @@ void addSplitColumn(ValidatedMenu& menu, QWidget* menuWindow, const MenuServices
         },
         [window, services] {
             const Document* document = documentOf(window, services);
-            return (focusedFrameWidget<DataFrameTable>(window) || focusedFrameWidget<DataFrameDistributions>(window))
-                && document && document->sheetsManager()->canPresent<SplitColumnItem>();
+            if (!document || !document->sheetsManager()->canPresent<SplitColumnItem>())
+                return false;
+            if (const DataFrameTable* table = focusedFrameWidget<DataFrameTable>(window))
+                return table->columnToSplit().has_value();
+            if (const auto* distributions = focusedFrameWidget<DataFrameDistributions>(window))
+                return distributions->columnToSplit().has_value();
+            return false;
         });
 }
 

@@ -243,6 +243,39 @@ TEST_F(FrameMenuTest, AltAndALetterOpenAMenuAndShiftF10TheSelectedColumnsMenu)
     }
 }
 
+// The Column menu holds the one entry "Split..." (Ctrl+"), enabled only
+// while the column it would split is one the sheet splits: the first
+// selected column of the frame's table, when it is text.
+TEST_F(FrameMenuTest, TheColumnMenuSplitsTheSelectedTextColumnAndIsOffForAnyOther)
+{
+    openCsv();
+    document->sheetsManager()->setPresentableTypes({typeid(SplitColumnItem)});
+    QMenu& column = *menuOf(*window->menuBar(), QStringLiteral("Column"));
+    QStringList entries;
+    for (QAction* entry : column.actions())
+        entries.push_back(withoutAcceleratorLetter(entry->text()));
+    EXPECT_EQ(entries, QStringList{QStringLiteral("Split...")});
+    QAction* split = column.actions().front();
+    EXPECT_EQ(split->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_QuoteDbl));
+
+    TableGrid& grid = *table()->previewTableController()->tableGrid();
+    const auto enabledWith = [&](int selected) {
+        window->activateWindow();
+        grid.setFocus();
+        grid.selectColumns(IndexSet{selected});
+        emit column.aboutToShow();
+        return split->isEnabled();
+    };
+    // id (integer), name (text), flag (boolean), day (date), amount (double).
+    EXPECT_FALSE(enabledWith(0)) << "an integer column does not split";
+    EXPECT_FALSE(enabledWith(4)) << "nor a number";
+    ASSERT_TRUE(enabledWith(1)) << "the text column splits";
+    EXPECT_EQ(table()->columnToSplit(), std::optional<std::string>("name")) << "the entry splits the selected column";
+    grid.selectColumns(IndexSet{});
+    emit column.aboutToShow();
+    EXPECT_FALSE(split->isEnabled()) << "no column selected: nothing to split";
+}
+
 // The frame's tab alone enables Sort, Group By and Drop Duplicates; they act
 // on the frame the document's selection names (the sheets' requests are the
 // logic's tests'). The table taking the keyboard selects its first column,

@@ -7,6 +7,7 @@
 
 #include "VornTrevani/Document/DocumentItem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ public:
     // The new item's tab takes the old item's open tab's place (also as
     // selected or temporary tab); nothing when the old item has no open tab.
     virtual void replaceTab(const Uuid& oldItemId, const DocumentItem& newItem) = 0;
+    // What puts the tabs of `items` that are open now (a frame's page tabs
+    // too) back in their places, the selected one selected again and the
+    // temporary one temporary: taken before the items' tabs close, run by the
+    // undo of their deletion once they are back. It does nothing when the
+    // tab bar has gone by then; empty when none of them is open.
+    [[nodiscard]] virtual std::function<void()> tabsReopener(const std::vector<DocumentItemPtr>& items)
+    {
+        (void)items;
+        return {};
+    }
 };
 
 } // namespace vorn

@@ -50,7 +50,13 @@ private:
 
 // The equal-value field's completions: the reader searched by the lower-cased
 // text (an empty text clears the search), then the texts of its first
-// `limit` non-NULL values in its order. The reader keeps the search.
+// `limit` non-NULL values in its order, except that a value whose text is
+// the typed text itself comes first. The reader keeps the search.
 [[nodiscard]] QStringList equalValueCompletions(DistributionReader& reader, const QString& typed, int limit = 20);
+// What Return makes of the typed text: the first completion (the value typed
+// in full, else the first value containing the text), or the text as typed
+// when nothing completes it or it is empty (the EMPTY value). The field's list shows the same first entry,
+// so Return takes what the list offers whether or not it is shown yet.
+[[nodiscard]] QString resolvedEqualValue(const QString& typed, const QStringList& completions);
 
 } // namespace vorn

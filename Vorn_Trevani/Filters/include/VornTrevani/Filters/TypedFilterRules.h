@@ -45,8 +45,9 @@ class DistributionReader;
     const std::optional<FilterRule>& rule, double dataMin, double dataMax);
 
 // The string view: IS_IN the text exactly as typed (empty: none). Its count
-// is of the values that rule keeps — those whose text equals the typed text —
-// so the number shown is the number of values the rule matches (NULL never).
+// is of the column's values whose text contains the typed text, both
+// lower-cased (NULL never): the values the field lists for the text, one of
+// which Return picks.
 [[nodiscard]] std::optional<FilterRule> stringValueRule(const std::string& column, const QString& text);
 [[nodiscard]] int64_t matchingValueCount(const DistributionReader& reader, const QString& text);
 // "0 matching values", "1 matching value", "2 matching values"; empty text: "".

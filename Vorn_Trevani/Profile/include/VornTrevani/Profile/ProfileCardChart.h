@@ -18,8 +18,8 @@ namespace vorn {
 // objects, the same frequent values), so a card need not rebuild it.
 [[nodiscard]] bool drawsSameChart(const ProfileColumnData& a, const ProfileColumnData& b);
 
-// The name of the column's type as the engine's types are named ("BigInt",
-// "TimestampTZ"), shown under a card's column name.
+// The name of the column's type shown under a card's column name: the
+// type's one name (typeDisplayName: "BigInt", "Timestamp (time zone)").
 [[nodiscard]] QString columnTypeName(const CastableType& type);
 
 } // namespace vorn

@@ -51,6 +51,7 @@ public:
     void closeTabs(const std::vector<DocumentItemPtr>& items) override;
     void renameTabs(const Uuid& itemId, const std::string& name) override;
     void replaceTab(const Uuid& oldItemId, const DocumentItem& newItem) override;
+    [[nodiscard]] std::function<void()> tabsReopener(const std::vector<DocumentItemPtr>& items) override;
 
     // The tab the window shows, if any.
     [[nodiscard]] DocumentTabBarItemPtr selectedTab() const;

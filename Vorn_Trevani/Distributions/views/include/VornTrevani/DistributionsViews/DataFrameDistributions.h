@@ -76,9 +76,11 @@ public:
     [[nodiscard]] std::vector<std::string> visibleColumns() const;
 
     // Column > Split... while the strip has the keyboard: the split sheet
-    // for the selected column that stands first in the schema. False
-    // (nothing opens) with no selected column or no schema yet.
+    // for columnToSplit(). False (nothing opens) when it names none.
     bool splitFirstSelectedColumn();
+    // The selected column that stands first in the schema, when it is a
+    // text column (only text splits); none otherwise or without a schema.
+    [[nodiscard]] std::optional<std::string> columnToSplit() const;
 
     // Stores a card's width (clamped to 300…2000) in the settings and
     // resizes the card.

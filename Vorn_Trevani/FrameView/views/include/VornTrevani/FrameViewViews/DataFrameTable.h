@@ -91,9 +91,12 @@ public:
     // first selected column (the alert sound without one or without a table).
     void toggleInsertColumn();
     // Column > Split...: opens the split sheet for the first selected column
-    // of the table. False (nothing opens) with no selected column, before
-    // the frame has a schema, or when the column is not the frame's.
+    // of the table. False (nothing opens) unless columnToSplit() names one.
     bool splitFirstSelectedColumn();
+    // The column Split... would split: the first selected column of the
+    // table, when the frame's schema has it as a text column (only text
+    // splits); none otherwise.
+    [[nodiscard]] std::optional<std::string> columnToSplit() const;
     // Split Column: the split sheet for the first selected column.
     void splitSelectedColumn();
     // The Edit menu's find items; false when the table cannot find (no table yet).
