@@ -147,6 +147,21 @@ int flushTreeToDisk(int folder, const std::string& name, int depth = 0)
     return error;
 }
 
+// The words for a name `folder` refuses when it is asked about it: longer
+// than it takes, or one it cannot hold at all (a folder of a service whose
+// names stand for its keys answers EINVAL); none for any other failure.
+std::optional<std::string> refusedNameReason(int folder, const std::string& name, int errorNumber)
+{
+    if (errorNumber == ENAMETOOLONG) {
+        const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+        return "its name is " + std::to_string(name.size()) + " bytes long, and this folder takes names of at most "
+            + (limit > 0 ? std::to_string(limit) : std::string("255")) + " bytes";
+    }
+    if (errorNumber == EINVAL)
+        return "this folder cannot hold a file named \"" + utf8::repaired(name) + "\"";
+    return std::nullopt;
+}
+
 bool sameFile(const struct ::stat& a, const struct ::stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // What stands at `name` in `folder` now, looked at without following a link
@@ -196,11 +211,18 @@ ExportDestination::ExportDestination(const std::string& path, bool writesFolder)
     for (int links = 0;; ++links) {
         if (name.empty() || name == "." || name == "..")
             throw writeFailure("it is a folder");
+        // A name the folder cannot take is refused now, before anything is
+        // written, rather than by the rename at the end.
+        if (const long limit = ::fpathconf(m_folderDescriptor.get(), _PC_NAME_MAX); limit > 0 && name.size() > size_t(limit))
+            throw writeFailure(*refusedNameReason(m_folderDescriptor.get(), name, ENAMETOOLONG));
         struct ::stat status {};
         if (::fstatat(m_folderDescriptor.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
+            const int error = errno;
+            if (error == ENOENT)
                 break;
-            throw writeFailure(errno);
+            if (const std::optional<std::string> reason = refusedNameReason(m_folderDescriptor.get(), name, error))
+                throw writeFailure(*reason);
+            throw writeFailure(error);
         }
         if (!S_ISLNK(status.st_mode))
             break;

@@ -13,6 +13,10 @@
 // sticky folder (/tmp) is not followed, as the kernel's own
 // protected_symlinks rule refuses it. A replaced file keeps its permissions.
 //
+// A name the folder cannot take (longer than it allows, or one a folder of
+// a service refuses with EINVAL when asked about it) is refused in words
+// when the export starts, before anything is written.
+//
 // What stands at the destination is checked twice: when the export starts
 // (a folder, a FIFO or a device is refused before anything is written) and
 // again at the rename, where the target is opened without following a link

@@ -494,6 +494,28 @@ TEST_F(ExportDestinations, NamesThatAreNotUtf8)
     EXPECT_NE(error.message.find("not UTF-8"), std::string::npos) << error.message;
 }
 
+// A name longer than the folder takes is refused in words before anything
+// is written (the rename at the end would refuse it after the whole export),
+// by the frame export and the whole-file save alike.
+TEST_F(ExportDestinations, ANameTooLongForTheFolderIsRefusedInWordsBeforeAnythingIsWritten)
+{
+    const std::string file = path(std::string(255, 'n') + ".csv");
+    const COutcome<bool> refused = exportTo(queryFrame("SELECT 1 AS n"), file,
+        CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true));
+    ASSERT_FALSE(refused.isSuccess());
+    const CError error = GetOutcomeError(refused);
+    EXPECT_EQ(error.code, "error.file.write_failed");
+    EXPECT_NE(error.message.find("its name is 259 bytes long, and this folder takes names of at most 255 bytes"),
+        std::string::npos) << error.message;
+    try {
+        replaceFileContents(file, "bytes");
+        ADD_FAILURE() << "written";
+    } catch (const EngineFailure& failure) {
+        EXPECT_NE(failure.error().message.find("at most 255 bytes"), std::string::npos) << failure.error().message;
+    }
+    EXPECT_EQ(namesIn(path("")), std::vector<std::string>{"Checkpoints"});
+}
+
 // --- The folders of killed exports.
 
 class KilledExports : public ExportDestinations {
