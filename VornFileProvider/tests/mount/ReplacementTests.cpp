@@ -252,6 +252,29 @@ TEST_F(Replacements, AMoveUnderANewNameCopiesOnceToTheFinalKey)
     EXPECT_THAT(requestsSinceMark("DELETE"), ::testing::Not(::testing::Contains("DELETE /alpha/once/to/export.csv")));
     EXPECT_EQ(alpha("once/to/export.csv"), std::optional<std::string>("n\n1\n"));
     EXPECT_EQ(read(QStringLiteral("alpha/once/to/export.csv")), "n\n1\n");
+
+    // A frame's export, written in its private folder and moved out under
+    // the user's name: one copy onto that name, none under it in the
+    // private folder.
+    markRequests();
+    const QTemporaryDir checkpoints;
+    const cvorn::CPreviewEngine engine("", checkpoints.path().toStdString());
+    const cvorn::CExportEngine exporter(&engine);
+    const cvorn::CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "Sales",
+        cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", "SELECT 2 AS n", {}, {})));
+    const auto exported = exporter.exportFrame(frame,
+        cvorn::CLocalExportConfig(QFile::encodeName(folder.inFolder(QStringLiteral("alpha/once/to/export.csv"))).toStdString(),
+            cvorn::CAnyFormatConfig(cvorn::CommaSeparatedValuesFormatConfig(cvorn::CCSVDelimiterCode::comma, cvorn::CCompressionCode::none, true))),
+        cvorn::CExternalCredentials{});
+    ASSERT_TRUE(exported.isSuccess()) << GetOutcomeError(exported).message;
+    const std::vector<std::string> exportPuts = requestsSinceMark("PUT");
+    EXPECT_EQ(std::count(exportPuts.begin(), exportPuts.end(), "PUT /alpha/once/to/export.csv"), 1);
+    EXPECT_EQ(std::count_if(exportPuts.begin(), exportPuts.end(), [](const std::string& line) {
+        return line.find("/.vorn-export-") != std::string::npos && line.ends_with("/export.csv");
+    }), 0) << "copied under the user's name inside the private folder first";
+    EXPECT_EQ(alpha("once/to/export.csv"), std::optional<std::string>("n\n2\n"));
+    EXPECT_THAT(folder.keys("alpha", "once/to/"), ::testing::UnorderedElementsAre("once/to/taken.txt", "once/to/export.csv",
+        "once/to/branch/leaf.txt"));
 }
 
 // A name no key can be shown under (an escape the folder never writes, such
