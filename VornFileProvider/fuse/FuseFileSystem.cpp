@@ -1174,20 +1174,28 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
     // A file not uploaded yet only changes its name; onto a stored file it
     // becomes that file's new contents, uploaded over it when it is closed.
     if (const std::optional<InodeNode> node = ino ? m_inodes.node(ino) : std::nullopt; node && node->provisional) {
+        // Its key changes: an upload kept from before is recorded anew, under
+        // the new key, by the next one.
+        const auto rekeyed = [&](const std::function<void(WriteState&)>& change) {
+            std::lock_guard lock(m_writesMutex);
+            if (const auto writing = m_writes.find(ino); writing != m_writes.end()) {
+                std::lock_guard stateLock(writing->second->mutex);
+                if (writing->second->pendingUpload)
+                    m_cache.removePendingUpload(std::exchange(writing->second->pendingUpload, 0));
+                change(*writing->second);
+            }
+        };
         if (replacesStored) {
             markUnlinked(replacedIno);
             m_inodes.setProvisional(ino, std::nullopt);
             m_inodes.rebind(ino, replaced->itemIdentifier());
-            {
-                std::lock_guard lock(m_writesMutex);
-                if (const auto writing = m_writes.find(ino); writing != m_writes.end()) {
-                    std::lock_guard stateLock(writing->second->mutex);
-                    writing->second->baseETag = replaced->object().eTag;
-                    writing->second->dirty = true;
-                }
-            }
+            rekeyed([&](WriteState& state) {
+                state.baseETag = replaced->object().eTag;
+                state.dirty = true;
+            });
             m_contents.drop(replaced->itemIdentifier());
         } else {
+            rekeyed([](WriteState&) {});
             const auto resolved = m_extension.resolveBucketAndKey(target->identifier, newName);
             if (!resolved)
                 return (void)fuse_reply_err(request, ENOENT);
