@@ -177,6 +177,35 @@ TEST_P(FailedReplacement, OfASaveRenamedWhileOpenLeavesTheOldObjectUntilTheUploa
     EXPECT_TRUE(eventually([&] { return read(shown(key)) == edit; }));
 }
 
+// The same save whose fsync failed before the rename (the upload kept for a
+// retry under the temporary name): the kept upload follows the file to its
+// new name, and the next run puts the edit there, not under the old name.
+TEST_F(Replacements, AKeptUploadOfASaveRenamedWhileOpenGoesToItsNewName)
+{
+    folder.put("alpha", "kept-save/report.csv", "the saved report\n");
+    refresh(QStringLiteral("alpha"));
+    ASSERT_EQ(read(QStringLiteral("alpha/kept-save/report.csv")), "the saved report\n");
+    const QByteArray temporary = QFile::encodeName(folder.inFolder(QStringLiteral("alpha/kept-save/report.csv.tmp")));
+    const QByteArray target = QFile::encodeName(folder.inFolder(QStringLiteral("alpha/kept-save/report.csv")));
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << strerror(errno);
+    const std::string edit = "the edited report\n";
+    ASSERT_EQ(::write(fd, edit.data(), edit.size()), ssize_t(edit.size()));
+    folder.setControl(R"({"failRequests": [{"method": "PUT", "key": "kept-save/report.csv.tmp"},
+                                           {"method": "PUT", "key": "kept-save/report.csv", "copy": false}]})");
+    EXPECT_NE(::fsync(fd), 0);
+    ASSERT_EQ(::rename(temporary.constData(), target.constData()), 0) << strerror(errno);
+    EXPECT_NE(::close(fd), 0);
+    QThread::msleep(500); // the release after the close tries once more, and fails too
+    folder.setControl("{}");
+    EXPECT_EQ(alpha("kept-save/report.csv"), std::optional<std::string>("the saved report\n"));
+
+    folder.stop();
+    folder.start();
+    EXPECT_TRUE(eventually([&] { return alpha("kept-save/report.csv") == std::optional<std::string>(edit); }));
+    EXPECT_FALSE(alpha("kept-save/report.csv.tmp"));
+}
+
 // The chart image's save (a whole file written beside its destination) and
 // a frame's export (written in a private folder beside it), both onto an
 // existing object, with the copy onto it failing: each fails, and the
