@@ -402,6 +402,20 @@ std::optional<Item> FuseFileSystem::childLeaving(fuse_ino_t parent, const std::s
     return childOf(parent, name, childIno);
 }
 
+std::optional<int> FuseFileSystem::refusedName(std::string_view name)
+{
+    if (name.size() > maximumNameBytes) {
+        Log::info("The name " + std::string(name.substr(0, 64)) + "… (" + std::to_string(name.size())
+            + " bytes) is refused: the S3 folder takes names of at most 255 bytes");
+        return ENAMETOOLONG;
+    }
+    if (segmentOfName(name))
+        return std::nullopt;
+    Log::info("The name " + std::string(name) + " is refused: the S3 folder would show its key under another name "
+        "(a % before two upper-case hex digits reads as the byte they write; %25 is the % sign itself)");
+    return EINVAL;
+}
+
 void FuseFileSystem::lookup(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
     const std::optional<InodeNode> node = m_inodes.node(parent);
@@ -412,6 +426,11 @@ void FuseFileSystem::lookup(fuse_req_t request, fuse_ino_t parent, const char* n
     if (const std::optional<ProviderError> failed = ensureListed(node->identifier))
         return replyError(request, *failed);
     const std::optional<Item> child = m_cache.child(node->identifier, name);
+    // A name no key can have is refused at once, so a program that asks
+    // before it writes (a copy, an export) is told before any byte moves.
+    if (!child && node->identifier != identifiers::root)
+        if (const std::optional<int> refused = refusedName(name))
+            return (void)fuse_reply_err(request, *refused);
     if (!child) {
         fuse_entry_param negative{};
         negative.entry_timeout = 1.0;
@@ -631,8 +650,8 @@ void FuseFileSystem::create(fuse_req_t request, fuse_ino_t parent, const char* n
         return (void)fuse_reply_err(request, EPERM);
     if (childOf(parent, name, nullptr))
         return (void)fuse_reply_err(request, EEXIST);
-    if (!segmentOfName(name))
-        return (void)fuse_reply_err(request, EINVAL);
+    if (const std::optional<int> refused = refusedName(name))
+        return (void)fuse_reply_err(request, *refused);
     const auto resolved = m_extension.resolveBucketAndKey(node->identifier, name);
     if (!resolved)
         return (void)fuse_reply_err(request, ENOENT);
@@ -1026,8 +1045,8 @@ void FuseFileSystem::mkdir(fuse_req_t request, fuse_ino_t parent, const char* na
         return (void)fuse_reply_err(request, EPERM);
     if (childOf(parent, name, nullptr))
         return (void)fuse_reply_err(request, EEXIST);
-    if (!segmentOfName(name))
-        return (void)fuse_reply_err(request, EINVAL);
+    if (const std::optional<int> refused = refusedName(name))
+        return (void)fuse_reply_err(request, *refused);
     try {
         const Item folder = m_extension.createItem(node->identifier, name, std::nullopt, false, nullptr);
         {
@@ -1048,16 +1067,9 @@ void FuseFileSystem::unlink(fuse_req_t request, fuse_ino_t parent, const char* n
         return (void)fuse_reply_err(request, ENOENT);
     if (child->isContainer())
         return (void)fuse_reply_err(request, EISDIR);
-    {
-        std::lock_guard lock(m_writesMutex);
-        if (const auto writing = ino ? m_writes.find(ino) : m_writes.end(); writing != m_writes.end()) {
-            std::lock_guard stateLock(writing->second->mutex);
-            writing->second->unlinked = true;
-        }
-    }
+    markUnlinked(ino);
     if (const std::optional<InodeNode> node = ino ? m_inodes.node(ino) : std::nullopt; node && node->provisional) {
-        m_inodes.setProvisional(ino, std::nullopt);
-        m_inodes.dropIdentifier(node->identifier);
+        dropProvisional(ino, *node);
         return (void)fuse_reply_err(request, 0);
     }
     try {
@@ -1067,6 +1079,22 @@ void FuseFileSystem::unlink(fuse_req_t request, fuse_ino_t parent, const char* n
     } catch (const std::exception& failure) {
         replyError(request, toFileProviderError(failure));
     }
+}
+
+void FuseFileSystem::markUnlinked(fuse_ino_t ino)
+{
+    std::lock_guard lock(m_writesMutex);
+    if (const auto writing = ino ? m_writes.find(ino) : m_writes.end(); writing != m_writes.end()) {
+        std::lock_guard stateLock(writing->second->mutex);
+        writing->second->unlinked = true;
+    }
+}
+
+void FuseFileSystem::dropProvisional(fuse_ino_t ino, const InodeNode& node)
+{
+    markUnlinked(ino);
+    m_inodes.setProvisional(ino, std::nullopt);
+    m_inodes.dropIdentifier(node.identifier);
 }
 
 void FuseFileSystem::rmdir(fuse_req_t request, fuse_ino_t parent, const char* name)
@@ -1079,6 +1107,14 @@ void FuseFileSystem::rmdir(fuse_req_t request, fuse_ino_t parent, const char* na
         return (void)fuse_reply_err(request, ENOTDIR);
     if (child->isBucket())
         return replyError(request, ProviderError::deletionRejected(child->itemIdentifier()));
+    // Empty as S3 has it now, not as this run last listed it: the folder's
+    // deletion removes every key under its prefix, so a key nobody was shown
+    // (put there by another program, or left by a copy that failed) makes it
+    // not empty rather than going with it.
+    {
+        std::lock_guard lock(m_listingMutex);
+        m_listed.erase(child->itemIdentifier());
+    }
     if (const std::optional<ProviderError> failed = ensureListed(child->itemIdentifier()))
         return replyError(request, *failed);
     if (!m_cache.children(child->itemIdentifier()).empty() || (ino && !m_inodes.provisionalChildren(ino).empty()))
@@ -1102,8 +1138,9 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
     if (flags & RENAME_EXCHANGE)
         return (void)fuse_reply_err(request, EINVAL);
     // A new name must be one a user can give; a move may keep any name.
-    if (std::string_view(newName) != name && !segmentOfName(newName))
-        return (void)fuse_reply_err(request, EINVAL);
+    if (std::string_view(newName) != name)
+        if (const std::optional<int> refused = refusedName(newName))
+            return (void)fuse_reply_err(request, *refused);
     fuse_ino_t ino = 0;
     const std::optional<Item> moving = childOf(parent, name, &ino);
     const std::optional<InodeNode> target = m_inodes.node(newParent);
@@ -1111,8 +1148,12 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
         return (void)fuse_reply_err(request, ENOENT);
     if (target->identifier == identifiers::root || moving->isBucket())
         return (void)fuse_reply_err(request, EPERM);
+    // What stands at the new name is replaced by the copy onto its key, in
+    // one step on S3: it is never deleted first, and forgotten only once the
+    // object that takes its place is there.
     fuse_ino_t replacedIno = 0;
-    if (const std::optional<Item> replaced = childOf(newParent, newName, &replacedIno)) {
+    const std::optional<Item> replaced = childOf(newParent, newName, &replacedIno);
+    if (replaced) {
         if (replaced->itemIdentifier() == moving->itemIdentifier())
             return (void)fuse_reply_err(request, 0);
         if (flags & RENAME_NOREPLACE)
@@ -1122,29 +1163,53 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
         if (!replaced->isContainer() && moving->isContainer())
             return (void)fuse_reply_err(request, ENOTDIR);
         if (replaced->isContainer()) {
-            if (ensureListed(replaced->itemIdentifier()) || !m_cache.children(replaced->itemIdentifier()).empty())
+            if (ensureListed(replaced->itemIdentifier()) || !m_cache.children(replaced->itemIdentifier()).empty()
+                || (replacedIno && !m_inodes.provisionalChildren(replacedIno).empty()))
                 return (void)fuse_reply_err(request, ENOTEMPTY);
         }
-        try {
-            m_extension.deleteItem(replaced->itemIdentifier());
-            m_contents.drop(replaced->itemIdentifier());
-        } catch (const std::exception& failure) {
-            return replyError(request, toFileProviderError(failure));
-        }
     }
-    // A file not uploaded yet only changes its name.
+    const std::optional<InodeNode> replacedNode = replacedIno ? m_inodes.node(replacedIno) : std::nullopt;
+    const bool replacesProvisional = replacedNode && replacedNode->provisional;
+    const bool replacesStored = replaced && !replacesProvisional;
+    // A file not uploaded yet only changes its name; onto a stored file it
+    // becomes that file's new contents, uploaded over it when it is closed.
     if (const std::optional<InodeNode> node = ino ? m_inodes.node(ino) : std::nullopt; node && node->provisional) {
-        const auto resolved = m_extension.resolveBucketAndKey(target->identifier, newName);
-        if (!resolved)
-            return (void)fuse_reply_err(request, ENOENT);
-        S3Object object = node->provisional->object();
-        object.bucket = resolved->first.bucket().name;
-        object.accountId = resolved->first.bucket().accountId;
-        object.region = resolved->first.bucket().region;
-        object.key = resolved->second;
-        object.name = newName;
-        m_inodes.setProvisional(ino, Item::forObject(object, node->identifier, target->identifier));
+        // Its key changes: an upload kept from before is recorded anew, under
+        // the new key, by the next one.
+        const auto rekeyed = [&](const std::function<void(WriteState&)>& change) {
+            std::lock_guard lock(m_writesMutex);
+            if (const auto writing = m_writes.find(ino); writing != m_writes.end()) {
+                std::lock_guard stateLock(writing->second->mutex);
+                if (writing->second->pendingUpload)
+                    m_cache.removePendingUpload(std::exchange(writing->second->pendingUpload, 0));
+                change(*writing->second);
+            }
+        };
+        if (replacesStored) {
+            markUnlinked(replacedIno);
+            m_inodes.setProvisional(ino, std::nullopt);
+            m_inodes.rebind(ino, replaced->itemIdentifier());
+            rekeyed([&](WriteState& state) {
+                state.baseETag = replaced->object().eTag;
+                state.dirty = true;
+            });
+            m_contents.drop(replaced->itemIdentifier());
+        } else {
+            rekeyed([](WriteState&) {});
+            const auto resolved = m_extension.resolveBucketAndKey(target->identifier, newName);
+            if (!resolved)
+                return (void)fuse_reply_err(request, ENOENT);
+            S3Object object = node->provisional->object();
+            object.bucket = resolved->first.bucket().name;
+            object.accountId = resolved->first.bucket().accountId;
+            object.region = resolved->first.bucket().region;
+            object.key = resolved->second;
+            object.name = newName;
+            m_inodes.setProvisional(ino, Item::forObject(object, node->identifier, target->identifier));
+        }
         m_inodes.moved(ino, newParent, newName);
+        if (replacesProvisional)
+            dropProvisional(replacedIno, *replacedNode);
         return (void)fuse_reply_err(request, 0);
     }
     FileProviderExtension::Change change;
@@ -1152,10 +1217,27 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
     change.filename = newName;
     change.parentItemIdentifier = target->identifier;
     change.fields = field::filename | field::parentItemIdentifier;
+    if (replacesStored)
+        change.replacing = replaced->itemIdentifier();
     try {
         (void)m_extension.modifyItem(change, nullptr);
     } catch (const std::exception& failure) {
+        // S3 may stand part-way (the copy made, the old key still there):
+        // both folders are listed afresh before they answer again.
+        {
+            std::lock_guard lock(m_listingMutex);
+            m_listed.erase(target->identifier);
+            if (const std::optional<InodeNode> from = m_inodes.node(parent))
+                m_listed.erase(from->identifier);
+        }
         return replyError(request, toFileProviderError(failure));
+    }
+    if (replacesStored) {
+        markUnlinked(replacedIno);
+        m_contents.drop(replaced->itemIdentifier());
+        m_inodes.dropIdentifier(replaced->itemIdentifier());
+    } else if (replacesProvisional) {
+        dropProvisional(replacedIno, *replacedNode);
     }
     if (ino)
         m_inodes.moved(ino, newParent, newName);

@@ -133,11 +133,19 @@ private:
     // The child a request takes away from its folder (the folder's listing changes).
     [[nodiscard]] std::optional<Item> childLeaving(fuse_ino_t parent, const std::string& name, fuse_ino_t* childIno);
     void replyError(fuse_req_t request, const ProviderError& error);
+    // The error a name given for a new item is refused with: ENAMETOOLONG
+    // past 255 bytes, EINVAL for a name the folder would show otherwise
+    // (NameEscaping.h); the reason goes to the log in words.
+    [[nodiscard]] static std::optional<int> refusedName(std::string_view name);
     void replyEntry(fuse_req_t request, fuse_ino_t parent, const Item& item);
     [[nodiscard]] std::shared_ptr<WriteState> writeStateFor(fuse_ino_t ino, const Item& item, bool truncate,
         std::optional<ProviderError>* error);
     [[nodiscard]] std::optional<ProviderError> upload(fuse_ino_t ino, WriteState& state);
     void finishWrite(fuse_ino_t ino);
+    // The open file's later closes upload nothing (it was removed or replaced).
+    void markUnlinked(fuse_ino_t ino);
+    // A file not uploaded yet leaves the folder.
+    void dropProvisional(fuse_ino_t ino, const InodeNode& node);
     [[nodiscard]] std::optional<ProviderError> ensureRange(Handle& handle, int64_t start, int64_t end);
     void startStream(const std::shared_ptr<ContentEntry>& entry, const Item& item, int64_t from);
     [[nodiscard]] std::optional<ProviderError> fetchRange(const std::shared_ptr<ContentEntry>& entry, const Item& item,

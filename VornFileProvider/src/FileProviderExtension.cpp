@@ -415,9 +415,10 @@ std::string FileProviderExtension::conflictedCopyName(const std::string& filenam
     return stem + " (" + user + "'s conflicted copy)" + (hasExtension ? filename.substr(dot) : std::string());
 }
 
-std::pair<Bucket, std::string> FileProviderExtension::moveDestination(const Item& item, const Item& newParent)
+std::pair<Bucket, std::string> FileProviderExtension::moveDestination(const Item& item, const Item& newParent,
+    const std::optional<std::string>& segment)
 {
-    const std::string name = ownSegment(item.object());
+    const std::string name = segment ? *segment : ownSegment(item.object());
     if (newParent.isBucket())
         return {newParent.bucket(), name};
     if (!newParent.isObject())
@@ -476,11 +477,14 @@ Item FileProviderExtension::modifyItem(const Change& change, const std::shared_p
         fail(ProviderError::fileProvider(fpcode::notAuthenticated));
     }
     try {
-        // Rename in place, then move, then new contents: each on what the one before left.
-        if ((change.fields & field::filename) && change.filename != existing->filename())
-            renameInPlace(*existing, change.filename);
-        if ((change.fields & field::parentItemIdentifier) && change.parentItemIdentifier != existing->parentItemIdentifier())
-            moveToParent(*existing, change.parentItemIdentifier);
+        // A new name and a new parent are one copy, straight to the final
+        // key; then new contents, on what that left.
+        const bool renamed = (change.fields & field::filename) && change.filename != existing->filename();
+        const bool moved = (change.fields & field::parentItemIdentifier)
+            && change.parentItemIdentifier != existing->parentItemIdentifier();
+        if (renamed || moved)
+            relocate(*existing, renamed ? std::optional<std::string>(change.filename) : std::nullopt,
+                moved ? std::optional<ItemIdentifier>(change.parentItemIdentifier) : std::nullopt);
         if ((change.fields & field::contents) && change.contents && !replaceContents(*existing, change, progress))
             return *existing;
     } catch (const ProviderFailure&) {
@@ -488,6 +492,10 @@ Item FileProviderExtension::modifyItem(const Change& change, const std::shared_p
     } catch (const std::exception& failure) {
         failMapped(failure);
     }
+    // The copy replaced what stood at the key in one step: the replaced item
+    // is forgotten only now, so a failure before leaves it known and in place.
+    if (change.replacing)
+        (void)m_services.cache->deleteItem(*change.replacing);
     (void)m_services.cache->update(*existing);
     return *existing;
 }
@@ -500,29 +508,32 @@ std::shared_ptr<S3Connector> FileProviderExtension::objectConnector(const Item& 
     return found;
 }
 
-void FileProviderExtension::renameInPlace(Item& item, const std::string& filename)
+void FileProviderExtension::relocate(Item& item, const std::optional<std::string>& filename,
+    const std::optional<ItemIdentifier>& parent)
 {
-    track("FileProvider - Rename Item");
-    const std::shared_ptr<S3Connector> renamer = objectConnector(item);
-    const std::optional<std::string> segment = segmentOfName(filename);
-    if (!segment)
-        fail(ProviderError::noSuchItem(item.itemIdentifier()));
-    S3Object renamed = item.isFolderObject() ? renamer->renameFolder(item.object(), *segment)
-                                             : renamer->renameObject(item.object(), *segment);
-    renamed.name = filename;
-    item.setObject(renamed);
-}
-
-void FileProviderExtension::moveToParent(Item& item, const ItemIdentifier& parent)
-{
-    const std::optional<Item> newParent = m_services.cache->item(parent);
+    if (filename)
+        track("FileProvider - Rename Item");
+    const std::shared_ptr<S3Connector> connector = objectConnector(item);
+    std::optional<std::string> segment;
+    if (filename) {
+        segment = segmentOfName(*filename);
+        if (!segment)
+            fail(ProviderError::noSuchItem(item.itemIdentifier()));
+    }
+    if (!parent) {
+        S3Object renamed = item.isFolderObject() ? connector->renameFolder(item.object(), *segment)
+                                                 : connector->renameObject(item.object(), *segment);
+        renamed.name = *filename;
+        item.setObject(renamed);
+        return;
+    }
+    const std::optional<Item> newParent = m_services.cache->item(*parent);
     if (!newParent)
-        fail(ProviderError::noSuchItem(parent));
-    const std::shared_ptr<S3Connector> mover = objectConnector(item);
-    const auto [destination, key] = moveDestination(item, *newParent);
-    S3Object moved = item.isFolderObject() ? mover->moveFolder(item.object(), destination, key)
-                                           : mover->moveObject(item.object(), destination, key);
-    moved.name = item.object().name;
+        fail(ProviderError::noSuchItem(*parent));
+    const auto [destination, key] = moveDestination(item, *newParent, segment);
+    S3Object moved = item.isFolderObject() ? connector->moveFolder(item.object(), destination, key)
+                                           : connector->moveObject(item.object(), destination, key);
+    moved.name = filename ? *filename : item.object().name;
     item.setObject(moved);
     item.setParentItemIdentifier(newParent->itemIdentifier());
     track("FileProvider - Move Item");

@@ -147,6 +147,29 @@ int flushTreeToDisk(int folder, const std::string& name, int depth = 0)
     return error;
 }
 
+// The words for a name `folder` refuses when it is asked about it: longer
+// than it takes, or one it cannot hold at all (a folder of a service whose
+// names stand for its keys answers EINVAL); none for any other failure.
+std::optional<std::string> refusedNameReason(int folder, const std::string& name, int errorNumber)
+{
+    if (errorNumber == ENAMETOOLONG) {
+        const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+        return "its name is " + std::to_string(name.size()) + " bytes long, and this folder takes names of at most "
+            + (limit > 0 ? std::to_string(limit) : std::string("255")) + " bytes";
+    }
+    if (errorNumber == EINVAL)
+        return "this folder cannot hold a file named \"" + utf8::repaired(name) + "\"";
+    return std::nullopt;
+}
+
+// Whether this process may write `name` in `folder` ("." for the folder
+// itself) as a plain write would be allowed: the file's permissions and the
+// file system's, for the effective user. Refused: the error number.
+int writeRefused(int folder, const char* name)
+{
+    return ::faccessat(folder, name, W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 bool sameFile(const struct ::stat& a, const struct ::stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // What stands at `name` in `folder` now, looked at without following a link
@@ -196,11 +219,18 @@ ExportDestination::ExportDestination(const std::string& path, bool writesFolder)
     for (int links = 0;; ++links) {
         if (name.empty() || name == "." || name == "..")
             throw writeFailure("it is a folder");
+        // A name the folder cannot take is refused now, before anything is
+        // written, rather than by the rename at the end.
+        if (const long limit = ::fpathconf(m_folderDescriptor.get(), _PC_NAME_MAX); limit > 0 && name.size() > size_t(limit))
+            throw writeFailure(*refusedNameReason(m_folderDescriptor.get(), name, ENAMETOOLONG));
         struct ::stat status {};
         if (::fstatat(m_folderDescriptor.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
+            const int error = errno;
+            if (error == ENOENT)
                 break;
-            throw writeFailure(errno);
+            if (const std::optional<std::string> reason = refusedNameReason(m_folderDescriptor.get(), name, error))
+                throw writeFailure(*reason);
+            throw writeFailure(error);
         }
         if (!S_ISLNK(status.st_mode))
             break;
@@ -233,20 +263,26 @@ ExportDestination::ExportDestination(const std::string& path, bool writesFolder)
             {{"path", m_display}, {"reason", "the folder's name is not UTF-8 text"}});
 
     const std::optional<struct ::stat> target = standingAt(m_folderDescriptor.get(), m_name, *this);
-    if (!target)
-        return; // a new file or folder
-    if (m_writesFolder) {
+    if (target && m_writesFolder) {
         if (!S_ISDIR(target->st_mode))
             throw writeFailure("it is a file, and a partitioned export writes a folder");
         if (!isEmptyFolder(m_folderDescriptor.get(), m_name))
             throw notEmpty();
-        return;
+    } else if (target) {
+        if (S_ISDIR(target->st_mode))
+            throw writeFailure("it is a folder");
+        if (!S_ISREG(target->st_mode))
+            throw notRegular();
+        // The rename needs only the folder's permission: a file a plain
+        // write would refuse is refused here too.
+        if (const int refused = writeRefused(m_folderDescriptor.get(), m_name.c_str()); refused == EACCES || refused == EPERM)
+            throw readOnly();
+        m_replaced = *target;
     }
-    if (S_ISDIR(target->st_mode))
-        throw writeFailure("it is a folder");
-    if (!S_ISREG(target->st_mode))
-        throw notRegular();
-    m_replaced = *target;
+    // The output is made beside the destination: a folder that takes no new
+    // file is said of the destination, before anything is written.
+    if (const int refused = writeRefused(m_folderDescriptor.get(), "."))
+        throw refused == EACCES || refused == EPERM ? writeFailure("its folder is read-only") : writeFailure(refused);
 }
 
 void ExportDestination::takeOutput(const std::string& written) const
@@ -291,6 +327,8 @@ void ExportDestination::takeFile(int from, const std::string& name) const
             throw writeFailure("a link was put in its place while the export ran");
         if (standing && !S_ISREG(standing->st_mode))
             throw notRegular();
+        if (const int refused = standing ? writeRefused(folder, m_name.c_str()) : 0; refused == EACCES || refused == EPERM)
+            throw readOnly();
         // The file it replaces keeps its permissions.
         if (standing && (standing->st_mode & 07777) != mode.value_or(~mode_t(0))) {
             mode = standing->st_mode & 07777;
@@ -363,5 +401,7 @@ EngineFailure ExportDestination::notEmpty() const
 }
 
 EngineFailure ExportDestination::notRegular() const { return writeFailure("it is not a regular file"); }
+
+EngineFailure ExportDestination::readOnly() const { return writeFailure("it is read-only"); }
 
 } // namespace cvorn

@@ -13,11 +13,18 @@
 // sticky folder (/tmp) is not followed, as the kernel's own
 // protected_symlinks rule refuses it. A replaced file keeps its permissions.
 //
+// A name the folder cannot take (longer than it allows, or one a folder of
+// a service refuses with EINVAL when asked about it) is refused in words
+// when the export starts, before anything is written.
+//
 // What stands at the destination is checked twice: when the export starts
-// (a folder, a FIFO or a device is refused before anything is written) and
-// again at the rename, where the target is opened without following a link
-// (O_PATH | O_NOFOLLOW) and must be the regular file found at the start, or
-// nothing. Where the file system can exchange two names atomically
+// (a folder, a FIFO or a device is refused before anything is written, and
+// so is a file a plain write would refuse, "it is read-only", since the
+// rename needs only the folder's permission; a folder that takes no new file
+// is said of the destination, "its folder is read-only") and again at the
+// rename, where the target is opened without following a link
+// (O_PATH | O_NOFOLLOW) and must be the regular file found at the start
+// (still writable), or nothing. Where the file system can exchange two names atomically
 // (renameat2 RENAME_EXCHANGE), what the output replaced is looked at after
 // the exchange and put back when it was not that file; a new file takes
 // only a free name (RENAME_NOREPLACE). The output is flushed to disk before
@@ -83,6 +90,7 @@ private:
     void takeFolder(int from, const std::string& name) const;
     [[nodiscard]] EngineFailure notEmpty() const;
     [[nodiscard]] EngineFailure notRegular() const;
+    [[nodiscard]] EngineFailure readOnly() const;
 
     std::string m_display;
     OwnedDescriptor m_folderDescriptor;

@@ -1,5 +1,6 @@
 #include "CVornCore/Language/VornExpressionParser.h"
 
+#include "Sql/ColumnExpression.h"
 #include "Sql/LanguageDatabase.h"
 
 #include "CVornCore/Sql/AggregateCalls.h"
@@ -74,14 +75,28 @@ CExpressionValidation validate(std::string_view expression, const TableSchema& s
     if (const auto problem = singleExpressionProblem(expression))
         return invalid(problem->offset, problem->message);
 
-    const AllRowsExpression rewritten = aggregatesOverAllRows(expression, relationName);
     const DuckConnection connection = language::LanguageDatabase::shared().connect();
+    // The step's own gate first: what it refuses (a refused call, a text
+    // too large to prepare) the check refuses in its words. Its other
+    // failures are the parser's, which the binding below places exactly.
+    std::optional<CExpressionValidation> refused;
+    std::optional<size_t> refusedAt;
+    try {
+        (void)sqlcompile::columnExpressionSql(std::string(expression), names, std::string(relationName), connection,
+            nullptr, &refusedAt);
+    } catch (const EngineFailure& failure) {
+        refused = invalid(refusedAt.value_or(0), failure.error().message);
+        if (failure.code() == errorcode::queryRefusedFunction || failure.code() == errorcode::queryTooLarge)
+            return *refused;
+    }
+
+    const AllRowsExpression rewritten = aggregatesOverAllRows(expression, relationName);
     for (const bool typed : {true, false}) {
         const std::string prefix = prefixFor(schema, typed);
         const nlohmann::json plan
             = language::serializedPlan(connection, prefix + rewritten.text + "\n) FROM " + std::string(relationName));
         if (!plan.value("error", false))
-            return {true, std::nullopt};
+            return refused.value_or(CExpressionValidation {true, std::nullopt});
         const std::string message = plan.value("error_message", std::string("The expression is not valid"));
         const std::optional<size_t> position = language::errorPosition(plan);
         // A problem before the expression, or one DuckDB places nowhere, may

@@ -2,6 +2,7 @@
 
 #include "Sql/LanguageDatabase.h"
 #include "StatementKind.h"
+#include "UserQueryGate.h"
 
 #include "CVornCore/Duck/DuckLogicalType.h"
 #include "CVornCore/Duck/DuckTypeText.h"
@@ -55,6 +56,9 @@ QueryBinding bindQuery(std::string_view query, const std::map<std::string, std::
         return {{}, QueryBindingError {"The text is not one query", std::nullopt, "not a query", {}, {}, {}}};
 
     const DuckConnection connection = language::LanguageDatabase::shared().connect();
+    // What the engine would refuse to run is refused here as it says it.
+    if (const std::optional<EngineFailure> refused = language::userQueryRefusal(query, connection))
+        return {{}, QueryBindingError {refused->error().message, std::nullopt, "refused", refused->code(), {}, {}}};
     for (const auto& [id, columns] : frames) {
         if (isPlainId(id))
             (void)connection.query("CREATE TEMP VIEW " + quoteIdentifier(language::frameTableName(id)) + " AS " + emptyViewOf(columns));

@@ -3,6 +3,7 @@
 #include "Sql/LanguageDatabase.h"
 #include "Sql/RefusedFunctions.h"
 #include "StatementKind.h"
+#include "UserQueryGate.h"
 
 #include "CVornCore/Language/QueryBinding.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
@@ -71,6 +72,12 @@ public:
             for (const RefusedCall& call : refusedCalls(*statementsJson))
                 findings.push_back(atToken(call.position.value_or(0), Code::none, refusalText(call)));
         }
+        // The engine's own gate, for what only it sees (a dynamic PIVOT,
+        // which DuckDB runs as several statements; a text too large to
+        // prepare): the statement is marked with the engine's words.
+        if (findings.empty())
+            if (const std::optional<EngineFailure> refused = language::userQueryRefusal(m_query, connection))
+                findings.push_back(error(keyword.begin, statement.back().end, Code::none, refused->error().message));
         if (findings.empty() && canBind(frames))
             bind(findings);
         std::stable_sort(findings.begin(), findings.end(),

@@ -158,7 +158,8 @@ CheckedExpressions& checkedExpressions()
 } // namespace
 
 std::string columnExpressionSql(const std::string& expression, const std::vector<std::string>& inputColumns,
-    const std::string& input, const DuckConnection& connection, std::optional<std::vector<ColumnReference>>* references)
+    const std::string& input, const DuckConnection& connection, std::optional<std::vector<ColumnReference>>* references,
+    std::optional<size_t>* refusedAt)
 {
     if (const auto column = bareColumnIndex(expression, inputColumns)) {
         std::string sql = quoteIdentifier(inputColumns[*column]);
@@ -176,7 +177,8 @@ std::string columnExpressionSql(const std::string& expression, const std::vector
     // block comments go (DuckDB's parser reads them in time that grows with
     // their square).
     const std::string uncommented = withoutBlockComments(expression, scanSql(expression));
-    std::string sql = "(" + aggregatesOverAllRows(uncommented, input).text + "\n)";
+    const AllRowsExpression overAllRows = aggregatesOverAllRows(uncommented, input);
+    std::string sql = "(" + overAllRows.text + "\n)";
     const std::string select = "SELECT " + sql;
     if (auto known = checkedExpressions().find(select)) {
         if (references)
@@ -191,7 +193,19 @@ std::string columnExpressionSql(const std::string& expression, const std::vector
         invalidExpression(error.what(), expression);
     }
     // A subquery in the expression reaches the table functions too.
-    const nlohmann::json parsed = refuseSideEffectCalls(select, connection);
+    std::optional<size_t> inSelect;
+    const nlohmann::json parsed = [&] {
+        try {
+            return refuseSideEffectCalls(select, connection, &inSelect);
+        } catch (const EngineFailure& failure) {
+            // Where the expression holds the call: "SELECT (" comes first,
+            // and the text has the offsets of the expression's own.
+            constexpr size_t before = std::string_view("SELECT (").size();
+            if (refusedAt && failure.code() == errorcode::queryRefusedFunction && inSelect && *inSelect >= before)
+                *refusedAt = std::min(overAllRows.originalOffset(*inSelect - before), expression.size());
+            throw;
+        }
+    }();
     std::optional<std::vector<ColumnReference>> found = plainColumnReferences(sql, parsed);
     checkedExpressions().store(select, found);
     if (references)

@@ -33,8 +33,13 @@ struct ColumnReference {
 // positional reference, a dotted name (a struct field or a qualified
 // column), or a name DuckDB reads as a value where no column has it
 // (current_date, user).
+// This is the one gate of a custom column's text: the step's compile and
+// the editor's check (VornExpressionParser::ValidateExpression) both pass
+// it, so the editor says what running the step would. `refusedAt`, when
+// given, receives where the expression holds a refused call (a byte offset
+// into it, when DuckDB gives one) before that failure is thrown.
 [[nodiscard]] std::string columnExpressionSql(const std::string& expression, const std::vector<std::string>& inputColumns,
     const std::string& input, const DuckConnection& connection,
-    std::optional<std::vector<ColumnReference>>* references = nullptr);
+    std::optional<std::vector<ColumnReference>>* references = nullptr, std::optional<size_t>* refusedAt = nullptr);
 
 } // namespace cvorn::sqlcompile

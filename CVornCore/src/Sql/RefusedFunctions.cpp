@@ -18,6 +18,8 @@ constexpr std::string_view logReason = "it turns the engine's log on or off, or 
 constexpr std::string_view stateReason = "it writes or reports the engine's own storage and state";
 constexpr std::string_view secretReason = "it reads the engine's stored secrets";
 constexpr std::string_view configurationReason = "it reads the engine's configuration, which names the machine's folders";
+constexpr std::string_view rewrittenQueryReason
+    = "it reads the query as the engine rewrote it, which names the machine's files and the engine's own settings";
 constexpr std::string_view textReason = "it runs SQL given as text, which cannot be checked before it runs";
 constexpr std::string_view tableNameReason = "it reads a table named by text, which cannot be checked before it runs";
 constexpr std::string_view memoryReason = "it reads the engine's memory at addresses it is given";
@@ -60,6 +62,9 @@ constexpr std::array scalarFunctions = {
     // A macro over pragma_database_size.
     RefusedName{"get_block_size", stateReason},
     RefusedName{"current_setting", configurationReason},
+    // The text the engine runs: the frames' sources with their full paths,
+    // and the row budget's token.
+    RefusedName{"current_query", rewrittenQueryReason},
     // Binds the statement in its text, and with it the table functions
     // that statement calls.
     RefusedName{"json_serialize_plan", textReason},
@@ -145,7 +150,7 @@ std::string refusalText(const RefusedCall& call)
     return call.name + " cannot be called here: " + std::string(call.reason);
 }
 
-nlohmann::json refuseSideEffectCalls(const std::string& sql, const DuckConnection& connection)
+nlohmann::json refuseSideEffectCalls(const std::string& sql, const DuckConnection& connection, std::optional<size_t>* refusedAt)
 {
     nlohmann::json tree;
     try {
@@ -162,6 +167,8 @@ nlohmann::json refuseSideEffectCalls(const std::string& sql, const DuckConnectio
     if (calls.empty())
         return tree;
     const RefusedCall& first = calls.front();
+    if (refusedAt)
+        *refusedAt = first.position;
     throw EngineFailure(errorcode::queryRefusedFunction, refusalText(first),
         {{"function", first.name}, {"reason", std::string(first.reason)}});
 }

@@ -19,7 +19,9 @@
 //   databases and connections;
 // - secrets: listing them, their types, which one a path would use;
 // - configuration and the machine: settings (with the user's folders in
-//   them), extensions (with their install paths), prepared statements;
+//   them), extensions (with their install paths), prepared statements, the
+//   query as the engine rewrote it (current_query: the sources' full paths,
+//   the row budget's token);
 // - text run as SQL or naming a table, which no check of the text can see
 //   into (query, query_table and the histogram macros over it, a
 //   serialized statement run or planned);
@@ -83,7 +85,9 @@ struct RefusedCall {
 // function or reads a refused view; error.query.syntax_error when its parse
 // tree cannot be read (nothing that cannot be checked runs).
 // Returns the statement's parse tree (json_serialize_sql) for a caller that
-// reads more of it.
-nlohmann::json refuseSideEffectCalls(const std::string& sql, const DuckConnection& connection);
+// reads more of it. `refusedAt`, when given, receives where `sql` holds the
+// refused call (a byte offset, when DuckDB gives one) before the throw.
+nlohmann::json refuseSideEffectCalls(
+    const std::string& sql, const DuckConnection& connection, std::optional<size_t>* refusedAt = nullptr);
 
 } // namespace cvorn

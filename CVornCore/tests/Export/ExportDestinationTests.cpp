@@ -494,6 +494,70 @@ TEST_F(ExportDestinations, NamesThatAreNotUtf8)
     EXPECT_NE(error.message.find("not UTF-8"), std::string::npos) << error.message;
 }
 
+// A name longer than the folder takes is refused in words before anything
+// is written (the rename at the end would refuse it after the whole export),
+// by the frame export and the whole-file save alike.
+TEST_F(ExportDestinations, ANameTooLongForTheFolderIsRefusedInWordsBeforeAnythingIsWritten)
+{
+    const std::string file = path(std::string(255, 'n') + ".csv");
+    const COutcome<bool> refused = exportTo(queryFrame("SELECT 1 AS n"), file,
+        CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true));
+    ASSERT_FALSE(refused.isSuccess());
+    const CError error = GetOutcomeError(refused);
+    EXPECT_EQ(error.code, "error.file.write_failed");
+    EXPECT_NE(error.message.find("its name is 259 bytes long, and this folder takes names of at most 255 bytes"),
+        std::string::npos) << error.message;
+    try {
+        replaceFileContents(file, "bytes");
+        ADD_FAILURE() << "written";
+    } catch (const EngineFailure& failure) {
+        EXPECT_NE(failure.error().message.find("at most 255 bytes"), std::string::npos) << failure.error().message;
+    }
+    EXPECT_EQ(namesIn(path("")), std::vector<std::string>{"Checkpoints"});
+}
+
+// As a user who is not root (in a child process, its files handed to the
+// user "nobody" first): a read-only file is refused as a write to it would
+// be, by the frame export and the whole-file save, and stays as it was; a
+// read-only folder is refused naming the destination, not a private folder
+// the user never asked for.
+TEST_F(ExportDestinations, AReadOnlyFileOrFolderIsRefusedAsAWriteWouldBeNamingTheDestination)
+{
+    const std::string locked = writeText("locked.csv", "mine\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    fs::create_directories(path("sealed"));
+    ASSERT_EQ(::chmod(path("sealed").c_str(), 0555), 0);
+    const std::string sealed = path("sealed/new.csv");
+    const auto csv = [] { return CAnyFormatConfig(CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true)); };
+    std::string what;
+    const int status = inChild([&] {
+        for (const auto& entry : fs::recursive_directory_iterator(path("")))
+            if (::lchown(entry.path().c_str(), 65534, 65534) != 0)
+                return 10;
+        if (::lchown(path("").c_str(), 65534, 65534) != 0 || ::setresgid(65534, 65534, 65534) != 0
+            || ::setresuid(65534, 65534, 65534) != 0)
+            return 11;
+        const auto said = [&](const std::string& name, const COutcome<bool>& outcome) {
+            std::ofstream(path(name)) << (outcome.isSuccess() ? std::string("written") : GetOutcomeError(outcome).message);
+        };
+        said("said-file.txt", exportTo(queryFrame("SELECT 1 AS n"), locked, csv()));
+        said("said-folder.txt", exportTo(queryFrame("SELECT 1 AS n"), sealed, csv()));
+        try {
+            replaceFileContents(locked, "bytes");
+            std::ofstream(path("said-whole.txt")) << "written";
+        } catch (const EngineFailure& failure) {
+            std::ofstream(path("said-whole.txt")) << failure.error().message;
+        }
+        return 0;
+    }, std::chrono::seconds(60), what);
+    ASSERT_EQ(status, 0) << what;
+    EXPECT_EQ(content(locked), "mine\n");
+    EXPECT_EQ(content(path("said-file.txt")), "Writing \"" + locked + "\" failed: it is read-only.");
+    EXPECT_EQ(content(path("said-whole.txt")), "Writing \"" + locked + "\" failed: it is read-only.");
+    EXPECT_EQ(content(path("said-folder.txt")), "Writing \"" + sealed + "\" failed: its folder is read-only.");
+    EXPECT_EQ(namesIn(path("sealed")), std::vector<std::string>{});
+}
+
 // --- The folders of killed exports.
 
 class KilledExports : public ExportDestinations {

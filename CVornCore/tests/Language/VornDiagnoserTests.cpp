@@ -92,6 +92,12 @@ TEST(VornDiagnoser, FindsWhatKeepsAQueryFromRunningWithItsPosition)
         {"RefusedTableFunction", "SELECT * FROM main.Enable_Logging(level := 'trace')", {{C::none, 14, 18, "enable_logging cannot be called"}}},
         {"RefusedScalarFunction", "SELECT 1, current_setting('temp_directory')", {{C::none, 10, 25, "current_setting cannot be called"}}},
         {"RefusedView", "SELECT * FROM pg_catalog.pg_settings", {{C::none, 14, 24, "pg_settings cannot be called"}}},
+        {"TheRewrittenQuery", "SELECT current_query()", {{C::none, 7, 20, "current_query cannot be called"}}},
+        // DuckDB runs a PIVOT without its IN list as several statements,
+        // which the engine refuses: the statement is marked.
+        {"DynamicPivot", "PIVOT " + frame + " ON \"full name\" USING sum(id)",
+            {{C::none, 0, 90, "The query must be exactly one SELECT statement"}}},
+        {"PivotWithItsValues", "PIVOT " + frame + " ON \"full name\" IN ('ann') USING sum(id)", {}},
         {"UnknownColumnOfAGivenFrame", "SELECT zz FROM " + frame, {{C::none, 7, 9, "\"zz\""}}},
         {"WrongArgumentTypes", "SELECT lower(id) FROM " + frame, {{C::none, 7, 12, "lower"}}},
         {"PositionsCountBytes", "SELECT 'é🙂', zz FROM " + frame, {{C::none, 17, 19, "\"zz\""}}},

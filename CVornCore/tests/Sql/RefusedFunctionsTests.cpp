@@ -6,6 +6,9 @@
 
 #include "Sql/RefusedFunctions.h"
 
+#include "CVornCore/Language/QueryBinding.h"
+#include "CVornCore/Language/VornDiagnoser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 
@@ -71,7 +74,7 @@ TEST(RefusedFunctions, AreTheDecidedOnes)
             "duckdb_extensions", "query", "json_execute_serialized_sql", "query_table", "histogram", "histogram_values",
             "arrow_scan", "arrow_scan_dumb"}));
     EXPECT_EQ(namesOf(refusedScalarFunctions()),
-        (std::set<std::string>{"write_log", "get_block_size", "current_setting", "json_serialize_plan"}));
+        (std::set<std::string>{"write_log", "get_block_size", "current_setting", "current_query", "json_serialize_plan"}));
     EXPECT_EQ(namesOf(refusedViews()),
         (std::set<std::string>{"duckdb_logs", "duckdb_databases", "pragma_database_list", "pg_prepared_statements",
             "pg_settings"}));
@@ -278,6 +281,84 @@ TEST_F(RefusedCallsInText, ACustomColumnsCheckIsRememberedOnlyWhenItPassed)
     EXPECT_EQ(compileFailure(*localFrame(path("people.parquet"), cycles, frameIdB)).code(),
         errorcode::queryRefusedFunction)
         << "the fiftieth repeat passes from memory; the refused column after them is still checked";
+}
+
+// current_query() answers the query as the engine rewrote it: the frames'
+// sources with their full paths, and the row budget's token. Refused in a
+// user query (and so in the model's, which runs as one) and in a custom
+// column, as the configuration functions are.
+TEST_F(RefusedCallsInText, TheQueryAsTheEngineRewroteItIsNotShown)
+{
+    const std::string a = frameIdA;
+    for (const std::string& text : {std::string("SELECT current_query() AS q"), "SELECT pg_catalog.current_query() AS q FROM frame_reference('" + a + "')",
+             "SELECT length(current_query()) AS n FROM frame_reference('" + a + "')"}) {
+        SCOPED_TRACE(text);
+        const EngineFailure failure = compileFailure(*query(text));
+        EXPECT_EQ(failure.code(), errorcode::queryRefusedFunction) << failure.what();
+        EXPECT_EQ(failure.detail("function"), "current_query");
+        EXPECT_EQ(std::string(failure.what()).find(path("people.parquet")), std::string::npos) << failure.what();
+    }
+    EXPECT_EQ(compileFailure(*customColumn("current_query()")).code(), errorcode::queryRefusedFunction);
+}
+
+// The custom-column editor's check, the query editor's findings and the
+// binding the impact analysis reads say what compiling the step or the
+// query says: the same words, at the call the engine refuses, for every
+// text the engine's gate refuses, and nothing for a text it runs.
+TEST_F(RefusedCallsInText, TheEditorsSayWhatRunningWillSay)
+{
+    const std::string a = frameIdA;
+    const TableSchema schema = {{"id", "INTEGER"}, {"name", "VARCHAR"}};
+    struct Expression {
+        std::string text;
+        std::string call;
+    };
+    for (const Expression& expression : {Expression{"current_setting('home_directory')", "current_setting"},
+             Expression{"name || write_log('hello')", "write_log"},
+             Expression{"(SELECT count(*) FROM enable_logging(level = 'trace'))", "enable_logging"},
+             Expression{"id + (SELECT count(*) FROM duckdb_logs)", "duckdb_logs"},
+             Expression{"average(id) + length(current_query())", "current_query"}}) {
+        SCOPED_TRACE(expression.text);
+        const EngineFailure step = compileFailure(*customColumn(expression.text));
+        ASSERT_EQ(step.code(), errorcode::queryRefusedFunction) << step.what();
+        const CExpressionValidation checked = VornExpressionParser::ValidateExpression(expression.text, schema);
+        EXPECT_FALSE(checked.isValid);
+        ASSERT_TRUE(checked.error);
+        EXPECT_EQ(checked.error->message, step.what());
+        EXPECT_EQ(checked.error->position, expression.text.find(expression.call));
+    }
+    EXPECT_TRUE(VornExpressionParser::ValidateExpression("average(id) + length(name)", schema).isValid);
+
+    const auto frames = [&] {
+        std::vector<CSchemaItem> items;
+        items.push_back({"id", CCastableType(CCastableTypeId::INTEGER), DuckLogicalType(), false});
+        items.push_back({"name", CCastableType(CCastableTypeId::STRING), DuckLogicalType(), false});
+        std::unordered_map<std::string, CSchema> map;
+        map.emplace(a, CSchema(std::move(items)));
+        return map;
+    };
+    const std::map<std::string, std::vector<QueryColumn>> bound = {
+        {a, {{"id", CCastableType(CCastableTypeId::INTEGER)}, {"name", CCastableType(CCastableTypeId::STRING)}}}};
+    for (const std::string& text : {"PIVOT frame_reference('" + a + "') ON name USING sum(id)",
+             "SELECT * FROM (PIVOT frame_reference('" + a + "') ON name USING sum(id))",
+             "SELECT length(current_query()) AS n FROM frame_reference('" + a + "')",
+             "SELECT * FROM frame_reference('" + a + "'), duckdb_logs"}) {
+        SCOPED_TRACE(text);
+        const EngineFailure run = compileFailure(*query(text));
+        const CDiagnosticsResult diagnosed = VornDiagnoser(text).GetDiagnosticsForVornQuery(frames());
+        ASSERT_TRUE(diagnosed.hasValue());
+        ASSERT_EQ(diagnosed.value().size(), 1u);
+        EXPECT_EQ(diagnosed.value()[0].message, run.what());
+        const QueryBinding binding = bindQuery(text, bound);
+        ASSERT_TRUE(binding.error);
+        EXPECT_EQ(binding.error->message, run.what());
+    }
+    const std::string runs = "PIVOT frame_reference('" + a + "') ON name IN ('ann', 'bo') USING sum(id)";
+    EXPECT_EQ(runFrame(*query(runs)), (Table{{"ann", "bo"}, {{"1", "2"}}}));
+    const CDiagnosticsResult clean = VornDiagnoser(runs).GetDiagnosticsForVornQuery(frames());
+    ASSERT_TRUE(clean.hasValue());
+    EXPECT_TRUE(clean.value().empty()) << clean.value().front().message;
+    EXPECT_FALSE(bindQuery(runs, bound).error);
 }
 
 // The call that ended the application: logging turned on, with a file

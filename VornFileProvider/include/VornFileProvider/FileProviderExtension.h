@@ -138,10 +138,17 @@ public:
         std::optional<std::string> contents; // a local file with the new contents
         // The content version the change was made from (the eTag it was read at).
         std::optional<std::string> baseContentVersion;
+        // The item that stands at the new name and that the change replaces:
+        // forgotten once the copy onto its key succeeded, never before.
+        std::optional<ItemIdentifier> replacing;
     };
+    // A new name and a new parent together are one copy to the final key
+    // (and one delete of the old key), never a rename and then a move.
     Item modifyItem(const Change& change, const std::shared_ptr<Progress>& progress);
-    // Where a folder or file moved into `newParent` goes.
-    [[nodiscard]] std::pair<Bucket, std::string> moveDestination(const Item& item, const Item& newParent);
+    // Where a folder or file moved into `newParent` goes: under its own
+    // segment, or `segment` when it gets a new name too.
+    [[nodiscard]] std::pair<Bucket, std::string> moveDestination(const Item& item, const Item& newParent,
+        const std::optional<std::string>& segment = std::nullopt);
     // "report (User's conflicted copy).csv".
     [[nodiscard]] std::string conflictedCopyName(const std::string& filename) const;
 
@@ -159,8 +166,8 @@ private:
     // change that meets someone else's newer version saves ours as a
     // conflicted copy beside it and answers false (the item stays as it was).
     std::shared_ptr<S3Connector> objectConnector(const Item& item);
-    void renameInPlace(Item& item, const std::string& filename);
-    void moveToParent(Item& item, const ItemIdentifier& parent);
+    // A new name (`filename`), a new parent, or both, as one storage operation.
+    void relocate(Item& item, const std::optional<std::string>& filename, const std::optional<ItemIdentifier>& parent);
     bool replaceContents(Item& item, const Change& change, const std::shared_ptr<Progress>& progress);
     void saveConflictedCopy(const Item& item, S3Connector& uploader, const Bucket& bucket, const std::string& key,
         const Change& change, const std::shared_ptr<Progress>& progress);

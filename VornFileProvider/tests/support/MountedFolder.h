@@ -143,7 +143,7 @@ public:
             found.push_back(object.key);
         return found;
     }
-    // The fake's runtime switches (failListing, denied, slowParts, deleteErrors,
+    // The fake's runtime switches (failListing, denied, slowParts, deleteErrors, failRequests,
     // endlessListing, shortBodies).
     void setControl(const QByteArray& json) const
     {

@@ -1,5 +1,7 @@
 #include "VornTrevani/Document/AtomicFileWriter.h"
 
+#include "VornTrevani/Platform/SaveTarget.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,11 @@ bool diskIsFull(const QString& path, qint64 size, int errorNumber)
 
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error)
 {
+    if (const std::optional<QString> refused = saveTargetRefusal(path)) {
+        if (error)
+            *error = SaveTexts::tr("The project could not be saved to \u201C%1\u201D: %2").arg(path, *refused);
+        return false;
+    }
     QSaveFile file(path);
     // Never fall back to writing the file in place: that is what breaks files.
     file.setDirectWriteFallback(false);

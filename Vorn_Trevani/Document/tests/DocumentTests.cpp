@@ -21,6 +21,9 @@
 #include <functional>
 #include <utility>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -221,6 +224,32 @@ TEST(Document, AFailedAutosaveIsReportedAndTheDocumentStaysEdited)
     // What goes to crash reporting names no path of the user's.
     for (const QString& message : environment.capturedMessages)
         EXPECT_FALSE(message.contains(directory.path())) << message.toStdString();
+}
+
+// QSaveFile renames its new file onto whatever stands at the path: a FIFO or
+// a device node given as the project's file would become a regular file and
+// the save would report success. Such a target is refused and stays.
+TEST(Document, ASaveOntoAFifoOrADeviceNodeIsRefusedAndLeavesIt)
+{
+    RecordingEnvironment environment;
+    QTemporaryDir directory;
+    const QString pipe = directory.filePath(QStringLiteral("Pipe.vornproj"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = directory.filePath(QStringLiteral("Device.vornproj"));
+    // The null device's numbers; only root may make the node.
+    const bool madeDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    for (const QString& path : madeDevice ? QStringList{pipe, device} : QStringList{pipe}) {
+        Document document(environment.services());
+        document.setFileName(path);
+        document.itemsManager()->insertItem({DataFolder::make(&document, "Kept out of the pipe")}, false);
+        QString reason;
+        EXPECT_FALSE(document.save(&reason)) << path.toStdString();
+        EXPECT_EQ(reason, QStringLiteral("The project could not be saved to \u201C%1\u201D: it is not a regular file").arg(path));
+        EXPECT_TRUE(document.isEdited());
+        struct ::stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & S_IFMT, path == pipe ? mode_t(S_IFIFO) : mode_t(S_IFCHR)) << path.toStdString();
+    }
 }
 
 TEST(Document, AnyActionRecordedOnItsUndoManagerIsAnUnsavedChange)

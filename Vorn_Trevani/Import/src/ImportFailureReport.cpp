@@ -1,5 +1,7 @@
 #include "VornTrevani/Import/ImportFailureReport.h"
 
+#include "VornTrevani/Platform/SaveTarget.h"
+
 #include "CVornCore/Duck/DuckVersion.h"
 
 #include <QCoreApplication>
@@ -87,7 +89,12 @@ std::optional<QString> saveImportFailureReport(
     QDir folder(parent.filePath(name));
     const auto undo = [&folder] { folder.removeRecursively(); };
 
-    QSaveFile report(folder.filePath(QStringLiteral("report.txt")));
+    const QString reportPath = folder.filePath(QStringLiteral("report.txt"));
+    if (const std::optional<QString> refused = saveTargetRefusal(reportPath)) {
+        undo();
+        return fail(ReportTexts::tr("The report could not be written: %1").arg(*refused));
+    }
+    QSaveFile report(reportPath);
     if (!report.open(QIODevice::WriteOnly) || report.write(reportText.toUtf8()) < 0 || !report.commit()) {
         const QString why = report.errorString();
         undo();

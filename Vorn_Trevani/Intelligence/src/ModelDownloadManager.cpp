@@ -3,6 +3,8 @@
 #include "DownloadDigest.h"
 #include "IntelligenceLogging.h"
 
+#include "VornTrevani/Platform/SaveTarget.h"
+
 #include <CVornCore/Connectors/WebRequest.h>
 #include <CVornCore/Sql/EngineFailure.h>
 #include <VornCore/Foundation/Json.h>
@@ -57,6 +59,9 @@ void writeRecord(const QString& path, const ResumeRecord& record)
     json["sha256"] = record.sha256.toStdString();
     json["etag"] = record.etag.toStdString();
     json["total"] = record.total;
+    // A resume record that cannot be written only loses the resume.
+    if (saveTargetRefusal(path))
+        return;
     QSaveFile file(path);
     const std::string text = json.dump();
     if (file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) >= 0)

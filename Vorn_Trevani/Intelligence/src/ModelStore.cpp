@@ -1,6 +1,7 @@
 #include "VornTrevani/Intelligence/ModelStore.h"
 
 #include "VornTrevani/Platform/BuildEnvironment.h"
+#include "VornTrevani/Platform/SaveTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,15 @@ bool ModelStore::install(const ModelDescriptor& model, const QString& verifiedFi
     if (!ensureDirectories(error))
         return false;
     const QString target = modelFilePath(model);
+    // Both are replaced by renames, which would put regular files in the
+    // place of a FIFO or a device: such a target is refused, and kept.
+    for (const QString& replaced : {target, recordPath(target)}) {
+        if (const std::optional<QString> refused = saveTargetRefusal(replaced)) {
+            if (error)
+                *error = QStringLiteral("The model could not be installed at %1: %2.").arg(replaced, *refused);
+            return false;
+        }
+    }
     // The old record goes first: a crash between the steps leaves no
     // installation rather than a file with another file's checksum.
     QFile::remove(recordPath(target));

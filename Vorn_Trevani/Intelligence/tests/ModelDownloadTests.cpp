@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
@@ -142,6 +144,35 @@ protected:
 };
 
 } // namespace
+
+// The model and its record are put in place by renames, which would make a
+// FIFO or a device standing at either a regular file: refused, and nothing
+// of the two (nor the verified file) is touched.
+TEST(ModelStore, AnInstallOntoAFifoIsRefusedAndTouchesNothing)
+{
+    const QTemporaryDir folder;
+    ModelStore store(folder.filePath(QStringLiteral("Models")));
+    ASSERT_TRUE(store.ensureDirectories(nullptr));
+    const ModelDescriptor model{QStringLiteral("tiny"), QStringLiteral("tiny.gguf"), QUrl(), QString(64, u'a')};
+    for (const QString& blocked : {store.modelFilePath(model), store.modelFilePath(model) + QStringLiteral(".sha256")}) {
+        const QString verified = folder.filePath(QStringLiteral("verified.part"));
+        QFile part(verified);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write("weights");
+        part.close();
+        ASSERT_EQ(::mkfifo(QFile::encodeName(blocked).constData(), 0600), 0);
+        QString error;
+        EXPECT_FALSE(store.install(model, verified, &error)) << blocked.toStdString();
+        EXPECT_EQ(error, QStringLiteral("The model could not be installed at %1: it is not a regular file.").arg(blocked));
+        struct ::stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(blocked).constData(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode)) << blocked.toStdString();
+        EXPECT_TRUE(QFile::exists(verified));
+        EXPECT_FALSE(store.isInstalled(model));
+        ASSERT_TRUE(QFile::remove(blocked));
+        QFile::remove(verified);
+    }
+}
 
 TEST_F(ModelDownloadTest, AFileWithTheConfiguredChecksumIsInstalled)
 {

@@ -280,7 +280,9 @@ INSTANTIATE_TEST_SUITE_P(Queries, HostileQueries,
         HostileCase{"extension", "INSTALL httpfs"},
         // Ended the process once its database closed.
         HostileCase{"logging", "SELECT * FROM enable_logging(level = 'trace', storage = 'file', storage_path = 'OUT'), PEOPLE"},
-        HostileCase{"settings", "SELECT value FROM duckdb_settings(), PEOPLE WHERE name = 'temp_directory'"}),
+        HostileCase{"settings", "SELECT value FROM duckdb_settings(), PEOPLE WHERE name = 'temp_directory'"},
+        // The query as the engine rewrote it names the source's full path.
+        HostileCase{"rewrittenQuery", "SELECT current_query() AS q FROM PEOPLE"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // A process that crashes or is killed mid-query (from outside, or by a

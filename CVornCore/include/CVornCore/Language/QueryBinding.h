@@ -30,8 +30,11 @@ struct QueryColumn {
 struct QueryBindingError {
     std::string message;             // DuckDB's
     std::optional<size_t> position;  // byte offset into the query, when DuckDB gives one
-    std::string type;                // DuckDB's class ("parser", "binder", "catalog", …) or "not a query"
-    std::string subtype;             // "COLUMN_NOT_FOUND", "MISSING_ENTRY", … or empty
+    // DuckDB's class ("parser", "binder", "catalog", …), "not a query", or
+    // "refused": the engine's gate, which every frame's query passes, refuses
+    // it (the message is the gate's, the subtype its error code).
+    std::string type;
+    std::string subtype;             // "COLUMN_NOT_FOUND", "MISSING_ENTRY", …, the gate's code, or empty
     std::string name;                // the missing column or entry, when there is one
     std::string entryType;           // of a missing entry: "Table", "Scalar Function", …
 };
@@ -42,7 +45,8 @@ struct QueryBinding {
 };
 
 // Binds `query` (one query: anything else is refused as the error "not a
-// query") with the frames it reads given by id (ids of
+// query"; one the engine's gate refuses, a refused call, a dynamic PIVOT
+// DuckDB runs as several statements, as "refused") with the frames it reads given by id (ids of
 // letters, digits and hyphens; a frame of another id is not given, and a
 // query reading it fails as reading a missing table). Throws EngineFailure
 // (error.internal.failed) only when the language database cannot be made,

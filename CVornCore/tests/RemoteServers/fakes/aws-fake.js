@@ -112,6 +112,11 @@ const s3Error = (res, status, code, message) => xml(res, status, `<Error><Code>$
 //                               announces the length, sends half and ends
 //                               the answer (the connection closes when its
 //                               keep-alive runs out)
+//   failRequests: [{method, key, copy?, drop?}]  requests of that method on
+//                               that key (with copy true only a CopyObject,
+//                               false only another PUT) change nothing and
+//                               answer 500 InternalError, or with drop the
+//                               connection is closed without an answer
 // config: enforceRegions (a request signed for another region than its
 // bucket's answers 301 naming the right one), bucket.public (unsigned reads
 // of its listing and objects are allowed), bucket.hidden (left out of ListBuckets),
@@ -272,6 +277,12 @@ function handleS3(req, res, pathname, params, body, signed, signingRegion) {
   }
   const switches = control();
   if ((switches.denied?.[bucketName] || []).includes(req.method)) return s3Error(res, 403, 'AccessDenied', 'Access Denied');
+  const failing = (switches.failRequests || []).find((rule) => rule.method === req.method && rule.key === key
+    && (rule.copy === undefined || rule.copy === Boolean(req.headers['x-amz-copy-source'])));
+  if (failing) {
+    if (failing.drop) return req.socket.destroy();
+    return s3Error(res, 500, 'InternalError', 'We encountered an internal error. Please try again.');
+  }
   if (params.has('location') && !key)
     return xml(res, 200, `<LocationConstraint>${bucket.region === 'us-east-1' ? '' : bucket.region}</LocationConstraint>`);
   // A plain GET of a bucket lists it too (what an anonymous probe of a public bucket sends).
