@@ -216,10 +216,10 @@ protected:
     }
 
     // Waits until the sheet's header says connected, with the tables its
-    // listing found ("Connected. N remote tables", N > 0).
+    // listing found ("Connected. N remote tables", N > 0; "1 remote table").
     bool connectedWithTables(AccountDetailHeaderView& header, int timeoutMs = serviceTimeoutMs)
     {
-        static const QRegularExpression counted(QStringLiteral("^Connected\\. ([1-9][0-9]*) remote tables$"));
+        static const QRegularExpression counted(QStringLiteral("^Connected\\. ([1-9][0-9]*) remote tables?$"));
         return processEventsUntil(
             [&] { return header.status() == AccountStatus::connected && counted.match(header.statusLabel()->text()).hasMatch(); },
             timeoutMs);

@@ -342,7 +342,7 @@ TEST_F(FrameViewsRoad, EveryDoorOfTheFrameViewsOpens)
     for (QLabel* label : header->quickLookPopover()->findChildren<QLabel*>())
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral("amount"))) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("DOUBLE"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Double"))) << texts.join(u'|').toStdString();
     shot("3-quick-look", header->quickLookPopover());
     header->closeQuickLook();
     ASSERT_NO_FATAL_FAILURE(activate());

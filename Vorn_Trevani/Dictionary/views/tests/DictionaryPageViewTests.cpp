@@ -165,7 +165,7 @@ TEST(MissingDescriptionsSheet, ListsWhatIsMissingAndReturnOpensTheDictionary)
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("price"));
     EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("region"));
-    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("STRING"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("String"));
 
     auto* cancel = sheet->findChild<QPushButton*>(QStringLiteral("CancelMissingDescriptions"));
     auto* edit = sheet->findChild<QPushButton*>(QStringLiteral("EditDescriptions"));
