@@ -6,11 +6,13 @@
 #include "VornTrevani/PipelineViews/ActivityCenterDetailView.h"
 #include "VornTrevani/PipelineViews/StatusBar.h"
 #include "VornTrevani/PipelineViews/ThinCircularProgressView.h"
+#include "VornTrevani/PipelineViews/TransitionText.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -188,6 +191,95 @@ TEST(StatusBar, CountsTheStepsOfAFrameComputationWithADeterminateRing)
     ASSERT_TRUE(bar.ring()->progress());
     EXPECT_FALSE(bar.ring()->isSpinning());
     ASSERT_TRUE(processEventsUntil([&] { return std::abs(*bar.ring()->progress() - (0.05 + 0.70)) < 1e-9; }));
+}
+
+// Every count shows whole, whatever fonts the machine has: the counter keeps
+// room for the count at its largest (of one to three digits), so its width
+// stays as it counts and the title beside it does not move. Read from what
+// it paints once each count has come in (its spring shortened, so that a
+// hundred counts take no time).
+TEST(StatusBar, ShowsEveryCountWholeAndKeepsItsWidthWhileCounting)
+{
+    for (const int columns : {4, 9, 97}) {
+        SCOPED_TRACE(columns);
+        DocumentActivityCenterManager centre;
+        StatusBar bar(centre);
+        bar.show();
+        auto task = std::make_shared<PreviewActivityTask>("sales");
+        task->distributionsProgress()->setTotalUnitCount(columns);
+        task->chartsProgress()->setTotalUnitCount(1);
+        centre.addTask(task);
+        task->schemaProgress()->setCompletedUnitCount(1);
+        task->previewProgress()->setCompletedUnitCount(1);
+        auto* counter = bar.findChild<TransitionText*>(QStringLiteral("stepCounter"));
+        ASSERT_NE(counter, nullptr);
+        counter->setTiming(1, [](double) { return 1.0; });
+        const int total = columns + 3;
+        std::optional<int> width;
+        for (int done = 0; done <= columns; ++done) {
+            task->distributionsProgress()->setCompletedUnitCount(done);
+            const QString count = QStringLiteral("%1 / %2").arg(done + 2).arg(total);
+            ASSERT_TRUE(processEventsUntil([&] { return bar.counterText() == count && !counter->isMoving(); }));
+            drainEvents();
+            const QStringList painted = paintedTexts(*counter);
+            EXPECT_TRUE(painted.contains(count)) << count.toStdString() << " painted as " << painted.join(", ").toStdString();
+            for (const QString& text : painted)
+                EXPECT_FALSE(text.endsWith(QChar(0x2026))) << text.toStdString() << " cut in " << counter->width() << " px";
+            if (!width)
+                width = counter->width();
+            EXPECT_EQ(counter->width(), *width) << count.toStdString();
+        }
+        task->complete();
+        centre.pruneFinishedTasks();
+    }
+}
+
+// A transition text at its size hint shows its whole text in any font and
+// size: the hint is the text's real advance rounded up, where the rounded
+// integer advance is half a pixel short for about half of these.
+TEST(TransitionText, ShowsItsWholeTextAtItsSizeHintInEverySizeOfTheFont)
+{
+    const QStringList texts {QStringLiteral("Up to date"), QStringLiteral("-/-"), QStringLiteral("Calculating"),
+        QStringLiteral("3 / 7"), QStringLiteral("12 / 120"), QStringLiteral("Updating Preview | sales"),
+        QStringLiteral("Exporting | costs")};
+    QStringList cut;
+    for (const QFont& base : {QApplication::font(), QFontDatabase::systemFont(QFontDatabase::FixedFont)}) {
+        for (int pixels = 9; pixels <= 16; ++pixels) {
+            QFont font = base;
+            font.setPixelSize(pixels);
+            for (const QString& text : texts) {
+                TransitionText line(TransitionText::Motion::fade);
+                line.setFont(font);
+                line.setText(text);
+                line.resize(line.sizeHint());
+                const QStringList painted = paintedTexts(line);
+                if (painted != QStringList {text})
+                    cut << QStringLiteral("%1 at %2 px: %3 in %4 px")
+                               .arg(text)
+                               .arg(pixels)
+                               .arg(painted.join(QStringLiteral(", ")))
+                               .arg(line.width());
+                EXPECT_TRUE(line.toolTip().isEmpty()) << "no tooltip for a text shown whole";
+            }
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+}
+
+// Too little room: the text is cut at its tail and the whole text is its
+// tooltip; given the room again, the tooltip goes.
+TEST(TransitionText, CutAtItsTailSaysTheWholeTextInItsToolTip)
+{
+    TransitionText line(TransitionText::Motion::fade);
+    line.setText(QStringLiteral("Updating Preview | sales"));
+    line.resize(line.sizeHint().width() / 2, line.sizeHint().height());
+    const QStringList painted = paintedTexts(line);
+    ASSERT_EQ(painted.size(), 1);
+    EXPECT_TRUE(painted.front().endsWith(QChar(0x2026))) << painted.front().toStdString();
+    EXPECT_EQ(line.toolTip(), "Updating Preview | sales");
+    line.resize(line.sizeHint());
+    EXPECT_EQ(paintedTexts(line), QStringList {"Updating Preview | sales"});
+    EXPECT_EQ(line.toolTip(), "");
 }
 
 TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
