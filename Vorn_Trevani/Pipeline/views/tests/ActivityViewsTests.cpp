@@ -2,6 +2,7 @@
 // for each state of the activity centre, the popup a click on the ring
 // opens, and cancelling a task from it.
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/PipelineViews/ActivityCenterDetailView.h"
 #include "VornTrevani/PipelineViews/StatusBar.h"
@@ -47,6 +48,22 @@ QStringList wholeLabelTexts(const QWidget& widget)
         if (label->isVisibleTo(&widget) && !label->text().isEmpty())
             texts.append(label->toolTip().isEmpty() ? label->text() : label->toolTip());
     return texts;
+}
+
+// The shown labels whose text is wider than the room they were given: a
+// label draws its text clipped there, mid-letter and without an ellipsis.
+// (A text cut with an ellipsis may come out a fraction wider than the room
+// it was cut for: elidedText measures the ellipsis apart from the letters.)
+QStringList squeezedLabels(const QWidget& widget)
+{
+    QStringList squeezed;
+    for (const QLabel* label : widget.findChildren<QLabel*>()) {
+        const bool cut = label->text().endsWith(QChar(0x2026));
+        if (label->isVisibleTo(&widget) && !label->text().isEmpty()
+            && !textFits(label->font(), label->text(), label->contentsRect().width() + (cut ? 1 : 0)))
+            squeezed << QStringLiteral("%1 (in %2 px)").arg(label->text()).arg(label->contentsRect().width());
+    }
+    return squeezed;
 }
 
 std::shared_ptr<ActivityTask> runningTask(DocumentActivityCenterManager& centre, const std::string& title, bool cancellable)
@@ -305,6 +322,8 @@ TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
     for (const char* expected : {"Updating Preview | sales", "Schema", "Preview Records", "Value Counts",
              "Distribution Charts", "5 / 12", "Exporting | sales", "Optimizing \"sales\"..."})
         EXPECT_TRUE(texts.contains(expected)) << expected << " in " << texts.join(", ").toStdString();
+    drainEvents();
+    EXPECT_TRUE(squeezedLabels(popup).isEmpty()) << squeezedLabels(popup).join(", ").toStdString();
 
     const auto cancels = popup.findChildren<QToolButton*>(QStringLiteral("cancelButton"));
     ASSERT_EQ(cancels.size(), 1) << "only the cancellable export offers a cancel";
@@ -324,6 +343,32 @@ TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
     checkpoint->complete();
     centre.pruneFinishedTasks();
     ASSERT_TRUE(processEventsUntil([&] { return labelTexts(popup).contains("No active tasks"); }));
+}
+
+// A profiling run of a frame with a long name: its title is cut with an
+// ellipsis in the room its row leaves beside the disclosure, the count and
+// the cancel button, never clipped mid-letter under them.
+TEST(ActivityCenterDetailView, ALongTitleIsCutInTheRoomItsRowLeaves)
+{
+    DocumentActivityCenterManager centre;
+    auto profiling = std::make_shared<ProfileActivityTask>("quarterly_sales_by_region_and_channel_2024_final");
+    for (int i = 0; i < 12; ++i) {
+        ProfileCase profileCase;
+        profileCase.name = "Missing cells " + std::to_string(i);
+        profiling->addSubtask(profileCase);
+    }
+    centre.addTask(profiling);
+    ActivityCenterDetailView detail(centre);
+    detail.show();
+    drainEvents();
+    EXPECT_EQ(detail.width(), 250);
+    EXPECT_TRUE(squeezedLabels(detail).isEmpty()) << squeezedLabels(detail).join(", ").toStdString();
+    const QStringList cut = paintedTexts(detail).filter(QStringLiteral("Profiling | "));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut.front().endsWith(QChar(0x2026))) << cut.front().toStdString();
+    EXPECT_TRUE(wholeLabelTexts(detail).contains("Profiling | quarterly_sales_by_region_and_channel_2024_final"));
+    EXPECT_TRUE(labelTexts(detail).contains("0 / 12"));
+    profiling->progress()->cancel();
 }
 
 // The model's download: a bar and its percentage while it runs, a
@@ -355,6 +400,8 @@ TEST(ActivityCenterDetailView, TheModelDownloadShowsItsFractionAndHowItEnded)
     download->setHasFailed(true);
     download->progress()->setCompletedUnitCount(ModelDownloadActivityTask::units);
     ASSERT_TRUE(processEventsUntil([&] { return wholeLabelTexts(popup).contains("Intelligence Model Download Failed"); }));
+    drainEvents();
+    EXPECT_TRUE(squeezedLabels(popup).isEmpty()) << squeezedLabels(popup).join(", ").toStdString();
     EXPECT_EQ(popup.findChild<QProgressBar*>(), nullptr) << "no bar once it ended";
     EXPECT_TRUE(popup.findChildren<QToolButton*>(QStringLiteral("cancelButton")).isEmpty());
     centre.pruneFinishedTasks();

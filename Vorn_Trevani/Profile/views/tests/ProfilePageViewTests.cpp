@@ -429,6 +429,25 @@ TEST_F(ProfilePage, NewNumbersCrossFadeOnlyTheChangedStatistics)
     EXPECT_EQ(table.sizeHint(), QSize(360, 0));
 }
 
+// A statistic's count and share, at the width they ask for, end inside the
+// value's right edge: neither run is cut, whatever the digits and the fonts.
+TEST_F(ProfilePage, EveryStatisticShowsWholeAtItsOwnWidth)
+{
+    QStringList cut;
+    for (const auto& [count, share] : std::vector<std::pair<int64_t, double>> {
+             {3, 0.1}, {17, 0.25}, {8888, 0.5}, {12345, 0.125}, {0, 0.0}, {999999, 0.999}}) {
+        ProfileStatsTable table;
+        table.update({{ProfileStatistic::missingCells, count, share}});
+        table.resize(360, 36);
+        table.show();
+        QLabel& value = *table.valueLabels()[0];
+        ASSERT_TRUE(processEventsUntil([&] { return value.isVisible() && value.width() > 0; }));
+        value.resize(value.sizeHint());
+        cut << cutTexts(value);
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
+
 // A statistic's share is drawn smaller and fainter than its count.
 TEST_F(ProfilePage, TheShareOfAStatisticIsDrawnSmallerAndFainterThanItsCount)
 {
