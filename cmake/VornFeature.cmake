@@ -144,7 +144,8 @@ endfunction()
 # library (when the feature has one). DEPENDS names other modules without the
 # VornTrevani prefix: features' logic ("Document") or views ("ControlsViews").
 # The tests run with the widget test main (a QApplication on the offscreen
-# platform, Qt warnings fail) and Qt Test's event simulation.
+# platform, Qt warnings fail) and Qt Test's event simulation, twice: under the
+# machine's fonts and under the second font set-up (vorn_add_second_fonts_tests).
 function(vorn_add_feature_views name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${name}/views")
@@ -205,6 +206,7 @@ function(vorn_add_feature_views name)
         SOURCES ${tests}
         LIBS ${target} VornTrevaniWidgetTestSupport Qt6::Test ${ARG_TEST_LIBS}
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+      vorn_add_second_fonts_tests(${target}Tests)
       set_target_properties(${target}Tests PROPERTIES AUTOMOC ON)
       target_include_directories(${target}Tests PRIVATE "${dir}/tests")
     endif()

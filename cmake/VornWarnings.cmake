@@ -43,6 +43,24 @@ function(vorn_add_test name)
   endif()
 endfunction()
 
+# The views' tests run twice: under the machine's own fonts, and once more
+# under a second font set-up of the tree's (FONTCONFIG_FILE: the URW base
+# fonts as the generic families and no hinting, where a stock Debian set-up
+# gives DejaVu, slightly hinted). Text is laid out at fractional advances
+# that round differently under each, so a text that fits its control only by
+# rounding luck is cut under one of them. The second run's tests are named
+# "UrwFonts.<Suite>.<Test>" and labelled urw-fonts (`ctest -L urw-fonts`).
+# Each is one process, as in the first run, and runs beside the rest of the
+# suite. (A discovered test takes one value for each property, so the font
+# set-up is an environment modification beside the platform's environment.)
+set(VORN_SECOND_FONTS_CONFIG "${CMAKE_CURRENT_LIST_DIR}/../Vorn_Trevani/TestSupport/fontconfig/urw-fonts.conf")
+cmake_path(NORMAL_PATH VORN_SECOND_FONTS_CONFIG)
+function(vorn_add_second_fonts_tests name)
+  gtest_discover_tests(${name} TEST_PREFIX "UrwFonts." DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 LABELS urw-fonts ENVIRONMENT QT_QPA_PLATFORM=offscreen
+      ENVIRONMENT_MODIFICATION "FONTCONFIG_FILE=set:${VORN_SECOND_FONTS_CONFIG}")
+endfunction()
+
 # A road test: the real application driven on a virtual X display, its
 # screens saved to the build folder's screenshots.
 function(vorn_add_road_test target test)

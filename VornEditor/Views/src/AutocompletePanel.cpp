@@ -8,6 +8,7 @@
 #include "VornEditor/Views/PanelDismissal.h"
 #include "VornEditor/Views/SymbolImages.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
@@ -19,6 +20,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vorn::editor {
 
@@ -79,7 +82,8 @@ public:
             small.setPointSize(11);
             painter->setFont(small);
             painter->setPen(toQColor(m_editorTheme.descriptionColor));
-            const int width = QFontMetrics(small).horizontalAdvance(date);
+            // The real advance rounded up: the rounded one clips the date's edge half the time.
+            const int width = int(std::ceil(QFontMetricsF(small).horizontalAdvance(date)));
             painter->drawText(QRect(row.right() - 10 - width, row.top(), width, row.height()), Qt::AlignVCenter, date);
             right = row.right() - 10 - width - 8;
         }

@@ -204,6 +204,13 @@ int DiagnosticLineView::messageWidth(const QString& line)
     return int(std::ceil(std::max(metrics.horizontalAdvance(line), metrics.boundingRect(line).right()))) + 1;
 }
 
+int DiagnosticLineView::countWidth() const
+{
+    // The real advance rounded up: the rounded integer one is a fraction
+    // short as often as not, and the count drawn into it is clipped.
+    return int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(countText())));
+}
+
 QFont DiagnosticLineView::labelFont()
 {
     return systemFont(labelPointSize);
@@ -221,13 +228,12 @@ DiagnosticLineView::Parts DiagnosticLineView::parts() const
     // The capsule's two parts side by side, 2 apart: the icon part holds a
     // spacer of 2, the count (two or more), the symbol and a spacer of 2,
     // 4 apart; the message part its label 8 inside either edge.
-    const QFontMetrics metrics(labelFont());
     Parts parts;
     parts.stackHeight = std::min(QFontMetrics(systemFont(stackLinePointSize)).height(), height());
     const int top = (height() - parts.stackHeight) / 2;
     int x = 2 + partSpacing;
     if (!countText().isEmpty()) {
-        parts.count = QRect(x, top, metrics.horizontalAdvance(countText()), parts.stackHeight);
+        parts.count = QRect(x, top, countWidth(), parts.stackHeight);
         x = parts.count.right() + 1 + partSpacing;
     }
     parts.symbol = QRect(x, top + (parts.stackHeight - symbolSize) / 2, symbolSize, symbolSize);
@@ -240,7 +246,7 @@ DiagnosticLineView::Parts DiagnosticLineView::parts() const
 
 int DiagnosticLineView::iconPartWidth() const
 {
-    const int count = countText().isEmpty() ? 0 : QFontMetrics(labelFont()).horizontalAdvance(countText()) + partSpacing;
+    const int count = countText().isEmpty() ? 0 : countWidth() + partSpacing;
     return 2 + partSpacing + count + symbolSize + partSpacing + 2;
 }
 

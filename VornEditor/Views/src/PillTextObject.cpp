@@ -5,7 +5,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -146,6 +148,27 @@ void PillDocumentLayout::resizeInlineObject(QTextInlineObject item, int position
     item.setWidth(size.width());
     item.setAscent(metrics.ascent());
     item.setDescent(metrics.descent());
+}
+
+void PillDocumentLayout::drawInlineObject(QPainter* painter, const QRectF& rect, QTextInlineObject item,
+    int positionInDocument, const QTextFormat& format)
+{
+    const std::shared_ptr<Pill> shown = PillTextObject::pill(format);
+    const QTextBlock block = document()->findBlock(positionInDocument);
+    const QTextLine line = shown && block.isValid() && block.layout()
+        ? block.layout()->lineForTextPosition(positionInDocument - block.position())
+        : QTextLine();
+    if (!line.isValid()) {
+        QPlainTextDocumentLayout::drawInlineObject(painter, rect, item, positionInDocument, format);
+        return;
+    }
+    // The item stands on the baseline with the editor font's ascent; the
+    // line may reach higher and lower where a heavier face stands taller,
+    // and holds its leading below its descent.
+    const qreal baseline = rect.top() + item.ascent();
+    const qreal below = line.descent() + (line.leadingIncluded() ? std::max<qreal>(0, line.leading()) : 0);
+    const QRectF whole(rect.left(), baseline - line.ascent(), rect.width(), line.ascent() + below);
+    PillTextObject::draw(*painter, whole, baseline, *shown);
 }
 
 void PillDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)

@@ -9,12 +9,15 @@
 #include "VornEditor/Views/EditorPalette.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace vorn::editor {
 namespace {
@@ -170,7 +173,9 @@ TEST(AutocompletePanelDetailView, ATitleOfMoreThanFiveLinesEndsInAnEllipsisWithT
     shown.setHtml(detail.titleLabel()->text());
     EXPECT_TRUE(shown.toPlainText().endsWith(QChar(0x2026))) << shown.toPlainText().toStdString();
     EXPECT_TRUE(signature.startsWith(shown.toPlainText().chopped(1)));
-    const int lineHeight = QFontMetrics(editorFont()).lineSpacing();
+    // The title's lines are its font's real line spacing apart; the view
+    // keeps five of them, each rounded up.
+    const int lineHeight = int(std::ceil(QFontMetricsF(editorFont()).lineSpacing()));
     EXPECT_LE(detail.titleLabel()->height(), 5 * lineHeight + 1);
     EXPECT_GT(detail.titleLabel()->height(), 4 * lineHeight) << "it uses its five lines";
 

@@ -4,6 +4,7 @@
 #include "EditorTestHost.h"
 
 #include "VornEditor/Views/DiagnosticLineView.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +45,25 @@ TEST(DiagnosticLineView, ShowsTheCountAndTheMostSevereMessageTintedByItsSeverity
     EXPECT_EQ(several.messageText(), u"Syntax error");
     EXPECT_EQ(several.accessibleName(), u"Syntax error");
     EXPECT_LE(several.sizeHint().width(), DiagnosticLineView::maximumWidth);
+}
+
+// The count of a line's diagnostics shows whole, whatever its digits and the
+// fonts: its part of the capsule is the count's real width rounded up. Read
+// from what the badge paints.
+TEST(DiagnosticLineView, EveryCountShowsWholeInItsPart)
+{
+    QWidget window;
+    QStringList cut;
+    for (const int count : {2, 3, 7, 10, 12, 18, 25, 100}) {
+        std::vector<VornEditorDiagnostic> diagnostics;
+        for (int i = 0; i < count; ++i)
+            diagnostics.push_back(diagnostic(DiagnosticSeverity::warning, QStringLiteral("Unused column")));
+        DiagnosticLineView badge(diagnostics, VornEditorTheme::lightTheme(), &window);
+        badge.resize(badge.sizeHint().width(), 15);
+        ASSERT_TRUE(vorn::test::paintedTexts(badge).contains(QString::number(count)));
+        cut << vorn::test::cutTexts(badge);
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(DiagnosticLineView, IsOneCapsuleOfTwoTintedPartsAsWideAsItsOneLine)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vorn::editor {
 namespace {
 
@@ -32,10 +34,10 @@ const QString framed = QStringLiteral("SELECT <P#a#>, frame_reference('F1') \U00
 
 // A view holding «SELECT ⟨a⟩, ⟨Flights⟩ 😀 ⟨b⟩» (pasted, so its markup is read).
 struct PilledHost : EditorTestHost {
-    PilledHost()
+    explicit PilledHost(const QString& markup = framed)
     {
         editor->setFrameNameLookup({{QStringLiteral("F1"), QStringLiteral("Flights")}});
-        view().insertPillifiedText(framed);
+        view().insertPillifiedText(markup);
         drainEvents();
     }
 };
@@ -64,9 +66,11 @@ int lowestInk(const QImage& picture, const QRect& area, const std::function<bool
     return -1;
 }
 
+// Measured on a line of the editor's own font: a character the font lacks
+// (an emoji) comes from a fallback font, which may make its line taller.
 TEST(PillTextView, APillIsAsTallAsItsLineWithItsTextOnTheBaseline)
 {
-    PilledHost host;
+    PilledHost host(QStringLiteral("SELECT <P#a#>, frame_reference('F1') <P#b#>"));
     const qsizetype at = host.text().indexOf(QChar(PillText::attachmentCharacter));
     ASSERT_EQ(at, 7);
     const QRect pill = host.view().rangeRects({at, 1}).front().toAlignedRect();
@@ -76,7 +80,10 @@ TEST(PillTextView, APillIsAsTallAsItsLineWithItsTextOnTheBaseline)
     EXPECT_EQ(picture.pixelColor(pill.center().x(), pill.bottom() - 1), grey) << "its bottom rows";
     // The pill's white "a" and the text's dark "SELECT" end on one baseline.
     const QRect select = host.view().rangeRects({0, 6}).front().toAlignedRect();
-    const int pillText = lowestInk(picture, pill.adjusted(3, 0, -3, 0), [](QColor c) { return qGray(c.rgb()) > 230; });
+    // Clear of its rounded corners (a fifth of its height), where the white page shows.
+    const int corner = int(std::ceil(pill.height() / 5.0)) + 1;
+    const int pillText
+        = lowestInk(picture, pill.adjusted(corner, 0, -corner, 0), [](QColor c) { return qGray(c.rgb()) > 230; });
     const int text = lowestInk(picture, select, [](QColor c) { return qGray(c.rgb()) < 100; });
     ASSERT_GE(pillText, 0);
     EXPECT_NEAR(pillText, text, 1);

@@ -10,6 +10,7 @@
 
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QAbstractItemModel>
@@ -130,6 +131,12 @@ TEST(ChartExportPresetPicker, OpensOnceAndAppliesTheChosenPreset)
     for (int row = 0; row < categories->rowCount(); ++row)
         EXPECT_EQ(popup->categoryList()->visualRect(categories->index(row, 0)).height(), 26) << row;
     EXPECT_EQ(popup->presetList()->visualRect(popup->presetList()->model()->index(0, 0)).height(), 44);
+    // The category list is 130 wide: each category's title shows whole in it.
+    EXPECT_EQ(popup->categoryList()->width(), 130);
+    QStringList titles;
+    for (int row = 0; row < categories->rowCount(); ++row)
+        titles << categories->index(row, 0).data().toString();
+    EXPECT_EQ(test::paintedTexts(*popup->categoryList()->viewport()), titles);
 
     popup->categoryList()->setCurrentIndex(popup->categoryList()->model()->index(2, 0));
     EXPECT_EQ(popup->presetList()->model()->rowCount(), 4);

@@ -9,6 +9,7 @@
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ void configureWholeNumberInput(NumberInputView* input, double maximum, const QSt
     // text, the line edit's 2 points either side of it, the 20-point suffix and
     // stepper place after it. A narrower field scrolls "100" to "00".
     const QLineEdit* field = input->inputTextField();
-    const int digits = field->fontMetrics().horizontalAdvance(QString::number(maximum));
+    const int digits = textWidth(field->font(), QString::number(maximum));
     input->setFixedWidth(std::max(50, 8 + 2 + digits + 2 + 20));
 }
 

@@ -5,6 +5,7 @@
 #include "VornTrevani/ChartInspectorViews/AnchoredPopup.h"
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -55,7 +56,7 @@ public:
 
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override
     {
-        return QSizeF(std::ceil(QFontMetricsF(pillFont()).horizontalAdvance(pillWord())) + 14, 15);
+        return QSizeF(textWidth(pillFont(), pillWord()) + 14, 15);
     }
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat&) override
     {

@@ -1,5 +1,7 @@
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -142,7 +144,7 @@ void EditableLabel::paintEvent(QPaintEvent* event)
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
     const QRect area = contents.adjusted(2, 0, -2, 0);
     const QFontMetrics metrics(font());
-    if (isEditing() || metrics.horizontalAdvance(text()) <= area.width()) {
+    if (isEditing() || textFits(font(), text(), area.width())) {
         QLineEdit::paintEvent(event);
         return;
     }

@@ -3,6 +3,7 @@
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/ControlsViews/SystemQColors.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -97,8 +98,7 @@ public:
     // The chip of a state: its label 6 px in from the sides, 2 px from top and bottom.
     [[nodiscard]] static QRect chipRect(const QRect& cell, const QString& text, const QFont& font)
     {
-        const QFontMetrics metrics(font);
-        return {cell.left() + 4, cell.top() + 4, metrics.horizontalAdvance(text) + 12, metrics.height() + 4};
+        return {cell.left() + 4, cell.top() + 4, textWidth(font, text) + 12, QFontMetrics(font).height() + 4};
     }
 
     [[nodiscard]] static QFont chipFont(const QFont& base)

@@ -377,6 +377,7 @@ TEST(DictionaryPageView, TheColumnsTableSizesItsColumnsAndRowsAndDrawsTheStateCh
     const QRect state = table->visualRect(table->model()->index(0, DictionaryColumnModel::StatusColumn));
     EXPECT_TRUE(paintsColour(shown.copy(QRectF(state.topLeft() * ratio, state.size() * ratio).toRect()), QColor(0, 122, 255), 24))
         << "the NEW chip in blue";
+    EXPECT_TRUE(cutTexts(*table->viewport()).isEmpty()) << cutTexts(*table->viewport()).join(", ").toStdString();
     EXPECT_FALSE(table->showGrid());
 
     // A selected row: a light band of the accent colour, not the solid highlight.

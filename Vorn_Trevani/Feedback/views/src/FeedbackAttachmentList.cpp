@@ -1,5 +1,6 @@
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
 
 #include "VornTrevani/ControlsViews/ItemBackground.h"
@@ -72,7 +73,7 @@ public:
         QFont sizeFont = option.font;
         sizeFont.setPointSizeF(std::max(7.0, sizeFont.pointSizeF() - 1));
         const QString size = index.data(FeedbackAttachmentModel::SizeTextRole).toString();
-        const int sizeWidth = QFontMetrics(sizeFont).horizontalAdvance(size);
+        const int sizeWidth = textWidth(sizeFont, size);
         const int nameLeft = thumb.right() + 1 + gap;
         const QRect sizeRect(remove.left() - margin - sizeWidth, option.rect.top(), sizeWidth, option.rect.height());
         const QRect nameRect(nameLeft, option.rect.top(), std::max(0, sizeRect.left() - gap - nameLeft), option.rect.height());

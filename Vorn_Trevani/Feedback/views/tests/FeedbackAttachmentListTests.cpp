@@ -4,6 +4,7 @@
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentModel.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -88,6 +89,32 @@ TEST(FeedbackAttachmentList, ShowsAtMostFourRowsUnderItsCountAndCollapses)
     // A click beside the button only selects.
     QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, second.center() - QPoint(second.width() / 4, 0));
     EXPECT_EQ(list.attachments().size(), 4);
+}
+
+// Each row's size stands whole at its trailing edge, whatever its digits
+// and the fonts: the room it is given is its real width rounded up. Read
+// from what the list paints.
+TEST(FeedbackAttachmentList, EverySizeShowsWholeBesideItsRemoveButton)
+{
+    Files files;
+    QWidget form;
+    auto& list = *new FeedbackAttachmentList(&form);
+    form.resize(300, 200);
+    form.show();
+    QStringList sizes;
+    int index = 0;
+    for (const int bytes : {5, 87, 999, 1234, 4096, 23456}) {
+        list.addFiles({files.text(QStringLiteral("f%1.txt").arg(index++), QByteArray(bytes, 'x'))});
+        sizes << QLocale().formattedDataSize(bytes);
+    }
+    list.resize(300, list.sizeHint().height());
+    list.listView()->setFixedHeight(6 * FeedbackAttachmentList::rowHeight);
+    test::drainEvents();
+    QWidget& rows = *list.listView()->viewport();
+    const QStringList painted = test::paintedTexts(rows);
+    for (const QString& size : sizes)
+        EXPECT_TRUE(painted.contains(size)) << size.toStdString() << " in " << painted.join(", ").toStdString();
+    EXPECT_TRUE(test::cutTexts(rows).isEmpty()) << test::cutTexts(rows).join(", ").toStdString();
 }
 
 TEST(FeedbackAttachmentList, AnImageGetsItsThumbnailAndSpacePreviewsTheSelectedFile)

@@ -1,5 +1,7 @@
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
+
 #include <VornTrevani/Filters/ValueCheckboxListModel.h>
 
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
@@ -77,7 +79,8 @@ public:
             painter->setPen(color);
             const QString shown = QFontMetrics(font).elidedText(part, Qt::ElideRight, textRect.width());
             painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
-            textRect.setLeft(textRect.left() + QFontMetrics(font).horizontalAdvance(shown));
+            // The next part starts past this one's last pixel, never over it.
+            textRect.setLeft(textRect.left() + textWidth(font, shown));
         };
         painter->save();
         if (kind == RowKind::custom) {

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ControlsViews/ItemBackground.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -55,7 +56,7 @@ public:
         painter->save();
         if (!count.isEmpty()) {
             const QFont countFont = sized(option.font, 12, QFont::Normal);
-            countWidth = std::min(60, QFontMetrics(countFont).horizontalAdvance(count));
+            countWidth = std::min(60, textWidth(countFont, count));
             painter->setFont(countFont);
             painter->setPen(secondary);
             painter->drawText(QRect(area.right() - countWidth, area.top(), countWidth, area.height()),

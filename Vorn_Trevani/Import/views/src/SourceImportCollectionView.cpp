@@ -1,6 +1,7 @@
 #include "VornTrevani/ImportViews/SourceImportCollectionView.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Import/SourcePicker.h"
 #include "VornTrevani/ImportViews/SourceIcons.h"
 
@@ -68,7 +69,7 @@ public:
         font.setPixelSize(12);
         const QFontMetrics metrics(font);
         const QString title = metrics.elidedText(index.data().toString(), Qt::ElideRight, tile.width() - 10 - 12);
-        const int labelWidth = metrics.horizontalAdvance(title) + 12;
+        const int labelWidth = textWidth(font, title) + 12;
         const QRectF label(tile.center().x() - labelWidth / 2.0, icon.bottom() + 8, labelWidth, metrics.height() + 7);
 
         QColor titleColor = palette.color(QPalette::Text);

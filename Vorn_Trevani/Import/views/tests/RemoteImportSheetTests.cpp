@@ -11,6 +11,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/ImportViews/ImportTableSelectionView.h"
 #include "VornTrevani/ImportViews/RemoteImportSheet.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <VornCore/Sources/PostgresFlowSource.h>
 
@@ -77,6 +78,31 @@ protected:
 };
 
 } // namespace
+
+// Each database's count of tables stands whole at the row's trailing edge,
+// whatever its digits and the fonts: the room it is given is its real width
+// rounded up. Read from what the list paints.
+TEST_F(RemoteImportSheetTest, EveryDatabasesCountOfTablesShowsWhole)
+{
+    std::vector<MonitorTableResult> tables;
+    QStringList counts;
+    for (const int count : {1, 7, 12, 48, 105}) {
+        const QString database = QStringLiteral("db%1").arg(count);
+        for (int i = 0; i < count; ++i)
+            tables.push_back(pgTable(database, QStringLiteral("public"), QStringLiteral("t%1").arg(i)));
+        counts << QLocale().toString(count);
+    }
+    postgresAccount(QStringLiteral("Warehouse"), tables);
+    QPointer<RemoteImportSheet> sheet = open(SourceCategory::postgres);
+    ImportTableSelectionView* chooser = sheet->chooserView();
+    ASSERT_TRUE(chooser);
+    QWidget& rows = *chooser->databaseList()->listView()->viewport();
+    const QStringList painted = paintedTexts(rows);
+    for (const QString& count : counts)
+        EXPECT_TRUE(painted.contains(count)) << count.toStdString() << " in " << painted.join(", ").toStdString();
+    EXPECT_TRUE(cutTexts(rows).isEmpty()) << cutTexts(rows).join(", ").toStdString();
+    sheet->close();
+}
 
 TEST_F(RemoteImportSheetTest, APostgresTableIsChosenThroughItsDatabaseAndSchemaAndOpensAsAFrame)
 {

@@ -86,6 +86,8 @@ TEST_F(SourceImportSheetTest, TheSheetShowsTheSevenKindsWithLocalSelectedAndNext
     EXPECT_FALSE(view(*sheet).grid()->messageBar()->isVisible());
     EXPECT_TRUE(view(*sheet).filterField()->hasFocus());
     EXPECT_EQ(sheet->size(), QSize(600, 400));
+    // Each tile's title shows whole on its label, in whatever fonts.
+    EXPECT_TRUE(cutTexts(*grid(*sheet)->viewport()).isEmpty()) << cutTexts(*grid(*sheet)->viewport()).join(", ").toStdString();
     saveScreenshot(*sheet, QStringLiteral("import-source-picker"));
     expectWalkable(*sheet);
     sheet->close();

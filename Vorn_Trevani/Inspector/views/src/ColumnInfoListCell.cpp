@@ -1,5 +1,6 @@
 #include "VornTrevani/InspectorViews/ColumnInfoListCell.h"
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Inspector/ColumnListModel.h"
 
 #include <QAbstractItemView>
@@ -30,7 +31,7 @@ struct CellLayout {
 CellLayout cellLayout(const QStyleOptionViewItem& option, const QString& type)
 {
     CellLayout layout;
-    layout.typeAdvance = option.fontMetrics.horizontalAdvance(type);
+    layout.typeAdvance = textWidth(option.font, type);
     const int available = std::max(0, option.rect.width() - 2 * ColumnInfoListCell::inset);
     const int typeWidth = std::min(layout.typeAdvance + 1, available / 2);
     layout.type = QRect(option.rect.right() - ColumnInfoListCell::inset - typeWidth + 1, option.rect.top(), typeWidth,
@@ -98,10 +99,10 @@ void ColumnInfoListCell::paint(QPainter* painter, const QStyleOptionViewItem& op
         typeColor = tertiary(palette);
     }
     painter->setPen(typeColor);
-    const QString shown = layout.typeAdvance < layout.type.width()
+    const QString shown = layout.typeAdvance <= layout.type.width()
         ? type
         : metrics.elidedText(type, Qt::ElideRight, layout.type.width());
-    const int shownAdvance = shown.size() == type.size() ? layout.typeAdvance : metrics.horizontalAdvance(shown);
+    const int shownAdvance = shown.size() == type.size() ? layout.typeAdvance : textWidth(typeFont, shown);
     painter->drawText(QPoint(layout.type.right() + 1 - shownAdvance, baseline), shown);
     painter->restore();
 }
@@ -131,7 +132,8 @@ QString ColumnInfoListCell::toolTipAt(const QPoint& point, const QStyleOptionVie
     if (typeRect(option, index).contains(point))
         return index.data(ColumnListModel::typeToolTipRole).toString();
     const QString name = index.data(Qt::DisplayRole).toString();
-    if (nameRect(option, index).contains(point) && option.fontMetrics.horizontalAdvance(name) > nameRect(option, index).width())
+    // The whole name where the row shows it cut (as elidedText decides).
+    if (nameRect(option, index).contains(point) && !textFits(option.font, name, nameRect(option, index).width()))
         return name;
     return {};
 }

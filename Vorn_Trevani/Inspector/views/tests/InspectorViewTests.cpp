@@ -4,12 +4,14 @@
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CustomPicker.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/DocumentViews/FrameTableFont.h"
 #include "VornTrevani/Inspector/InspectorBodyState.h"
 #include "VornTrevani/InspectorViews/ColumnInfoSection.h"
+#include "VornTrevani/InspectorViews/ColumnInfoListCell.h"
 #include "VornTrevani/InspectorViews/ColumnInfoSectionList.h"
 #include "VornTrevani/InspectorViews/FilterButtonView.h"
 #include "VornTrevani/InspectorViews/FrameSettingsSection.h"
@@ -40,7 +42,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QPainter>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QFontInfo>
 #include <QTest>
@@ -569,5 +573,55 @@ TEST_F(InspectorTest, EveryTabNamesItsControlsAndBindsNoKeyTwice)
     saveScreenshot("inspector-composition");
 }
 
+
+// A column's name in its row: shown whole where the row has its real width,
+// cut with an ellipsis a pixel short of it, and then (only then) its whole
+// text is the row's tooltip. Read from what the row paints.
+TEST(ColumnInfoListCell, ANameIsCutOnlyWithoutItsRoomAndThenItsToolTipSaysItWhole)
+{
+    QStandardItemModel model(1, 1);
+    const QModelIndex index = model.index(0, 0);
+    model.setData(index, QStringLiteral("Int64"), ColumnListModel::typeTextRole);
+    QWidget host;
+    ColumnInfoListCell cell;
+    const auto paintedRow = [&](const QStyleOptionViewItem& option) {
+        test::TextRecorder recorder;
+        QPainter painter(&recorder);
+        cell.paint(&painter, option, index);
+        painter.end();
+        return recorder.texts();
+    };
+    QStringList wrong;
+    for (const QString& name : {QStringLiteral("customer_id"), QStringLiteral("order_date"), QStringLiteral("Revenue"),
+             QStringLiteral("ship_country"), QStringLiteral("discount %"), QStringLiteral("unit_price_eur")}) {
+        model.setData(index, name, Qt::DisplayRole);
+        QStyleOptionViewItem option;
+        option.initFrom(&host);
+        option.font = host.font();
+        option.fontMetrics = QFontMetrics(option.font);
+        const int needed = textWidth(option.font, name);
+        // The row's width that leaves the name `room` pixels.
+        const auto rowFor = [&](int room) {
+            for (int width = 40; width < 1000; ++width) {
+                option.rect = QRect(0, 0, width, ColumnInfoListCell::rowHeight);
+                if (ColumnInfoListCell::nameRect(option, index).width() == room)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(rowFor(needed)) << name.toStdString();
+        QPoint inName = ColumnInfoListCell::nameRect(option, index).center();
+        if (!paintedRow(option).contains(name) || !ColumnInfoListCell::toolTipAt(inName, option, index).isEmpty())
+            wrong << name + QStringLiteral(" in its own width");
+        ASSERT_TRUE(rowFor(needed - 1)) << name.toStdString();
+        inName = ColumnInfoListCell::nameRect(option, index).center();
+        const QStringList painted = paintedRow(option);
+        if (painted.isEmpty() || !painted.front().endsWith(QChar(0x2026))
+            || ColumnInfoListCell::toolTipAt(inName, option, index) != name)
+            wrong << name + QStringLiteral(" a pixel short: ") + painted.join(QStringLiteral(", ")) + QStringLiteral(" / ")
+                    + ColumnInfoListCell::toolTipAt(inName, option, index);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
+}
 } // namespace
 } // namespace vorn

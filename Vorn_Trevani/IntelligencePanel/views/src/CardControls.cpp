@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ControlsViews/Appearance.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -165,8 +166,7 @@ QStringList CardLabel::visibleLines() const
 
 QSize CardLabel::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    const int natural = static_cast<int>(std::ceil(metrics.horizontalAdvance(m_text.section(QLatin1Char('\n'), 0, 0))));
+    const int natural = textWidth(font(), m_text.section(QLatin1Char('\n'), 0, 0));
     return {qMin(natural, 2000), textHeightForWidth(qMax(1, width()))};
 }
 
@@ -205,9 +205,8 @@ PillButton::PillButton(const QString& title, CardColor fill, CardColor titleColo
 
 QSize PillButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
     // The title's own width, and 16 points of capsule on each side.
-    return {metrics.horizontalAdvance(text()) + 32, 28};
+    return {textWidth(font(), text()) + 32, 28};
 }
 
 void PillButton::paintEvent(QPaintEvent*)

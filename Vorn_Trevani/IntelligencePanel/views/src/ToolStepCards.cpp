@@ -2,6 +2,7 @@
 
 #include "CardMotion.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Platform/Logging.h"
 
 #include <QFontMetrics>
@@ -179,9 +180,8 @@ void DatasetChip::setName(const QString& name)
 
 QSize DatasetChip::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int natural = 8 + 12 + 4 + metrics.horizontalAdvance(m_name) + 8;
-    return {std::min(natural, 150), metrics.height() + 8};
+    const int natural = 8 + 12 + 4 + textWidth(font(), m_name) + 8;
+    return {std::min(natural, 150), fontMetrics().height() + 8};
 }
 
 QString DatasetChip::shownText() const

@@ -1,6 +1,7 @@
 // The summary's Markdown, the error, description and tool-step cards, the
 // glows and the pill button: what each shows for the cases that matter.
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/IntelligencePanelViews/CardButtonRow.h"
 #include "VornTrevani/IntelligencePanelViews/GlowViews.h"
 #include "VornTrevani/IntelligencePanelViews/HopAnimation.h"
@@ -10,6 +11,7 @@
 #include "VornTrevani/IntelligencePanelViews/StackableView.h"
 #include "VornTrevani/IntelligencePanelViews/ToolStepCards.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -433,7 +435,7 @@ TEST(CardGlows, RouteGlowStartsOnTheStraightPartOfTheTopEdge)
 TEST(CardControls, PillIsItsTitlePlus32WideAndBadgesTakeNoClicks)
 {
     PillButton pill(QStringLiteral("Continue"), CardColor::green, CardColor::white);
-    EXPECT_EQ(pill.sizeHint().width(), QFontMetrics(pill.font()).horizontalAdvance(QStringLiteral("Continue")) + 32);
+    EXPECT_EQ(pill.sizeHint().width(), textWidth(pill.font(), QStringLiteral("Continue")) + 32);
     EXPECT_EQ(pill.sizeHint().height(), 28);
     ToolBadge badge(QStringLiteral("no.such.symbol"), CardColor::red);
     EXPECT_EQ(badge.size(), QSize(25, 25));
@@ -491,6 +493,36 @@ TEST(StackableView, ACardBodyIsCachedFromItsSizesSecondPaintOnly)
     EXPECT_EQ(drawn, 21) << "later cards of the size copy its pixels";
     painter.end();
     EXPECT_EQ(target.pixelColor(10, 220), QColor(Qt::red));
+}
+
+
+// The chip of a dataset card at its size hint shows the dataset's name
+// whole, in every size of the card's font: the hint is the name's real
+// width rounded up. A name longer than the chip's 150 ends in "…".
+TEST(DatasetChip, ShowsTheWholeNameAtItsSizeHintAndCutsOnlyPast150)
+{
+    QStringList cut;
+    for (const QString& name : {QStringLiteral("sales"), QStringLiteral("orders_2024"), QStringLiteral("Customers"),
+             QStringLiteral("web_events"), QStringLiteral("Q3 returns"), QStringLiteral("inventory")})
+        for (int pixels = 10; pixels <= 14; ++pixels) {
+            DatasetChip chip;
+            QFont font = chip.font();
+            font.setPixelSize(pixels);
+            chip.setFont(font);
+            chip.setName(name);
+            chip.resize(chip.sizeHint());
+            const QStringList painted = test::paintedTexts(chip);
+            if (chip.sizeHint().width() < 150 && painted != QStringList {name})
+                cut << QStringLiteral("%1 at %2 px: %3").arg(name).arg(pixels).arg(painted.join(QStringLiteral(", ")));
+        }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    DatasetChip chip;
+    chip.setName(QString(80, QLatin1Char('x')));
+    chip.resize(chip.sizeHint());
+    EXPECT_EQ(chip.width(), 150);
+    const QStringList painted = test::paintedTexts(chip);
+    ASSERT_EQ(painted.size(), 1);
+    EXPECT_TRUE(painted.front().endsWith(QChar(0x2026))) << painted.front().toStdString();
 }
 
 } // namespace

@@ -14,8 +14,11 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -146,12 +149,17 @@ TEST(PromptCard, EscapeCancelsAndTextChangesCarryTheUntrimmedText)
     EXPECT_EQ(cancelled.count(), 1);
 }
 
+// An empty prompt takes 50, or a line of the prompt's font and the card's
+// 26 where the user's fonts have taller lines than that leaves room for.
 TEST(PromptCard, GrowsLineByLineUpToFiveLinesAndShrinksAgain)
 {
     Prompt prompt;
-    EXPECT_EQ(prompt.card.expandedHeight(), 50);
+    const qreal oneLine = prompt.card.expandedHeight();
+    EXPECT_GE(oneLine, 50);
+    const qreal lineBox = prompt.card.promptTextView()->document()->size().height();
+    EXPECT_EQ(oneLine, std::max(50.0, lineBox + 26)) << "a line of " << lineBox;
     prompt.type(QStringLiteral("   "));
-    EXPECT_EQ(prompt.card.expandedHeight(), 50); // spaces: one line
+    EXPECT_EQ(prompt.card.expandedHeight(), oneLine); // spaces: one line
     std::vector<qreal> heights;
     for (int line = 0; line < 7; ++line) {
         prompt.press(Qt::Key_Return, Qt::ShiftModifier);
@@ -164,7 +172,7 @@ TEST(PromptCard, GrowsLineByLineUpToFiveLinesAndShrinksAgain)
     EXPECT_EQ(heights.back(), cap);
     EXPECT_EQ(heights[heights.size() - 2], cap);
     prompt.card.setText(QStringLiteral("short"));
-    EXPECT_EQ(prompt.card.expandedHeight(), 50);
+    EXPECT_EQ(prompt.card.expandedHeight(), oneLine);
 }
 
 TEST(PromptCard, ShowsRoutesOnceAndFadesTheGlowWhenTheRouteGoes)

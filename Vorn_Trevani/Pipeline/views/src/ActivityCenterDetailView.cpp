@@ -1,5 +1,6 @@
 #include "VornTrevani/PipelineViews/ActivityCenterDetailView.h"
 
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/PipelineViews/ThinCircularProgressView.h"
@@ -19,27 +20,28 @@ namespace vorn {
 
 namespace {
 
-constexpr int titleWidth = 180;
-
+// Cut at its tail in the room its row leaves beside the row's other parts
+// (which take what they need in the user's fonts), the whole text its tooltip.
 QLabel* textLabel(const QString& text, int pixelSize, bool medium, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new ElidedLabel(text, parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     if (medium)
         font.setWeight(QFont::Medium);
     label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, titleWidth));
     label->setToolTip(text);
     return label;
 }
 
-// A count in small digits of one width, in the secondary colour.
+// A count in small digits of one width, in the secondary colour: whole,
+// the title beside it gives way.
 QLabel* countLabel(const QString& text, const QString& name, QWidget* parent)
 {
-    auto* label = textLabel(text, 11, false, parent);
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     QFont font = label->font();
+    font.setPixelSize(11);
     font.setStyleHint(QFont::Monospace);
     font.setFamily(QStringLiteral("monospace"));
     label->setFont(font);

@@ -155,8 +155,13 @@ void StatusBar::refresh()
         m_cluster->show();
     }
     const bool counting = next == Cluster::counter;
-    if (counting)
-        m_counter->setText(QStringLiteral("%1 / %2").arg(m_centre.completedSubtaskCount()).arg(m_centre.totalSubtaskCount()));
+    if (counting) {
+        const auto total = m_centre.totalSubtaskCount();
+        // Room for the count at its largest (its digits are of one width), so
+        // neither a new digit nor the fade between two counts is cut.
+        m_counter->setWidestText(QStringLiteral("%1 / %2").arg(total).arg(total));
+        m_counter->setText(QStringLiteral("%1 / %2").arg(m_centre.completedSubtaskCount()).arg(total));
+    }
     m_counter->setVisible(counting);
     if (next == Cluster::spinning) {
         m_ring->setProgress(std::nullopt);

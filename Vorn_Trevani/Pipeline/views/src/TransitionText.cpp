@@ -1,5 +1,8 @@
 #include "VornTrevani/PipelineViews/TransitionText.h"
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
+
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -41,7 +44,7 @@ void TransitionText::setText(const QString& text)
     // A change while one is under way starts from what shows most.
     m_leaving = moving && m_position < 0.5 ? m_leaving : m_text;
     m_text = text;
-    setToolTip(fontMetrics().horizontalAdvance(text) > width() ? text : QString());
+    updateToolTip();
     updateGeometry();
     if (!isVisible()) {
         m_motion.stop();
@@ -56,14 +59,46 @@ void TransitionText::setText(const QString& text)
     update();
 }
 
+void TransitionText::setWidestText(const QString& text)
+{
+    if (text == m_widest)
+        return;
+    m_widest = text;
+    updateGeometry();
+}
+
 QSize TransitionText::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
+    // Rounded up from the real advance: painting cuts a text whose advance
+    // is a fraction wider than the room, which the rounded integer advance
+    // would leave it half the time.
+    return {std::max(textWidth(font(), m_text), textWidth(font(), m_widest)), fontMetrics().height()};
 }
 
 QSize TransitionText::minimumSizeHint() const
 {
     return {0, fontMetrics().height()};
+}
+
+void TransitionText::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateToolTip();
+}
+
+void TransitionText::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        updateToolTip();
+    }
+}
+
+void TransitionText::updateToolTip()
+{
+    // The whole text where it is cut.
+    setToolTip(textFits(font(), m_text, width()) ? QString() : m_text);
 }
 
 void TransitionText::paintEvent(QPaintEvent*)

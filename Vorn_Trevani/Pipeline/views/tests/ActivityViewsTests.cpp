@@ -2,15 +2,18 @@
 // for each state of the activity centre, the popup a click on the ring
 // opens, and cancelling a task from it.
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/PipelineViews/ActivityCenterDetailView.h"
 #include "VornTrevani/PipelineViews/StatusBar.h"
 #include "VornTrevani/PipelineViews/ThinCircularProgressView.h"
+#include "VornTrevani/PipelineViews/TransitionText.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -44,6 +48,22 @@ QStringList wholeLabelTexts(const QWidget& widget)
         if (label->isVisibleTo(&widget) && !label->text().isEmpty())
             texts.append(label->toolTip().isEmpty() ? label->text() : label->toolTip());
     return texts;
+}
+
+// The shown labels whose text is wider than the room they were given: a
+// label draws its text clipped there, mid-letter and without an ellipsis.
+// (A text cut with an ellipsis may come out a fraction wider than the room
+// it was cut for: elidedText measures the ellipsis apart from the letters.)
+QStringList squeezedLabels(const QWidget& widget)
+{
+    QStringList squeezed;
+    for (const QLabel* label : widget.findChildren<QLabel*>()) {
+        const bool cut = label->text().endsWith(QChar(0x2026));
+        if (label->isVisibleTo(&widget) && !label->text().isEmpty()
+            && !textFits(label->font(), label->text(), label->contentsRect().width() + (cut ? 1 : 0)))
+            squeezed << QStringLiteral("%1 (in %2 px)").arg(label->text()).arg(label->contentsRect().width());
+    }
+    return squeezed;
 }
 
 std::shared_ptr<ActivityTask> runningTask(DocumentActivityCenterManager& centre, const std::string& title, bool cancellable)
@@ -190,6 +210,95 @@ TEST(StatusBar, CountsTheStepsOfAFrameComputationWithADeterminateRing)
     ASSERT_TRUE(processEventsUntil([&] { return std::abs(*bar.ring()->progress() - (0.05 + 0.70)) < 1e-9; }));
 }
 
+// Every count shows whole, whatever fonts the machine has: the counter keeps
+// room for the count at its largest (of one to three digits), so its width
+// stays as it counts and the title beside it does not move. Read from what
+// it paints once each count has come in (its spring shortened, so that a
+// hundred counts take no time).
+TEST(StatusBar, ShowsEveryCountWholeAndKeepsItsWidthWhileCounting)
+{
+    for (const int columns : {4, 9, 97}) {
+        SCOPED_TRACE(columns);
+        DocumentActivityCenterManager centre;
+        StatusBar bar(centre);
+        bar.show();
+        auto task = std::make_shared<PreviewActivityTask>("sales");
+        task->distributionsProgress()->setTotalUnitCount(columns);
+        task->chartsProgress()->setTotalUnitCount(1);
+        centre.addTask(task);
+        task->schemaProgress()->setCompletedUnitCount(1);
+        task->previewProgress()->setCompletedUnitCount(1);
+        auto* counter = bar.findChild<TransitionText*>(QStringLiteral("stepCounter"));
+        ASSERT_NE(counter, nullptr);
+        counter->setTiming(1, [](double) { return 1.0; });
+        const int total = columns + 3;
+        std::optional<int> width;
+        for (int done = 0; done <= columns; ++done) {
+            task->distributionsProgress()->setCompletedUnitCount(done);
+            const QString count = QStringLiteral("%1 / %2").arg(done + 2).arg(total);
+            ASSERT_TRUE(processEventsUntil([&] { return bar.counterText() == count && !counter->isMoving(); }));
+            drainEvents();
+            const QStringList painted = paintedTexts(*counter);
+            EXPECT_TRUE(painted.contains(count)) << count.toStdString() << " painted as " << painted.join(", ").toStdString();
+            for (const QString& text : painted)
+                EXPECT_FALSE(text.endsWith(QChar(0x2026))) << text.toStdString() << " cut in " << counter->width() << " px";
+            if (!width)
+                width = counter->width();
+            EXPECT_EQ(counter->width(), *width) << count.toStdString();
+        }
+        task->complete();
+        centre.pruneFinishedTasks();
+    }
+}
+
+// A transition text at its size hint shows its whole text in any font and
+// size: the hint is the text's real advance rounded up, where the rounded
+// integer advance is half a pixel short for about half of these.
+TEST(TransitionText, ShowsItsWholeTextAtItsSizeHintInEverySizeOfTheFont)
+{
+    const QStringList texts {QStringLiteral("Up to date"), QStringLiteral("-/-"), QStringLiteral("Calculating"),
+        QStringLiteral("3 / 7"), QStringLiteral("12 / 120"), QStringLiteral("Updating Preview | sales"),
+        QStringLiteral("Exporting | costs")};
+    QStringList cut;
+    for (const QFont& base : {QApplication::font(), QFontDatabase::systemFont(QFontDatabase::FixedFont)}) {
+        for (int pixels = 9; pixels <= 16; ++pixels) {
+            QFont font = base;
+            font.setPixelSize(pixels);
+            for (const QString& text : texts) {
+                TransitionText line(TransitionText::Motion::fade);
+                line.setFont(font);
+                line.setText(text);
+                line.resize(line.sizeHint());
+                const QStringList painted = paintedTexts(line);
+                if (painted != QStringList {text})
+                    cut << QStringLiteral("%1 at %2 px: %3 in %4 px")
+                               .arg(text)
+                               .arg(pixels)
+                               .arg(painted.join(QStringLiteral(", ")))
+                               .arg(line.width());
+                EXPECT_TRUE(line.toolTip().isEmpty()) << "no tooltip for a text shown whole";
+            }
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+}
+
+// Too little room: the text is cut at its tail and the whole text is its
+// tooltip; given the room again, the tooltip goes.
+TEST(TransitionText, CutAtItsTailSaysTheWholeTextInItsToolTip)
+{
+    TransitionText line(TransitionText::Motion::fade);
+    line.setText(QStringLiteral("Updating Preview | sales"));
+    line.resize(line.sizeHint().width() / 2, line.sizeHint().height());
+    const QStringList painted = paintedTexts(line);
+    ASSERT_EQ(painted.size(), 1);
+    EXPECT_TRUE(painted.front().endsWith(QChar(0x2026))) << painted.front().toStdString();
+    EXPECT_EQ(line.toolTip(), "Updating Preview | sales");
+    line.resize(line.sizeHint());
+    EXPECT_EQ(paintedTexts(line), QStringList {"Updating Preview | sales"});
+    EXPECT_EQ(line.toolTip(), "");
+}
+
 TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
 {
     DocumentActivityCenterManager centre;
@@ -213,6 +322,8 @@ TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
     for (const char* expected : {"Updating Preview | sales", "Schema", "Preview Records", "Value Counts",
              "Distribution Charts", "5 / 12", "Exporting | sales", "Optimizing \"sales\"..."})
         EXPECT_TRUE(texts.contains(expected)) << expected << " in " << texts.join(", ").toStdString();
+    drainEvents();
+    EXPECT_TRUE(squeezedLabels(popup).isEmpty()) << squeezedLabels(popup).join(", ").toStdString();
 
     const auto cancels = popup.findChildren<QToolButton*>(QStringLiteral("cancelButton"));
     ASSERT_EQ(cancels.size(), 1) << "only the cancellable export offers a cancel";
@@ -232,6 +343,32 @@ TEST(ActivityCenterDetailView, ListsTasksWithTheirStagesAndCancelsFromItsButton)
     checkpoint->complete();
     centre.pruneFinishedTasks();
     ASSERT_TRUE(processEventsUntil([&] { return labelTexts(popup).contains("No active tasks"); }));
+}
+
+// A profiling run of a frame with a long name: its title is cut with an
+// ellipsis in the room its row leaves beside the disclosure, the count and
+// the cancel button, never clipped mid-letter under them.
+TEST(ActivityCenterDetailView, ALongTitleIsCutInTheRoomItsRowLeaves)
+{
+    DocumentActivityCenterManager centre;
+    auto profiling = std::make_shared<ProfileActivityTask>("quarterly_sales_by_region_and_channel_2024_final");
+    for (int i = 0; i < 12; ++i) {
+        ProfileCase profileCase;
+        profileCase.name = "Missing cells " + std::to_string(i);
+        profiling->addSubtask(profileCase);
+    }
+    centre.addTask(profiling);
+    ActivityCenterDetailView detail(centre);
+    detail.show();
+    drainEvents();
+    EXPECT_EQ(detail.width(), 250);
+    EXPECT_TRUE(squeezedLabels(detail).isEmpty()) << squeezedLabels(detail).join(", ").toStdString();
+    const QStringList cut = paintedTexts(detail).filter(QStringLiteral("Profiling | "));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut.front().endsWith(QChar(0x2026))) << cut.front().toStdString();
+    EXPECT_TRUE(wholeLabelTexts(detail).contains("Profiling | quarterly_sales_by_region_and_channel_2024_final"));
+    EXPECT_TRUE(labelTexts(detail).contains("0 / 12"));
+    profiling->progress()->cancel();
 }
 
 // The model's download: a bar and its percentage while it runs, a
@@ -263,6 +400,8 @@ TEST(ActivityCenterDetailView, TheModelDownloadShowsItsFractionAndHowItEnded)
     download->setHasFailed(true);
     download->progress()->setCompletedUnitCount(ModelDownloadActivityTask::units);
     ASSERT_TRUE(processEventsUntil([&] { return wholeLabelTexts(popup).contains("Intelligence Model Download Failed"); }));
+    drainEvents();
+    EXPECT_TRUE(squeezedLabels(popup).isEmpty()) << squeezedLabels(popup).join(", ").toStdString();
     EXPECT_EQ(popup.findChild<QProgressBar*>(), nullptr) << "no bar once it ended";
     EXPECT_TRUE(popup.findChildren<QToolButton*>(QStringLiteral("cancelButton")).isEmpty());
     centre.pruneFinishedTasks();

@@ -1,7 +1,9 @@
 #include "VornTrevani/ProfileViews/ProfilePill.h"
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
+
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace vorn {
@@ -32,11 +34,11 @@ void paintProfilePill(
     painter.setFont(font);
     painter.setPen(color);
     // This system's fonts run wider than the ones the pill was sized for:
-    // a title that needs them takes the side space down to 4.
-    const QFontMetrics metrics(font);
-    const int side = metrics.horizontalAdvance(title) <= area.width() - 2 * inset ? inset : 4;
+    // a title that needs them takes the side space down to 4. Measured as
+    // drawn, so a title that fits is never cut for a rounded pixel.
+    const int side = textFits(font, title, area.width() - 2 * inset) ? inset : 4;
     const QRectF inside = area.adjusted(side, 0, -side, 0);
-    painter.drawText(inside, Qt::AlignCenter, metrics.elidedText(title, Qt::ElideRight, int(inside.width())));
+    painter.drawText(inside, Qt::AlignCenter, QFontMetricsF(font).elidedText(title, Qt::ElideRight, inside.width()));
     painter.restore();
 }
 

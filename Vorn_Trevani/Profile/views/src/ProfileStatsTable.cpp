@@ -1,5 +1,7 @@
 #include "VornTrevani/ProfileViews/ProfileStatsTable.h"
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,10 +41,9 @@ public:
     QSize sizeHint() const override
     {
         const auto [count, fraction] = runs();
-        const QFontMetrics countMetrics(sized(font(), countPixels, QFont::Medium));
-        const QFontMetrics fractionMetrics(sized(font(), fractionPixels, QFont::Normal));
-        return {countMetrics.horizontalAdvance(count) + fractionMetrics.horizontalAdvance(fraction),
-            countMetrics.height()};
+        const QFont countFont = sized(font(), countPixels, QFont::Medium);
+        return {textWidth(countFont, count) + textWidth(sized(font(), fractionPixels, QFont::Normal), fraction),
+            QFontMetrics(countFont).height()};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -54,15 +55,16 @@ protected:
         const QFont countFont = sized(font(), countPixels, QFont::Medium);
         const QFont fractionFont = sized(font(), fractionPixels, QFont::Normal);
         const QFontMetrics countMetrics(countFont);
-        const QFontMetrics fractionMetrics(fractionFont);
-        const int fractionWidth = fractionMetrics.horizontalAdvance(fraction);
-        int x = width() - fractionWidth - countMetrics.horizontalAdvance(count);
+        // Whole pixels rounded up, as the size hint counts them: the runs end
+        // at the right edge, never past it.
+        const int fractionWidth = textWidth(fractionFont, fraction);
+        int x = width() - fractionWidth - textWidth(countFont, count);
         const int baseline = (height() + countMetrics.ascent() - countMetrics.descent()) / 2;
         painter.setFont(countFont);
         painter.setPen(fraction.isEmpty() && count == QStringLiteral("\u2014") ? tertiary(palette())
                                                                                  : palette().color(QPalette::WindowText));
         painter.drawText(x, baseline, count);
-        x += countMetrics.horizontalAdvance(count);
+        x += textWidth(countFont, count);
         painter.setFont(fractionFont);
         painter.setPen(tertiary(palette()));
         painter.drawText(x, baseline, fraction);

@@ -16,6 +16,7 @@
 #include "VornTrevani/ProfileViews/ProfileTileSection.h"
 #include "VornTrevani/ProfileViews/ProfilePageRegistration.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
+#include "VornTrevani/ProfileViews/ProfilePill.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
 #include "VornTrevani/ProfileViews/StringBarDistributionChartView.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,6 +57,16 @@ using namespace vorn;
 using namespace vorn::test;
 
 namespace {
+
+// The texts a profile pill of `size` paints for `title`.
+QStringList paintedPillTexts(const QSizeF& size, const QString& title, const QFont& base, int inset)
+{
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    paintProfilePill(painter, QRectF(QPointF(0, 0), size), title, Qt::blue, base, inset);
+    painter.end();
+    return recorder.texts();
+}
 
 QByteArray everyKindCsv(int rows)
 {
@@ -416,6 +428,25 @@ TEST_F(ProfilePage, NewNumbersCrossFadeOnlyTheChangedStatistics)
     EXPECT_EQ(table.runningFades(), 0);
     table.update({});
     EXPECT_EQ(table.sizeHint(), QSize(360, 0));
+}
+
+// A statistic's count and share, at the width they ask for, end inside the
+// value's right edge: neither run is cut, whatever the digits and the fonts.
+TEST_F(ProfilePage, EveryStatisticShowsWholeAtItsOwnWidth)
+{
+    QStringList cut;
+    for (const auto& [count, share] : std::vector<std::pair<int64_t, double>> {
+             {3, 0.1}, {17, 0.25}, {8888, 0.5}, {12345, 0.125}, {0, 0.0}, {999999, 0.999}}) {
+        ProfileStatsTable table;
+        table.update({{ProfileStatistic::missingCells, count, share}});
+        table.resize(360, 36);
+        table.show();
+        QLabel& value = *table.valueLabels()[0];
+        ASSERT_TRUE(processEventsUntil([&] { return value.isVisible() && value.width() > 0; }));
+        value.resize(value.sizeHint());
+        cut << cutTexts(value);
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
 }
 
 // A statistic's share is drawn smaller and fainter than its count.
@@ -803,12 +834,9 @@ TEST(ProfileCasesList, TheStatusLeadsEachRowAndNoRowIsEverSelected)
         EXPECT_EQ(table.item(row, ProfileCasesDialog::DescriptionColumn)->text(), rows[size_t(row)].descriptor.summary);
     }
 
-    // Every category's title fits a pill, whole.
-    QFont pillFont = sheet.font();
-    pillFont.setPixelSize(10);
-    pillFont.setWeight(QFont::DemiBold);
+    // Every category's title shows whole in its pill of 84 × 20, as painted.
     for (const ProfileCaseCategory category : allProfileCaseCategories)
-        EXPECT_LE(QFontMetrics(pillFont).horizontalAdvance(title(category)), 84 - 8) << title(category).toStdString();
+        EXPECT_EQ(paintedPillTexts(QSizeF(84, 20), title(category), sheet.font(), 8), QStringList {title(category)});
 
     // A click on a row's name or description, or a key, selects nothing.
     for (int column : {int(ProfileCasesDialog::NameColumn), int(ProfileCasesDialog::DescriptionColumn)})
@@ -827,4 +855,18 @@ TEST(ProfilePageRegistration, AFramesProfileTabShowsTheProfileSymbol)
     registerProfilePage(pages);
     EXPECT_EQ(DocumentTabBarItem::profile(Uuid::random(), "Sales", FlowSourceLocation::local)->iconSymbolName(),
               QStringLiteral("chart.bar.doc.horizontal"));
+}
+
+// The alerts' badges are pills of 120 × 20, their title 6 from either side:
+// every kind's title shows whole in one, as painted; a title longer than
+// the pill ends in "…".
+TEST(ProfilePill, EveryAlertKindsTitleShowsWholeInItsBadge)
+{
+    for (const ProfileAlertType type : {ProfileAlertType::highMissing, ProfileAlertType::constant,
+             ProfileAlertType::highCardinality, ProfileAlertType::unique, ProfileAlertType::zeros,
+             ProfileAlertType::imbalance, ProfileAlertType::missing})
+        EXPECT_EQ(paintedPillTexts(QSizeF(120, 20), title(type), QApplication::font(), 6), QStringList {title(type)});
+    const QStringList cut = paintedPillTexts(QSizeF(120, 20), QString(60, QLatin1Char('x')), QApplication::font(), 6);
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut.front().endsWith(QChar(0x2026))) << cut.front().toStdString();
 }

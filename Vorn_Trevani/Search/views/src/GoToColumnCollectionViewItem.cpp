@@ -3,6 +3,7 @@
 #include "SearchRowPainting.h"
 
 #include "VornTrevani/ControlsViews/ColumnTypeBadge.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
@@ -107,8 +108,7 @@ void GoToColumnCollectionViewItem::paint(QPainter* painter, const QStyleOptionVi
     rightFont.setPixelSize(c.rightTextFontSize);
     if (c.showRightText) {
         const QFontMetrics metrics(rightFont);
-        // A little slack: the painter's metrics may round a pixel wider.
-        const int width = std::min(metrics.horizontalAdvance(shown.rightText) + 4, inner.width() / 3);
+        const int width = std::min(textWidth(rightFont, shown.rightText), inner.width() / 3);
         const QRect area(right - c.rightTextPadding - width, inner.top(), width, inner.height());
         painter->setFont(rightFont);
         painter->setPen(secondary);

@@ -5,6 +5,7 @@
 #include "VornTrevani/ControlsViews/ServiceLogos.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Controls/SystemColors.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/S3Folder/FileProviderManager.h"
 
 #include <QListView>
@@ -171,7 +172,7 @@ void drawDetail(QPainter& painter, const QRect& rect, const QStringList& levels,
     const QFontMetrics metrics(font);
     int needed = 0;
     for (const QString& level : levels)
-        needed += metrics.horizontalAdvance(level);
+        needed += textWidth(font, level);
     needed += std::max<int>(0, int(levels.size()) - 1) * (chevron + 6);
     painter.setFont(font);
     painter.setPen(color);
@@ -187,8 +188,8 @@ void drawDetail(QPainter& painter, const QRect& rect, const QStringList& levels,
                 QRectF(x + 3, rect.center().y() - chevron / 2.0 + 1, chevron, chevron), color);
             x += chevron + 6;
         }
-        const int width = metrics.horizontalAdvance(levels[i]);
-        painter.drawText(QRect(x, rect.top(), width + 1, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, levels[i]);
+        const int width = textWidth(font, levels[i]);
+        painter.drawText(QRect(x, rect.top(), width, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, levels[i]);
         x += width;
     }
 }

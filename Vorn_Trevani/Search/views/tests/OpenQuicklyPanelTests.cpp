@@ -9,6 +9,7 @@
 #include "VornTrevani/SearchViews/QuickOpenViewItem.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QDir>
 #include <QLabel>
@@ -81,6 +82,11 @@ TEST_F(OpenQuicklyPanelTest, TypingListsItemsFilesAndTablesAndReturnOpensTheSele
     EXPECT_EQ(panel->resultsModel().index(0).data(Qt::AccessibleTextRole).toString(), "Sales by month, Frame");
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
     EXPECT_TRUE(panel->grab().save(QStringLiteral(VORN_SCREENSHOTS "/open-quickly-panel.png")));
+    // Where each hit lives, level by level, shows whole in whatever fonts.
+    drainEvents();
+    QWidget& rows = *panel->resultsList()->viewport();
+    EXPECT_TRUE(paintedTexts(rows).contains("shop")) << paintedTexts(rows).join(", ").toStdString();
+    EXPECT_TRUE(cutTexts(rows).isEmpty()) << cutTexts(rows).join(", ").toStdString();
 
     QTest::keyClick(panel->searchField(), Qt::Key_Down);
     const OQSearchResultItem second = listed[1];

@@ -1,5 +1,7 @@
 #include "VornTrevani/ShellViews/WelcomeControls.h"
 
+#include "VornTrevani/ControlsViews/TextWidth.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -47,7 +49,7 @@ QSize WelcomeButton::sizeHint() const
 {
     const QFontMetrics metrics(titleFont(*this));
     const int height = std::max(iconSide, metrics.height()) + 2 * verticalPadding;
-    return {horizontalPadding * 2 + iconSide + spacing + metrics.horizontalAdvance(text()), height};
+    return {horizontalPadding * 2 + iconSide + spacing + textWidth(titleFont(*this), text()), height};
 }
 
 void WelcomeButton::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/ShellViews/RecentProjectsList.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
@@ -68,6 +69,22 @@ TEST_F(ShellViewsTest, TheWelcomeWindowIsSmallFixedAndItsButtonsTakeNoFocus)
 
     EXPECT_EQ(WelcomeWindow::versionText(QString()), QStringLiteral("Version Unknown"));
     EXPECT_EQ(WelcomeWindow::versionText("1.2"), QStringLiteral("Version 1.2"));
+}
+
+// A welcome button at the width it asks for shows its whole title, whatever
+// the title and the fonts: the hint holds the title's real width rounded up.
+TEST(WelcomeButton, ShowsItsWholeTitleAtItsSizeHint)
+{
+    QStringList cut;
+    for (const QString& title : {QStringLiteral("Create New Project"), QStringLiteral("Open Existing Project..."),
+             QStringLiteral("Tutorials & Documentation..."), QStringLiteral("Open Recent"), QStringLiteral("Import"),
+             QStringLiteral("Neues Projekt erstellen"), QStringLiteral("Ouvrir un projet existant…"),
+             QStringLiteral("Tutoriels et documentation"), QStringLiteral("Sales 2024"), QStringLiteral("Q3 Review")}) {
+        WelcomeButton button(title, QIcon());
+        button.resize(button.sizeHint());
+        cut << cutTexts(button);
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
 }
 
 TEST_F(ShellViewsTest, TheWelcomeWindowListsRecentProjectsAndSelectsTheNewest)

@@ -1,11 +1,11 @@
 #include "VornTrevani/SidebarViews/GoToColumnSheet.h"
 
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -13,8 +13,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace vorn {
 
@@ -39,8 +37,7 @@ public:
         frameFont.setPixelSize(11);
         const QString frameName = index.data(GoToColumnSheetModel::FrameNameRole).toString();
         const QFontMetrics frameMetrics(frameFont);
-        // Whole pixels rounded up: a width rounded down elides a name that fits.
-        const int natural = int(std::ceil(QFontMetricsF(frameFont).horizontalAdvance(frameName)));
+        const int natural = textWidth(frameFont, frameName);
         const int frameWidth = std::min(natural, area.width() / 2);
         painter->save();
         painter->setFont(frameFont);

@@ -1,6 +1,7 @@
 #include "VornTrevani/SidebarViews/JumpBarControl.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 
 #include <QContextMenuEvent>
 #include <QFileIconProvider>
@@ -10,8 +11,6 @@
 #include <QPainter>
 #include <QSysInfo>
 #include <QToolButton>
-
-#include <cmath>
 
 namespace vorn {
 
@@ -48,7 +47,7 @@ std::vector<JumpBarPlacement> placeJumpBarSegments(const QStringList& segments, 
     // ("2024" drawn as "2…4", one or two letters as nothing at all).
     std::vector<int> widths;
     for (qsizetype i = 0; i < segments.size(); ++i)
-        widths.push_back(int(std::ceil(metrics.horizontalAdvance(segments[i]))) + extra(i));
+        widths.push_back(textWidth(metrics, segments[i]) + extra(i));
     // The last segments matter most: the ones in front give way first, whole.
     qsizetype first = 0;
     int needed = 0;
@@ -138,7 +137,7 @@ std::vector<int> JumpBarControl::iconWidths() const
             QToolButton* button = m_buttons[i];
             const QString shown = button->text();
             button->setText(item.title);
-            extra = std::max(extra, button->sizeHint().width() - int(std::ceil(metrics.horizontalAdvance(item.title))));
+            extra = std::max(extra, button->sizeHint().width() - textWidth(metrics, item.title));
             button->setText(shown);
         }
         widths.push_back(extra);
@@ -291,7 +290,7 @@ QSize JumpBarControl::sizeHint() const
     int width = 0;
     const std::vector<int> extra = iconWidths();
     for (size_t i = 0; i < m_items.size(); ++i)
-        width += int(std::ceil(metrics.horizontalAdvance(m_items[i].title))) + extra[i] + chevronWidth;
+        width += textWidth(metrics, m_items[i].title) + extra[i] + chevronWidth;
     return {width, barHeight};
 }
 

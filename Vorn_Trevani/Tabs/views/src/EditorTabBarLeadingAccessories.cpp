@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ControlsViews/IconButton.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/TextWidth.h"
 #include "VornTrevani/FrameViewViews/DataFrameIcon.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/TabHistoryNavigation.h"
@@ -9,7 +10,6 @@
 #include "VornTrevani/TabsViews/SpringLoading.h"
 #include "VornTrevani/TabsViews/TabBarPalette.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -67,7 +67,7 @@ QSize TabBarCanvasButton::sizeHint() const
 {
     QFont font = this->font();
     font.setPointSizeF(labelPointSize);
-    return QSize(qCeil(10 + 16 + 3 + QFontMetricsF(font).horizontalAdvance(m_label) + 10), 28);
+    return QSize(10 + 16 + 3 + textWidth(font, m_label) + 10, 28);
 }
 
 void TabBarCanvasButton::paintEvent(QPaintEvent*)

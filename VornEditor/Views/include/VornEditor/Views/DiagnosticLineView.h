@@ -125,6 +125,8 @@ protected:
 
 private:
     [[nodiscard]] int iconPartWidth() const;
+    // The room the count takes in the label font.
+    [[nodiscard]] int countWidth() const;
     void slide(qreal to);
     void fadePanel(bool in);
 

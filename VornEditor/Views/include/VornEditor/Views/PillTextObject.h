@@ -68,7 +68,8 @@ public:
 
 // The plain-text layout of the editor's documents, which places a pill on
 // the line's baseline with the line's own ascent and descent, so a pill never
-// makes its line taller.
+// makes its line taller, and draws it over the whole of its line (a heavier
+// face on the line, a keyword's, may stand taller than the editor's font).
 class PillDocumentLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
 
@@ -77,6 +78,8 @@ public:
 
 protected:
     void resizeInlineObject(QTextInlineObject item, int positionInDocument, const QTextFormat& format) override;
+    void drawInlineObject(QPainter* painter, const QRectF& rect, QTextInlineObject item, int positionInDocument,
+        const QTextFormat& format) override;
     // Lays out only the blocks the change covers in the text as it now
     // stands (see the definition).
     void documentChanged(int from, int charsRemoved, int charsAdded) override;

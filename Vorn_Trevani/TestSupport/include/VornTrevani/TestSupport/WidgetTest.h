@@ -2,7 +2,7 @@
 // Helpers of the widget tests: finding the window-modal dialog a view opened,
 // pressing one of its buttons by title, telling whether a grabbed picture
 // shows anything (more than one colour) or a given colour, and reading the
-// texts a widget paints.
+// texts a widget paints (and those its clip cuts).
 
 #include <QAbstractButton>
 #include <QColor>
@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QSet>
 #include <QWidget>
 
@@ -71,10 +72,14 @@ inline int distinctColours(const QImage& image, int limit = 64)
 }
 
 // A paint device that keeps the texts drawn on it and draws nothing else.
+// It also keeps the texts the painter's clip cuts at either side: a text
+// drawn into a rectangle narrower than it (QPainter clips to the rectangle
+// then), or past the clip its control set, shows only in part.
 class TextRecorder final : public QPaintDevice {
 public:
     [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
     [[nodiscard]] const QStringList& texts() const { return m_engine.texts; }
+    [[nodiscard]] const QStringList& cutTexts() const { return m_engine.cut; }
 
 protected:
     [[nodiscard]] int metric(PaintDeviceMetric metric) const override
@@ -110,9 +115,26 @@ private:
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            texts << item.text();
+            // The clip and the text's origin are both in the painter's
+            // logical coordinates; a sixty-fourth of a pixel is the layout's
+            // own grain. A text cut with an ellipsis may come out a fraction
+            // wider than the room it was cut for (elidedText measures the
+            // ellipsis apart from the letters before it): less than a pixel
+            // of it is no cut.
+            const QPainter* active = painter();
+            if (!active || !active->hasClipping())
+                return;
+            const QRectF clip = active->clipBoundingRect();
+            const qreal slack = item.text().endsWith(QChar(0x2026)) ? 1 : 1.0 / 64;
+            if (at.x() < clip.left() - slack || at.x() + item.width() > clip.right() + slack)
+                cut << item.text();
+        }
         [[nodiscard]] Type type() const override { return QPaintEngine::User; }
         QStringList texts;
+        QStringList cut;
     };
     mutable Engine m_engine;
 };
@@ -123,6 +145,19 @@ inline QStringList paintedTexts(QWidget& widget)
     TextRecorder recorder;
     widget.render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
     return recorder.texts();
+}
+
+// The texts `widget` and its shown children paint that the painter's clip
+// cuts (see TextRecorder), `widget`'s own edges included: empty when every
+// text shows whole.
+inline QStringList cutTexts(QWidget& widget)
+{
+    TextRecorder recorder;
+    QPainter painter(&recorder);
+    painter.setClipRect(widget.rect());
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return recorder.cutTexts();
 }
 
 // Whether some pixel of the picture shows `colour` (each channel within
