@@ -183,19 +183,11 @@ void ChangeHistoryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_framed) {
-        // Once the page has its size the graph starts framed, with the
-        // selected node (the last one) brought to the middle when framing
-        // left it out of view.
+        // Once the page has its size the graph starts framed: whole when it
+        // fits, else with the selected node (the frame's last) in view and
+        // the steps before it filling the rest.
         m_framed = true;
-        QTimer::singleShot(0, this, [this] {
-            m_canvas->centreGraph();
-            if (const GraphNodePtr selected = m_canvas->selectedNode()) {
-                const ChangeHistoryNodeItem* item = m_canvas->itemFor(selected->id());
-                const QRectF visible = m_canvas->mapToScene(m_canvas->viewport()->rect()).boundingRect();
-                if (item && !visible.contains(item->sceneBoundingRect()))
-                    m_canvas->scrollToNode(selected, true);
-            }
-        });
+        QTimer::singleShot(0, this, [this] { m_canvas->frameGraph(); });
     }
 }
 

@@ -1234,3 +1234,86 @@ TEST(ConflictResolutionBar, ALongTitleIsCutAtItsEndAndTheButtonsStay)
         EXPECT_LE(button->geometry().right(), bar.width());
     }
 }
+
+// Fit on chains of a frame's usual lengths, in a page of a laptop's width:
+// the titles stay readable (the zoom never makes them smaller than
+// minimumTitlePixels on screen), a chain that fits shows whole and stays so
+// when a node is clicked and when a step is deleted, and a longer one is
+// scrolled: the selected node in view, never the empty canvas past the
+// graph's ends.
+TEST(ChangeHistoryFit, ShowsTheGraphReadablyAndScrollsWhereItMust)
+{
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("long.csv", generatedCsv(20));
+    const struct {
+        int steps;
+        bool fitsReadably;
+    } cases[] = {{3, true}, {5, true}, {8, false}, {14, false}};
+    for (const auto& c : cases) {
+        std::vector<AnyTransform> transforms;
+        for (int i = 0; i < c.steps; ++i)
+            transforms.push_back(sortBy(i % 2 ? "id" : "name"));
+        auto frame = fixture.addFrame(
+            FlowDataFrame::make(Uuid::random(), "long", AnyFlowSource(LocalFlowSource(FileUrl(path.toStdString()))), transforms));
+        auto page = std::make_unique<ChangeHistoryView>(frame);
+        page->resize(1400, 860);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        drainEvents();
+        GraphCanvasView& canvas = *page->canvas();
+        const auto visible = [&] { return canvas.mapToScene(canvas.viewport()->rect()).boundingRect(); };
+        const auto graph = [&] {
+            QRectF bounds;
+            for (const auto& node : page->editor().graph().nodes())
+                bounds |= canvas.itemFor(node->id())->sceneBoundingRect();
+            return bounds;
+        };
+        const auto shown = [&](const GraphNodePtr& node) {
+            const ChangeHistoryNodeItem* item = node ? canvas.itemFor(node->id()) : nullptr;
+            return item && visible().contains(item->sceneBoundingRect());
+        };
+        const auto check = [&](const char* stage, bool selectionShown) {
+            const std::string at = std::to_string(c.steps) + " steps, " + stage;
+            // The caption as painted: its font's pixels at the view's scale.
+            const QFont title = ChangeHistoryNodeItem::titleFont();
+            const double pixels = title.pointSizeF() * canvas.logicalDpiY() / 72.0 * canvas.transform().m11();
+            EXPECT_GE(pixels, GraphCanvasView::minimumTitlePixels - 0.01) << at << ": titles drawn at " << pixels << " px";
+            EXPECT_LE(canvas.zoom().zoomLevel(), 100) << at;
+            if (c.fitsReadably) {
+                for (const auto& node : page->editor().graph().nodes())
+                    EXPECT_TRUE(shown(node)) << at << ": " << node->title << " out of view";
+            } else {
+                if (selectionShown)
+                    EXPECT_TRUE(shown(canvas.selectedNode())) << at << ": the selected node in view";
+                EXPECT_GE(visible().left(), graph().left() - GraphCanvasView::graphMargin - 1) << at << ": nothing shown before the sources";
+                EXPECT_LE(visible().right(), graph().right() + GraphCanvasView::graphMargin + 1) << at << ": nothing shown past the end";
+            }
+        };
+        QTest::mouseClick(canvas.zoomControls()->fitButton(), Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(check("Fit", true));
+        if (!c.fitsReadably)
+            EXPECT_EQ(canvas.zoom().zoomLevel(), canvas.readableZoomLevel()) << c.steps << " steps: as far out as reads";
+        // A click on the leftmost step in view brings it towards the middle;
+        // the graph stays framed.
+        GraphNodePtr leftmost;
+        for (const auto& node : page->editor().graph().nodes())
+            if (shown(node) && node != canvas.selectedNode() && node->reference && !node->reference->isSource()
+                && (!leftmost || node->position.x() < leftmost->position.x()))
+                leftmost = node;
+        ASSERT_TRUE(leftmost);
+        QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.mapFromScene(canvas.itemFor(leftmost->id())->sceneBoundingRect().center() - QPointF(0, 20)));
+        ASSERT_EQ(canvas.selectedNode(), leftmost);
+        ASSERT_TRUE(processEventsUntil([&] { return !canvas.isScrollAnimating(); }, 2000));
+        ASSERT_NO_FATAL_FAILURE(check("a node clicked", true));
+        QTest::mouseClick(page->actionBar()->deleteButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return !page->editor().checker().isChecking() && frame->flowDataFrame()->transforms().size() == size_t(c.steps - 1); },
+            30000));
+        drainEvents();
+        // The deleted node's selection went with it.
+        ASSERT_NO_FATAL_FAILURE(check("a step deleted", false));
+        page.reset();
+        backgroundPool().waitForDone(30000);
+        drainEvents();
+    }
+}
