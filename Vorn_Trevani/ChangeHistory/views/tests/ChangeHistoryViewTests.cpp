@@ -756,6 +756,81 @@ TEST_F(ChangeHistoryPageTest, TheKeyboardWalksTheGraphAndFitShowsItWhole)
     EXPECT_TRUE(anyShown) << "what remains after the rollback is in view";
 }
 
+// A rename edited, saved into its conflict, fixed and saved, with the keys
+// alone, each key going where the keyboard is: the page takes the keyboard
+// in its graph, Tab goes from the new name to Cancel and Save (not into the
+// rows, whose grid keeps Tab), Save hands the keyboard back to the graph,
+// whence Tab reaches View affected; its popover's Fix All has the keys, and
+// then the bar's Save; after it the graph has the keyboard again.
+TEST_F(ChangeHistoryPageTest, ARenameEditIsSavedWithItsConflictResolvedByKeysAlone)
+{
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    GraphCanvasView* graph = page->canvas();
+    ASSERT_TRUE(processEventsUntil([&] { return graph->hasFocus(); }, 2000)) << "the shown page has the keyboard in its graph";
+    const auto keyboard = [] { return QApplication::focusWidget(); };
+    const auto key = [&](Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->focusWidget() : keyboard();
+        ASSERT_TRUE(target) << "no widget has the keyboard";
+        QTest::keyClick(target, pressed, modifiers);
+        drainEvents();
+    };
+    const auto held = [&] { return keyboard() ? QString::fromLatin1(keyboard()->metaObject()->className()) + " " + keyboard()->objectName() : QString("nothing"); };
+
+    // From the last node, Left twice: the rename; its menu's Edit.
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Left));
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Left));
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    ASSERT_EQ(graph->selectedNode(), rename);
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_F10, Qt::ShiftModifier));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction()->text().remove('&'), "Edit");
+    QTest::keyClick(menu, Qt::Key_Return);
+    drainEvents();
+    auto* detail = qobject_cast<RenameColumnDetailView*>(page->bottomPanel()->detailView());
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(keyboard(), detail->newNameField()) << "the new name has the keyboard";
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_A, Qt::ControlModifier));
+    QTest::keyClicks(keyboard(), "tag");
+    ASSERT_TRUE(processEventsUntil([&] { return detail->editedReplacement().has_value(); }, 30000));
+
+    // Tab: Cancel, then Save; Space saves.
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+    EXPECT_EQ(keyboard(), page->bottomPanel()->editCancelButton()) << held().toStdString();
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+    ASSERT_EQ(keyboard(), page->bottomPanel()->editSaveButton()) << held().toStdString();
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab, Qt::ShiftModifier));
+    EXPECT_EQ(keyboard(), page->bottomPanel()->editCancelButton()) << "Shift+Tab goes back";
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Space));
+    settle();
+    ASSERT_TRUE(page->editor().pendingConflict());
+    EXPECT_EQ(keyboard(), graph) << "after Save the graph has the keyboard: " << held().toStdString();
+
+    // Tab from the graph reaches View affected; Space opens its list, whose
+    // Fix All (or Fix) has the keys.
+    ConflictResolutionBar* bar = page->conflictBar();
+    for (int press = 0; press < 12 && keyboard() != bar->viewAffectedButton(); ++press)
+        ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+    ASSERT_EQ(keyboard(), bar->viewAffectedButton()) << held().toStdString();
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Space));
+    ASSERT_TRUE(bar->affectedPopover());
+    QWidget* inPopover = bar->affectedPopover()->focusWidget();
+    ASSERT_TRUE(qobject_cast<QPushButton*>(inPopover)) << "a fix has the keyboard in the popover";
+    EXPECT_TRUE(static_cast<QPushButton*>(inPopover)->text().startsWith("Fix"));
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Space));
+    settle();
+    ASSERT_TRUE(bar->isResolved());
+    ASSERT_EQ(keyboard(), bar->saveButton()) << "Save, the one thing left, has the keyboard: " << held().toStdString();
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Space));
+    settle();
+    EXPECT_FALSE(page->editor().pendingConflict());
+    EXPECT_EQ(frame->flowDataFrame()->transforms()[1], sortBy("tag"));
+    EXPECT_EQ(keyboard(), graph) << "the graph has the keyboard again: " << held().toStdString();
+}
+
 TEST_F(ChangeHistoryPageTest, ShowChangesMarksWhatTheSelectedStepDid)
 {
     const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
