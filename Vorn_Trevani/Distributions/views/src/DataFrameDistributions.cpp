@@ -538,9 +538,14 @@ void DataFrameDistributions::leaveGrid()
     // a tab, the canvas for a card. A change history's detail and a
     // timeline edit keep the keyboard where it is.
     QObject* next = nullptr;
-    const DocumentLayoutManager* layout = document->layoutManager();
+    DocumentLayoutManager* layout = document->layoutManager();
     switch (m_container) {
-    case ContainerType::Tab: next = layout ? layout->sidebarNavigationView.data() : nullptr; break;
+    case ContainerType::Tab:
+        // A collapsed sidebar opens: the keyboard lands where it shows.
+        if (layout && layout->sidebarNavigationView && layout->sidebarPane() && layout->sidebarPane()->isCollapsed())
+            layout->expandSidebar(false);
+        next = layout ? layout->sidebarNavigationView.data() : nullptr;
+        break;
     case ContainerType::Canvas: next = layout ? layout->canvasView.data() : nullptr; break;
     case ContainerType::ChangeHistoryDetail:
     case ContainerType::TimelineEdit: return;

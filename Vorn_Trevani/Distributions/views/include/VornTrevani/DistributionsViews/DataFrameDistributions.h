@@ -10,8 +10,8 @@
 // Alt for the ends, Shift to extend, Down into the value table, Up out of
 // the strip, Delete, Return to rename, Ctrl+F to search the values). Up
 // selects the frame itself and, by where the frame is shown, hands the
-// keyboard to the project sidebar's outline (a tab) or to the canvas (a
-// card), or the window when that view is gone; in a change-history detail
+// keyboard to the project sidebar's outline (a tab; a collapsed sidebar
+// opens) or to the canvas (a card), or the window when that view is gone; in a change-history detail
 // or a timeline edit the keyboard stays. A
 // card's right edge drags its width, kept per frame in the settings.
 //
