@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -127,6 +128,48 @@ ProjectOutline::ProjectOutline(Document& document, AddFiles addFiles, QObject* p
     // The folders open when the project was saved.
     m_expanded = document.itemsManager()->expandedFolderIds;
     reloadTree();
+    // The highlight follows the tab shown (a read project brings its own tabs).
+    connect(&document, &Document::managersReplaced, this, &ProjectOutline::bindTabs);
+    bindTabs();
+}
+
+void ProjectOutline::bindTabs()
+{
+    disconnect(m_tabsConnection);
+    if (DocumentTabBarManager* tabs = m_document ? tabBarManager(*m_document) : nullptr)
+        m_tabsConnection = connect(tabs, &DocumentTabBarManager::selectedTabChanged, this, &ProjectOutline::followSelectedTab);
+}
+
+std::optional<Uuid> ProjectOutline::itemOfSelectedTab() const
+{
+    const Document* document = m_document.data();
+    const DocumentTabBarManager* tabs = document ? tabBarManager(*document) : nullptr;
+    const DocumentTabBarItemPtr tab = tabs ? tabs->selectedTab() : nullptr;
+    if (!tab)
+        return std::nullopt;
+    if (document->item(tab->id()))
+        return tab->id();
+    // A page of a frame (its change history, profile, dictionary) stands
+    // for the frame, its id derived from the frame's with the page's kind.
+    const std::string kind(tab->itemType().name());
+    for (const auto& frame : document->frames())
+        if (derivedUuid(frame->id(), kind) == tab->id())
+            return frame->id();
+    return std::nullopt;
+}
+
+void ProjectOutline::followSelectedTab()
+{
+    // The row of the item the tab shows, alone; none for a tab of no item
+    // (the canvas) or an item inside a closed folder, so that the highlight
+    // never names another item than the one shown.
+    const std::optional<Uuid> shown = itemOfSelectedTab();
+    if (shown && !nodes({*shown}).empty()) {
+        if (selectedIds() != std::vector<Uuid>{*shown})
+            selectNode(*shown);
+        return;
+    }
+    m_selection->clearSelection();
 }
 
 ProjectOutline::~ProjectOutline() = default;

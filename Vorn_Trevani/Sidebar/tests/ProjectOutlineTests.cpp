@@ -8,6 +8,9 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Sidebar/ProjectOutline.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
@@ -453,4 +456,45 @@ TEST(ProjectOutline, TheModelCarriesNamesIconsAndDragsForItsView)
     EXPECT_TRUE(model.canDropMimeData(drag.get(), Qt::MoveAction, 0, 0, {}));
     EXPECT_TRUE(model.dropMimeData(drag.get(), Qt::MoveAction, 1, 0, {}));
     EXPECT_EQ(fixture.tree(), "F() customers");
+}
+
+// The highlight follows the tab shown: a frame's or a chart's tab selects
+// its row alone, a page of a frame its frame's; the canvas, or an item in a
+// closed folder, leaves no row selected (none names another item).
+TEST(ProjectOutline, TheHighlightFollowsTheTabShown)
+{
+    OutlineFixture fixture;
+    const auto orders = fixture.frame("orders");
+    const auto costs = fixture.frame("costs");
+    const auto inside = fixture.frame("inside");
+    fixture.folder("F", {"inside"});
+    fixture.makeOutline();
+    DocumentTabBarManager& tabs = *tabBarManager(*fixture.document);
+    fixture.select({"orders", "costs"});
+
+    const struct {
+        const char* shown;
+        DocumentTabBarItemPtr tab;
+        const char* selected;
+    } steps[] = {
+        {"costs' tab", DocumentTabBarItem::frame(*costs), "costs"},
+        {"orders' tab", DocumentTabBarItem::frame(*orders), "orders"},
+        {"costs' change history", DocumentTabBarItem::changeHistory(*costs), "costs"},
+        {"orders' profile", DocumentTabBarItem::profile(*orders), "orders"},
+        {"a frame in a closed folder", DocumentTabBarItem::frame(*inside), ""},
+        {"costs' dictionary", DocumentTabBarItem::dictionary(*costs), "costs"},
+        {"orders' tab again", DocumentTabBarItem::frame(*orders), "orders"},
+        {"the canvas (no tab)", nullptr, ""},
+    };
+    for (const auto& step : steps) {
+        if (step.tab)
+            tabs.openTab(step.tab, false);
+        else
+            tabs.setSelectedTab(nullptr);
+        EXPECT_EQ(fixture.selectedNames(), step.selected) << step.shown;
+    }
+    // Opened, the folder shows its frame's row for its tab.
+    fixture.outline->expand(fixture.id("F"));
+    tabs.openTab(DocumentTabBarItem::frame(*inside), false);
+    EXPECT_EQ(fixture.selectedNames(), "inside");
 }

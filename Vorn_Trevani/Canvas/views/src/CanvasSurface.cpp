@@ -14,6 +14,7 @@
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -384,17 +385,35 @@ void CanvasSurface::zoomToFit()
     m_liveContent->schedule();
 }
 
+bool CanvasSurface::contentHasKeyboard()
+{
+    QGraphicsItem* item = scene()->focusItem();
+    if (!item)
+        return false;
+    const QGraphicsProxyWidget* proxy = item->isWidget() ? qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item)) : nullptr;
+    // Where the card sends its keys: the focused widget inside it, else its
+    // content itself.
+    const QWidget* inner = proxy && proxy->widget()
+        ? (proxy->widget()->focusWidget() ? proxy->widget()->focusWidget() : proxy->widget())
+        : nullptr;
+    if (!proxy || (inner && inner->isVisible() && inner->isEnabled() && inner->focusPolicy() != Qt::NoFocus))
+        return true;
+    scene()->setFocusItem(nullptr);
+    return false;
+}
+
 void CanvasSurface::keyPressEvent(QKeyEvent* event)
 {
     const bool idle = m_pointer->gesture() == Gesture::none;
+    const bool contentKeys = contentHasKeyboard();
     // A live frame view with the keyboard (its editor, a cell) takes Space.
-    if (event->key() == Qt::Key_Space && idle && !scene()->focusItem()) {
+    if (event->key() == Qt::Key_Space && idle && !contentKeys) {
         if (!event->isAutoRepeat())
             m_pointer->setSelectionTool(SelectionTool::drag);
         event->accept();
         return;
     }
-    if (scene()->focusItem() || !idle) {
+    if (contentKeys || !idle) {
         QGraphicsView::keyPressEvent(event);
         return;
     }
@@ -458,7 +477,7 @@ void CanvasSurface::requestRename(const Uuid& id)
 
 void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space && (m_pointer->selectionTool() == SelectionTool::drag || !scene()->focusItem())) {
+    if (event->key() == Qt::Key_Space && (m_pointer->selectionTool() == SelectionTool::drag || !contentHasKeyboard())) {
         if (!event->isAutoRepeat())
             m_pointer->setSelectionTool(SelectionTool::select);
         event->accept();

@@ -191,7 +191,7 @@ void CanvasView::pasteColumns(const QMimeData& clipboard, std::optional<QPointF>
 void CanvasView::keyPressEvent(QKeyEvent* event)
 {
     // A live frame view with the keyboard (its editor, a cell) keeps its keys.
-    if (scene()->focusItem() || !m_document) {
+    if (contentHasKeyboard() || !m_document) {
         CanvasSurface::keyPressEvent(event);
         return;
     }

@@ -22,6 +22,7 @@
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -394,6 +396,45 @@ TEST(CanvasView, DeleteKeyDeletesAndSelectsTheNextItemDownNeedsAFrameWithColumns
     EXPECT_EQ(f.document.item(f.shown->id()), nullptr);
     EXPECT_EQ(f.document.selectionManager().selectedItemIds(), std::set<Uuid>{f.beside->id()})
         << "the next visible item takes the selection";
+}
+
+// Return on the selected card opens its name's field in the card; once the
+// field closes (Escape, or Return taking the name), the canvas has the keys
+// again: Delete and Backspace remove the selected card.
+TEST(CanvasView, DeleteAndBackspaceRemoveTheCardAfterItsRenameFieldCloses)
+{
+    Canvas f;
+    QPointer<EditableLabel> shownName;
+    f.view().setElementContentFactory([&](const Uuid& id) {
+        auto* content = new QWidget;
+        auto* name = new EditableLabel(QStringLiteral("name"), content);
+        name->setGeometry(0, 0, 200, 24);
+        if (id == f.shown->id())
+            shownName = name;
+        NotificationCenter::shared().addObserver(NotificationNames::renameCanvasElement(), name, [name, id](const Notification& n) {
+            if (n.string(QStringLiteral("id")) == QString::fromStdString(id.toString()))
+                name->startEditing();
+        });
+        return ElementContent{content, 56};
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return f.view().element(f.shown->id())->content() != nullptr && shownName; }, 2000));
+    f.view().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.view()));
+    f.view().setFocus();
+    const struct {
+        const char* name;
+        Qt::Key closes;
+        Qt::Key removes;
+    } cases[] = {{"Escape, then Delete", Qt::Key_Escape, Qt::Key_Delete}, {"Return, then Backspace", Qt::Key_Return, Qt::Key_Backspace}};
+    for (const auto& c : cases) {
+        const std::shared_ptr<DataFrame> card = f.document.item(f.shown->id()) ? f.shown : f.beside;
+        f.select({card->id()});
+        QTest::keyClick(&f.view(), Qt::Key_Return);
+        ASSERT_TRUE(f.view().scene()->focusItem()) << c.name << ": the card's field has the keys";
+        QTest::keyClick(&f.view(), c.closes);
+        QTest::keyClick(&f.view(), c.removes);
+        EXPECT_EQ(f.document.item(card->id()), nullptr) << c.name;
+    }
 }
 
 TEST(CanvasView, ColumnsDroppedOnTheBackgroundMakeAFrameOnlyFromOurOwnDrags)

@@ -10,6 +10,7 @@
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
 #include <VornTrevani/ControlsViews/SystemQColors.h>
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The bar's symbols live in this library's resource, registered
 // explicitly as nothing else refers to it (the node items do the same).
@@ -275,7 +278,12 @@ void ConflictResolutionBar::update(const PendingConflictResolution& pending, con
     QPalette savePalette = m_save->palette();
     savePalette.setColor(QPalette::ButtonText, m_resolved ? paintColor(systemColors::blue) : palette().color(QPalette::ButtonText));
     m_save->setPalette(savePalette);
+    // The keyboard on View affected as the last problem goes moves on to
+    // what is left to do: Save once it acts, else Cancel.
+    const bool affectedHadKeyboard = m_affected->hasFocus();
     m_affected->setVisible(!m_resolved && !m_affectedNodes.empty());
+    if (affectedHadKeyboard && m_affected->isHidden())
+        (m_save->isEnabled() ? m_save : m_cancel)->setFocus(Qt::OtherFocusReason);
     if (m_popover && m_popover->isVisible()) {
         // Open, it shows the problems as they now stand.
         closeAffectedPopover();
@@ -313,6 +321,17 @@ void ConflictResolutionBar::showAffectedPopover()
     frame->move(at);
     m_popover = frame;
     frame->show();
+    // Opened from the keyboard or not, its first command has the keys (Fix
+    // All, else the first Fix, else the first jump); Tab walks the others.
+    QList<QAbstractButton*> buttons = frame->findChildren<QAbstractButton*>();
+    std::stable_sort(buttons.begin(), buttons.end(), [](const QAbstractButton* a, const QAbstractButton* b) {
+        const auto rank = [](const QAbstractButton* button) {
+            return button->objectName() == QStringLiteral("FixAllButton") ? 0 : qobject_cast<const QPushButton*>(button) ? 1 : 2;
+        };
+        return rank(a) < rank(b);
+    });
+    if (!buttons.isEmpty())
+        buttons.front()->setFocus(Qt::PopupFocusReason);
 }
 
 QWidget* ConflictResolutionBar::makeAffectedList(QWidget* parent)

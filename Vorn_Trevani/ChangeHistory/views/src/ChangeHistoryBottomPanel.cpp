@@ -110,6 +110,7 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, UndoManag
             configureDetail(true);
         }
         endEdit();
+        emit editFinished();
     });
     connect(m_editSave, &QPushButton::clicked, this, [this] {
         if (!m_detail)
@@ -119,11 +120,14 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, UndoManag
             qCInfo(lcChangeHistory) << "[SaveEdit] BAIL: the detail view handed back no edited step — cancelling";
             m_detail->setEditing(false);
             configureDetail(true);
-            return endEdit();
+            endEdit();
+            emit editFinished();
+            return;
         }
         m_detail->setEditing(false);
         endEdit();
         emit editSaved(*replacement->transform());
+        emit editFinished();
     });
     clear();
 }
@@ -428,6 +432,21 @@ void ChangeHistoryBottomPanel::beginEdit()
     m_editBar->show();
     m_editBorder->show();
     m_editBorder->raise();
+    // The editor was made after the bar, its rows as it was configured and
+    // the rows' table after it: its last Tab stop leads to Cancel, then
+    // Save, and only then to the table, whose grid keeps Tab for its cells.
+    QWidget* last = nullptr;
+    QWidget* start = window();
+    QWidget* each = start;
+    do {
+        if (m_detail->isAncestorOf(each) && (each->focusPolicy() & Qt::TabFocus))
+            last = each;
+        each = each->nextInFocusChain();
+    } while (each && each != start);
+    if (last) {
+        QWidget::setTabOrder(last, m_editCancel);
+        QWidget::setTabOrder(m_editCancel, m_editSave);
+    }
 }
 
 void ChangeHistoryBottomPanel::endEdit()

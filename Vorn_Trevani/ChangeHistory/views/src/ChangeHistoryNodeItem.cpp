@@ -42,13 +42,6 @@ void ensureResources()
     (void)registered;
 }
 
-QFont titleFont()
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(8.5); // 11 points of the original's scale
-    font.setWeight(QFont::Medium);
-    return font;
-}
 
 // The caption broken into at most three lines, the last one elided.
 QStringList titleLinesOf(const QString& title, const QFont& font)
@@ -157,6 +150,14 @@ QPixmap sourceIcon(FlowSourceType type, const QColor& symbolColor, qreal dpr)
     case FlowSourceType::userProvidedQuery: return drawnIcon(type, dpr);
     }
     return {};
+}
+
+QFont ChangeHistoryNodeItem::titleFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(8.5);
+    font.setWeight(QFont::Medium);
+    return font;
 }
 
 QRectF ChangeHistoryNodeItem::iconBox() { return box; }
@@ -309,7 +310,7 @@ void ChangeHistoryNodeItem::paint(QPainter* painter, const QStyleOptionGraphicsI
     }
 
     // The caption, centred under the box, on its selection fill.
-    const QFont font = titleFont();
+    const QFont font = ChangeHistoryNodeItem::titleFont();
     painter->setFont(font);
     const QFontMetricsF metrics(font);
     const QStringList lines = titleLinesOf(QString::fromStdString(m_node->title), font);

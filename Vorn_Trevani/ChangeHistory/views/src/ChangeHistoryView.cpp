@@ -159,6 +159,13 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     connect(m_conflictBar, &ConflictResolutionBar::jumpRequested, this, [this](const GraphNodePtr& node) { selectNode(node, true); });
     connect(m_bottom, &ChangeHistoryBottomPanel::editSaved, this,
         [this](const AnyTransform& replacement) { m_editor->saveEdit(m_canvas->selectedNode(), replacement); });
+    // The edit's bar went with the keyboard on it: the graph takes it back,
+    // whence Tab reaches a conflict's bar.
+    connect(m_bottom, &ChangeHistoryBottomPanel::editFinished, this, [this] {
+        QWidget* holder = QApplication::focusWidget();
+        if (!holder || !holder->isVisible() || m_bottom->isAncestorOf(holder))
+            m_canvas->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_bottom, &ChangeHistoryBottomPanel::editingFlowReplaced, this,
         [this](const FlowDataFramePtr& flow) { m_editor->setEditingFlow(flow); });
 
@@ -182,20 +189,17 @@ ChangeHistoryView::~ChangeHistoryView()
 void ChangeHistoryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The page takes the keyboard when it shows, unless it already has it
+    // (a field being edited in it): its graph, where the arrows walk the
+    // nodes and the Menu key opens a node's commands.
+    if (QWidget* holder = QApplication::focusWidget(); !holder || !isAncestorOf(holder))
+        m_canvas->setFocus(Qt::OtherFocusReason);
     if (!m_framed) {
-        // Once the page has its size the graph starts framed, with the
-        // selected node (the last one) brought to the middle when framing
-        // left it out of view.
+        // Once the page has its size the graph starts framed: whole when it
+        // fits, else with the selected node (the frame's last) in view and
+        // the steps before it filling the rest.
         m_framed = true;
-        QTimer::singleShot(0, this, [this] {
-            m_canvas->centreGraph();
-            if (const GraphNodePtr selected = m_canvas->selectedNode()) {
-                const ChangeHistoryNodeItem* item = m_canvas->itemFor(selected->id());
-                const QRectF visible = m_canvas->mapToScene(m_canvas->viewport()->rect()).boundingRect();
-                if (item && !visible.contains(item->sceneBoundingRect()))
-                    m_canvas->scrollToNode(selected, true);
-            }
-        });
+        QTimer::singleShot(0, this, [this] { m_canvas->frameGraph(); });
     }
 }
 
@@ -236,6 +240,18 @@ std::shared_ptr<DataFrame> ChangeHistoryView::timelineEditFrame() const
 }
 
 void ChangeHistoryView::refreshBars()
+{
+    // A bar that goes with the keyboard on it (Save or Cancel of a conflict
+    // or a timeline edit) hands it back to the graph.
+    const QWidget* before = m_bars->currentWidget();
+    QWidget* holder = QApplication::focusWidget();
+    const bool barHadKeyboard = holder && before && before->isAncestorOf(holder);
+    showCurrentBar();
+    if (barHadKeyboard && m_bars->currentWidget() != before)
+        m_canvas->setFocus(Qt::OtherFocusReason);
+}
+
+void ChangeHistoryView::showCurrentBar()
 {
     const auto& pending = m_editor->pendingConflict();
     const auto& session = m_editor->timelineEdit();

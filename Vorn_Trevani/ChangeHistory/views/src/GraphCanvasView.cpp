@@ -226,7 +226,18 @@ void GraphCanvasView::rebuild()
     const bool anyShown = std::any_of(m_items.begin(), m_items.end(),
         [&](const auto& entry) { return visible.intersects(entry.second->sceneBoundingRect()); });
     if (!m_items.empty() && !anyShown && viewport()->width() > 1)
-        centreGraph();
+        frameGraph();
+    // A graph that changed length (a step deleted or added) stays framed: the
+    // view does not go past its new ends. A puff marks where its node went on
+    // screen, so the re-framing does not carry it along.
+    else if (!m_items.empty() && viewport()->width() > 1 && !isScrollAnimating()) {
+        const QPoint before(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        centerOn(clampedCentre(mapToScene(viewport()->rect().center())));
+        const QPoint moved = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) - before;
+        if (!moved.isNull())
+            for (PoofEffect* puff : viewport()->findChildren<PoofEffect*>(Qt::FindDirectChildrenOnly))
+                puff->move(puff->pos() + moved);
+    }
 }
 
 void GraphCanvasView::applyLayout(bool animated)
@@ -796,10 +807,11 @@ std::optional<GraphCanvasView::DragImage> GraphCanvasView::dragImage(const Graph
     return DragImage {pixmap, ((hold - bounds.topLeft()) * scale).toPoint()};
 }
 
-void GraphCanvasView::scrollToCenter(const QPointF& scenePoint, bool animated)
+void GraphCanvasView::scrollToCenter(const QPointF& wanted, bool animated)
 {
     if (m_scroll)
         m_scroll->stop();
+    const QPointF scenePoint = clampedCentre(wanted);
     if (!animated)
         return centerOn(scenePoint);
     auto* animation = new QVariantAnimation(this);
@@ -828,7 +840,36 @@ QRectF GraphCanvasView::graphBounds() const
     QRectF bounds;
     for (const auto& [id, item] : m_items)
         bounds = bounds.united(item->sceneBoundingRect());
+    if (m_portal && !bounds.isEmpty())
+        bounds = bounds.united(m_portal->sceneBoundingRect());
     return bounds;
+}
+
+QPointF GraphCanvasView::clampedCentre(const QPointF& wanted) const
+{
+    const QRectF bounds = graphBounds().adjusted(-graphMargin, -graphMargin, graphMargin, graphMargin);
+    const double scale = transform().m11();
+    if (bounds.isEmpty() || viewport()->width() <= 1 || scale <= 0)
+        return wanted;
+    const QSizeF visible(viewport()->width() / scale, viewport()->height() / scale);
+    // Along each axis: the graph's middle when it fits, else as near the
+    // wanted point as its ends allow.
+    const auto along = [](double point, double low, double high, double shown) {
+        if (high - low <= shown)
+            return (low + high) / 2;
+        return std::clamp(point, low + shown / 2, high - shown / 2);
+    };
+    return {along(wanted.x(), bounds.left(), bounds.right(), visible.width()),
+        along(wanted.y(), bounds.top(), bounds.bottom(), visible.height())};
+}
+
+int GraphCanvasView::readableZoomLevel() const
+{
+    const QFont font = ChangeHistoryNodeItem::titleFont();
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * logicalDpiY() / 72.0;
+    if (pixels <= 0)
+        return 100;
+    return std::min(100, static_cast<int>(std::ceil(100 * minimumTitlePixels / pixels)));
 }
 
 void GraphCanvasView::fitGraph()
@@ -836,11 +877,11 @@ void GraphCanvasView::fitGraph()
     const QRectF bounds = graphBounds();
     if (bounds.isEmpty() || viewport()->width() <= 1)
         return;
-    constexpr double margin = 40;
-    const double fits = std::min(viewport()->width() / (bounds.width() + 2 * margin),
-        viewport()->height() / (bounds.height() + 2 * margin));
-    m_zoom->setZoomLevel(static_cast<int>(std::floor(std::min(1.0, fits) * 100)));
-    centerOn(bounds.center());
+    const double fits = std::min(viewport()->width() / (bounds.width() + 2 * graphMargin),
+        viewport()->height() / (bounds.height() + 2 * graphMargin));
+    // A chain too long to fit readably is shown readably and scrolled.
+    m_zoom->setZoomLevel(std::max(readableZoomLevel(), static_cast<int>(std::floor(std::min(1.0, fits) * 100))));
+    frameGraph();
 }
 
 GraphNodePtr GraphCanvasView::neighbour(const GraphNodePtr& from, Qt::Key arrow) const
@@ -937,17 +978,18 @@ void GraphCanvasView::placeZoomControls()
     m_zoomControls->raise();
 }
 
-void GraphCanvasView::centreGraph()
+void GraphCanvasView::frameGraph()
 {
     const QRectF bounds = graphBounds();
     if (bounds.isEmpty())
         return;
-    const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
-    // A graph wider than the view starts at its sources.
-    if (bounds.width() + 40 > visible.width())
-        centerOn(QPointF(bounds.left() - 20 + visible.width() / 2, bounds.center().y()));
-    else
-        centerOn(bounds.center());
+    if (m_scroll)
+        m_scroll->stop();
+    // The selected node, else the sources (the left end: clamping takes the
+    // view's middle as far right as it must).
+    const ChangeHistoryNodeItem* selected = m_selected ? itemFor(m_selected->id()) : nullptr;
+    const QPointF wanted = selected ? selected->sceneBoundingRect().center() : QPointF(bounds.left(), bounds.center().y());
+    centerOn(clampedCentre(wanted));
 }
 
 void GraphCanvasView::wheelEvent(QWheelEvent* event)

@@ -756,6 +756,81 @@ TEST_F(ChangeHistoryPageTest, TheKeyboardWalksTheGraphAndFitShowsItWhole)
     EXPECT_TRUE(anyShown) << "what remains after the rollback is in view";
 }
 
+// A rename edited, saved into its conflict, fixed and saved, with the keys
+// alone, each key going where the keyboard is: the page takes the keyboard
+// in its graph, Tab goes from the new name to Cancel and Save (not into the
+// rows, whose grid keeps Tab), Save hands the keyboard back to the graph,
+// whence Tab reaches View affected; its popover's Fix All has the keys, and
+// then the bar's Save; after it the graph has the keyboard again.
+TEST_F(ChangeHistoryPageTest, ARenameEditIsSavedWithItsConflictResolvedByKeysAlone)
+{
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    GraphCanvasView* graph = page->canvas();
+    ASSERT_TRUE(processEventsUntil([&] { return graph->hasFocus(); }, 2000)) << "the shown page has the keyboard in its graph";
+    const auto keyboard = [] { return QApplication::focusWidget(); };
+    const auto key = [&](Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->focusWidget() : keyboard();
+        ASSERT_TRUE(target) << "no widget has the keyboard";
+        QTest::keyClick(target, pressed, modifiers);
+        drainEvents();
+    };
+    const auto held = [&] { return keyboard() ? QString::fromLatin1(keyboard()->metaObject()->className()) + " " + keyboard()->objectName() : QString("nothing"); };
+
+    // From the last node, Left twice: the rename; its menu's Edit.
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Left));
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Left));
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    ASSERT_EQ(graph->selectedNode(), rename);
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_F10, Qt::ShiftModifier));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction()->text().remove('&'), "Edit");
+    QTest::keyClick(menu, Qt::Key_Return);
+    drainEvents();
+    auto* detail = qobject_cast<RenameColumnDetailView*>(page->bottomPanel()->detailView());
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(keyboard(), detail->newNameField()) << "the new name has the keyboard";
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_A, Qt::ControlModifier));
+    QTest::keyClicks(keyboard(), "tag");
+    ASSERT_TRUE(processEventsUntil([&] { return detail->editedReplacement().has_value(); }, 30000));
+
+    // Tab: Cancel, then Save; Space saves.
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+    EXPECT_EQ(keyboard(), page->bottomPanel()->editCancelButton()) << held().toStdString();
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+    ASSERT_EQ(keyboard(), page->bottomPanel()->editSaveButton()) << held().toStdString();
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab, Qt::ShiftModifier));
+    EXPECT_EQ(keyboard(), page->bottomPanel()->editCancelButton()) << "Shift+Tab goes back";
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Space));
+    settle();
+    ASSERT_TRUE(page->editor().pendingConflict());
+    EXPECT_EQ(keyboard(), graph) << "after Save the graph has the keyboard: " << held().toStdString();
+
+    // Tab from the graph reaches View affected; Space opens its list, whose
+    // Fix All (or Fix) has the keys.
+    ConflictResolutionBar* bar = page->conflictBar();
+    for (int press = 0; press < 12 && keyboard() != bar->viewAffectedButton(); ++press)
+        ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+    ASSERT_EQ(keyboard(), bar->viewAffectedButton()) << held().toStdString();
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Space));
+    ASSERT_TRUE(bar->affectedPopover());
+    QWidget* inPopover = bar->affectedPopover()->focusWidget();
+    ASSERT_TRUE(qobject_cast<QPushButton*>(inPopover)) << "a fix has the keyboard in the popover";
+    EXPECT_TRUE(static_cast<QPushButton*>(inPopover)->text().startsWith("Fix"));
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Space));
+    settle();
+    ASSERT_TRUE(bar->isResolved());
+    ASSERT_EQ(keyboard(), bar->saveButton()) << "Save, the one thing left, has the keyboard: " << held().toStdString();
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Space));
+    settle();
+    EXPECT_FALSE(page->editor().pendingConflict());
+    EXPECT_EQ(frame->flowDataFrame()->transforms()[1], sortBy("tag"));
+    EXPECT_EQ(keyboard(), graph) << "the graph has the keyboard again: " << held().toStdString();
+}
+
 TEST_F(ChangeHistoryPageTest, ShowChangesMarksWhatTheSelectedStepDid)
 {
     const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
@@ -1232,5 +1307,88 @@ TEST(ConflictResolutionBar, ALongTitleIsCutAtItsEndAndTheButtonsStay)
         EXPECT_TRUE(button->isVisible());
         EXPECT_GE(button->width(), button->sizeHint().width()) << "the buttons keep their room";
         EXPECT_LE(button->geometry().right(), bar.width());
+    }
+}
+
+// Fit on chains of a frame's usual lengths, in a page of a laptop's width:
+// the titles stay readable (the zoom never makes them smaller than
+// minimumTitlePixels on screen), a chain that fits shows whole and stays so
+// when a node is clicked and when a step is deleted, and a longer one is
+// scrolled: the selected node in view, never the empty canvas past the
+// graph's ends.
+TEST(ChangeHistoryFit, ShowsTheGraphReadablyAndScrollsWhereItMust)
+{
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("long.csv", generatedCsv(20));
+    const struct {
+        int steps;
+        bool fitsReadably;
+    } cases[] = {{3, true}, {5, true}, {8, false}, {14, false}};
+    for (const auto& c : cases) {
+        std::vector<AnyTransform> transforms;
+        for (int i = 0; i < c.steps; ++i)
+            transforms.push_back(sortBy(i % 2 ? "id" : "name"));
+        auto frame = fixture.addFrame(
+            FlowDataFrame::make(Uuid::random(), "long", AnyFlowSource(LocalFlowSource(FileUrl(path.toStdString()))), transforms));
+        auto page = std::make_unique<ChangeHistoryView>(frame);
+        page->resize(1400, 860);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        drainEvents();
+        GraphCanvasView& canvas = *page->canvas();
+        const auto visible = [&] { return canvas.mapToScene(canvas.viewport()->rect()).boundingRect(); };
+        const auto graph = [&] {
+            QRectF bounds;
+            for (const auto& node : page->editor().graph().nodes())
+                bounds |= canvas.itemFor(node->id())->sceneBoundingRect();
+            return bounds;
+        };
+        const auto shown = [&](const GraphNodePtr& node) {
+            const ChangeHistoryNodeItem* item = node ? canvas.itemFor(node->id()) : nullptr;
+            return item && visible().contains(item->sceneBoundingRect());
+        };
+        const auto check = [&](const char* stage, bool selectionShown) {
+            const std::string at = std::to_string(c.steps) + " steps, " + stage;
+            // The caption as painted: its font's pixels at the view's scale.
+            const QFont title = ChangeHistoryNodeItem::titleFont();
+            const double pixels = title.pointSizeF() * canvas.logicalDpiY() / 72.0 * canvas.transform().m11();
+            EXPECT_GE(pixels, GraphCanvasView::minimumTitlePixels - 0.01) << at << ": titles drawn at " << pixels << " px";
+            EXPECT_LE(canvas.zoom().zoomLevel(), 100) << at;
+            if (c.fitsReadably) {
+                for (const auto& node : page->editor().graph().nodes())
+                    EXPECT_TRUE(shown(node)) << at << ": " << node->title << " out of view";
+            } else {
+                if (selectionShown)
+                    EXPECT_TRUE(shown(canvas.selectedNode())) << at << ": the selected node in view";
+                EXPECT_GE(visible().left(), graph().left() - GraphCanvasView::graphMargin - 1) << at << ": nothing shown before the sources";
+                EXPECT_LE(visible().right(), graph().right() + GraphCanvasView::graphMargin + 1) << at << ": nothing shown past the end";
+            }
+        };
+        QTest::mouseClick(canvas.zoomControls()->fitButton(), Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(check("Fit", true));
+        if (!c.fitsReadably)
+            EXPECT_EQ(canvas.zoom().zoomLevel(), canvas.readableZoomLevel()) << c.steps << " steps: as far out as reads";
+        // A click on the leftmost step in view brings it towards the middle;
+        // the graph stays framed.
+        GraphNodePtr leftmost;
+        for (const auto& node : page->editor().graph().nodes())
+            if (shown(node) && node != canvas.selectedNode() && node->reference && !node->reference->isSource()
+                && (!leftmost || node->position.x() < leftmost->position.x()))
+                leftmost = node;
+        ASSERT_TRUE(leftmost);
+        QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.mapFromScene(canvas.itemFor(leftmost->id())->sceneBoundingRect().center() - QPointF(0, 20)));
+        ASSERT_EQ(canvas.selectedNode(), leftmost);
+        ASSERT_TRUE(processEventsUntil([&] { return !canvas.isScrollAnimating(); }, 2000));
+        ASSERT_NO_FATAL_FAILURE(check("a node clicked", true));
+        QTest::mouseClick(page->actionBar()->deleteButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return !page->editor().checker().isChecking() && frame->flowDataFrame()->transforms().size() == size_t(c.steps - 1); },
+            30000));
+        drainEvents();
+        // The deleted node's selection went with it.
+        ASSERT_NO_FATAL_FAILURE(check("a step deleted", false));
+        page.reset();
+        backgroundPool().waitForDone(30000);
+        drainEvents();
     }
 }

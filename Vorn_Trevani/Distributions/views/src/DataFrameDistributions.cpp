@@ -13,6 +13,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DistributionColumnWidths.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
@@ -84,8 +85,9 @@ void DataFrameDistributions::setColumnWindowOpener(ColumnWindowOpener opener)
     columnWindowOpener() = std::move(opener);
 }
 
-DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent)
+DataFrameDistributions::DataFrameDistributions(DataFrame& frame, ContainerType container, QWidget* parent)
     : DataFrameWidget(frame, parent)
+    , m_container(container)
 {
     setObjectName(QStringLiteral("DataFrameDistributions"));
     setAccessibleName(tr("Distributions"));
@@ -467,6 +469,17 @@ void DataFrameDistributions::syncSelection()
     }
 }
 
+void DataFrameDistributions::scrollToFocusedCard()
+{
+    // The first selected card in the strip's order, the one drawn focused.
+    const std::set<std::string> selected = selectedColumns();
+    for (DistributionColumnItem* card : m_items)
+        if (selected.contains(card->column())) {
+            m_scroll->ensureWidgetVisible(card, 0, 0);
+            return;
+        }
+}
+
 void DataFrameDistributions::focusStrip()
 {
     m_scroll->setFocus(Qt::OtherFocusReason);
@@ -528,17 +541,36 @@ void DataFrameDistributions::leaveGrid()
         return;
     const Uuid id = dataFrame().id();
     document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
-    // The keyboard goes to what holds the frame (the canvas, the tab's
-    // page): the nearest enclosing widget that takes focus.
-    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget())
-        if (holder->focusPolicy() != Qt::NoFocus) {
-            holder->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    if (QWidget* top = window(); top && top != this)
+    // Out of the frame, to what lists it: the project sidebar's outline for
+    // a tab, the canvas for a card. A change history's detail and a
+    // timeline edit keep the keyboard where it is.
+    QObject* next = nullptr;
+    DocumentLayoutManager* layout = document->layoutManager();
+    switch (m_container) {
+    case ContainerType::Tab:
+        // A collapsed sidebar opens: the keyboard lands where it shows.
+        if (layout && layout->sidebarNavigationView && layout->sidebarPane() && layout->sidebarPane()->isCollapsed())
+            layout->expandSidebar(false);
+        next = layout ? layout->sidebarNavigationView.data() : nullptr;
+        break;
+    case ContainerType::Canvas: next = layout ? layout->canvasView.data() : nullptr; break;
+    case ContainerType::ChangeHistoryDetail:
+    case ContainerType::TimelineEdit: return;
+    }
+    auto* target = qobject_cast<QWidget*>(next);
+    if (target && target->isVisible() && target->window() == window()) {
+        target->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // That view is gone (or hidden): the window itself, unless its focus
+    // would only come back here.
+    m_scroll->clearFocus();
+    QWidget* top = window();
+    QWidget* taker = top;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    if (taker != this && !isAncestorOf(taker))
         top->setFocus(Qt::OtherFocusReason);
-    else
-        m_scroll->clearFocus();
 }
 
 bool DataFrameDistributions::openSelectedColumnMenu()
@@ -680,14 +712,25 @@ bool DataFrameDistributions::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::FocusIn) {
             // Coming in from anywhere but a click (Tab, a view switched, a
             // menu closed) with no column of the frame chosen, the keyboard
-            // starts on the frame's first column: it always has a card.
+            // lands on the columns the frame had chosen last (those still
+            // in its schema), else on its first column: it always has a
+            // card, scrolled into view.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             Document* document = dataFrame().document();
             const std::vector<std::string> names = columnNames();
             if (document && !names.empty() && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason
                 && selectedColumns().empty()
-                && !std::holds_alternative<DistributionValuesSelection>(document->selectionManager().selection))
-                recordColumnSelection({names.front()});
+                && !std::holds_alternative<DistributionValuesSelection>(document->selectionManager().selection)) {
+                std::set<std::string> chosen;
+                const auto& last = document->selectionManager().lastColumnsSelectionByFrame;
+                if (const auto found = last.find(dataFrame().id()); found != last.end())
+                    for (const std::string& name : found->second)
+                        if (std::find(names.begin(), names.end(), name) != names.end())
+                            chosen.insert(name);
+                recordColumnSelection(chosen.empty() ? std::set {names.front()} : chosen);
+            }
+            if (reason != Qt::MouseFocusReason)
+                scrollToFocusedCard();
         }
         return DataFrameWidget::eventFilter(watched, event);
     }

@@ -17,6 +17,7 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
 #include "VornTrevani/DistributionsViews/BooleanDistributionChartHeader.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 #include "VornTrevani/Distributions/ColumnDrag.h"
@@ -58,6 +59,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTreeView>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -167,11 +169,12 @@ protected:
 
     // The frame computed, its distributions asked for, and a view whose
     // `columns` cards show their values; none when they do not come.
-    std::unique_ptr<DataFrameDistributions> computedView(DataFrame& frame, int columns, QSize size = {700, 420})
+    std::unique_ptr<DataFrameDistributions> computedView(DataFrame& frame, int columns, QSize size = {700, 420},
+        ContainerType container = ContainerType::Tab)
     {
         if (!settleFrame(fixture, frame))
             return nullptr;
-        auto view = std::make_unique<DataFrameDistributions>(frame);
+        auto view = std::make_unique<DataFrameDistributions>(frame, container);
         view->resize(size);
         view->show();
         fixture.controller(frame)->setView(FrameView::distributions);
@@ -190,7 +193,7 @@ protected:
 TEST_F(Distributions, SayTheyAreBeingComputedUntilTheValueCountsArrive)
 {
     const auto frame = tripsFrame();
-    DataFrameDistributions view(*frame);
+    DataFrameDistributions view(*frame, ContainerType::Tab);
     view.show();
     EXPECT_EQ(view.placeholder()->text(), "Computing distributions…");
     EXPECT_TRUE(view.placeholder()->isVisible());
@@ -280,7 +283,7 @@ TEST_F(Distributions, TheColumnsInViewAreWhatThePipelineComputesFirstWhileTheVie
         SCOPED_TRACE(closeNewest ? "the newest closes" : "the first closes");
         auto first = computedView(*frame, 2);
         ASSERT_TRUE(first);
-        auto second = std::make_unique<DataFrameDistributions>(*frame);
+        auto second = std::make_unique<DataFrameDistributions>(*frame, ContainerType::Tab);
         second->resize(700, 420);
         second->show();
         ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(*second) == 2; }, 30000));
@@ -1213,9 +1216,9 @@ const char* fourColumns = "SELECT * FROM (VALUES ('a', 'x', 'k', 'p'), ('b', 'y'
 
 class DistributionKeys : public Distributions {
 protected:
-    std::unique_ptr<DataFrameDistributions> activeView(DataFrame& frame, int columns)
+    std::unique_ptr<DataFrameDistributions> activeView(DataFrame& frame, int columns, ContainerType container = ContainerType::Tab)
     {
-        auto view = computedView(frame, columns, {1400, 420});
+        auto view = computedView(frame, columns, {1400, 420}, container);
         if (!view)
             return nullptr;
         view->activateWindow();
@@ -1291,6 +1294,105 @@ TEST_F(DistributionKeys, ClicksAndArrowsMoveTheColumnSelectionWhichTheCardsShow)
     QTest::keyClick(strip, Qt::Key_Up);
     EXPECT_EQ(fixture.document->selectionManager().selection, SelectionData(CanvasItemsSelection {{frame->id()}}));
     EXPECT_FALSE(first.isSelected());
+}
+
+// Up leaves the strip with the frame selected, the keyboard going to what
+// lists the frame: in a tab the project sidebar's outline, on the canvas the
+// canvas, either only while it shows (else the window); in a change
+// history's detail and a timeline edit it stays in the strip.
+TEST_F(DistributionKeys, UpSelectsTheFrameAndMovesTheKeyboardByWhereTheFrameIsShown)
+{
+    const auto frame = queryFrame(fourColumns);
+    enum class Next { outline, canvas, strip, window };
+    const struct {
+        const char* name;
+        ContainerType container;
+        bool registered;
+        Next keyboard;
+    } cases[] = {
+        {"a tab", ContainerType::Tab, true, Next::outline},
+        {"a tab, no sidebar", ContainerType::Tab, false, Next::window},
+        {"the canvas", ContainerType::Canvas, true, Next::canvas},
+        {"the canvas, gone", ContainerType::Canvas, false, Next::window},
+        {"a change-history detail", ContainerType::ChangeHistoryDetail, true, Next::strip},
+        {"a timeline edit", ContainerType::TimelineEdit, true, Next::strip},
+    };
+    for (const auto& c : cases) {
+        const auto view = activeView(*frame, 4, c.container);
+        ASSERT_TRUE(view) << c.name;
+        // What the window holds beside the strip: the outline and the canvas.
+        auto* outline = new QTreeView(view.get());
+        auto* canvas = new QWidget(view.get());
+        canvas->setFocusPolicy(Qt::StrongFocus);
+        outline->setGeometry(0, 0, 10, 10);
+        canvas->setGeometry(10, 0, 10, 10);
+        outline->show();
+        canvas->show();
+        DocumentLayoutManager* layout = fixture.document->layoutManager();
+        layout->sidebarNavigationView = c.registered ? outline : nullptr;
+        layout->canvasView = c.registered ? canvas : nullptr;
+        clickCard(*view->item("c2"));
+        ASSERT_TRUE(view->scrollArea()->hasFocus()) << c.name;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        drainEvents();
+        EXPECT_EQ(fixture.document->selectionManager().selection, SelectionData(CanvasItemsSelection {{frame->id()}})) << c.name;
+        QWidget* expected = c.keyboard == Next::outline ? static_cast<QWidget*>(outline)
+            : c.keyboard == Next::canvas               ? canvas
+            : c.keyboard == Next::strip                ? static_cast<QWidget*>(view->scrollArea())
+                                                       : nullptr;
+        if (expected)
+            EXPECT_EQ(QApplication::focusWidget(), expected) << c.name;
+        else
+            EXPECT_FALSE(view->scrollArea()->hasFocus() || outline->hasFocus() || canvas->hasFocus()) << c.name << ": the window";
+        EXPECT_FALSE(view->item("c0")->isSelected()) << c.name << ": no column chosen again";
+        layout->sidebarNavigationView = nullptr;
+        layout->canvasView = nullptr;
+    }
+}
+
+// The keyboard Tabbed back into the strip lands on the card chosen last
+// (the one Up left), scrolled into view and drawn focused, not on the
+// first; a frame never chosen starts on its first column.
+TEST_F(DistributionKeys, TabIntoTheStripLandsOnTheCardChosenLast)
+{
+    const auto frame = queryFrame(fourColumns);
+    const auto view = computedView(*frame, 4, {640, 420});
+    ASSERT_TRUE(view);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto* outline = new QTreeView(view.get());
+    outline->setGeometry(0, 0, 10, 10);
+    outline->show();
+    fixture.document->layoutManager()->sidebarNavigationView = outline;
+    const auto inView = [&](const std::string& column) {
+        const DistributionColumnItem* card = view->item(column);
+        const QRect shown(card->mapTo(view->scrollArea()->viewport(), QPoint(0, 0)), card->size());
+        return view->scrollArea()->viewport()->rect().contains(shown);
+    };
+
+    // Never chosen: the first column.
+    view->scrollArea()->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c0"}));
+    // c3 chosen by the arrows, then Up: the outline has the keyboard.
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    drainEvents();
+    ASSERT_EQ(selectedColumns(*frame), (std::set<std::string> {"c3"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    drainEvents();
+    ASSERT_EQ(QApplication::focusWidget(), outline);
+    // Scrolled back to the start meanwhile, as the strip may be.
+    view->scrollArea()->horizontalScrollBar()->setValue(0);
+    ASSERT_FALSE(inView("c3"));
+    // Tab back in: c3, in view, drawn focused.
+    view->scrollArea()->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c3"})) << "the card chosen last";
+    EXPECT_TRUE(view->item("c3")->hasKeyboardFocus());
+    EXPECT_FALSE(view->item("c0")->hasKeyboardFocus());
+    EXPECT_TRUE(inView("c3")) << "scrolled into view";
+    fixture.document->layoutManager()->sidebarNavigationView = nullptr;
 }
 
 TEST_F(DistributionKeys, DownEntersAValueTableAndArrowsCarryTheFocusAcrossTheTables)
@@ -1453,7 +1555,7 @@ TEST_F(DistributionKeys, ACardsRightEdgeDragsItsWidthWhichTheFrameKeeps)
         }
     }
     // Another view of the frame (the document reopened) keeps the widths.
-    DataFrameDistributions again(*frame);
+    DataFrameDistributions again(*frame, ContainerType::Tab);
     again.resize(1400, 420);
     again.show();
     ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(again) == 2; }, 30000));

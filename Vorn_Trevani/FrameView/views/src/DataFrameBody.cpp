@@ -62,9 +62,9 @@ QWidget* focusTarget(QWidget* content, DataFrameTable* table)
 DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, PreviewTableFeature features,
     bool autoFocus, UndoManager& undoScope, QWidget* parent)
     : DataFrameWidget(frame, parent)
+    , m_containerType(containerType)
     , m_autoFocus(autoFocus)
 {
-    Q_UNUSED(containerType);
     setObjectName(QStringLiteral("DataFrameBody"));
     setAccessibleName(tr("Frame Content"));
     setFocusPolicy(Qt::StrongFocus);
@@ -132,7 +132,7 @@ std::optional<VornError> DataFrameBody::recordedError() const
 DataFrameDistributions* DataFrameBody::madeDistributions()
 {
     if (!m_distributions) {
-        m_distributions = new DataFrameDistributions(dataFrame(), this);
+        m_distributions = new DataFrameDistributions(dataFrame(), m_containerType, this);
         m_distributions->hide();
         // The overlays stay above it.
         m_pausedPill->raise();

@@ -164,9 +164,12 @@ public:
         command(*this, MenuBar::tr("Cu&t"), standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), EditCommand::cut);
         command(*this, MenuBar::tr("&Copy"), standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)), EditCommand::copy);
         command(*this, MenuBar::tr("&Paste"), standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)), EditCommand::paste);
-        // No key: the desktop's Delete keys (Ctrl+D among them) belong to
-        // the focused control, and Ctrl+D duplicates.
-        command(*this, MenuBar::tr("Delete"), {}, EditCommand::delete_);
+        // Delete shows its key, which stays the focused control's (the
+        // canvas, the outline, a field take it themselves): bound to the
+        // menu alone, it acts only while the menu is open. Ctrl+D
+        // duplicates.
+        command(*this, MenuBar::tr("Delete"), keys(QKeyCombination(Qt::Key_Delete)), EditCommand::delete_)
+            ->setShortcutContext(Qt::WidgetShortcut);
         command(*this, MenuBar::tr("Select All"), standardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)), EditCommand::selectAll);
         addSeparator();
         command(*this, MenuBar::tr("Duplicate"), keys(Qt::CTRL | Qt::Key_D), EditCommand::duplicate);

@@ -109,7 +109,8 @@ TEST_F(ShellViewsTest, StandardCommandsTakeTheDesktopsKeysAndKeepTheirOwnWhereIt
     EXPECT_EQ(item(app, QStringLiteral("Quit %1").arg(MenuManager::displayName()))->shortcuts(),
         keysOr(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     EXPECT_TRUE(item(edit, "Find Next")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_G))) << "its key of old stays";
-    EXPECT_TRUE(item(edit, "Delete")->shortcuts().isEmpty()) << "the focused control's Delete keys stay its own";
+    EXPECT_EQ(item(edit, "Delete")->shortcut(), QKeySequence(Qt::Key_Delete)) << "the entry shows its key";
+    EXPECT_EQ(item(edit, "Delete")->shortcutContext(), Qt::WidgetShortcut) << "the focused control's Delete keys stay its own";
 }
 
 TEST_F(ShellViewsTest, FileMenuItemsFollowTheProjectAndLaterTargetsStayDisabled)

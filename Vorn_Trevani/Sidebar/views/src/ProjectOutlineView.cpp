@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -74,7 +76,7 @@ ProjectOutlineView::ProjectOutlineView(ProjectOutline& outline, QWidget* parent)
     setHeaderHidden(true);
     setFrameShape(QFrame::NoFrame);
     setUniformRowHeights(true);
-    setIndentation(14);
+    setIndentation(levelIndent);
     // The thin scroller floats over the rows: the narrow pane keeps its width
     // for names.
     new OverlayScroller(*this);
@@ -102,10 +104,9 @@ ProjectOutlineView::ProjectOutlineView(ProjectOutline& outline, QWidget* parent)
     });
     connect(&outline, &ProjectOutline::expansionRequested, this,
         [this](const QModelIndex& index, bool expand) { setExpanded(index, expand); });
-    connect(&outline, &ProjectOutline::scrollRequested, this, [this](const QModelIndex& index) {
-        setCurrentIndex(index);
-        scrollTo(index);
-    });
+    // The outline made the row current and chose the rows; the view only
+    // shows it (its own setCurrentIndex would select that row alone).
+    connect(&outline, &ProjectOutline::scrollRequested, this, [this](const QModelIndex& index) { scrollTo(index); });
     connect(&outline, &ProjectOutline::editRequested, this, [this](const QModelIndex& index) {
         setCurrentIndex(index);
         edit(index);
@@ -160,6 +161,26 @@ void ProjectOutlineView::fillMenu(QMenu& menu, const std::vector<SidebarMenuEntr
     }
 }
 
+bool ProjectOutlineView::respondsTo(EditCommand command) const
+{
+    return command == EditCommand::duplicate;
+}
+
+bool ProjectOutlineView::canPerform(EditCommand command) const
+{
+    if (command != EditCommand::duplicate || !m_outline)
+        return false;
+    const std::vector<ProjectNavigationNode*> selected = m_outline->selectedNodes();
+    return std::any_of(selected.begin(), selected.end(),
+        [](const ProjectNavigationNode* node) { return node->item.type == DocumentItemType::Frame; });
+}
+
+void ProjectOutlineView::perform(EditCommand command)
+{
+    if (command == EditCommand::duplicate && m_outline)
+        m_outline->duplicateSelectedFrames();
+}
+
 void ProjectOutlineView::keyPressEvent(QKeyEvent* event)
 {
     if (!m_outline || state() == QAbstractItemView::EditingState) {
@@ -177,13 +198,12 @@ void ProjectOutlineView::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace: {
+        // The outline's key, whatever it finds to delete: with nothing
+        // selected it does nothing, and nothing around the outline acts.
         const std::vector<Uuid> selected = m_outline->selectedIds();
-        if (!selected.empty()) {
-            m_outline->deleteItems(std::set<Uuid>(selected.begin(), selected.end()));
-            event->accept();
-            return;
-        }
-        break;
+        m_outline->deleteItems(std::set<Uuid>(selected.begin(), selected.end()));
+        event->accept();
+        return;
     }
     default: break;
     }

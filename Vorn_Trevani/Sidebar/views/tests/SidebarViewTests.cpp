@@ -9,6 +9,7 @@
 #include "VornTrevani/DictionaryViews/DictionaryNavigatorView.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Platform/EditCommandResponder.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/SidebarViews/DocumentNavigatorView.h"
 #include "VornTrevani/SidebarViews/ProjectOutlineView.h"
@@ -23,6 +24,7 @@
 #include <QDragMoveEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -184,6 +186,74 @@ TEST(ProjectOutlineView, RenameDeleteAndUndoFromTheKeyboard)
     ASSERT_NE(fixture.document->item(fixture.id("orders")), nullptr) << "Delete is one undo step";
     QApplication::processEvents();
     EXPECT_NE(outline->node(fixture.id("orders")), nullptr);
+}
+
+// The Edit menu's Duplicate reaches the outline while it has the keyboard:
+// it answers the command, enabled while a frame is selected, and duplicates
+// the selected frames. Delete with nothing selected stops at the outline;
+// each level is 8 pixels in from its parent; a double-click opens a folder
+// and closes it again.
+TEST(ProjectOutlineView, DuplicateFromTheEditMenuDeleteWithNoSelectionIndentsAndFolders)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.frame("inside");
+    fixture.folder("Reports", {"inside"});
+    DocumentNavigatorView navigator(*fixture.document, {});
+    navigator.resize(280, 500);
+    navigator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+    ProjectOutline* outline = navigator.outline();
+    ProjectOutlineView* view = navigator.outlineView();
+    auto* responder = qobject_cast<EditCommandResponder*>(view);
+    ASSERT_TRUE(responder) << "the outline answers the Edit menu's commands";
+    EXPECT_TRUE(responder->respondsTo(EditCommand::duplicate));
+    EXPECT_FALSE(responder->respondsTo(EditCommand::delete_)) << "Delete stays the outline's key, not the menu's";
+
+    outline->selectNodes({fixture.id("Reports")});
+    EXPECT_FALSE(responder->canPerform(EditCommand::duplicate)) << "a folder alone has no frame to duplicate";
+    outline->selectNodes({fixture.id("orders"), fixture.id("Reports")});
+    ASSERT_EQ(outline->selectedNodes().size(), 2u) << "both rows chosen stay selected in the view";
+    ASSERT_TRUE(responder->canPerform(EditCommand::duplicate));
+    responder->perform(EditCommand::duplicate);
+    QApplication::processEvents();
+    std::vector<std::string> names;
+    for (const ProjectNavigationNode* each : outline->displayedNodes())
+        names.push_back(each->item.base->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"orders", "Reports", "orders_1"}));
+    fixture.document->observableUndoManager()->undo();
+    EXPECT_EQ(outline->displayedNodes().size(), 2u) << "one undo step";
+
+    // Delete with nothing selected: nothing goes, and the key stops here.
+    struct KeysReaching : QObject {
+        int deletes = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+                ++deletes;
+            return false;
+        }
+    } around;
+    navigator.installEventFilter(&around);
+    view->parentWidget()->installEventFilter(&around);
+    outline->selectionModel()->clearSelection();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(outline->displayedNodes().size(), 2u);
+    EXPECT_EQ(around.deletes, 0) << "the outline takes the key";
+
+    // A level 8 pixels in; a double-click on the folder opens and closes it.
+    const QModelIndex folder = outline->model()->indexOf(outline->node(fixture.id("Reports")));
+    const QRect folderRow = view->visualRect(folder);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, folderRow.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, folderRow.center());
+    ASSERT_TRUE(view->isExpanded(folder)) << "a double-click opens the folder";
+    const QRect childRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("inside"))));
+    EXPECT_EQ(childRow.left() - folderRow.left(), ProjectOutlineView::levelIndent);
+    EXPECT_EQ(ProjectOutlineView::levelIndent, 8);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, folderRow.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, folderRow.center());
+    EXPECT_FALSE(view->isExpanded(folder)) << "and closes it";
 }
 
 TEST(ProjectOutlineView, TheContextMenuFitsWhatWasClickedAndADoubleClickOpensATab)

@@ -22,6 +22,10 @@
 // - The top level keeps the order the user gave it (the items manager's
 //   rootOrder, stored with the project's layout).
 //
+// The highlight follows the tab shown: the row of the item it shows (a
+// frame's page stands for its frame) is selected alone, and a tab of no
+// item, or of an item inside a closed folder, leaves no row selected.
+//
 // The expansion of a row is the outline's state; its view follows
 // expansionRequested and reports what the user expands and collapses
 // (setExpanded). The open folders are handed to the items manager
@@ -45,6 +49,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -92,6 +97,9 @@ public:
     // Selects only the node's row and asks the view to show it; nothing when
     // it has no row.
     void selectNode(const Uuid& id);
+    // The item of the tab shown (a frame for a page of it); none for a tab
+    // of no item or no tab.
+    [[nodiscard]] std::optional<Uuid> itemOfSelectedTab() const;
     void selectNodes(const std::vector<Uuid>& ids);
 
     // --- Renaming.
@@ -160,6 +168,8 @@ private:
     [[nodiscard]] QByteArray sourceToken() const;
     bool confirmDeleting(const std::vector<std::shared_ptr<class DocumentItem>>& targets, size_t movedOut) const;
     void newFolderMade(const Uuid& folderId, const std::optional<Uuid>& parent);
+    void bindTabs();
+    void followSelectedTab();
 
     QPointer<Document> m_document;
     AddFiles m_addFiles;
@@ -170,6 +180,7 @@ private:
     bool m_isEditing = false;
     bool m_isPerformingLocalUpdate = false;
     bool m_needsReloadAfterEditing = false;
+    QMetaObject::Connection m_tabsConnection;
 };
 
 } // namespace vorn

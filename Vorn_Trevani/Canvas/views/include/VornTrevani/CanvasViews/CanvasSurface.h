@@ -229,6 +229,11 @@ protected:
     // item. A live frame view with the keyboard keeps its keys.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Whether a card's live view holds the keyboard (a cell, an editor, a
+    // field being typed into). A card left holding the scene's focus by a
+    // field that stopped taking keys (a rename that ended) holds nothing:
+    // it loses that focus, and the canvas has the keys again.
+    [[nodiscard]] bool contentHasKeyboard();
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

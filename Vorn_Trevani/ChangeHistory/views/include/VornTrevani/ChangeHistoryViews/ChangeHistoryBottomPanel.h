@@ -69,6 +69,8 @@ public:
         std::map<Uuid, FlowDataFramePtr> overrides, std::function<bool(const FlowDataFramePtr& queryFlow)> apply);
 
     [[nodiscard]] bool canEdit() const;
+    // Edit mode: the step's editor takes the keyboard; Tab goes from its
+    // fields to Cancel and Save before the rows.
     void beginEdit();
     [[nodiscard]] ChangeHistoryDetailView* detailView() const noexcept { return m_detail.get(); }
     [[nodiscard]] const std::shared_ptr<DataFrame>& previewFrame() const noexcept { return m_previewFrame; }
@@ -97,6 +99,8 @@ protected:
 signals:
     // Save of an edited step: the replacement the detail view handed back.
     void editSaved(const vorn::AnyTransform& replacement);
+    // The edit ended (saved, cancelled or refused); its bar is gone.
+    void editFinished();
     void editingFlowReplaced(const std::shared_ptr<vorn::FlowDataFrame>& flow);
     void diffOverlayChanged();
 

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] bool showsImpactBadge() const noexcept { return m_mark.impactState == NodeImpactState::impacted; }
     // The icon box, in item coordinates; the popover stands above it.
     [[nodiscard]] static QRectF iconBox();
+    // The caption's font (8.5 points, medium), at full size.
+    [[nodiscard]] static QFont titleFont();
 
     // Read by assistive technology as an item of the graph's list: its
     // title, what it is and what the change does to it; selectable.

@@ -76,6 +76,9 @@ private:
     std::shared_ptr<DataFrame> timelineEditFrame() const override;
 
     void refreshBars();
+    // The bar of the page's state (a conflict's, a timeline edit's or the
+    // node actions), brought up to date.
+    void showCurrentBar();
     void showConflictBorder(bool shown, bool resolved);
     void placeConflictBorder();
     // Previous (−1: the node's input) or Next (+1: its first output) of the

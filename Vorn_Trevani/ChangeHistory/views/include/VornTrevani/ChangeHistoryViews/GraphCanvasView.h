@@ -17,7 +17,11 @@
 // source node.
 // Ctrl- or Alt-wheel zooms, and so do the zoom controls in the corner
 // (minus, the level with its presets, plus, Fit: the whole graph framed, at
-// most at full size). The arrow keys move the selection to the next node
+// most at full size and never so small that the node titles cannot be
+// read; a graph longer than that is scrolled instead). Scrolling to a node
+// brings it as near the middle as the graph's ends allow: the view never
+// goes past the graph's ends into the empty canvas, and a graph that fits
+// stays framed whole. The arrow keys move the selection to the next node
 // in that direction (Right to a node's outputs, Left to its inputs, Up and
 // Down within a column) and keep it in view; the Menu key or Shift+F10
 // opens the selected node's menu. A graph that a change leaves entirely
@@ -121,17 +125,25 @@ public:
         QPoint hotSpot;
     };
     [[nodiscard]] std::optional<DragImage> dragImage(const GraphNodePtr& node) const;
-    // Scrolls a scene point to the middle of the view (as far as the scene
-    // reaches).
+    // Scrolls a scene point towards the middle of the view, as far as the
+    // graph's ends (and a margin) allow: a graph that fits stays centred.
     void scrollToCenter(const QPointF& scenePoint, bool animated);
     [[nodiscard]] bool isScrollAnimating() const;
     // Scrolls as little as it takes to show the node whole.
     void keepInView(const GraphNodePtr& node);
-    // Frames the graph in the visible area (at most at full size).
-    void centreGraph();
-    // Zooms out as far as it takes to show the whole graph (never past full
-    // size), then frames it.
+    // Frames the graph in the visible area at the zoom it has: centred when
+    // it fits; otherwise with the selected node in view, as near the middle
+    // as the graph's ends allow (without a selection, its sources first).
+    void frameGraph();
+    // Zooms out as far as it takes to show the whole graph, never past full
+    // size nor below readableZoomLevel(), then frames it.
     void fitGraph();
+    // The smallest zoom at which the node titles are still drawn at
+    // minimumTitlePixels (80 % with the default fonts).
+    static constexpr double minimumTitlePixels = 9;
+    [[nodiscard]] int readableZoomLevel() const;
+    // How far the view may show canvas beyond the graph's ends (scene points).
+    static constexpr double graphMargin = 40;
     // The zoom in percent (25 to 400), which the zoom controls show and set.
     [[nodiscard]] CanvasZoomController& zoom() noexcept { return *m_zoom; }
     [[nodiscard]] ZoomControls* zoomControls() const noexcept { return m_zoomControls; }
@@ -218,6 +230,8 @@ private:
     void placeEdgeHoverButton();
     void edgeHoverButtonTapped();
     [[nodiscard]] QRectF graphBounds() const;
+    // Where the view's middle may go for `wanted`, kept within the graph.
+    [[nodiscard]] QPointF clampedCentre(const QPointF& wanted) const;
 
     ChangeHistoryEditor& m_editor;
     CanvasZoomController* m_zoom = nullptr;

@@ -8,7 +8,11 @@
 // The cards show the document's column selection of the frame; a click
 // selects (Shift a run, Ctrl one more), the keyboard moves it (Left, Right,
 // Alt for the ends, Shift to extend, Down into the value table, Up out of
-// the strip, Delete, Return to rename, Ctrl+F to search the values). A
+// the strip, Delete, Return to rename, Ctrl+F to search the values). Up
+// selects the frame itself and, by where the frame is shown, hands the
+// keyboard to the project sidebar's outline (a tab; a collapsed sidebar
+// opens) or to the canvas (a card), or the window when that view is gone; in a change-history detail
+// or a timeline edit the keyboard stays. A
 // card's right edge drags its width, kept per frame in the settings.
 //
 // Only the cards in view, plus one card's width either side, hold a chart
@@ -20,6 +24,7 @@
 // Main thread only. The frame (owned by the document) must outlive the view.
 
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
+#include "VornTrevani/FrameView/ContainerType.h"
 
 #include <VornCore/Preview/ValueCountsColumn.h>
 #include <VornCore/Types/CastableType.h>
@@ -52,7 +57,9 @@ public:
     // A card's width unless the user gave it another.
     static constexpr int itemWidth = 300;
 
-    explicit DataFrameDistributions(DataFrame& frame, QWidget* parent = nullptr);
+    // `container`: where the frame is shown, which decides where Up hands
+    // the keyboard.
+    DataFrameDistributions(DataFrame& frame, ContainerType container, QWidget* parent = nullptr);
 
     // What opens a column in its own window: the application sets it (its
     // window registry brings an open one forward). Without one the cards
@@ -110,6 +117,7 @@ private:
     bool moveToNeighbour(const std::string& column, int step);
     void leaveGrid();
     void focusStrip();
+    void scrollToFocusedCard();
     [[nodiscard]] bool stripHasFocus() const;
 
     void rebuildItems(const std::vector<std::pair<std::string, CastableType>>& columns);
@@ -141,6 +149,7 @@ private:
     void updateCards(const FrameState& state);
     [[nodiscard]] std::optional<size_t> indexOf(const std::string& column) const;
 
+    ContainerType m_container;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_strip = nullptr;
     QHBoxLayout* m_stripLayout = nullptr;

@@ -109,6 +109,7 @@ private:
     [[nodiscard]] bool canAutoDiscoverImport(const VornError& error) const;
 
     std::optional<FrameView> m_currentView;
+    ContainerType m_containerType;
     bool m_hasPreview = false;
     bool m_autoFocus = false;
     SpinnerView* m_spinner = nullptr;
