@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace cvorn {
 
@@ -242,43 +244,114 @@ private:
 // A scan in parts of the table's pages, each part a COPY of its own on a
 // connection of its own, all of them in the snapshot the first connection
 // exported (a repeatable-read transaction each): the parts' rows are exactly
-// those of one read of the table, whatever was written meanwhile.
+// those of one read of the table, whatever was written meanwhile. Every
+// connection holds the table's ACCESS SHARE lock from before the scan is
+// made until it ends (openSplitConnections), so no TRUNCATE, ALTER or DROP
+// can queue between two parts' locks.
 class PgSplitScan : public RemoteSplitScan {
 public:
-    PgSplitScan(const PostgresServer& server, const Cancellation& cancellation, std::vector<std::string> copies,
-        std::vector<PgColumnPlan> columns)
-        : m_server(server)
-        , m_cancellation(cancellation)
+    PgSplitScan(std::vector<std::shared_ptr<PgConnection>> connections, std::vector<std::string> copies,
+        std::vector<PgColumnPlan> columns, std::string table)
+        : m_connections(std::move(connections))
         , m_copies(std::move(copies))
         , m_columns(std::move(columns))
-        , m_first(std::make_shared<PgConnection>(m_server, m_cancellation))
+        , m_table(std::move(table))
     {
-        (void)m_first->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        m_snapshot = m_first->exec("SELECT pg_export_snapshot()").text(0, 0);
     }
 
     [[nodiscard]] size_t splits() const override { return m_copies.size(); }
 
     std::unique_ptr<RemoteRowReader> open(size_t index) override
     {
-        std::shared_ptr<PgConnection> connection = m_first;
-        if (index > 0) {
-            connection = std::make_shared<PgConnection>(m_server, m_cancellation);
-            (void)connection->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-            (void)connection->exec("SET TRANSACTION SNAPSHOT " + connection->quoteLiteral(m_snapshot));
-        }
-        connection->startCopyOut(m_copies.at(index));
-        return std::make_unique<PgPartReader>(std::move(connection), m_columns);
+        const std::shared_ptr<PgConnection>& connection = m_connections.at(index);
+        connection->startCopyOut(m_copies.at(index), m_table);
+        return std::make_unique<PgPartReader>(connection, m_columns);
     }
 
 private:
-    const PostgresServer m_server;
-    const Cancellation m_cancellation;
+    // Each part's, kept (with its transaction, lock and snapshot) as long
+    // as the scan.
+    const std::vector<std::shared_ptr<PgConnection>> m_connections;
     const std::vector<std::string> m_copies;
     const std::vector<PgColumnPlan> m_columns;
-    const std::shared_ptr<PgConnection> m_first;
-    std::string m_snapshot;
+    const std::string m_table;
 };
+
+// A connection of a split scan in its read-only repeatable-read
+// transaction, the table locked in ACCESS SHARE mode (`lockTable`), every
+// later wait for a lock bounded by the server's lock timeout. The first
+// connection waits for its lock that long and then exports its snapshot;
+// the others take theirs at once or not at all (NOWAIT: a conflicting lock
+// queued behind the first one's would make them wait on a scan that cannot
+// end before they read) and import the first one's snapshot.
+std::shared_ptr<PgConnection> beginSplitConnection(const PostgresServer& server, const Cancellation& cancellation,
+    const std::string& lockTable, std::string_view table, const std::optional<std::string>& snapshot)
+{
+    auto connection = std::make_shared<PgConnection>(server, cancellation);
+    (void)connection->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    // Statements that take no snapshot (a query would, and a snapshot can
+    // then no longer be imported): the setting is the engine's own digits.
+    (void)connection->exec("SET LOCAL lock_timeout = '" + server.lockTimeoutSetting() + "'");
+    // The lock comes before the snapshot: a TRUNCATE committed between the
+    // two would leave the snapshot an empty table.
+    (void)connection->exec(lockTable + (snapshot ? " NOWAIT" : ""), {}, table);
+    if (snapshot)
+        (void)connection->exec("SET TRANSACTION SNAPSHOT " + connection->quoteLiteral(*snapshot));
+    return connection;
+}
+
+// Up to `parts` connections of a split scan (beginSplitConnection), the
+// first one's first: the ones that could be made. A part that cannot
+// connect (a role's or the server's connection limit), or cannot take its
+// lock at once, is left out: the split is a speed-up, and the others share
+// its pages. None when the first cannot begin (the caller reads the table
+// in one piece on its own connection) but for a cancellation and a lock
+// the first did not get in time, which fail the scan.
+std::vector<std::shared_ptr<PgConnection>> openSplitConnections(const PostgresServer& server,
+    const Cancellation& cancellation, const std::string& lockTable, std::string_view table, size_t parts)
+{
+    const auto mustFail = [](const EngineFailure& failure) {
+        return failure.code() == errorcode::taskCancelled || failure.code() == errorcode::connectionTableLocked;
+    };
+    std::vector<std::shared_ptr<PgConnection>> connections;
+    std::string snapshot;
+    try {
+        connections.push_back(beginSplitConnection(server, cancellation, lockTable, table, std::nullopt));
+        snapshot = connections.front()->exec("SELECT pg_export_snapshot()").text(0, 0);
+    } catch (const EngineFailure& failure) {
+        if (mustFail(failure))
+            throw;
+        return {};
+    }
+    // The others at once, each on a thread of its own: a connection costs
+    // a few round trips (and a TLS handshake) to the server.
+    std::vector<std::shared_ptr<PgConnection>> others(parts - 1);
+    std::vector<std::exception_ptr> failures(parts - 1);
+    {
+        std::vector<std::thread> threads;
+        threads.reserve(parts - 1);
+        for (size_t part = 1; part < parts; ++part)
+            threads.emplace_back([&, part] {
+                try {
+                    others[part - 1] = beginSplitConnection(server, cancellation, lockTable, table, snapshot);
+                } catch (const EngineFailure& failure) {
+                    if (failure.code() == errorcode::taskCancelled)
+                        failures[part - 1] = std::current_exception();
+                } catch (...) {
+                    failures[part - 1] = std::current_exception();
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (std::shared_ptr<PgConnection>& connection : others)
+        if (connection)
+            connections.push_back(std::move(connection));
+    return connections;
+}
 
 // A part of a split scan covers at least this many pages (8 MiB of the usual
 // 8 KiB pages): below that, the connections cost more than the threads give.
@@ -399,8 +472,11 @@ PgConnection& PostgresService::connection()
         m_connection = std::make_unique<PgConnection>(m_server, m_cancellation);
         // A large table's sequential scan starts where another scan of it
         // stands (synchronized scans), so a preview's first rows changed on
-        // every refresh. Off, each scan starts at the table's beginning.
-        (void)m_connection->exec("SET synchronize_seqscans = off");
+        // every refresh. Off, each scan starts at the table's beginning. No
+        // statement waits for a lock longer than the lock timeout.
+        (void)m_connection->exec(
+            "SELECT set_config('synchronize_seqscans', 'off', false), set_config('lock_timeout', $1, false)",
+            {m_server.lockTimeoutSetting()});
     }
     return *m_connection;
 }
@@ -522,7 +598,7 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
     std::string query = select.sql + planOrderSql(plan, dialect);
     if (rowLimit)
         query += " LIMIT " + std::to_string(*rowLimit);
-    pg.startCopyOut("COPY (" + query + ") TO STDOUT (FORMAT binary)");
+    pg.startCopyOut("COPY (" + query + ") TO STDOUT (FORMAT binary)", userFacingName(name));
     return std::make_unique<PgCopyReader>(pg, std::move(select.columns));
 }
 
@@ -542,16 +618,27 @@ std::unique_ptr<RemoteSplitScan> PostgresService::scanInSplits(const RemoteTable
     if (size.rows() != 1 || size.text(0, 0) != "r" || size.isNull(0, 1))
         return nullptr;
     const int64_t pages = std::stoll(size.text(0, 1));
-    const size_t parts = std::min<size_t>(maxSplits, static_cast<size_t>(std::max<int64_t>(pages / pagesPerSplit, 1)));
-    if (parts < 2)
+    const size_t wanted = std::min<size_t>(maxSplits, static_cast<size_t>(std::max<int64_t>(pages / pagesPerSplit, 1)));
+    if (wanted < 2)
         return nullptr;
     PgPlanDialect dialect(pg, described(name).plans);
     ScanSelect select = scanSelect(name, columns, plan, dialect);
+    std::vector<std::shared_ptr<PgConnection>> connections = openSplitConnections(m_server, m_cancellation,
+        "LOCK TABLE " + qualifiedName(name) + " IN ACCESS SHARE MODE", userFacingName(name), wanted);
+    if (connections.empty())
+        return nullptr;
+    // The pages are cut among the connections there are (one alone reads
+    // them all, its lock and snapshot already taken).
+    const size_t parts = connections.size();
     std::vector<std::string> copies;
-    for (size_t part = 0; part < parts; ++part)
-        copies.push_back("COPY (" + select.sql + (plan.conditions.empty() ? " WHERE " : " AND ")
-            + splitConditionSql(pages, parts, part) + ") TO STDOUT (FORMAT binary)");
-    return std::make_unique<PgSplitScan>(m_server, m_cancellation, std::move(copies), std::move(select.columns));
+    for (size_t part = 0; part < parts; ++part) {
+        const std::string range = splitConditionSql(pages, parts, part);
+        copies.push_back("COPY (" + select.sql
+            + (range.empty() ? "" : (plan.conditions.empty() ? " WHERE " : " AND ") + range)
+            + ") TO STDOUT (FORMAT binary)");
+    }
+    return std::make_unique<PgSplitScan>(
+        std::move(connections), std::move(copies), std::move(select.columns), userFacingName(name));
 }
 
 DuckLogicalType PostgresService::writableType(duckdb_logical_type type) const { return pgWritableType(type); }

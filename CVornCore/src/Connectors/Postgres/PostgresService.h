@@ -19,7 +19,11 @@
 // Splitting (scanInSplits): a plain table of at least two parts of 1,024
 // pages, on a server from 14 on, with no order or grouping to compute, is
 // read in ranges of its pages (ctid) by as many connections at once, all in
-// one exported snapshot.
+// one exported snapshot, each holding the table's ACCESS SHARE lock from
+// before any part reads (a part that cannot connect or lock at once is left
+// out, its pages shared by the others).
+//
+// No statement waits for a lock longer than the server's lock timeout.
 //
 // One connection, opened on first use and kept for the next call while it is
 // clean. One thread at a time (RemoteService); the parts of a split scan run
