@@ -125,6 +125,50 @@ TEST_F(ClickHouse, FloatSortsGiveDuckDBsOrder)
     }
 }
 
+// A filter whose query would pass the server's max_query_size (256 KiB) or
+// max_ast_elements (50,000) stays with DuckDB, which gives its rows; one
+// that fits is the server's. (The frame used to fail "Syntax error … Max
+// query size exceeded", or "AST is too big".)
+TEST_F(ClickHouse, AFilterTooLargeForTheServersParserStaysWithDuckDB)
+{
+    const PrivateFolder folder("vorn-large-filters");
+    const std::string file = folder.file("rows.parquet");
+    writeComputedRows(file);
+    const auto codes = [](size_t count) {
+        std::vector<CAnyDBValue> values{text("alice"), text("BOB")};
+        for (size_t i = 0; i < count; ++i) {
+            std::string code = std::to_string(i);
+            values.push_back(CAnyDBValue(std::string(25 - code.size(), 'c') + code));
+        }
+        return values;
+    };
+    std::vector<CAnyDBValue> smallNumbers;
+    for (int i = 0; i < 60000; ++i)
+        smallNumbers.push_back(integer(1 + i % 9));
+    const struct {
+        const char* name;
+        CFilterRule rule;
+        bool computed;
+    } cases[] = {
+        {"TenThousandCodes", rule("name", 6, codes(10000)), false},
+        {"AValueOf300KB", rule("name", 1, {CAnyDBValue(std::string(300000, 'v'))}), false},
+        {"SixtyThousandSmallNumbers", rule("id", 6, smallNumbers), false},
+        {"TwoThousandCodes", rule("name", 6, codes(2000)), true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::vector<CAnyTransform> steps = {CAnyTransform(CFilterTransform({row.rule}))};
+        const size_t before = occurrences(server().logText(), "FROM `shop`.`computed` WHERE");
+        try {
+            EXPECT_EQ(preview(engine, *remoteFrame("computed", steps), credentials()),
+                preview(engine, *localFrame(file, steps, frameIdB), {}));
+        } catch (const EngineFailure& failure) {
+            ADD_FAILURE() << failure.code() << ": " << failure.what();
+        }
+        EXPECT_EQ(occurrences(server().logText(), "FROM `shop`.`computed` WHERE") > before, row.computed);
+    }
+}
+
 TEST_F(ClickHouse, TypesNullsAndUtf8ArriveAsTheirDuckDBTypes)
 {
     const Table table = preview(engine, *remoteFrame("types"), credentials());

@@ -5,6 +5,8 @@
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Remote/RemoteTransfer.h"
 
+#include <cstring>
+#include <limits>
 #include <random>
 
 namespace cvorn {
@@ -381,7 +383,7 @@ bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& 
         if (key.column >= all.size() || operandOf(all[key.column].type) == ChOperand::none)
             return false;
     if (!plan.grouping)
-        return true;
+        return fitsTheServersLimits(name, plan);
     // Without keys ClickHouse answers one row even for no rows, with 0 for
     // the minimum of a column that is not Nullable where DuckDB has NULL.
     if (plan.grouping->keys.empty() || !plan.order.empty())
@@ -394,10 +396,61 @@ bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& 
         if (aggregate.column >= all.size() || aggregate.function == RemoteAggregate::Function::sum
             || (aggregate.function != RemoteAggregate::Function::count && operand(aggregate.column) == ChOperand::none))
             return false;
-    return true;
+    return fitsTheServersLimits(name, plan);
 }
 
-std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableName& name,
+bool ClickHouseService::fitsTheServersLimits(const RemoteTableName& name, const RemotePlan& plan)
+{
+    // The longest query the plan makes: every column, the widest limit.
+    std::vector<size_t> columns(plan.grouping ? plan.grouping->names.size() : described(name).size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = i;
+    const size_t bytes = scanQuery(name, columns, plan, std::numeric_limits<uint64_t>::max()).sql.size();
+    // The syntax tree's nodes, counted generously: a value is a literal or a
+    // function of one (toDate('…')), a condition a few functions around its
+    // column, a column an identifier or a conversion of one.
+    size_t values = 0;
+    for (const RemoteCondition& condition : plan.conditions)
+        values += condition.values.size();
+    const size_t nodes = 4 * values + 16 * plan.conditions.size() + 8 * columns.size() + 8 * plan.order.size() + 64;
+    // Far below any server's limits, nothing to ask.
+    constexpr size_t plainBytes = 16 << 10;
+    constexpr size_t plainNodes = 4000;
+    if (bytes < plainBytes && nodes < plainNodes)
+        return true;
+    if (!m_limits)
+        m_limits = queryLimits();
+    // The server parses no more than max_query_size bytes of a query and
+    // refuses a tree of more than max_ast_elements nodes (0: no limit).
+    return (m_limits->maxQueryBytes == 0 || bytes < m_limits->maxQueryBytes)
+        && (m_limits->maxSyntaxNodes == 0 || nodes < m_limits->maxSyntaxNodes);
+}
+
+ClickHouseService::QueryLimits ClickHouseService::queryLimits()
+{
+    ClickHouseQuery query(m_server,
+        "SELECT name, toUInt64OrZero(value) FROM system.settings"
+        " WHERE name IN ('max_query_size', 'max_ast_elements') FORMAT Native",
+        m_cancellation);
+    // Unknown to the server: the defaults of every version.
+    QueryLimits limits{262144, 50000};
+    while (const ChBlock* block = query.nextBlock()) {
+        if (block->columns.size() != 2 || block->columns[0].type.kind != ChType::Kind::string
+            || block->columns[1].type.kind != ChType::Kind::uint64)
+            throw remotefailure::protocolError(m_server.failureServer(), "system.settings answered in an unknown shape");
+        for (uint64_t row = 0; row < block->rows; ++row) {
+            uint64_t value = 0;
+            std::memcpy(&value, block->columns[1].data.fixed + row * sizeof value, sizeof value);
+            if (block->columns[0].data.strings[row] == "max_query_size")
+                limits.maxQueryBytes = value;
+            else
+                limits.maxSyntaxNodes = value;
+        }
+    }
+    return limits;
+}
+
+ClickHouseService::ScanQuery ClickHouseService::scanQuery(const RemoteTableName& name,
     const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
     const std::vector<Column>& all = described(name);
@@ -409,14 +462,14 @@ std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableN
     }
     ChPlanDialect dialect(types, names);
     std::string select;
-    std::vector<std::string> declared;
+    ScanQuery query;
     for (const size_t index : columns) {
         if (plan.grouping) {
             const RemoteGrouping& grouping = *plan.grouping;
             if (index >= grouping.names.size())
                 throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
             select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            declared.push_back(grouping.typeOf(index) == RemoteGrouping::Type::bigint
+            query.declared.push_back(grouping.typeOf(index) == RemoteGrouping::Type::bigint
                     ? std::string("BIGINT")
                     : duckTypeText(duckTypeOf(all.at(grouping.tableColumnOf(index)).type).handle()));
             continue;
@@ -424,25 +477,32 @@ std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableN
         if (index >= all.size())
             throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
         select += (select.empty() ? "" : ", ") + chSelectExpression(all[index].type, chQuoteIdentifier(all[index].name));
-        declared.push_back(duckTypeText(duckTypeOf(all[index].type).handle()));
+        query.declared.push_back(duckTypeText(duckTypeOf(all[index].type).handle()));
     }
-    std::string sql = "SELECT " + select + " FROM " + chQualifiedName(name);
+    query.sql = "SELECT " + select + " FROM " + chQualifiedName(name);
     if (!plan.empty())
-        sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
+        query.sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
     if (rowLimit)
-        sql += " LIMIT " + std::to_string(*rowLimit);
-    sql += " FORMAT Native";
+        query.sql += " LIMIT " + std::to_string(*rowLimit);
+    query.sql += " FORMAT Native";
+    return query;
+}
+
+std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableName& name,
+    const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
+{
+    ScanQuery scan = scanQuery(name, columns, plan, rowLimit);
     const std::string queryId = plan.empty() ? std::string() : "vorn-scan-" + randomHexDigits(16);
     std::unique_ptr<ClickHouseQuery> query;
     try {
         // Such a query may compute for long before its answer starts.
-        query = std::make_unique<ClickHouseQuery>(m_server, sql, m_cancellation, userFacingName(name), "", queryId);
+        query = std::make_unique<ClickHouseQuery>(m_server, scan.sql, m_cancellation, userFacingName(name), "", queryId);
     } catch (const EngineFailure&) {
         if (!queryId.empty())
             ClickHouseQuery::killQuery(m_server, queryId);
         throw;
     }
-    return std::make_unique<ChScanReader>(std::move(query), std::move(declared), m_server, queryId);
+    return std::make_unique<ChScanReader>(std::move(query), std::move(scan.declared), m_server, queryId);
 }
 
 DuckLogicalType ClickHouseService::writableType(duckdb_logical_type type) const { return chWritableType(type); }

@@ -35,7 +35,9 @@ public:
     // sort keys (NaN compares otherwise, and sorts after the values either
     // way), nor the types read as text or cast by the query.
     // The test servers predate query parameters: values are written as
-    // ClickHouse's quoted strings and the engine's own digits.
+    // ClickHouse's quoted strings and the engine's own digits. A plan whose
+    // query passes the server's max_query_size or max_ast_elements is left
+    // to DuckDB.
     [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
@@ -48,11 +50,31 @@ private:
         std::string name;
         ChType type;
     };
+    // A scan's SELECT … FORMAT Native, and the DuckDB types (as text) its
+    // columns arrive in.
+    struct ScanQuery {
+        std::string sql;
+        std::vector<std::string> declared;
+    };
+    // How large a query the server parses (0: no limit).
+    struct QueryLimits {
+        uint64_t maxQueryBytes = 0;
+        uint64_t maxSyntaxNodes = 0;
+    };
     const std::vector<Column>& described(const RemoteTableName& name);
+    ScanQuery scanQuery(const RemoteTableName& name, const std::vector<size_t>& columns, const RemotePlan& plan,
+        std::optional<uint64_t> rowLimit);
+    // Whether the longest query of `plan` is one the server parses (its
+    // max_query_size and max_ast_elements, asked only of a large one): a
+    // long IN list or value would fail the frame with "Max query size
+    // exceeded" where DuckDB computes it.
+    bool fitsTheServersLimits(const RemoteTableName& name, const RemotePlan& plan);
+    QueryLimits queryLimits();
 
     ClickHouseServer m_server;
     Cancellation m_cancellation;
     DescribedTables<std::vector<Column>> m_described;
+    std::optional<QueryLimits> m_limits;
 };
 
 // `database`.`table`, each quoted.
