@@ -57,6 +57,10 @@ protected:
         server.execute("CREATE TABLE shop.computed (id Int32, name Nullable(String), n Nullable(Int64), day Nullable(Date),"
                        " f Nullable(Float64)) ENGINE = MergeTree ORDER BY id");
         server.execute(std::string("INSERT INTO shop.computed VALUES ") + computedRowsClickHouse);
+        server.execute("CREATE TABLE shop.numbers (k Nullable(String), t Nullable(Int8), u Nullable(UInt64),"
+                       " s Nullable(Int16), i Nullable(Int32), b Nullable(Int64), r Nullable(Float32), x Nullable(Float64),"
+                       " d Nullable(Decimal(4, 2)), w Nullable(Decimal(20, 4))) ENGINE = MergeTree ORDER BY tuple()");
+        server.execute(std::string("INSERT INTO shop.numbers VALUES ") + numberRowsClickHouse);
         server.execute("CREATE TABLE shop.floats (id Int32, f Nullable(Float64), g Float32) ENGINE = MergeTree ORDER BY id");
         server.execute(std::string("INSERT INTO shop.floats VALUES ") + floatRowsClickHouse);
     }
@@ -98,6 +102,18 @@ TEST_F(ClickHouse, StepsTheServerComputesGiveWhatDuckDBGives)
         [&] { return server().logText(); }, "`shop`.`computed`", &ComputedStepCase::clickhouse);
 }
 
+// Sums and averages of every number type the server adds up, of DuckDB's
+// types (a sum of integers HUGEINT, never wrapping as the server's own
+// Int64 sum does; of floats DOUBLE; of Decimal(p, s) DECIMAL(38, s); an
+// average DOUBLE to the last bit).
+TEST_F(ClickHouse, SumsAndAveragesTheServerComputesGiveWhatDuckDBGives)
+{
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("numbers", std::move(steps)); }, credentials(),
+        [&] { return server().logText(); }, "`shop`.`numbers`", &ComputedStepCase::clickhouse, numberRowsSql(true),
+        numberCases(true));
+}
+
 // The server sorts floats in DuckDB's order: NaN the greatest, NULL last
 // in either direction, -0 equal to 0.
 TEST_F(ClickHouse, FloatSortsGiveDuckDBsOrder)
@@ -122,6 +138,41 @@ TEST_F(ClickHouse, FloatSortsGiveDuckDBsOrder)
         EXPECT_EQ(preview(engine, *remoteFrame("floats", steps), credentials()),
             preview(engine, *localFrame(file, steps, frameIdB), {}));
         EXPECT_GT(occurrences(server().logText(), "FROM `shop`.`floats` ORDER BY"), before);
+    }
+}
+
+// The server filters floats as DuckDB does: NaN the greatest number, NULL
+// meeting no comparison, -0 equal to 0 (in a list too), a Float32 compared
+// with a double in double precision.
+TEST_F(ClickHouse, FloatConditionsKeepDuckDBsRows)
+{
+    const PrivateFolder folder("vorn-float-filters");
+    const std::string file = folder.file("floats.parquet");
+    writeComputedRows(file, floatRowsDuckDB);
+    const std::vector<std::pair<const char*, std::vector<CFilterRule>>> cases = {
+        {"AtLeastZero", {rule("f", 5, {real(0.0)})}},
+        {"AboveMinusZero", {rule("f", 4, {real(-0.0)})}},
+        {"BelowZero", {rule("f", 2, {real(0.0)})}},
+        {"AtMostZero", {rule("f", 3, {real(0.0)})}},
+        {"EqualToZero", {rule("f", 0, {real(0.0)})}},
+        {"NotZero", {rule("f", 1, {real(0.0)})}},
+        {"InAListWithZero", {rule("f", 6, {real(0.0), real(1.5)})}},
+        {"InAListWithMinusZeroAndNull", {rule("g", 6, {real(-0.0), CAnyDBValue()})}},
+        {"NotInAList", {rule("f", 7, {real(0.0), real(-2.5)})}},
+        {"BetweenAroundZero", {rule("f", 8, {real(-0.0), real(1.5)})}},
+        {"NotBetween", {rule("g", 9, {real(-1.0), real(1.5)})}},
+        {"AFloatAtLeast", {rule("g", 5, {real(1.5)})}},
+        {"AFloatAgainstATenth", {rule("g", 1, {real(0.1)})}},
+        {"AFloatAgainstAFloat", {rule("g", 0, {CAnyDBValue(1.5f)})}},
+    };
+    for (const auto& [name, rules] : cases) {
+        SCOPED_TRACE(name);
+        const std::vector<CAnyTransform> steps = {CAnyTransform(CFilterTransform(rules)),
+            CAnyTransform(CSortTransform({{"id", CSortOrder::ascending}}))};
+        const size_t before = occurrences(server().logText(), "FROM `shop`.`floats` WHERE");
+        EXPECT_EQ(preview(engine, *remoteFrame("floats", steps), credentials()),
+            preview(engine, *localFrame(file, steps, frameIdB), {}));
+        EXPECT_GT(occurrences(server().logText(), "FROM `shop`.`floats` WHERE"), before);
     }
 }
 
@@ -284,7 +335,7 @@ TEST_F(ClickHouse, CatalogListsTablesWithTheirSizesInOrder)
         }
     }
     EXPECT_EQ(listed,
-        (std::vector<std::string>{"big|BASE TABLE|MergeTree", "computed|BASE TABLE|MergeTree", "endless|VIEW|View", "floats|BASE TABLE|MergeTree", "odd `name`; DROP|BASE TABLE|MergeTree",
+        (std::vector<std::string>{"big|BASE TABLE|MergeTree", "computed|BASE TABLE|MergeTree", "endless|VIEW|View", "floats|BASE TABLE|MergeTree", "numbers|BASE TABLE|MergeTree", "odd `name`; DROP|BASE TABLE|MergeTree",
             "people|BASE TABLE|MergeTree", "types|BASE TABLE|MergeTree"}));
     // Every name the listing gives reads back as a frame, however it is spelled.
     EXPECT_EQ(preview(engine, *remoteFrame("odd `name`; DROP"), credentials()), (Table{{"col `1`"}, {{"7"}}}));

@@ -84,6 +84,11 @@ protected:
                                    " INSERT INTO public.computed VALUES ")
                 + computedRowsPostgres,
             "shop");
+        server.execute(std::string("CREATE TABLE public.numbers (k text, s smallint, i integer, b bigint, r real,"
+                                   " x double precision, d numeric(4,2), w numeric(20,4));"
+                                   " INSERT INTO public.numbers VALUES ")
+                + numberRowsPostgres,
+            "shop");
     }
 
     void SetUp() override { m_port = RemoteServers::shared().postgres().port(); }
@@ -152,6 +157,19 @@ TEST_F(Postgres, StepsTheServerComputesGiveWhatDuckDBGives)
     expectComputedAsDuckDB(
         engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("computed", std::move(steps)); }, credentials(),
         [&] { return readFile(log); }, "\"public\".\"computed\"", &ComputedStepCase::postgres);
+}
+
+// Sums and averages of every number type the server adds up, of DuckDB's
+// types (a sum of integers HUGEINT, of floats DOUBLE, of numeric(p, s)
+// DECIMAL(38, s); an average DOUBLE to the last bit), with its float sums
+// passing the largest double as DuckDB's do (PostgreSQL's own fails).
+TEST_F(Postgres, SumsAndAveragesTheServerComputesGiveWhatDuckDBGives)
+{
+    const std::string log = RemoteServers::shared().postgres().logFile();
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("numbers", std::move(steps)); }, credentials(),
+        [&] { return readFile(log); }, "\"public\".\"numbers\"", &ComputedStepCase::postgres, numberRowsSql(false),
+        numberCases(false));
 }
 
 // Every mode is handed to libpq as it is: verification is asked for where
@@ -297,7 +315,8 @@ TEST_F(Postgres, CatalogListsDatabasesAndReadableTablesInOrder)
     }
     EXPECT_EQ(listed,
         (std::vector<std::string>{"Odd \"Schema\"|\"Tricky\" name; DROP|BASE TABLE", "public|big|BASE TABLE",
-            "public|computed|BASE TABLE", "public|endless|VIEW", "public|parted|BASE TABLE", "public|people|BASE TABLE",
+            "public|computed|BASE TABLE", "public|endless|VIEW", "public|numbers|BASE TABLE", "public|parted|BASE TABLE",
+            "public|people|BASE TABLE",
             "public|people_totals|MATERIALIZED VIEW", "public|people_view|VIEW", "public|types|BASE TABLE"}));
 
     // Every name the listing gives reads back as a frame, however it is spelled.
@@ -492,12 +511,12 @@ TEST_F(Postgres, OnlyAnOrderFreeFrameReadsALargeTableInParts)
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
     createSpreadTable();
-    // The server takes the filter; DuckDB averages.
+    // The server takes the filter; DuckDB the medians.
     const auto grouped = [&](const std::string& table, std::vector<std::string> keys = {"grp"}) {
         return remoteFrame(table,
             {CAnyTransform(CFilterTransform({rule("id", 4, {integer(11)})})),
                 CAnyTransform(CGroupByTransform(
-                    std::move(keys), {{"id", CAggregateType::Average}, {"id", CAggregateType::Count}}, {}))});
+                    std::move(keys), {{"id", CAggregateType::Median}, {"id", CAggregateType::Count}}, {}))});
     };
     const struct {
         const char* name;

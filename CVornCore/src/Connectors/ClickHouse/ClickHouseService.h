@@ -19,6 +19,7 @@
 #include "ClickHouseQuery.h"
 
 #include "Connectors/DescribedTables.h"
+#include "Connectors/GroupedAnswer.h"
 #include "Remote/RemoteService.h"
 
 namespace cvorn {
@@ -31,9 +32,11 @@ public:
     std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
     // Plans on integer, String and Date columns (Nullable or not), with
     // values of the column's kind: the server compares them as DuckDB does
-    // (strings by their bytes). Floating-point columns only as ascending
-    // sort keys (NaN compares otherwise, and sorts after the values either
-    // way), nor the types read as text or cast by the query.
+    // (strings by their bytes). Floating-point columns in conditions (NaN,
+    // DuckDB's greatest number, written out) and as sort keys, never as
+    // group keys or extremes; sums and averages of numbers (whole numbers
+    // exactly, as DuckDB's HUGEINT). Not the types read as text or cast by
+    // the query.
     // The test servers predate query parameters: values are written as
     // ClickHouse's quoted strings and the engine's own digits. A plan whose
     // query passes the server's max_query_size or max_ast_elements is left
@@ -50,11 +53,14 @@ private:
         std::string name;
         ChType type;
     };
-    // A scan's SELECT … FORMAT Native, and the DuckDB types (as text) its
-    // columns arrive in.
+    // A scan's SELECT … FORMAT Native, the DuckDB types (as text) its
+    // columns arrive in, and for a grouping the delivered columns made of
+    // them (with their types).
     struct ScanQuery {
         std::string sql;
         std::vector<std::string> declared;
+        GroupedAnswer answer;
+        std::vector<DuckLogicalType> answerTypes;
     };
     // How large a query the server parses (0: no limit).
     struct QueryLimits {

@@ -4,11 +4,13 @@
 #include "PgTypes.h"
 
 #include "Connectors/ColumnWriter.h"
+#include "Connectors/GroupedAnswer.h"
 #include "Connectors/PlanSql.h"
 
 #include "CVornCore/Remote/RemoteTransfer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <thread>
@@ -55,6 +57,47 @@ PgOperand operandOf(const PgColumnPlan& column)
     case PgValueKind::timestamp: return PgOperand::timestamp;
     default: return PgOperand::none;
     }
+}
+
+// What a sum or an average of a column adds up: whole numbers (exactly, as
+// numeric), floats (in double precision, as DuckDB), or a numeric(p, s)
+// column read as DECIMAL(p, s) (exactly; its NaN, NULL to DuckDB, left out).
+enum class PgSummand { none, integer, floating, decimal };
+
+PgSummand summandOf(const PgColumnPlan& column)
+{
+    if (column.isArray || column.readAsText)
+        return PgSummand::none;
+    switch (column.value.kind) {
+    case PgValueKind::int2:
+    case PgValueKind::int4:
+    case PgValueKind::int8: return PgSummand::integer;
+    case PgValueKind::float4:
+    case PgValueKind::float8: return PgSummand::floating;
+    case PgValueKind::numericDecimal: return PgSummand::decimal;
+    default: return PgSummand::none;
+    }
+}
+
+// A float8 constant of exactly 2^exponent.
+std::string powerOfTwo(int exponent) { return "'" + finiteDoubleText(std::ldexp(1.0, exponent)).value() + "'::float8"; }
+
+// The sum of the float8 values `value` (SQL) as DuckDB adds floats, never
+// failing: PostgreSQL's sum of floats fails "value out of range: overflow"
+// where DuckDB's becomes an infinity. Values below 2^512 add up as they
+// are (no such sum overflows); the others, infinities and NaN scaled by
+// 2^-600 (exactly: they stay far above the subnormals) in a sum of their
+// own, which comes back as an infinity when it is beyond the doubles, as
+// DuckDB's would. A NULL only when every value is; 0, never -0, for zeros
+// (DuckDB's sum starts at 0).
+std::string pgFloatSum(const std::string& value)
+{
+    const std::string small = "sum(" + value + ") FILTER (WHERE abs(" + value + ") < " + powerOfTwo(512) + ")";
+    const std::string big = "sum(" + value + " * " + powerOfTwo(-600) + ") FILTER (WHERE NOT abs(" + value + ") < "
+        + powerOfTwo(512) + ")";
+    return "CASE WHEN " + big + " IS NULL THEN " + small + " + 0 WHEN " + big + " = 'NaN' THEN " + big
+        + " WHEN abs(" + big + ") < " + powerOfTwo(424) + " THEN COALESCE(" + small + ", 0) + " + big + " * "
+        + powerOfTwo(600) + " WHEN " + big + " > 0 THEN 'Infinity'::float8 ELSE '-Infinity'::float8 END";
 }
 
 // `value` as a constant of a column of `operand`, compared there as DuckDB
@@ -113,11 +156,23 @@ public:
         const PgColumnPlan& plan = m_columns.at(column);
         return m_connection.quoteIdentifier(plan.name) + (operandOf(plan) == PgOperand::text ? " COLLATE \"C\"" : "");
     }
-    // Its sum of a bigint is a numeric already, of an integer a bigint.
+    // A numeric(p, s) column's NaN is NULL to DuckDB: counts and sums
+    // leave it out. A sum of whole numbers is exact (numeric: its sum of a
+    // bigint is a numeric already, of an integer a bigint), of floats in
+    // double precision, of numeric exact.
     std::string aggregate(const RemoteAggregate& aggregate) override
     {
-        std::string sql = PlanSqlDialect::aggregate(aggregate);
-        return aggregate.function == RemoteAggregate::Function::sum ? sql + "::numeric" : sql;
+        const PgColumnPlan& plan = m_columns.at(aggregate.column);
+        const std::string column = m_connection.quoteIdentifier(plan.name);
+        const PgSummand summand = summandOf(plan);
+        const std::string value = summand == PgSummand::decimal ? "NULLIF(" + column + ", 'NaN')" : column;
+        switch (aggregate.function) {
+        case RemoteAggregate::Function::count: return "count(" + value + ")";
+        case RemoteAggregate::Function::sum: return sum(summand, value);
+        case RemoteAggregate::Function::average:
+            return sum(summand, value) + ", count(" + value + ")";
+        default: return PlanSqlDialect::aggregate(aggregate);
+        }
     }
     std::string value(const CAnyDBValue& value, size_t column) override
     {
@@ -128,6 +183,17 @@ public:
     }
 
 private:
+    static std::string sum(PgSummand summand, const std::string& value)
+    {
+        switch (summand) {
+        case PgSummand::integer: return "sum(" + value + ")::numeric";
+        case PgSummand::floating: return pgFloatSum(value + "::float8");
+        case PgSummand::decimal: return "sum(" + value + ")";
+        case PgSummand::none: break;
+        }
+        throw EngineFailure(errorcode::internalError, "A plan sums a column this service does not add up");
+    }
+
     const PgConnection& m_connection;
     const std::vector<PgColumnPlan>& m_columns;
 };
@@ -136,10 +202,15 @@ private:
 // use of until the copy ends.
 class PgCopyReader : public RemoteRowReader {
 public:
-    PgCopyReader(PgConnection& connection, std::vector<PgColumnPlan> plans)
+    // `plans`: the copy's fields; `answer` says how the delivered columns
+    // are made of them (for a grouping with averages; none: as they are).
+    PgCopyReader(PgConnection& connection, std::vector<PgColumnPlan> plans, std::optional<GroupedAnswer> answer = {})
         : m_connection(connection)
         , m_plans(std::move(plans))
+        , m_answer(std::move(answer))
     {
+        if (m_answer && !m_answer->hasAverages())
+            m_answer.reset();
     }
     ~PgCopyReader() override
     {
@@ -148,6 +219,30 @@ public:
     }
 
     idx_t read(duckdb_data_chunk chunk) override
+    {
+        if (!m_answer)
+            return readFields(chunk);
+        // The fields into a chunk of their own, the averages divided from it.
+        std::vector<DuckLogicalType> owned;
+        std::vector<duckdb_logical_type> types;
+        for (const PgColumnPlan& plan : m_plans) {
+            owned.push_back(duckTypeOf(plan));
+            types.push_back(owned.back().handle());
+        }
+        duckdb_data_chunk fields = duckdb_create_data_chunk(types.data(), types.size());
+        try {
+            const idx_t rows = readFields(fields);
+            m_answer->deliver(fields, rows, chunk);
+            duckdb_destroy_data_chunk(&fields);
+            return rows;
+        } catch (...) {
+            duckdb_destroy_data_chunk(&fields);
+            throw;
+        }
+    }
+
+private:
+    idx_t readFields(duckdb_data_chunk chunk)
     {
         const idx_t capacity = duckdb_vector_size();
         std::vector<ColumnWriter> columns;
@@ -180,7 +275,6 @@ public:
         return rows;
     }
 
-private:
     void readHeader()
     {
         if (m_pending.take(copySignature.size()) != copySignature)
@@ -216,6 +310,7 @@ private:
 
     PgConnection& m_connection;
     const std::vector<PgColumnPlan> m_plans;
+    std::optional<GroupedAnswer> m_answer;
     // The part of the current copy message not read yet (libpq's buffer,
     // valid until the next message is taken).
     PgWireReader m_pending;
@@ -546,13 +641,26 @@ bool PostgresService::computes(const RemoteTableName& name, const RemotePlan& pl
     for (const RemoteAggregate& aggregate : plan.grouping->aggregates) {
         if (aggregate.column >= columns.size())
             return false;
-        const bool extreme
-            = aggregate.function == RemoteAggregate::Function::min || aggregate.function == RemoteAggregate::Function::max;
-        if (aggregate.function == RemoteAggregate::Function::sum && operand(aggregate.column) != PgOperand::integer)
-            return false;
-        if (aggregate.function != RemoteAggregate::Function::count
-            && (!groupable(aggregate.column) || (extreme && operand(aggregate.column) == PgOperand::boolean)))
-            return false;
+        using Function = RemoteAggregate::Function;
+        switch (aggregate.function) {
+        case Function::count: break;
+        // Of whole numbers, floats (added up in their order, as DuckDB's own
+        // parallel sums are) and numeric(p, s).
+        case Function::sum:
+        case Function::average:
+            if (summandOf(columns[aggregate.column]) == PgSummand::none)
+                return false;
+            break;
+        case Function::min:
+        case Function::max:
+            if (operand(aggregate.column) == PgOperand::boolean)
+                return false;
+            [[fallthrough]];
+        case Function::countDistinct:
+            if (!groupable(aggregate.column))
+                return false;
+            break;
+        }
     }
     return plan.order.empty();
 }
@@ -570,13 +678,36 @@ PostgresService::ScanSelect PostgresService::scanSelect(
             if (index >= grouping.names.size())
                 throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
             select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            // A count is a bigint (int8), a sum a numeric read as HUGEINT; a
-            // key, a minimum or a maximum is its column's.
+            // A count is a bigint (int8); a sum of whole numbers a numeric
+            // read as HUGEINT, of floats a float8, of numeric(p, s) one read
+            // as DECIMAL(38, s); an average its sum and its count; a key, a
+            // minimum or a maximum is its column's.
+            const PgColumnPlan& column = plans.at(grouping.tableColumnOf(index));
+            const std::string& output = grouping.names[index];
+            const auto sumColumn = [&] {
+                switch (summandOf(column)) {
+                case PgSummand::integer: return pgWholeNumericColumn(output);
+                case PgSummand::floating: return planPgColumn(output, 701, -1);
+                case PgSummand::decimal: return pgDecimalSumColumn(output, column.value.scale);
+                case PgSummand::none: break;
+                }
+                throw EngineFailure(errorcode::internalError, "A scan sums a column its service does not add up");
+            };
             switch (grouping.typeOf(index)) {
-            case RemoteGrouping::Type::bigint: out.columns.push_back(planPgColumn(grouping.names[index], 20, -1)); break;
-            case RemoteGrouping::Type::hugeint: out.columns.push_back(pgWholeNumericColumn(grouping.names[index])); break;
-            case RemoteGrouping::Type::ofColumn: out.columns.push_back(plans.at(grouping.tableColumnOf(index))); break;
+            case RemoteGrouping::Type::bigint: out.columns.push_back(planPgColumn(output, 20, -1)); break;
+            case RemoteGrouping::Type::sum: out.columns.push_back(sumColumn()); break;
+            case RemoteGrouping::Type::average: {
+                const std::optional<AverageArithmetic> arithmetic = averageArithmeticOf(duckTypeOf(column).handle());
+                if (!arithmetic)
+                    throw EngineFailure(errorcode::internalError, "A scan averages a column DuckDB does not average");
+                out.columns.push_back(sumColumn());
+                out.columns.push_back(planPgColumn(output, 20, -1));
+                out.answer.addAverage(*arithmetic);
+                continue;
             }
+            case RemoteGrouping::Type::ofColumn: out.columns.push_back(column); break;
+            }
+            out.answer.addColumn();
             continue;
         }
         if (index >= plans.size())
@@ -599,7 +730,7 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
     if (rowLimit)
         query += " LIMIT " + std::to_string(*rowLimit);
     pg.startCopyOut("COPY (" + query + ") TO STDOUT (FORMAT binary)", userFacingName(name));
-    return std::make_unique<PgCopyReader>(pg, std::move(select.columns));
+    return std::make_unique<PgCopyReader>(pg, std::move(select.columns), std::move(select.answer));
 }
 
 std::unique_ptr<RemoteSplitScan> PostgresService::scanInSplits(const RemoteTableName& name,

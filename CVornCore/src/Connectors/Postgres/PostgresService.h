@@ -10,6 +10,9 @@
 // timestamp columns, with values of the column's kind. Names are quoted by
 // libpq and text values by libpq's literal quoting (a COPY of a query takes
 // no parameters); numbers, dates and timestamps are written by the engine.
+// A grouping's sums and averages of integer, float and numeric(p, s)
+// columns are computed too (a sum of floats written so that one past the
+// largest double is an infinity, as DuckDB's is, never an overflow error).
 //
 // Writing: one transaction creates the table and fills it with a binary
 // COPY … FROM STDIN; it commits only when every row is in, so a failure or a
@@ -33,6 +36,7 @@
 #include "PgTypes.h"
 
 #include "Connectors/DescribedTables.h"
+#include "Connectors/GroupedAnswer.h"
 #include "Connectors/PlanSql.h"
 #include "Remote/RemoteService.h"
 
@@ -62,11 +66,13 @@ public:
 
 private:
     struct Described;
-    // A scan's SELECT up to its WHERE (no ORDER BY, GROUP BY or LIMIT), and
-    // the columns it delivers.
+    // A scan's SELECT up to its WHERE (no ORDER BY, GROUP BY or LIMIT), the
+    // columns it answers, and (for a grouping) the columns it delivers made
+    // of them.
     struct ScanSelect {
         std::string sql;
         std::vector<PgColumnPlan> columns;
+        GroupedAnswer answer;
     };
     ScanSelect scanSelect(const RemoteTableName& name, const std::vector<size_t>& columns, const RemotePlan& plan,
         PlanSqlDialect& dialect);
