@@ -7,10 +7,11 @@
 //   against the server's client running SELECT … LIMIT 1000 (goal: at most
 //   1.5 times the client's time; after PostgreSQL's runs, which come first
 //   and alone, the benchmark's own peak memory is printed, goal under 200 MB);
-// - PostgreSQL only: the whole table into a group-by through a frame,
-//   against DuckDB reading the same rows from the local Parquet file (ratio
-//   reported); the group-by takes no order from its rows, so the scan reads
-//   the table in parts on several connections at once;
+// - PostgreSQL only: the whole table into a group-by (a median, which the
+//   server does not compute) through a frame, against DuckDB reading the
+//   same rows from the local Parquet file (ratio reported); the group-by
+//   takes no order from its rows, so the scan reads the table in parts on
+//   several connections at once;
 // - frames whose steps the server can compute, each against the server's
 //   client running the same query (goal: at most 1.5 times its time, and no
 //   more rows across the wire than the frame keeps plus one page): a filter
@@ -270,7 +271,7 @@ std::vector<RatioReporter::Comparison> registerComputed(const vorn::PreviewEngin
 
 std::string groupedParquet(const std::string& path)
 {
-    return "SELECT region, category, sum(price) AS \"price-Sum\", count(id) AS \"id-Count\" FROM read_parquet("
+    return "SELECT region, category, median(price) AS \"price-Median\", count(id) AS \"id-Count\" FROM read_parquet("
         + cvorn::quoteLiteral(path) + ") GROUP BY region, category ORDER BY region, category";
 }
 
@@ -372,8 +373,10 @@ int main(int argc, char** argv)
             before, peakMegabytes());
 
         // Both sides must do the same work: the same groups with the same sums.
+        // A median, which DuckDB computes: the server would sum, and every
+        // row crosses the wire as the scan is measured.
         const auto grouped = salesFrame(postgres, {vorn::AnyTransform(vorn::GroupByTransform({"region", "category"},
-                                                      {vorn::GroupByAggregateItem("price", vorn::AggregationType::Sum),
+                                                      {vorn::GroupByAggregateItem("price", vorn::AggregationType::Median),
                                                           vorn::GroupByAggregateItem("id", vorn::AggregationType::Count)},
                                                       {}))});
         const BareDuckDB duck;
