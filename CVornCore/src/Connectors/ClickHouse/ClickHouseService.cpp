@@ -157,7 +157,7 @@ public:
             return comparison;
         return "(" + comparison + " OR isNaN(" + operand(column) + "))";
     }
-    // Its IN of floats tells -0 from 0 (DuckDB's = does not, nor its own).
+    // Its IN of floats tells -0 from 0, where its = and DuckDB do not.
     bool listsAsEqualities(size_t column) override { return operandOf(m_types.at(column)) == ChOperand::floating; }
     // Descending on a float, NaN first by its own key: isNaN is 1 for NaN,
     // 0 for a value and NULL for NULL (last with NULLS LAST), then the
