@@ -7,15 +7,17 @@
 //   against the server's client running SELECT … LIMIT 1000 (goal: at most
 //   1.5 times the client's time; after PostgreSQL's runs, which come first
 //   and alone, the benchmark's own peak memory is printed, goal under 200 MB);
-// - PostgreSQL only: the whole table into a group-by through a frame,
-//   against DuckDB reading the same rows from the local Parquet file (ratio
-//   reported); the group-by takes no order from its rows, so the scan reads
-//   the table in parts on several connections at once;
+// - PostgreSQL only: the whole table into a group-by (a median, which the
+//   server does not compute) through a frame, against DuckDB reading the
+//   same rows from the local Parquet file (ratio reported); the group-by
+//   takes no order from its rows, so the scan reads the table in parts on
+//   several connections at once;
 // - frames whose steps the server can compute, each against the server's
 //   client running the same query (goal: at most 1.5 times its time, and no
 //   more rows across the wire than the frame keeps plus one page): a filter
 //   keeping 0.1 % of the rows, a group-by of 1,000 groups, the first page of
-//   a sort. Both sides are checked to give the same answer first; each run
+//   a sort, a filter of a double keeping 0.1 %, sums of a double and of an
+//   integer in 20 groups. Both sides are checked to give the same answer first; each run
 //   counts the rows and bytes the scans received ("wire_rows",
 //   "wire_bytes").
 //
@@ -61,6 +63,14 @@ namespace {
 
 constexpr int32_t firstRowsLimit = 1000;
 constexpr int32_t groupCount = 1000;
+// The groups of the sums: the shape of a sum by a small category.
+constexpr int32_t partCount = 20;
+// The float filter keeps prices from this one (0.1 % of the sales: the
+// prices run from 0 to 999.99 in cents).
+constexpr double topPrice = 999.0;
+// Its preview's limit, above the rows it keeps (about 0.1 %, spread by a
+// hash), so that both sides give every row.
+constexpr int32_t floatFilterLimit = 50000;
 // The rows a computed case may take across the wire beyond those it keeps:
 // one page of the preview's first look.
 constexpr int64_t onePage = firstRowsLimit;
@@ -170,6 +180,17 @@ std::vector<ComputedCase> computedCases(const KeptIds& kept)
             {AnyTransform(SortTransform({FrameSortDescriptor("price", SortOrder::reverse)}))}, firstRowsLimit,
             "SELECT * FROM {t} ORDER BY price DESC NULLS LAST LIMIT " + std::to_string(firstRowsLimit), "price", "price",
             false},
+        {"FloatFilter0.1%", "a filter of a double keeping 0.1 % of the rows",
+            {AnyTransform(FilterTransform(
+                {FilterRule{"price", ComparisonOperator::GREATER_THAN_OR_EQUALS, {AnyDatabaseValue(topPrice)}}}))},
+            floatFilterLimit, "SELECT * FROM {t} WHERE price >= 999", "price", "price", false},
+        {"SumOfDoubles20", "a sum of a double in 20 groups",
+            {AnyTransform(GroupByTransform({"part"}, {GroupByAggregateItem("price", AggregationType::Sum)}, {}))},
+            partCount, "SELECT part, sum(price) AS total FROM {t} GROUP BY part ORDER BY part", "price-Sum", "total",
+            true},
+        {"SumOfIntegers20", "a sum of an integer in 20 groups",
+            {AnyTransform(GroupByTransform({"part"}, {GroupByAggregateItem("id", AggregationType::Sum)}, {}))},
+            partCount, "SELECT part, sum(id) AS total FROM {t} GROUP BY part ORDER BY part", "id-Sum", "total", true},
     };
 }
 
@@ -250,7 +271,7 @@ std::vector<RatioReporter::Comparison> registerComputed(const vorn::PreviewEngin
 
 std::string groupedParquet(const std::string& path)
 {
-    return "SELECT region, category, sum(price) AS \"price-Sum\", count(id) AS \"id-Count\" FROM read_parquet("
+    return "SELECT region, category, median(price) AS \"price-Median\", count(id) AS \"id-Count\" FROM read_parquet("
         + cvorn::quoteLiteral(path) + ") GROUP BY region, category ORDER BY region, category";
 }
 
@@ -263,7 +284,8 @@ Server loadPostgres(const vorntest::PostgresTestServer& postgres, const BenchDat
     std::fprintf(stderr, "Loading %lld rows into PostgreSQL …\n", static_cast<long long>(data.rowCount));
     run("CREATE TABLE public.sales (id bigint, region text, category text, price double precision,"
         " quantity text, order_date date, note text, grp integer GENERATED ALWAYS AS (id % "
-        + std::to_string(groupCount) + ") STORED)");
+        + std::to_string(groupCount) + ") STORED, part integer GENERATED ALWAYS AS (id % " + std::to_string(partCount)
+        + ") STORED)");
     run("\\copy public.sales (" + std::string(loadedColumns) + ") FROM '" + data.csvPath
         + "' WITH (FORMAT csv, HEADER true)");
     run("VACUUM ANALYZE public.sales");
@@ -288,7 +310,8 @@ Server loadClickHouse(
     std::fprintf(stderr, "Loading %lld rows into ClickHouse …\n", static_cast<long long>(data.rowCount));
     clickhouse.execute("CREATE TABLE default.sales (id Int64, region String, category String, price Float64,"
                        " quantity String, order_date Date, note String, grp Int32 DEFAULT toInt32(id % "
-        + std::to_string(groupCount) + ")) ENGINE = MergeTree ORDER BY id");
+        + std::to_string(groupCount) + "), part Int32 DEFAULT toInt32(id % " + std::to_string(partCount)
+        + ")) ENGINE = MergeTree ORDER BY id");
     client.run("INSERT INTO default.sales (" + std::string(loadedColumns) + ") FORMAT CSVWithNames", data.csvPath);
     clickhouse.execute("OPTIMIZE TABLE default.sales FINAL");
     const std::string loaded = clickhouse.execute("SELECT count() FROM default.sales");
@@ -350,8 +373,10 @@ int main(int argc, char** argv)
             before, peakMegabytes());
 
         // Both sides must do the same work: the same groups with the same sums.
+        // A median, which DuckDB computes: the server would sum, and every
+        // row crosses the wire as the scan is measured.
         const auto grouped = salesFrame(postgres, {vorn::AnyTransform(vorn::GroupByTransform({"region", "category"},
-                                                      {vorn::GroupByAggregateItem("price", vorn::AggregationType::Sum),
+                                                      {vorn::GroupByAggregateItem("price", vorn::AggregationType::Median),
                                                           vorn::GroupByAggregateItem("id", vorn::AggregationType::Count)},
                                                       {}))});
         const BareDuckDB duck;

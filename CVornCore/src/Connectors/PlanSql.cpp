@@ -31,17 +31,25 @@ std::string valueFor(const CAnyDBValue& value, const RemoteCondition& condition,
 
 std::string comparison(const RemoteCondition& condition, const char* op, PlanSqlDialect& dialect)
 {
-    return compared(condition, dialect) + " " + op + " " + valueFor(condition.values.at(0), condition, dialect);
+    std::string sql = compared(condition, dialect) + " " + op + " " + valueFor(condition.values.at(0), condition, dialect);
+    if (condition.part != RemoteCondition::DatePart::none)
+        return sql;
+    return dialect.comparison(std::move(sql), condition.kind, condition.column);
 }
 
 std::string inList(const RemoteCondition& condition, PlanSqlDialect& dialect)
 {
+    const bool equalities = condition.part == RemoteCondition::DatePart::none && dialect.listsAsEqualities(condition.column);
     std::string list;
-    for (const CAnyDBValue& value : condition.values)
-        list += (list.empty() ? "" : ", ") + valueFor(value, condition, dialect);
+    for (const CAnyDBValue& value : condition.values) {
+        if (equalities)
+            list += (list.empty() ? "" : " OR ") + compared(condition, dialect) + " = " + valueFor(value, condition, dialect);
+        else
+            list += (list.empty() ? "" : ", ") + valueFor(value, condition, dialect);
+    }
     std::string out;
     if (!list.empty())
-        out = compared(condition, dialect) + " IN (" + list + ")";
+        out = equalities ? list : compared(condition, dialect) + " IN (" + list + ")";
     if (condition.withNull)
         out += (out.empty() ? "" : " OR ") + compared(condition, dialect) + " IS NULL";
     return "(" + out + ")";
@@ -114,10 +122,15 @@ std::string PlanSqlDialect::aggregate(const RemoteAggregate& aggregate)
     case RemoteAggregate::Function::countDistinct: return "count(DISTINCT " + operand(aggregate.column) + ")";
     case RemoteAggregate::Function::min: return "min(" + operand(aggregate.column) + ")";
     case RemoteAggregate::Function::max: return "max(" + operand(aggregate.column) + ")";
-    case RemoteAggregate::Function::sum: return "sum(" + operand(aggregate.column) + ")";
+    case RemoteAggregate::Function::sum:
+    case RemoteAggregate::Function::average: break;
     }
-    return {};
+    throw EngineFailure(errorcode::internalError, "A plan sums or averages a column this service does not state");
 }
+
+std::string PlanSqlDialect::comparison(std::string comparison, RemoteCondition::Kind, size_t) { return comparison; }
+
+bool PlanSqlDialect::listsAsEqualities(size_t) { return false; }
 
 std::string groupedColumnSql(const RemoteGrouping& grouping, size_t output, PlanSqlDialect& dialect)
 {
@@ -261,7 +274,8 @@ bool boundPlanFits(const RemotePlan& plan, size_t columns, const std::function<B
         if (operand(key) == BoundOperand::none)
             return false;
     for (const RemoteAggregate& aggregate : plan.grouping->aggregates) {
-        if (aggregate.column >= columns || aggregate.function == RemoteAggregate::Function::sum)
+        if (aggregate.column >= columns || aggregate.function == RemoteAggregate::Function::sum
+            || aggregate.function == RemoteAggregate::Function::average)
             return false;
         if (aggregate.function == RemoteAggregate::Function::count)
             continue;

@@ -30,8 +30,20 @@ public:
     // computes() takes date parts (the default fails).
     [[nodiscard]] virtual std::string datePart(RemoteCondition::DatePart part, size_t column);
     [[nodiscard]] virtual std::string partValue(const CAnyDBValue& value);
-    // An aggregate of a grouping, of the type RemotePlan.h gives it.
+    // An aggregate of a grouping, of the type RemotePlan.h gives it; an
+    // average as two SELECT items, the exact sum (for floats, the sum the
+    // server adds up) and the count of the values, which the scan divides
+    // as DuckDB does (Remote/GroupedColumns.h). The default states no sum
+    // or average exactly: a dialect whose computes() takes them writes them.
     [[nodiscard]] virtual std::string aggregate(const RemoteAggregate& aggregate);
+    // `comparison` (the column at `column` compared by `kind` with a value,
+    // as written) as the server must be told it to keep DuckDB's rows (the
+    // default: as it is). A server whose NaN is no greater than every
+    // number adds it to the greater-than comparisons of a float.
+    [[nodiscard]] virtual std::string comparison(std::string comparison, RemoteCondition::Kind kind, size_t column);
+    // Whether an IN list of the column at `column` is written as equalities
+    // (a server whose IN compares otherwise than its =: -0 and 0 apart).
+    [[nodiscard]] virtual bool listsAsEqualities(size_t column);
     // A sort key as its ORDER BY items, NULL cells last in either direction
     // as in DuckDB (the default: the operand, ASC or DESC, NULLS LAST).
     [[nodiscard]] virtual std::string sortKey(const RemoteSortKey& key);
@@ -90,7 +102,7 @@ private:
 // Whether `plan` compares, sorts and groups only such columns, with values
 // of their kind (date parts of date columns, as whole numbers): counts of
 // any column, distinct counts and extremes of those (none of a boolean),
-// no sums. Floats are never taken (NaN and -0 compare otherwise in every
+// no sums or averages. Floats are never taken (NaN and -0 compare otherwise in every
 // such service than in DuckDB), nor a sort with a grouping.
 [[nodiscard]] bool boundPlanFits(const RemotePlan& plan, size_t columns, const std::function<BoundOperand(size_t)>& operandOf);
 

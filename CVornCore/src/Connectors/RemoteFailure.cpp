@@ -35,6 +35,25 @@ EngineFailure connectionFailed(const Server& server, std::string_view reason)
         serverDetails(server, reason));
 }
 
+EngineFailure connectionLost(const Server& server, std::string_view activity, std::string_view reason)
+{
+    Details details = serverDetails(server, reason);
+    details.emplace_back("activity", std::string(activity));
+    return EngineFailure(errorcode::connectionLost,
+        withReason(where(server) + " ended the connection while " + std::string(activity), reason), std::move(details));
+}
+
+EngineFailure tableLocked(const Server& server, std::string_view table, int seconds, std::string_view reason)
+{
+    Details details = serverDetails(server, reason);
+    details.emplace_back("table", std::string(table));
+    details.emplace_back("seconds", std::to_string(seconds));
+    return EngineFailure(errorcode::connectionTableLocked,
+        "The table " + std::string(table) + " on " + where(server) + " is locked by another session's work, and was"
+            + " not free within " + std::to_string(seconds) + " seconds (" + std::string(reason) + ")",
+        std::move(details));
+}
+
 EngineFailure credentialsRejected(const Server& server, std::string_view reason)
 {
     return EngineFailure(errorcode::credentialsRejected,

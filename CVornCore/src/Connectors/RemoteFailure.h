@@ -23,6 +23,13 @@ struct Server {
 };
 
 [[nodiscard]] EngineFailure connectionFailed(const Server& server, std::string_view reason);
+// A connection that was made and then ended by the server (or the network)
+// while `activity` ("the table was read"): the request failed, and may be
+// tried again. Never a failure to connect.
+[[nodiscard]] EngineFailure connectionLost(const Server& server, std::string_view activity, std::string_view reason);
+// A read or write that waited `seconds` for a lock on `table` another
+// session held (or waited for) and gave up.
+[[nodiscard]] EngineFailure tableLocked(const Server& server, std::string_view table, int seconds, std::string_view reason);
 [[nodiscard]] EngineFailure credentialsRejected(const Server& server, std::string_view reason);
 [[nodiscard]] EngineFailure credentialsMissing(const Server& server);
 [[nodiscard]] EngineFailure queryFailed(const Server& server, std::string_view reason);

@@ -1,5 +1,7 @@
 #include "RemoteTableFunction.h"
 
+#include "GroupedColumns.h"
+
 #include "Sql/RemoteTableSql.h"
 
 #include <algorithm>
@@ -55,22 +57,37 @@ std::string messageOf(const std::exception& error) { return error.what(); }
 constexpr const char* planParameter = "plan";
 
 // A grouping's columns: its keys as the table has them, then its
-// aggregates (RemotePlan.h); false for a plan that names no such column.
+// aggregates (RemotePlan.h), each of the type DuckDB gives it; false for a
+// plan that names no such column, or a sum or average DuckDB would not take.
 bool addGroupedColumns(duckdb_bind_info info, const RemoteGrouping& grouping, const std::vector<RemoteColumn>& columns)
 {
     if (grouping.names.size() != grouping.keys.size() + grouping.aggregates.size())
         return false;
     const DuckLogicalType count(duckdb_create_logical_type(DUCKDB_TYPE_BIGINT));
-    const DuckLogicalType sum(duckdb_create_logical_type(DUCKDB_TYPE_HUGEINT));
+    const DuckLogicalType average(duckdb_create_logical_type(DUCKDB_TYPE_DOUBLE));
     for (size_t i = 0; i < grouping.names.size(); ++i) {
         const size_t column = grouping.tableColumnOf(i);
         if (column >= columns.size())
             return false;
-        const RemoteGrouping::Type type = grouping.typeOf(i);
-        duckdb_bind_add_result_column(info, grouping.names[i].c_str(),
-            type == RemoteGrouping::Type::bigint       ? count.handle()
-                : type == RemoteGrouping::Type::hugeint ? sum.handle()
-                                                        : columns[column].type.handle());
+        const duckdb_logical_type own = columns[column].type.handle();
+        DuckLogicalType sum;
+        duckdb_logical_type type = own;
+        switch (grouping.typeOf(i)) {
+        case RemoteGrouping::Type::ofColumn: break;
+        case RemoteGrouping::Type::bigint: type = count.handle(); break;
+        case RemoteGrouping::Type::sum:
+            sum = sumTypeOf(own);
+            if (!sum.isValid())
+                return false;
+            type = sum.handle();
+            break;
+        case RemoteGrouping::Type::average:
+            if (!averageArithmeticOf(own))
+                return false;
+            type = average.handle();
+            break;
+        }
+        duckdb_bind_add_result_column(info, grouping.names[i].c_str(), type);
     }
     return true;
 }

@@ -65,9 +65,11 @@ struct RemoteSortKey {
 
 struct RemoteAggregate {
     // COUNT (of the cells that are not NULL) and COUNT(DISTINCT …) are
-    // BIGINT; MIN and MAX keep the column's type; SUM, of an integer
-    // column only, is HUGEINT (DuckDB's sum of integers, which never wraps).
-    enum class Function { count, countDistinct, min, max, sum };
+    // BIGINT; MIN and MAX keep the column's type; SUM and AVG of a number
+    // column are of DuckDB's result types (Remote/GroupedColumns.h: a sum
+    // of integers HUGEINT, which never wraps, of floats DOUBLE, of
+    // DECIMAL(p, s) DECIMAL(38, s); an average DOUBLE).
+    enum class Function { count, countDistinct, min, max, sum, average };
     Function function = Function::count;
     size_t column = 0;
 
@@ -82,8 +84,9 @@ struct RemoteGrouping {
     std::vector<std::string> names;
 
     // Result column `output` (< names.size()): the table column it is made
-    // of, and its type: that column's, BIGINT (a count) or HUGEINT (a sum).
-    enum class Type { ofColumn, bigint, hugeint };
+    // of, and what its type is: that column's, BIGINT (a count), or the
+    // type DuckDB gives a sum or an average of that column.
+    enum class Type { ofColumn, bigint, sum, average };
     [[nodiscard]] size_t tableColumnOf(size_t output) const
     {
         return output < keys.size() ? keys.at(output) : aggregates.at(output - keys.size()).column;
@@ -95,7 +98,8 @@ struct RemoteGrouping {
         switch (aggregates.at(output - keys.size()).function) {
         case RemoteAggregate::Function::count:
         case RemoteAggregate::Function::countDistinct: return Type::bigint;
-        case RemoteAggregate::Function::sum: return Type::hugeint;
+        case RemoteAggregate::Function::sum: return Type::sum;
+        case RemoteAggregate::Function::average: return Type::average;
         default: return Type::ofColumn;
         }
     }

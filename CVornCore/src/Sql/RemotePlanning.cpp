@@ -151,9 +151,10 @@ std::optional<RemoteGrouping> groupingOf(
         case CAggregateType::CountDistinct: function = Function::countDistinct; break;
         case CAggregateType::Min: function = Function::min; break;
         case CAggregateType::Max: function = Function::max; break;
-        // Of integers only: the service checks the column.
+        // Of numbers only: the service checks the column.
         case CAggregateType::Sum: function = Function::sum; break;
-        // An average's rounding and the others' are DuckDB's own.
+        case CAggregateType::Average: function = Function::average; break;
+        // The others' rounding (or order) is DuckDB's own.
         default: return std::nullopt;
         }
         grouping.aggregates.push_back({*function, *column});

@@ -15,8 +15,8 @@
 // before it as after it (its changed columns are then no table column). Any
 // other step, a second sort, or a filter or sort that cannot join, ends the
 // run. A group-by joins (and ends it) when it groups table columns without
-// date buckets and counts, counts distinct values, sums, or takes minima
-// and maxima of table columns, after no sort (its own order replaces it) and
+// date buckets and counts, counts distinct values, sums, averages, or
+// takes minima and maxima of table columns, after no sort (its own order replaces it) and
 // no step left to DuckDB. Pure but for `connection`, which parses custom-column expressions.
 
 #include "CVornCore/Duck/DuckDB.h"

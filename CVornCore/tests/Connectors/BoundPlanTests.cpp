@@ -69,6 +69,7 @@ const FitCase fitCases[] = {
     {"OneGroupOfEveryRow", grouped({}, {{Function::count, 0}}), true},
     {"AGroupKeyOfFloats", grouped({4}, {{Function::count, 0}}), false},
     {"ASum", grouped({1}, {{Function::sum, 0}}), false},
+    {"AnAverage", grouped({1}, {{Function::average, 0}}), false},
     {"TheMaximumOfABoolean", grouped({1}, {{Function::max, 3}}), false},
     {"DistinctBooleans", grouped({1}, {{Function::countDistinct, 3}}), true},
     {"AnExtremeOfFloats", grouped({1}, {{Function::min, 4}}), false},

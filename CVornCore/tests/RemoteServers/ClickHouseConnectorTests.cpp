@@ -57,6 +57,10 @@ protected:
         server.execute("CREATE TABLE shop.computed (id Int32, name Nullable(String), n Nullable(Int64), day Nullable(Date),"
                        " f Nullable(Float64)) ENGINE = MergeTree ORDER BY id");
         server.execute(std::string("INSERT INTO shop.computed VALUES ") + computedRowsClickHouse);
+        server.execute("CREATE TABLE shop.numbers (k Nullable(String), t Nullable(Int8), u Nullable(UInt64),"
+                       " s Nullable(Int16), i Nullable(Int32), b Nullable(Int64), r Nullable(Float32), x Nullable(Float64),"
+                       " d Nullable(Decimal(4, 2)), w Nullable(Decimal(20, 4))) ENGINE = MergeTree ORDER BY tuple()");
+        server.execute(std::string("INSERT INTO shop.numbers VALUES ") + numberRowsClickHouse);
         server.execute("CREATE TABLE shop.floats (id Int32, f Nullable(Float64), g Float32) ENGINE = MergeTree ORDER BY id");
         server.execute(std::string("INSERT INTO shop.floats VALUES ") + floatRowsClickHouse);
     }
@@ -98,6 +102,18 @@ TEST_F(ClickHouse, StepsTheServerComputesGiveWhatDuckDBGives)
         [&] { return server().logText(); }, "`shop`.`computed`", &ComputedStepCase::clickhouse);
 }
 
+// Sums and averages of every number type the server adds up, of DuckDB's
+// types (a sum of integers HUGEINT, never wrapping as the server's own
+// Int64 sum does; of floats DOUBLE; of Decimal(p, s) DECIMAL(38, s); an
+// average DOUBLE to the last bit).
+TEST_F(ClickHouse, SumsAndAveragesTheServerComputesGiveWhatDuckDBGives)
+{
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("numbers", std::move(steps)); }, credentials(),
+        [&] { return server().logText(); }, "`shop`.`numbers`", &ComputedStepCase::clickhouse, numberRowsSql(true),
+        numberCases(true));
+}
+
 // The server sorts floats in DuckDB's order: NaN the greatest, NULL last
 // in either direction, -0 equal to 0.
 TEST_F(ClickHouse, FloatSortsGiveDuckDBsOrder)
@@ -122,6 +138,85 @@ TEST_F(ClickHouse, FloatSortsGiveDuckDBsOrder)
         EXPECT_EQ(preview(engine, *remoteFrame("floats", steps), credentials()),
             preview(engine, *localFrame(file, steps, frameIdB), {}));
         EXPECT_GT(occurrences(server().logText(), "FROM `shop`.`floats` ORDER BY"), before);
+    }
+}
+
+// The server filters floats as DuckDB does: NaN the greatest number, NULL
+// meeting no comparison, -0 equal to 0 (in a list too), a Float32 compared
+// with a double in double precision.
+TEST_F(ClickHouse, FloatConditionsKeepDuckDBsRows)
+{
+    const PrivateFolder folder("vorn-float-filters");
+    const std::string file = folder.file("floats.parquet");
+    writeComputedRows(file, floatRowsDuckDB);
+    const std::vector<std::pair<const char*, std::vector<CFilterRule>>> cases = {
+        {"AtLeastZero", {rule("f", 5, {real(0.0)})}},
+        {"AboveMinusZero", {rule("f", 4, {real(-0.0)})}},
+        {"BelowZero", {rule("f", 2, {real(0.0)})}},
+        {"AtMostZero", {rule("f", 3, {real(0.0)})}},
+        {"EqualToZero", {rule("f", 0, {real(0.0)})}},
+        {"NotZero", {rule("f", 1, {real(0.0)})}},
+        {"InAListWithZero", {rule("f", 6, {real(0.0), real(1.5)})}},
+        {"InAListWithMinusZeroAndNull", {rule("g", 6, {real(-0.0), CAnyDBValue()})}},
+        {"NotInAList", {rule("f", 7, {real(0.0), real(-2.5)})}},
+        {"BetweenAroundZero", {rule("f", 8, {real(-0.0), real(1.5)})}},
+        {"NotBetween", {rule("g", 9, {real(-1.0), real(1.5)})}},
+        {"AFloatAtLeast", {rule("g", 5, {real(1.5)})}},
+        {"AFloatAgainstATenth", {rule("g", 1, {real(0.1)})}},
+        {"AFloatAgainstAFloat", {rule("g", 0, {CAnyDBValue(1.5f)})}},
+    };
+    for (const auto& [name, rules] : cases) {
+        SCOPED_TRACE(name);
+        const std::vector<CAnyTransform> steps = {CAnyTransform(CFilterTransform(rules)),
+            CAnyTransform(CSortTransform({{"id", CSortOrder::ascending}}))};
+        const size_t before = occurrences(server().logText(), "FROM `shop`.`floats` WHERE");
+        EXPECT_EQ(preview(engine, *remoteFrame("floats", steps), credentials()),
+            preview(engine, *localFrame(file, steps, frameIdB), {}));
+        EXPECT_GT(occurrences(server().logText(), "FROM `shop`.`floats` WHERE"), before);
+    }
+}
+
+// A filter whose query would pass the server's max_query_size (256 KiB) or
+// max_ast_elements (50,000) stays with DuckDB, which gives its rows; one
+// that fits is the server's. (The frame used to fail "Syntax error … Max
+// query size exceeded", or "AST is too big".)
+TEST_F(ClickHouse, AFilterTooLargeForTheServersParserStaysWithDuckDB)
+{
+    const PrivateFolder folder("vorn-large-filters");
+    const std::string file = folder.file("rows.parquet");
+    writeComputedRows(file);
+    const auto codes = [](size_t count) {
+        std::vector<CAnyDBValue> values{text("alice"), text("BOB")};
+        for (size_t i = 0; i < count; ++i) {
+            std::string code = std::to_string(i);
+            values.push_back(CAnyDBValue(std::string(25 - code.size(), 'c') + code));
+        }
+        return values;
+    };
+    std::vector<CAnyDBValue> smallNumbers;
+    for (int i = 0; i < 60000; ++i)
+        smallNumbers.push_back(integer(1 + i % 9));
+    const struct {
+        const char* name;
+        CFilterRule rule;
+        bool computed;
+    } cases[] = {
+        {"TenThousandCodes", rule("name", 6, codes(10000)), false},
+        {"AValueOf300KB", rule("name", 1, {CAnyDBValue(std::string(300000, 'v'))}), false},
+        {"SixtyThousandSmallNumbers", rule("id", 6, smallNumbers), false},
+        {"TwoThousandCodes", rule("name", 6, codes(2000)), true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::vector<CAnyTransform> steps = {CAnyTransform(CFilterTransform({row.rule}))};
+        const size_t before = occurrences(server().logText(), "FROM `shop`.`computed` WHERE");
+        try {
+            EXPECT_EQ(preview(engine, *remoteFrame("computed", steps), credentials()),
+                preview(engine, *localFrame(file, steps, frameIdB), {}));
+        } catch (const EngineFailure& failure) {
+            ADD_FAILURE() << failure.code() << ": " << failure.what();
+        }
+        EXPECT_EQ(occurrences(server().logText(), "FROM `shop`.`computed` WHERE") > before, row.computed);
     }
 }
 
@@ -240,7 +335,7 @@ TEST_F(ClickHouse, CatalogListsTablesWithTheirSizesInOrder)
         }
     }
     EXPECT_EQ(listed,
-        (std::vector<std::string>{"big|BASE TABLE|MergeTree", "computed|BASE TABLE|MergeTree", "endless|VIEW|View", "floats|BASE TABLE|MergeTree", "odd `name`; DROP|BASE TABLE|MergeTree",
+        (std::vector<std::string>{"big|BASE TABLE|MergeTree", "computed|BASE TABLE|MergeTree", "endless|VIEW|View", "floats|BASE TABLE|MergeTree", "numbers|BASE TABLE|MergeTree", "odd `name`; DROP|BASE TABLE|MergeTree",
             "people|BASE TABLE|MergeTree", "types|BASE TABLE|MergeTree"}));
     // Every name the listing gives reads back as a frame, however it is spelled.
     EXPECT_EQ(preview(engine, *remoteFrame("odd `name`; DROP"), credentials()), (Table{{"col `1`"}, {{"7"}}}));

@@ -118,8 +118,17 @@ inline std::vector<ComputedStepCase> computedStepCases()
         {"EqualsNullIsIsNull", {filter({rule("day", 0, {null})})}, true, true, true},
         {"NotEqualsNullIsIsNotNull", {filter({rule("name", 1, {null})})}, true, true, true},
         // NaN is above every number to DuckDB and PostgreSQL, to ClickHouse
-        // above none: there DuckDB compares it.
-        {"ADoubleAgainstNaN", {filter({rule("f", 4, {real(1.5)})})}, true, false, false},
+        // above none: it is told so (the bound services are not).
+        {"ADoubleAgainstNaN", {filter({rule("f", 4, {real(1.5)})})}, true, true, false},
+        {"DoublesAtLeastKeepNaN", {filter({rule("f", 5, {real(1.5)})})}, true, true, false},
+        {"DoublesBelowLeaveNaNOut", {filter({rule("f", 2, {real(2.25)}), rule("f", 3, {real(10.0)})})}, true, true, false},
+        {"DoublesEqual", {filter({rule("f", 0, {real(1.5)})})}, true, true, false},
+        {"DoublesNotEqualKeepNaNAndNulls", {filter({rule("f", 1, {real(1.5)})}), filter({rule("f", 1, {real(3.0)})})},
+            true, true, false},
+        {"DoublesInAList", {filter({rule("f", 6, {real(1.5), real(-7.0), null})})}, true, true, false},
+        {"DoublesNotInAList", {filter({rule("f", 7, {real(1.5), real(0.5)})})}, true, true, false},
+        {"DoublesBetween", {filter({rule("f", 8, {real(0.5), real(3.0)})})}, true, true, false},
+        {"DoublesNotBetween", {filter({rule("f", 9, {real(0.5), real(3.0)})})}, true, true, false},
         // Before the first day a ClickHouse Date holds.
         {"ADateBeforeNineteenSeventy", {filter({rule("day", 2, {date(in1960)})})}, true, false, true},
         {"TextSortsByItsBytesNullsLast", {sort({{"name", CSortOrder::ascending}, {"id", CSortOrder::ascending}})}, true, true, true},
@@ -167,13 +176,23 @@ inline std::vector<ComputedStepCase> computedStepCases()
             {filter({rule("id", 4, {integer(100)})}),
                 CAnyTransform(CGroupByTransform({}, {{"id", CAggregateType::Count}, {"day", CAggregateType::Max}}, {}))},
             true, true, true},
-        // A sum of integers is DuckDB's HUGEINT; ClickHouse's wraps at 64 bits.
+        // A sum of integers is DuckDB's HUGEINT (ClickHouse's own wraps at
+        // 64 bits: it is told to add up in Decimal(38, 0)).
         {"ASumOfIntegers",
             {CAnyTransform(CGroupByTransform({"day"}, {{"n", CAggregateType::Sum}, {"id", CAggregateType::Sum}}, {}))},
-            true, false, false},
-        // Doubles add up in the order they come: DuckDB's own.
-        {"ASumOfDoublesStaysWithDuckDB", {CAnyTransform(CGroupByTransform({"name"}, {{"f", CAggregateType::Sum}}, {}))},
-            false, false, false},
+            true, true, false},
+        // Doubles add up in the order they come (these exactly, in any).
+        {"ASumOfDoubles", {CAnyTransform(CGroupByTransform({"name"}, {{"f", CAggregateType::Sum}}, {}))}, true, true,
+            false},
+        {"AveragesOfIntegersAndDoubles",
+            {CAnyTransform(CGroupByTransform({"day"},
+                {{"n", CAggregateType::Average}, {"id", CAggregateType::Average}, {"f", CAggregateType::Average}}, {}))},
+            true, true, false},
+        {"SumsAndAveragesAfterAFilterOfDoubles",
+            {filter({rule("f", 5, {real(0.5)})}),
+                CAnyTransform(CGroupByTransform({"name"},
+                    {{"f", CAggregateType::Sum}, {"n", CAggregateType::Average}, {"f", CAggregateType::Count}}, {}))},
+            true, true, false},
         {"AGroupOfDoublesStaysWithDuckDB", {CAnyTransform(CGroupByTransform({"f"}, {{"id", CAggregateType::Count}}, {}))},
             false, false, false},
         {"ADateBucketStaysWithDuckDB",
@@ -186,15 +205,83 @@ inline std::vector<ComputedStepCase> computedStepCases()
     };
 }
 
+// Rows of every number type a server sums and averages (the server's
+// types: `clickhouse` adds Int8 and UInt64), grouped by k: sums past 64
+// bits, the extremes of each integer type, -0, NaN and the infinities, two
+// doubles whose sum passes the largest double, a group of NULLs alone,
+// decimals at their widest. PostgreSQL's numeric NaN is NULL to DuckDB.
+inline std::string numberRowsSql(bool clickhouse)
+{
+    const std::string extra = clickhouse ? "t::TINYINT AS t, u::UBIGINT AS u, " : "";
+    return "SELECT k, " + extra
+        + "s::SMALLINT AS s, i::INTEGER AS i, b::BIGINT AS b, r::FLOAT AS r, x::DOUBLE AS x,"
+          " d::DECIMAL(4,2) AS d, w::DECIMAL(20,4) AS w FROM (VALUES"
+          " ('a', 127, 18446744073709551615, 32767, 2147483647, 4611686018427387904, '1.5', '0.125', 99.99, 1234567890123456.7891),"
+          " ('a', 127, 18446744073709551615, 32767, 2147483647, 4611686018427387904, '2.25', '0.25', 99.99, 1234567890123456.7891),"
+          " ('a', 127, 18446744073709551615, 32767, 2147483647, 4611686018427387904, '-0.0', '0.375', 99.99, 9999999999999999.9999),"
+          " ('a', 1, 1, 1, 1, 4611686018427387904, '0.5', '0.75', 0.01, 0.0001),"
+          " ('b', -128, 0, -32768, -2147483648, -9223372036854775808, 'NaN', '-0.0', -99.99, -1234567890123456.7891),"
+          " ('b', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+          " ('c', NULL, NULL, NULL, NULL, NULL, NULL, '-1e308', NULL, NULL),"
+          " (NULL, 5, 5, 5, 5, 5, 'inf', '1e308', 1.25, 2.5),"
+          " (NULL, 5, 5, 5, 5, 5, '0.5', '1e308', 1.25, 2.5)"
+          ") AS v(k, t, u, s, i, b, r, x, d, w)";
+}
+
+// The same rows as PostgreSQL's and ClickHouse's INSERT values.
+inline const char* const numberRowsPostgres = "('a', 32767, 2147483647, 4611686018427387904, 1.5, 0.125, 99.99, 1234567890123456.7891),"
+    " ('a', 32767, 2147483647, 4611686018427387904, 2.25, 0.25, 99.99, 1234567890123456.7891),"
+    " ('a', 32767, 2147483647, 4611686018427387904, '-0', 0.375, 99.99, 9999999999999999.9999),"
+    " ('a', 1, 1, 4611686018427387904, 0.5, 0.75, 0.01, 0.0001),"
+    " ('b', -32768, -2147483648, -9223372036854775808, 'NaN', '-0', -99.99, -1234567890123456.7891),"
+    " ('b', NULL, NULL, NULL, NULL, NULL, 'NaN', 'NaN'), ('c', NULL, NULL, NULL, NULL, -1e308, NULL, NULL),"
+    " (NULL, 5, 5, 5, 'Infinity', 1e308, 1.25, 2.5), (NULL, 5, 5, 5, 0.5, 1e308, 1.25, 2.5)";
+inline const char* const numberRowsClickHouse
+    = "('a', 127, 18446744073709551615, 32767, 2147483647, 4611686018427387904, 1.5, 0.125, 99.99, 1234567890123456.7891),"
+      " ('a', 127, 18446744073709551615, 32767, 2147483647, 4611686018427387904, 2.25, 0.25, 99.99, 1234567890123456.7891),"
+      " ('a', 127, 18446744073709551615, 32767, 2147483647, 4611686018427387904, -0.0, 0.375, 99.99, 9999999999999999.9999),"
+      " ('a', 1, 1, 1, 1, 4611686018427387904, 0.5, 0.75, 0.01, 0.0001),"
+      " ('b', -128, 0, -32768, -2147483648, -9223372036854775808, nan, -0.0, -99.99, -1234567890123456.7891),"
+      " ('b', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), ('c', NULL, NULL, NULL, NULL, NULL, NULL, -1e308, NULL, NULL),"
+      " (NULL, 5, 5, 5, 5, 5, inf, 1e308, 1.25, 2.5), (NULL, 5, 5, 5, 5, 5, 0.5, 1e308, 1.25, 2.5)";
+
+// Sums, averages and counts of those rows, all computed by both servers.
+inline std::vector<ComputedStepCase> numberCases(bool clickhouse)
+{
+    using namespace cvorn;
+    using cvorn::testing::real;
+    using cvorn::testing::rule;
+    std::vector<std::string> columns = {"s", "i", "b", "r", "x", "d", "w"};
+    if (clickhouse)
+        columns.insert(columns.begin(), {"t", "u"});
+    const auto everyColumn = [&](CAggregateType type) {
+        std::vector<CGroupByAggregate> aggregates;
+        for (const std::string& column : columns)
+            aggregates.push_back({column, type});
+        return CAnyTransform(CGroupByTransform({"k"}, aggregates, {}));
+    };
+    return {
+        {"SumsOfEveryNumberType", {everyColumn(CAggregateType::Sum)}, true, true, false},
+        {"AveragesOfEveryNumberType", {everyColumn(CAggregateType::Average)}, true, true, false},
+        {"CountsLeaveNaNDecimalsOut", {everyColumn(CAggregateType::Count)}, true, true, false},
+        {"SumsAfterAFilterOfDoubles",
+            {CAnyTransform(CFilterTransform({rule("x", 5, {real(0.25)})})),
+                CAnyTransform(CGroupByTransform({"k"}, {{"x", CAggregateType::Sum}, {"b", CAggregateType::Average}}, {}))},
+            true, true, false},
+    };
+}
+
 // Runs every case both ways: `remoteFrame` makes the frame over the
 // server's table; `log` is the server's log of queries, where a computed
 // scan shows as `table` followed by its WHERE, ORDER BY or GROUP BY;
 // `computed` says whether this server computes the case; `rowsSql` gives
-// the local rows the server's column types.
+// the local rows the server's column types (the rows above, or those of
+// other `cases`).
 inline void expectComputedAsDuckDB(const cvorn::CPreviewEngine& engine,
     const std::function<cvorn::CFlowDataFramePtr(std::vector<cvorn::CAnyTransform>)>& remoteFrame,
     const cvorn::CExternalCredentials& credentials, const std::function<std::string()>& log, const std::string& table,
-    bool ComputedStepCase::*computed, const std::string& rowsSql = computedRowsSql)
+    bool ComputedStepCase::*computed, const std::string& rowsSql = computedRowsSql,
+    const std::vector<ComputedStepCase>& cases = computedStepCases())
 {
     const PrivateFolder folder("vorn-computed");
     const std::string file = folder.file("rows.parquet");
@@ -213,7 +300,7 @@ inline void expectComputedAsDuckDB(const cvorn::CPreviewEngine& engine,
             types.push_back(item.originalTypeName());
         return types;
     };
-    for (const ComputedStepCase& testCase : computedStepCases()) {
+    for (const ComputedStepCase& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const size_t before = computedQueries();
         try {

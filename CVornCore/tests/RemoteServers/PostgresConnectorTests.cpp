@@ -17,6 +17,8 @@
 #include "CVornCore/Connectors/PostgresConnection.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <numeric>
 #include <thread>
 
@@ -81,6 +83,11 @@ protected:
                                    " f double precision);"
                                    " INSERT INTO public.computed VALUES ")
                 + computedRowsPostgres,
+            "shop");
+        server.execute(std::string("CREATE TABLE public.numbers (k text, s smallint, i integer, b bigint, r real,"
+                                   " x double precision, d numeric(4,2), w numeric(20,4));"
+                                   " INSERT INTO public.numbers VALUES ")
+                + numberRowsPostgres,
             "shop");
     }
 
@@ -150,6 +157,19 @@ TEST_F(Postgres, StepsTheServerComputesGiveWhatDuckDBGives)
     expectComputedAsDuckDB(
         engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("computed", std::move(steps)); }, credentials(),
         [&] { return readFile(log); }, "\"public\".\"computed\"", &ComputedStepCase::postgres);
+}
+
+// Sums and averages of every number type the server adds up, of DuckDB's
+// types (a sum of integers HUGEINT, of floats DOUBLE, of numeric(p, s)
+// DECIMAL(38, s); an average DOUBLE to the last bit), with its float sums
+// passing the largest double as DuckDB's do (PostgreSQL's own fails).
+TEST_F(Postgres, SumsAndAveragesTheServerComputesGiveWhatDuckDBGives)
+{
+    const std::string log = RemoteServers::shared().postgres().logFile();
+    expectComputedAsDuckDB(
+        engine, [&](std::vector<CAnyTransform> steps) { return remoteFrame("numbers", std::move(steps)); }, credentials(),
+        [&] { return readFile(log); }, "\"public\".\"numbers\"", &ComputedStepCase::postgres, numberRowsSql(false),
+        numberCases(false));
 }
 
 // Every mode is handed to libpq as it is: verification is asked for where
@@ -295,7 +315,8 @@ TEST_F(Postgres, CatalogListsDatabasesAndReadableTablesInOrder)
     }
     EXPECT_EQ(listed,
         (std::vector<std::string>{"Odd \"Schema\"|\"Tricky\" name; DROP|BASE TABLE", "public|big|BASE TABLE",
-            "public|computed|BASE TABLE", "public|endless|VIEW", "public|parted|BASE TABLE", "public|people|BASE TABLE",
+            "public|computed|BASE TABLE", "public|endless|VIEW", "public|numbers|BASE TABLE", "public|parted|BASE TABLE",
+            "public|people|BASE TABLE",
             "public|people_totals|MATERIALIZED VIEW", "public|people_view|VIEW", "public|types|BASE TABLE"}));
 
     // Every name the listing gives reads back as a frame, however it is spelled.
@@ -490,12 +511,12 @@ TEST_F(Postgres, OnlyAnOrderFreeFrameReadsALargeTableInParts)
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
     createSpreadTable();
-    // The server takes the filter; DuckDB averages.
+    // The server takes the filter; DuckDB the medians.
     const auto grouped = [&](const std::string& table, std::vector<std::string> keys = {"grp"}) {
         return remoteFrame(table,
             {CAnyTransform(CFilterTransform({rule("id", 4, {integer(11)})})),
                 CAnyTransform(CGroupByTransform(
-                    std::move(keys), {{"id", CAggregateType::Average}, {"id", CAggregateType::Count}}, {}))});
+                    std::move(keys), {{"id", CAggregateType::Median}, {"id", CAggregateType::Count}}, {}))});
     };
     const struct {
         const char* name;
@@ -541,6 +562,181 @@ TEST_F(Postgres, CancellingASplitScanStopsEveryPart)
     const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); },
         [&] { return parts() >= 2; }, [&] { engine.CancelTasksForFrame(frame->id()); }, [&] { return parts() > 0; });
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
+}
+
+// Runs `work` on a thread and waits up to `seconds` for it; when it has
+// not ended by then, `rescue` is called (it must make `work` end, by
+// releasing what it waits on) and the wait goes on. Returns whether `work`
+// ended in time.
+bool endsWithin(int seconds, const std::function<void()>& work, const std::function<void()>& rescue)
+{
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    const bool inTime = done.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+    if (!inTime)
+        rescue();
+    thread.join();
+    done.get();
+    return inTime;
+}
+
+// Whether a statement starting with `query` waits for a lock on the server.
+bool waitsForALock(const PostgresTestServer& server, const std::string& query)
+{
+    return server.scalar("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE "
+               + std::string("'") + query + "%'")
+        != "0";
+}
+
+// A TRUNCATE (or an ALTER, a VACUUM FULL) queued behind a split scan's
+// first part waits for the scan, which reads on to its end: no part queues
+// behind it. (The parts used to connect and lock one by one, and a later
+// part's lock waited behind the TRUNCATE that waited behind the first part,
+// for ever, and every other reader of the table with it.)
+TEST_F(Postgres, ATruncateQueuedDuringASplitScanWaitsForTheScanToEnd)
+{
+    createSpreadTable();
+    const PostgresTestServer& server = RemoteServers::shared().postgres();
+    server.execute("CREATE TABLE public.reloaded AS SELECT * FROM public.spread", "shop");
+    PostgresService service({"127.0.0.1", m_port, PostgresSslMode::prefer, "shop", PostgresTestServer::user,
+                                PostgresTestServer::password},
+        Cancellation());
+    std::unique_ptr<RemoteSplitScan> split = service.scanInSplits({"shop", "public", "reloaded"}, {0}, {}, 8);
+    ASSERT_TRUE(split);
+    ASSERT_GE(split->splits(), 3u);
+    std::vector<std::unique_ptr<RemoteRowReader>> parts;
+    parts.push_back(split->open(0));
+
+    std::atomic<bool> truncated = false;
+    std::thread truncate([&] {
+        try {
+            server.execute("TRUNCATE public.reloaded", "shop");
+            truncated = true;
+        } catch (const std::runtime_error&) {
+            // Cancelled by the rescue below.
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!waitsForALock(server, "TRUNCATE public.reloaded") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitsForALock(server, "TRUNCATE public.reloaded")) << "the truncate did not queue";
+
+    std::vector<int32_t> ids;
+    bool truncateWaitedThroughout = false;
+    const bool ended = endsWithin(
+        20,
+        [&] {
+            for (size_t part = 1; part < split->splits(); ++part)
+                parts.push_back(split->open(part));
+            for (const auto& part : parts) {
+                const std::vector<int32_t> rows = integersOf(*part);
+                ids.insert(ids.end(), rows.begin(), rows.end());
+            }
+            truncateWaitedThroughout = !truncated && waitsForALock(server, "TRUNCATE public.reloaded");
+        },
+        [&] {
+            server.execute("SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE query = 'TRUNCATE public.reloaded'");
+        });
+    EXPECT_TRUE(ended) << "a part waited behind the truncate";
+    EXPECT_TRUE(truncateWaitedThroughout);
+    EXPECT_EQ(ids.size(), size_t(spreadRows)) << "every row of one snapshot";
+    // Once the scan ends, so does the truncate's wait.
+    parts.clear();
+    split.reset();
+    truncate.join();
+    EXPECT_TRUE(truncated || !ended);
+    server.execute("DROP TABLE public.reloaded", "shop");
+}
+
+// A preview never waits for a lock without end: the table held by another
+// session's work fails it in words after the lock timeout. (It used to
+// wait until that work ended, however long.)
+TEST_F(Postgres, APreviewOfALockedTableSaysSoInWords)
+{
+    const PostgresTestServer& server = RemoteServers::shared().postgres();
+    server.execute("CREATE TABLE public.held AS SELECT g AS id FROM generate_series(1, 10) g", "shop");
+    PgConnection holder({"127.0.0.1", m_port, PostgresSslMode::disable, "shop", PostgresTestServer::user,
+                            PostgresTestServer::password},
+        Cancellation());
+    (void)holder.exec("BEGIN");
+    (void)holder.exec("LOCK TABLE public.held IN ACCESS EXCLUSIVE MODE");
+    const auto frame = remoteFrame("held");
+    CError error;
+    const auto started = std::chrono::steady_clock::now();
+    const bool ended = endsWithin(
+        60, [&] { error = engine.previewFrame(*frame, 100, credentials()).getError(); },
+        [&] { engine.CancelTasksForFrame(frame->id()); });
+    const auto waited = std::chrono::steady_clock::now() - started;
+    (void)holder.exec("ROLLBACK");
+    EXPECT_TRUE(ended) << "the preview waited for the lock";
+    EXPECT_EQ(error.code, errorcode::connectionTableLocked) << error.message;
+    EXPECT_THAT(error.message, ::testing::HasSubstr("The table public.held on PostgreSQL at 127.0.0.1:"));
+    EXPECT_THAT(error.message, ::testing::HasSubstr("not free within 10 seconds"));
+    EXPECT_GE(waited, std::chrono::seconds(9));
+    server.execute("DROP TABLE public.held", "shop");
+}
+
+// A role allowed few connections reads a large table as one with many:
+// the parts that cannot connect leave their pages to those that did, or
+// the table is read in one piece. (The scan used to fail "too many
+// connections for role".)
+TEST_F(Postgres, ARoleWithFewConnectionsReadsALargeTable)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
+    createSpreadTable();
+    const PostgresTestServer& server = RemoteServers::shared().postgres();
+    const auto grouped = [&] {
+        return remoteFrame("spread",
+            {CAnyTransform(CGroupByTransform({"grp"}, {{"id", CAggregateType::Median}, {"pad", CAggregateType::Count}}, {}))});
+    };
+    const Table expected = preview(engine, *grouped(), credentials());
+    ASSERT_EQ(expected.rows.size(), 7u);
+    for (const int limit : {1, 2, 3}) {
+        SCOPED_TRACE(limit);
+        // A role of its own for each limit: a closed connection's backend
+        // may still count for a moment.
+        const std::string role = "few" + std::to_string(limit);
+        server.execute("CREATE ROLE " + role + " LOGIN PASSWORD 'few-pw' CONNECTION LIMIT " + std::to_string(limit));
+        server.execute("GRANT SELECT ON public.spread TO " + role, "shop");
+        CExternalCredentials few;
+        few.postgresCredentialsMap[{"127.0.0.1", m_port, PostgresSslMode::prefer}] = {role, "few-pw"};
+        try {
+            EXPECT_EQ(preview(engine, *grouped(), few), expected);
+        } catch (const EngineFailure& failure) {
+            ADD_FAILURE() << failure.code() << ": " << failure.what();
+        }
+    }
+}
+
+// The server ending a part's connection while it is read fails the frame
+// (it never counts short), in words that say so: it was connected. (It
+// read "Could not connect … SSL SYSCALL error: EOF detected".) The rows
+// already in the socket's buffers are read first, each slow in DuckDB.
+TEST_F(Postgres, AConnectionTheServerEndsMidScanIsSaidToHaveEnded)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
+    createSpreadTable();
+    const auto frame = remoteFrame("spread",
+        {CAnyTransform(CCustomColumnTransform("slow", CCastableType(CCastableTypeId::BIGINT),
+             "levenshtein(repeat(pad, 4), repeat(pad || 'y', 4)) % 7", {"pad"}, "pad")),
+            CAnyTransform(CGroupByTransform({"slow"}, {{"id", CAggregateType::Count}}, {}))});
+    const PostgresTestServer& server = RemoteServers::shared().postgres();
+    const auto parts = [&] {
+        return std::stoi(server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY (%ctid%'"));
+    };
+    const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); },
+        [&] { return parts() >= 2; },
+        [&] {
+            server.execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query LIKE 'COPY (%ctid >=%'");
+        },
+        [&] { return parts() > 0; });
+    EXPECT_EQ(error.code, errorcode::connectionLost) << error.message;
+    EXPECT_THAT(error.message, ::testing::HasSubstr("ended the connection while the table was read"));
+    EXPECT_THAT(error.message, ::testing::Not(::testing::HasSubstr("Could not connect")));
+    expectNoSecret(everyText(error), "ended part");
 }
 
 TEST_F(Postgres, ARemoteFrameJoinsAndUnitesWithALocalOne)

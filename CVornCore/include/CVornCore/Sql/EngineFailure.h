@@ -63,6 +63,8 @@ namespace cvorn {
     X(taskCancelled, "error.task.cancelled")                                     \
     X(connectionRemoteTableMissing, "error.connection.remote_table_missing")     \
     X(connectionFailed, "error.connection.failed")                               \
+    X(connectionLost, "error.connection.lost")                                   \
+    X(connectionTableLocked, "error.connection.table_locked")                    \
     X(connectionInvalidSslMode, "error.connection.invalid_ssl_mode")             \
     X(connectionQueryFailed, "error.connection.query_failed")                    \
     X(connectionProtocolError, "error.connection.protocol_error")                \

@@ -1,10 +1,15 @@
 #include "ClickHouseService.h"
 
+#include "Connectors/DuckTypes.h"
+#include "Connectors/GroupedAnswer.h"
 #include "Connectors/PlanSql.h"
 
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Remote/RemoteTransfer.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 
 namespace cvorn {
@@ -13,9 +18,13 @@ namespace {
 
 std::string userFacingName(const RemoteTableName& name) { return name.database + "." + name.table; }
 
-// `floating`: only a sort key. Ascending, ClickHouse orders values, NaN,
+// `floating`: a sort key and a condition, never a group key, a distinct
+// count or an extreme (NaN is equal to nothing there, and which of -0 and 0
+// a group shows is not told). Ascending, ClickHouse orders values, NaN,
 // NULL, as DuckDB does; descending it still puts NaN after the values,
 // where DuckDB (NaN the greatest) puts it first: see ChPlanDialect::sortKey.
+// In a condition NaN is greater than every number to DuckDB and compares
+// false to ClickHouse: see ChPlanDialect::comparison.
 enum class ChOperand { none, signedInteger, unsignedInteger, string, date, floating };
 
 ChOperand operandOf(const ChType& type)
@@ -35,6 +44,22 @@ ChOperand operandOf(const ChType& type)
     case ChType::Kind::float32:
     case ChType::Kind::float64: return ChOperand::floating;
     default: return ChOperand::none;
+    }
+}
+
+// What a sum or an average of a column adds up: whole numbers (exactly, as
+// Decimal(38, 0): its own sum of Int64 wraps at 64 bits), floats (in
+// Float64, as DuckDB), or Decimal(p, s) (exactly, as Decimal(38, s)).
+enum class ChSummand { none, integer, floating, decimal };
+
+ChSummand summandOf(const ChType& type)
+{
+    const ChType& value = type.kind == ChType::Kind::nullable && type.inner ? *type.inner : type;
+    switch (operandOf(value)) {
+    case ChOperand::signedInteger:
+    case ChOperand::unsignedInteger: return ChSummand::integer;
+    case ChOperand::floating: return ChSummand::floating;
+    default: return value.kind == ChType::Kind::decimal ? ChSummand::decimal : ChSummand::none;
     }
 }
 
@@ -66,7 +91,17 @@ std::optional<std::string> chConstant(ChOperand operand, const CAnyDBValue& valu
             return "toDate('" + *text + "')";
         return std::nullopt;
     }
-    case ChOperand::floating:
+    case ChOperand::floating: {
+        // A double (or a float, widened exactly), compared in Float64 as
+        // DuckDB compares it; the server's parser refuses a subnormal
+        // literal, and NaN and the infinities are no values it compares.
+        const std::optional<double> number = value.getType() == CCastableTypeId::DOUBLE ? std::optional(value.getDouble())
+            : value.getType() == CCastableTypeId::FLOAT ? std::optional(double(value.getFloat()))
+                                                         : std::nullopt;
+        if (!number || (*number != 0 && !std::isnormal(*number)))
+            return std::nullopt;
+        return *number == 0 ? std::optional<std::string>("0") : finiteDoubleText(*number);
+    }
     case ChOperand::none: break;
     }
     return std::nullopt;
@@ -101,15 +136,29 @@ public:
     }
     // ClickHouse counts in UInt64; the engine's counts are BIGINT. Over a
     // Nullable column of NULLs alone its distinct count is NULL, DuckDB's 0.
+    // A sum of whole numbers in Decimal(38, 0) (read as HUGEINT), never
+    // wrapping; an average its sum and its count.
     std::string aggregate(const RemoteAggregate& aggregate) override
     {
+        const std::string column = operand(aggregate.column);
         switch (aggregate.function) {
-        case RemoteAggregate::Function::count: return "toInt64(count(" + operand(aggregate.column) + "))";
-        case RemoteAggregate::Function::countDistinct:
-            return "toInt64(ifNull(uniqExact(" + operand(aggregate.column) + "), 0))";
+        case RemoteAggregate::Function::count: return "toInt64(count(" + column + "))";
+        case RemoteAggregate::Function::countDistinct: return "toInt64(ifNull(uniqExact(" + column + "), 0))";
+        case RemoteAggregate::Function::sum: return sum(aggregate.column);
+        case RemoteAggregate::Function::average: return sum(aggregate.column) + ", toInt64(count(" + column + "))";
         default: return PlanSqlDialect::aggregate(aggregate);
         }
     }
+    // NaN, the greatest number to DuckDB, is greater than any value.
+    std::string comparison(std::string comparison, RemoteCondition::Kind kind, size_t column) override
+    {
+        if (operandOf(m_types.at(column)) != ChOperand::floating
+            || (kind != RemoteCondition::Kind::greater && kind != RemoteCondition::Kind::greaterOrEqual))
+            return comparison;
+        return "(" + comparison + " OR isNaN(" + operand(column) + "))";
+    }
+    // Its IN of floats tells -0 from 0, where its = and DuckDB do not.
+    bool listsAsEqualities(size_t column) override { return operandOf(m_types.at(column)) == ChOperand::floating; }
     // Descending on a float, NaN first by its own key: isNaN is 1 for NaN,
     // 0 for a value and NULL for NULL (last with NULLS LAST), then the
     // values from the greatest, NULL still last.
@@ -121,6 +170,17 @@ public:
     }
 
 private:
+    std::string sum(size_t column)
+    {
+        switch (summandOf(m_types.at(column))) {
+        case ChSummand::integer: return "sum(toDecimal128(" + operand(column) + ", 0))";
+        case ChSummand::floating:
+        case ChSummand::decimal: return "sum(" + operand(column) + ")";
+        case ChSummand::none: break;
+        }
+        throw EngineFailure(errorcode::internalError, "A plan sums a column this service does not add up");
+    }
+
     const std::vector<ChType>& m_types;
     const std::vector<std::string>& m_names;
 };
@@ -131,14 +191,22 @@ public:
     // `queryId`: the id of a query the server computes before it answers,
     // stopped on the server when the scan is abandoned (empty for a plain
     // read, which the dropped connection stops).
+    // `answer`: how the delivered columns are made of the query's (for a
+    // grouping with averages, whose answer arrives in `answerTypes`; none:
+    // as they are).
     ChScanReader(std::unique_ptr<ClickHouseQuery> query, std::vector<std::string> declaredTypes,
-        const ClickHouseServer& server, std::string queryId = {})
+        const ClickHouseServer& server, std::string queryId = {}, std::optional<GroupedAnswer> answer = {},
+        std::vector<DuckLogicalType> answerTypes = {})
         : m_query(std::move(query))
         , m_declaredTypes(std::move(declaredTypes))
         , m_server(server.failureServer())
         , m_clickhouse(server)
         , m_queryId(std::move(queryId))
+        , m_answer(std::move(answer))
+        , m_answerTypes(std::move(answerTypes))
     {
+        if (m_answer && !m_answer->hasAverages())
+            m_answer.reset();
     }
     ~ChScanReader() override
     {
@@ -148,6 +216,27 @@ public:
     }
 
     idx_t read(duckdb_data_chunk chunk) override
+    {
+        if (!m_answer)
+            return readBlocks(chunk);
+        // The answer into a chunk of its own, the averages divided from it.
+        std::vector<duckdb_logical_type> types;
+        for (const DuckLogicalType& type : m_answerTypes)
+            types.push_back(type.handle());
+        duckdb_data_chunk answer = duckdb_create_data_chunk(types.data(), types.size());
+        try {
+            const idx_t rows = readBlocks(answer);
+            m_answer->deliver(answer, rows, chunk);
+            duckdb_destroy_data_chunk(&answer);
+            return rows;
+        } catch (...) {
+            duckdb_destroy_data_chunk(&answer);
+            throw;
+        }
+    }
+
+private:
+    idx_t readBlocks(duckdb_data_chunk chunk)
     {
         const idx_t capacity = duckdb_vector_size();
         std::vector<ColumnWriter> columns;
@@ -177,7 +266,16 @@ public:
         return rows;
     }
 
-private:
+    // A sum of whole numbers arrives as Decimal(38, 0), delivered as the
+    // HUGEINT of the same 128 bits.
+    [[nodiscard]] bool arrivesAsDeclared(const ChType& type, const std::string& declared) const
+    {
+        if (!isDecodable(type))
+            return false;
+        const std::string arrived = duckTypeText(duckTypeOf(type).handle());
+        return arrived == declared || (declared == "HUGEINT" && arrived == "DECIMAL(38,0)");
+    }
+
     bool nextBlock()
     {
         m_block = m_query->nextBlock();
@@ -192,7 +290,7 @@ private:
                     + " columns, not " + std::to_string(m_declaredTypes.size()));
         for (size_t c = 0; c < m_declaredTypes.size(); ++c) {
             const ChType& type = m_block->columns[c].type;
-            if (!isDecodable(type) || duckTypeText(duckTypeOf(type).handle()) != m_declaredTypes[c])
+            if (!arrivesAsDeclared(type, m_declaredTypes[c]))
                 throw remotefailure::protocolError(m_server,
                     "the column " + m_block->columns[c].name + " arrived as " + type.text + ", not as described");
         }
@@ -204,6 +302,8 @@ private:
     remotefailure::Server m_server;
     ClickHouseServer m_clickhouse;
     std::string m_queryId;
+    std::optional<GroupedAnswer> m_answer;
+    std::vector<DuckLogicalType> m_answerTypes;
     const ChBlock* m_block = nullptr;
     uint64_t m_row = 0;
     bool m_ended = false;
@@ -355,10 +455,14 @@ std::vector<RemoteColumn> ClickHouseService::describeTable(const RemoteTableName
 bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& plan)
 {
     const std::vector<Column>& all = described(name);
-    // A float compares as no other column does: it is only sorted.
     const auto operand = [&](size_t column) {
-        const ChOperand kind = column < all.size() ? operandOf(all[column].type) : ChOperand::none;
-        return kind == ChOperand::floating ? ChOperand::none : kind;
+        return column < all.size() ? operandOf(all[column].type) : ChOperand::none;
+    };
+    // A float is equal to nothing where NaN is: no group key, extreme or
+    // distinct count.
+    const auto groupable = [&](size_t column) {
+        const ChOperand kind = operand(column);
+        return kind != ChOperand::none && kind != ChOperand::floating;
     };
     for (const RemoteCondition& condition : plan.conditions) {
         // The parts of a Date (1970 on) are whole numbers as DuckDB's are.
@@ -381,23 +485,85 @@ bool ClickHouseService::computes(const RemoteTableName& name, const RemotePlan& 
         if (key.column >= all.size() || operandOf(all[key.column].type) == ChOperand::none)
             return false;
     if (!plan.grouping)
-        return true;
+        return fitsTheServersLimits(name, plan);
     // Without keys ClickHouse answers one row even for no rows, with 0 for
     // the minimum of a column that is not Nullable where DuckDB has NULL.
     if (plan.grouping->keys.empty() || !plan.order.empty())
         return false;
     for (const size_t key : plan.grouping->keys)
-        if (operand(key) == ChOperand::none)
+        if (!groupable(key))
             return false;
-    // Its sums wrap around at 64 bits, and wider integers need settings.
-    for (const RemoteAggregate& aggregate : plan.grouping->aggregates)
-        if (aggregate.column >= all.size() || aggregate.function == RemoteAggregate::Function::sum
-            || (aggregate.function != RemoteAggregate::Function::count && operand(aggregate.column) == ChOperand::none))
+    for (const RemoteAggregate& aggregate : plan.grouping->aggregates) {
+        if (aggregate.column >= all.size())
             return false;
-    return true;
+        switch (aggregate.function) {
+        case RemoteAggregate::Function::count: break;
+        case RemoteAggregate::Function::sum:
+        case RemoteAggregate::Function::average:
+            if (summandOf(all[aggregate.column].type) == ChSummand::none)
+                return false;
+            break;
+        default:
+            if (!groupable(aggregate.column))
+                return false;
+        }
+    }
+    return fitsTheServersLimits(name, plan);
 }
 
-std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableName& name,
+bool ClickHouseService::fitsTheServersLimits(const RemoteTableName& name, const RemotePlan& plan)
+{
+    // The longest query the plan makes: every column, the widest limit.
+    std::vector<size_t> columns(plan.grouping ? plan.grouping->names.size() : described(name).size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = i;
+    const size_t bytes = scanQuery(name, columns, plan, std::numeric_limits<uint64_t>::max()).sql.size();
+    // The syntax tree's nodes, counted generously: a value is a literal, a
+    // function of one (toDate('…')) or an equality with one (a float's
+    // list), a condition a few functions around its column, a column an
+    // identifier or a conversion of one.
+    size_t values = 0;
+    for (const RemoteCondition& condition : plan.conditions)
+        values += condition.values.size();
+    const size_t nodes = 6 * values + 16 * plan.conditions.size() + 8 * columns.size() + 8 * plan.order.size() + 64;
+    // Far below any server's limits, nothing to ask.
+    constexpr size_t plainBytes = 16 << 10;
+    constexpr size_t plainNodes = 4000;
+    if (bytes < plainBytes && nodes < plainNodes)
+        return true;
+    if (!m_limits)
+        m_limits = queryLimits();
+    // The server parses no more than max_query_size bytes of a query and
+    // refuses a tree of more than max_ast_elements nodes (0: no limit).
+    return (m_limits->maxQueryBytes == 0 || bytes < m_limits->maxQueryBytes)
+        && (m_limits->maxSyntaxNodes == 0 || nodes < m_limits->maxSyntaxNodes);
+}
+
+ClickHouseService::QueryLimits ClickHouseService::queryLimits()
+{
+    ClickHouseQuery query(m_server,
+        "SELECT name, toUInt64OrZero(value) FROM system.settings"
+        " WHERE name IN ('max_query_size', 'max_ast_elements') FORMAT Native",
+        m_cancellation);
+    // Unknown to the server: the defaults of every version.
+    QueryLimits limits{262144, 50000};
+    while (const ChBlock* block = query.nextBlock()) {
+        if (block->columns.size() != 2 || block->columns[0].type.kind != ChType::Kind::string
+            || block->columns[1].type.kind != ChType::Kind::uint64)
+            throw remotefailure::protocolError(m_server.failureServer(), "system.settings answered in an unknown shape");
+        for (uint64_t row = 0; row < block->rows; ++row) {
+            uint64_t value = 0;
+            std::memcpy(&value, block->columns[1].data.fixed + row * sizeof value, sizeof value);
+            if (block->columns[0].data.strings[row] == "max_query_size")
+                limits.maxQueryBytes = value;
+            else
+                limits.maxSyntaxNodes = value;
+        }
+    }
+    return limits;
+}
+
+ClickHouseService::ScanQuery ClickHouseService::scanQuery(const RemoteTableName& name,
     const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
 {
     const std::vector<Column>& all = described(name);
@@ -409,40 +575,68 @@ std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableN
     }
     ChPlanDialect dialect(types, names);
     std::string select;
-    std::vector<std::string> declared;
+    ScanQuery query;
     for (const size_t index : columns) {
         if (plan.grouping) {
             const RemoteGrouping& grouping = *plan.grouping;
             if (index >= grouping.names.size())
                 throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
             select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            declared.push_back(grouping.typeOf(index) == RemoteGrouping::Type::bigint
-                    ? std::string("BIGINT")
-                    : duckTypeText(duckTypeOf(all.at(grouping.tableColumnOf(index)).type).handle()));
+            // A count is BIGINT, a sum of the type DuckDB gives it (of whole
+            // numbers HUGEINT, arriving as Decimal(38, 0)), an average its
+            // sum and its count; a key, a minimum or a maximum its column's.
+            const DuckLogicalType column = duckTypeOf(all.at(grouping.tableColumnOf(index)).type);
+            const auto answers = [&](DuckLogicalType type) {
+                query.declared.push_back(duckTypeText(type.handle()));
+                query.answerTypes.push_back(std::move(type));
+            };
+            switch (grouping.typeOf(index)) {
+            case RemoteGrouping::Type::bigint: answers(duckType(DUCKDB_TYPE_BIGINT)); break;
+            case RemoteGrouping::Type::sum: answers(sumTypeOf(column.handle())); break;
+            case RemoteGrouping::Type::average: {
+                const std::optional<AverageArithmetic> arithmetic = averageArithmeticOf(column.handle());
+                if (!arithmetic)
+                    throw EngineFailure(errorcode::internalError, "A scan averages a column DuckDB does not average");
+                answers(sumTypeOf(column.handle()));
+                answers(duckType(DUCKDB_TYPE_BIGINT));
+                query.answer.addAverage(*arithmetic);
+                continue;
+            }
+            case RemoteGrouping::Type::ofColumn: answers(duckTypeOf(all.at(grouping.tableColumnOf(index)).type)); break;
+            }
+            query.answer.addColumn();
             continue;
         }
         if (index >= all.size())
             throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
         select += (select.empty() ? "" : ", ") + chSelectExpression(all[index].type, chQuoteIdentifier(all[index].name));
-        declared.push_back(duckTypeText(duckTypeOf(all[index].type).handle()));
+        query.declared.push_back(duckTypeText(duckTypeOf(all[index].type).handle()));
     }
-    std::string sql = "SELECT " + select + " FROM " + chQualifiedName(name);
+    query.sql = "SELECT " + select + " FROM " + chQualifiedName(name);
     if (!plan.empty())
-        sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
+        query.sql += planWhereSql(plan, dialect) + planOrderSql(plan, dialect);
     if (rowLimit)
-        sql += " LIMIT " + std::to_string(*rowLimit);
-    sql += " FORMAT Native";
+        query.sql += " LIMIT " + std::to_string(*rowLimit);
+    query.sql += " FORMAT Native";
+    return query;
+}
+
+std::unique_ptr<RemoteRowReader> ClickHouseService::scanTable(const RemoteTableName& name,
+    const std::vector<size_t>& columns, const RemotePlan& plan, std::optional<uint64_t> rowLimit)
+{
+    ScanQuery scan = scanQuery(name, columns, plan, rowLimit);
     const std::string queryId = plan.empty() ? std::string() : "vorn-scan-" + randomHexDigits(16);
     std::unique_ptr<ClickHouseQuery> query;
     try {
         // Such a query may compute for long before its answer starts.
-        query = std::make_unique<ClickHouseQuery>(m_server, sql, m_cancellation, userFacingName(name), "", queryId);
+        query = std::make_unique<ClickHouseQuery>(m_server, scan.sql, m_cancellation, userFacingName(name), "", queryId);
     } catch (const EngineFailure&) {
         if (!queryId.empty())
             ClickHouseQuery::killQuery(m_server, queryId);
         throw;
     }
-    return std::make_unique<ChScanReader>(std::move(query), std::move(declared), m_server, queryId);
+    return std::make_unique<ChScanReader>(std::move(query), std::move(scan.declared), m_server, queryId,
+        std::move(scan.answer), std::move(scan.answerTypes));
 }
 
 DuckLogicalType ClickHouseService::writableType(duckdb_logical_type type) const { return chWritableType(type); }

@@ -19,6 +19,7 @@
 #include "ClickHouseQuery.h"
 
 #include "Connectors/DescribedTables.h"
+#include "Connectors/GroupedAnswer.h"
 #include "Remote/RemoteService.h"
 
 namespace cvorn {
@@ -31,11 +32,15 @@ public:
     std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
     // Plans on integer, String and Date columns (Nullable or not), with
     // values of the column's kind: the server compares them as DuckDB does
-    // (strings by their bytes). Floating-point columns only as ascending
-    // sort keys (NaN compares otherwise, and sorts after the values either
-    // way), nor the types read as text or cast by the query.
+    // (strings by their bytes). Floating-point columns in conditions (NaN,
+    // DuckDB's greatest number, written out) and as sort keys, never as
+    // group keys or extremes; sums and averages of numbers (whole numbers
+    // exactly, as DuckDB's HUGEINT). Not the types read as text or cast by
+    // the query.
     // The test servers predate query parameters: values are written as
-    // ClickHouse's quoted strings and the engine's own digits.
+    // ClickHouse's quoted strings and the engine's own digits. A plan whose
+    // query passes the server's max_query_size or max_ast_elements is left
+    // to DuckDB.
     [[nodiscard]] bool computes(const RemoteTableName& name, const RemotePlan& plan) override;
     std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
         const RemotePlan& plan, std::optional<uint64_t> rowLimit) override;
@@ -48,11 +53,34 @@ private:
         std::string name;
         ChType type;
     };
+    // A scan's SELECT … FORMAT Native, the DuckDB types (as text) its
+    // columns arrive in, and for a grouping the delivered columns made of
+    // them (with their types).
+    struct ScanQuery {
+        std::string sql;
+        std::vector<std::string> declared;
+        GroupedAnswer answer;
+        std::vector<DuckLogicalType> answerTypes;
+    };
+    // How large a query the server parses (0: no limit).
+    struct QueryLimits {
+        uint64_t maxQueryBytes = 0;
+        uint64_t maxSyntaxNodes = 0;
+    };
     const std::vector<Column>& described(const RemoteTableName& name);
+    ScanQuery scanQuery(const RemoteTableName& name, const std::vector<size_t>& columns, const RemotePlan& plan,
+        std::optional<uint64_t> rowLimit);
+    // Whether the longest query of `plan` is one the server parses (its
+    // max_query_size and max_ast_elements, asked only of a large one): a
+    // long IN list or value would fail the frame with "Max query size
+    // exceeded" where DuckDB computes it.
+    bool fitsTheServersLimits(const RemoteTableName& name, const RemotePlan& plan);
+    QueryLimits queryLimits();
 
     ClickHouseServer m_server;
     Cancellation m_cancellation;
     DescribedTables<std::vector<Column>> m_described;
+    std::optional<QueryLimits> m_limits;
 };
 
 // `database`.`table`, each quoted.

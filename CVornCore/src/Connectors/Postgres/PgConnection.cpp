@@ -117,6 +117,7 @@ void PgConnection::connect()
     // where a cancellation can reach it.
     if (PQsetnonblocking(m_conn, 1) != 0)
         throw connectFailure(m_server, PQerrorMessage(m_conn));
+    m_connected = true;
 }
 
 PgConnection::~PgConnection()
@@ -167,6 +168,8 @@ void PgConnection::failCommunication()
 {
     const std::string reason = tidy(PQerrorMessage(m_conn));
     m_state = State::broken;
+    if (m_connected)
+        throw remotefailure::connectionLost(m_server.failureServer(), m_activity, reason);
     throw remotefailure::connectionFailed(m_server.failureServer(), reason.empty() ? "the connection was lost" : reason);
 }
 
@@ -232,6 +235,7 @@ PgResult PgConnection::send(const std::string& sql, const std::vector<std::strin
 
 PgResult PgConnection::exec(const std::string& sql, const std::vector<std::string>& parameters, std::string_view table)
 {
+    m_activity = "a query ran";
     return send(sql, parameters, PGRES_COMMAND_OK, table);
 }
 
@@ -262,9 +266,10 @@ std::string PgConnection::quoteLiteral(std::string_view text) const
     return escapedBy(PQescapeLiteral, m_conn, text, "A value");
 }
 
-void PgConnection::startCopyOut(const std::string& sql)
+void PgConnection::startCopyOut(const std::string& sql, std::string_view table)
 {
-    (void)send(sql, {}, PGRES_COPY_OUT, {});
+    m_activity = "the table was read";
+    (void)send(sql, {}, PGRES_COPY_OUT, table);
     m_state = State::copyOut;
 }
 
@@ -299,6 +304,7 @@ std::optional<std::string_view> PgConnection::nextCopyMessage()
 
 void PgConnection::startCopyIn(const std::string& sql)
 {
+    m_activity = "the rows were written";
     (void)send(sql, {}, PGRES_COPY_IN, {});
     m_state = State::copyIn;
 }
@@ -358,6 +364,15 @@ EngineFailure PgConnection::failureOf(const PGresult* result, std::string_view t
         return remotefailure::credentialsRejected(server, reason);
     if (code == "3D000")
         return remotefailure::databaseNotFound(server, m_server.database, reason);
+    // lock_not_available: lock_timeout ran out, or a NOWAIT lock was taken.
+    if (code == "55P03") {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_server.lockTimeout).count();
+        return remotefailure::tableLocked(server, table, static_cast<int>(seconds), reason);
+    }
+    // The server ends the connection (an administrator's or its own
+    // shutdown, a terminated backend), or a connection exception.
+    if (code == "57P01" || code == "57P02" || code == "57P03" || code.starts_with("08"))
+        return remotefailure::connectionLost(server, m_activity, reason);
     return remotefailure::queryFailed(server, reason);
 }
 

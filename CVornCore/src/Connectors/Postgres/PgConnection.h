@@ -18,6 +18,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,8 +35,14 @@ struct PostgresServer {
     std::string database;
     std::string user;
     std::string password;
+    // How long a statement of the engine's reads and writes waits for a lock
+    // another session holds or queued for (its lock_timeout), before it fails
+    // in words: a table being truncated, altered or vacuumed in full.
+    std::chrono::milliseconds lockTimeout{std::chrono::seconds(10)};
 
     [[nodiscard]] remotefailure::Server failureServer() const { return {"PostgreSQL", host, port}; }
+    // The lock timeout as the value of the lock_timeout setting.
+    [[nodiscard]] std::string lockTimeoutSetting() const { return std::to_string(lockTimeout.count()) + "ms"; }
 };
 
 // The failure of a connection whose SSL mode text named no mode.
@@ -102,9 +109,9 @@ public:
     // connection's settings (a COPY of a query takes no parameters).
     [[nodiscard]] std::string quoteLiteral(std::string_view text) const;
 
-    // COPY … TO STDOUT: start it, then take its messages (each holds whole
-    // rows; nothing once the copy ended). Throws EngineFailure.
-    void startCopyOut(const std::string& sql);
+    // COPY … TO STDOUT of `table`: start it, then take its messages (each
+    // holds whole rows; nothing once the copy ended). Throws EngineFailure.
+    void startCopyOut(const std::string& sql, std::string_view table = {});
     [[nodiscard]] std::optional<std::string_view> nextCopyMessage();
 
     // COPY … FROM STDIN: start it, send data, end it (the server checks it
@@ -124,7 +131,9 @@ public:
     [[nodiscard]] int serverVersion() const { return PQserverVersion(m_conn); }
 
     [[nodiscard]] const PostgresServer& server() const noexcept { return m_server; }
-    // The failure a result's error stands for (SQLSTATE first, then libpq's text).
+    // The failure a result's error stands for (SQLSTATE first, then libpq's
+    // text): a lock not granted in time names `table`, a connection the
+    // server ended says what it was doing.
     [[nodiscard]] EngineFailure failureOf(const PGresult* result, std::string_view table = {}) const;
 
 private:
@@ -144,12 +153,17 @@ private:
     // the `expected` status (a command's also TUPLES_OK); throws EngineFailure.
     PgResult send(const std::string& sql, const std::vector<std::string>& parameters, ExecStatusType expected,
         std::string_view table);
+    // The connection broke: before it was made, a failure to connect; after,
+    // the server (or the network) ended it while it did what it did.
     [[noreturn]] void failCommunication();
 
     PostgresServer m_server;
     Cancellation m_cancellation;
     PGconn* m_conn = nullptr;
     State m_state = State::idle;
+    bool m_connected = false;
+    // What the connection does, for the words of a connection that ended.
+    std::string_view m_activity = "a query ran";
     char* m_copyBuffer = nullptr;
 };
 

@@ -349,6 +349,15 @@ PgColumnPlan pgWholeNumericColumn(std::string name)
     return plan;
 }
 
+PgColumnPlan pgDecimalSumColumn(std::string name, uint8_t scale)
+{
+    PgColumnPlan plan;
+    plan.name = std::move(name);
+    plan.typeOid = numericOid;
+    plan.value = {PgValueKind::numericDecimal, DuckLogicalType::maximumDecimalWidth, scale};
+    return plan;
+}
+
 DuckLogicalType duckTypeOf(const PgColumnPlan& plan)
 {
     DuckLogicalType value = plan.value.kind == PgValueKind::numericDecimal

@@ -79,6 +79,9 @@ struct PgColumnPlan {
 
 // A numeric result column of whole numbers, delivered as HUGEINT.
 [[nodiscard]] PgColumnPlan pgWholeNumericColumn(std::string name);
+// A numeric result column of at most 38 digits, `scale` of them after the
+// point, delivered as DECIMAL(38, scale) (a sum of a numeric(p, scale)).
+[[nodiscard]] PgColumnPlan pgDecimalSumColumn(std::string name, uint8_t scale);
 
 // The DuckDB type the column is delivered in.
 [[nodiscard]] DuckLogicalType duckTypeOf(const PgColumnPlan& plan);

@@ -4,12 +4,16 @@
 #include "PgTypes.h"
 
 #include "Connectors/ColumnWriter.h"
+#include "Connectors/GroupedAnswer.h"
 #include "Connectors/PlanSql.h"
 
 #include "CVornCore/Remote/RemoteTransfer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace cvorn {
 
@@ -53,6 +57,47 @@ PgOperand operandOf(const PgColumnPlan& column)
     case PgValueKind::timestamp: return PgOperand::timestamp;
     default: return PgOperand::none;
     }
+}
+
+// What a sum or an average of a column adds up: whole numbers (exactly, as
+// numeric), floats (in double precision, as DuckDB), or a numeric(p, s)
+// column read as DECIMAL(p, s) (exactly; its NaN, NULL to DuckDB, left out).
+enum class PgSummand { none, integer, floating, decimal };
+
+PgSummand summandOf(const PgColumnPlan& column)
+{
+    if (column.isArray || column.readAsText)
+        return PgSummand::none;
+    switch (column.value.kind) {
+    case PgValueKind::int2:
+    case PgValueKind::int4:
+    case PgValueKind::int8: return PgSummand::integer;
+    case PgValueKind::float4:
+    case PgValueKind::float8: return PgSummand::floating;
+    case PgValueKind::numericDecimal: return PgSummand::decimal;
+    default: return PgSummand::none;
+    }
+}
+
+// A float8 constant of exactly 2^exponent.
+std::string powerOfTwo(int exponent) { return "'" + finiteDoubleText(std::ldexp(1.0, exponent)).value() + "'::float8"; }
+
+// The sum of the float8 values `value` (SQL) as DuckDB adds floats, never
+// failing: PostgreSQL's sum of floats fails "value out of range: overflow"
+// where DuckDB's becomes an infinity. Values below 2^512 add up as they
+// are (no such sum overflows); the others, infinities and NaN scaled by
+// 2^-600 (exactly: they stay far above the subnormals) in a sum of their
+// own, which comes back as an infinity when it is beyond the doubles, as
+// DuckDB's would. A NULL only when every value is; 0, never -0, for zeros
+// (DuckDB's sum starts at 0).
+std::string pgFloatSum(const std::string& value)
+{
+    const std::string small = "sum(" + value + ") FILTER (WHERE abs(" + value + ") < " + powerOfTwo(512) + ")";
+    const std::string big = "sum(" + value + " * " + powerOfTwo(-600) + ") FILTER (WHERE NOT abs(" + value + ") < "
+        + powerOfTwo(512) + ")";
+    return "CASE WHEN " + big + " IS NULL THEN " + small + " + 0 WHEN " + big + " = 'NaN' THEN " + big
+        + " WHEN abs(" + big + ") < " + powerOfTwo(424) + " THEN COALESCE(" + small + ", 0) + " + big + " * "
+        + powerOfTwo(600) + " WHEN " + big + " > 0 THEN 'Infinity'::float8 ELSE '-Infinity'::float8 END";
 }
 
 // `value` as a constant of a column of `operand`, compared there as DuckDB
@@ -111,11 +156,23 @@ public:
         const PgColumnPlan& plan = m_columns.at(column);
         return m_connection.quoteIdentifier(plan.name) + (operandOf(plan) == PgOperand::text ? " COLLATE \"C\"" : "");
     }
-    // Its sum of a bigint is a numeric already, of an integer a bigint.
+    // A numeric(p, s) column's NaN is NULL to DuckDB: counts and sums
+    // leave it out. A sum of whole numbers is exact (numeric: its sum of a
+    // bigint is a numeric already, of an integer a bigint), of floats in
+    // double precision, of numeric exact.
     std::string aggregate(const RemoteAggregate& aggregate) override
     {
-        std::string sql = PlanSqlDialect::aggregate(aggregate);
-        return aggregate.function == RemoteAggregate::Function::sum ? sql + "::numeric" : sql;
+        const PgColumnPlan& plan = m_columns.at(aggregate.column);
+        const std::string column = m_connection.quoteIdentifier(plan.name);
+        const PgSummand summand = summandOf(plan);
+        const std::string value = summand == PgSummand::decimal ? "NULLIF(" + column + ", 'NaN')" : column;
+        switch (aggregate.function) {
+        case RemoteAggregate::Function::count: return "count(" + value + ")";
+        case RemoteAggregate::Function::sum: return sum(summand, value);
+        case RemoteAggregate::Function::average:
+            return sum(summand, value) + ", count(" + value + ")";
+        default: return PlanSqlDialect::aggregate(aggregate);
+        }
     }
     std::string value(const CAnyDBValue& value, size_t column) override
     {
@@ -126,6 +183,17 @@ public:
     }
 
 private:
+    static std::string sum(PgSummand summand, const std::string& value)
+    {
+        switch (summand) {
+        case PgSummand::integer: return "sum(" + value + ")::numeric";
+        case PgSummand::floating: return pgFloatSum(value + "::float8");
+        case PgSummand::decimal: return "sum(" + value + ")";
+        case PgSummand::none: break;
+        }
+        throw EngineFailure(errorcode::internalError, "A plan sums a column this service does not add up");
+    }
+
     const PgConnection& m_connection;
     const std::vector<PgColumnPlan>& m_columns;
 };
@@ -134,10 +202,15 @@ private:
 // use of until the copy ends.
 class PgCopyReader : public RemoteRowReader {
 public:
-    PgCopyReader(PgConnection& connection, std::vector<PgColumnPlan> plans)
+    // `plans`: the copy's fields; `answer` says how the delivered columns
+    // are made of them (for a grouping with averages; none: as they are).
+    PgCopyReader(PgConnection& connection, std::vector<PgColumnPlan> plans, std::optional<GroupedAnswer> answer = {})
         : m_connection(connection)
         , m_plans(std::move(plans))
+        , m_answer(std::move(answer))
     {
+        if (m_answer && !m_answer->hasAverages())
+            m_answer.reset();
     }
     ~PgCopyReader() override
     {
@@ -146,6 +219,30 @@ public:
     }
 
     idx_t read(duckdb_data_chunk chunk) override
+    {
+        if (!m_answer)
+            return readFields(chunk);
+        // The fields into a chunk of their own, the averages divided from it.
+        std::vector<DuckLogicalType> owned;
+        std::vector<duckdb_logical_type> types;
+        for (const PgColumnPlan& plan : m_plans) {
+            owned.push_back(duckTypeOf(plan));
+            types.push_back(owned.back().handle());
+        }
+        duckdb_data_chunk fields = duckdb_create_data_chunk(types.data(), types.size());
+        try {
+            const idx_t rows = readFields(fields);
+            m_answer->deliver(fields, rows, chunk);
+            duckdb_destroy_data_chunk(&fields);
+            return rows;
+        } catch (...) {
+            duckdb_destroy_data_chunk(&fields);
+            throw;
+        }
+    }
+
+private:
+    idx_t readFields(duckdb_data_chunk chunk)
     {
         const idx_t capacity = duckdb_vector_size();
         std::vector<ColumnWriter> columns;
@@ -178,7 +275,6 @@ public:
         return rows;
     }
 
-private:
     void readHeader()
     {
         if (m_pending.take(copySignature.size()) != copySignature)
@@ -214,6 +310,7 @@ private:
 
     PgConnection& m_connection;
     const std::vector<PgColumnPlan> m_plans;
+    std::optional<GroupedAnswer> m_answer;
     // The part of the current copy message not read yet (libpq's buffer,
     // valid until the next message is taken).
     PgWireReader m_pending;
@@ -242,43 +339,114 @@ private:
 // A scan in parts of the table's pages, each part a COPY of its own on a
 // connection of its own, all of them in the snapshot the first connection
 // exported (a repeatable-read transaction each): the parts' rows are exactly
-// those of one read of the table, whatever was written meanwhile.
+// those of one read of the table, whatever was written meanwhile. Every
+// connection holds the table's ACCESS SHARE lock from before the scan is
+// made until it ends (openSplitConnections), so no TRUNCATE, ALTER or DROP
+// can queue between two parts' locks.
 class PgSplitScan : public RemoteSplitScan {
 public:
-    PgSplitScan(const PostgresServer& server, const Cancellation& cancellation, std::vector<std::string> copies,
-        std::vector<PgColumnPlan> columns)
-        : m_server(server)
-        , m_cancellation(cancellation)
+    PgSplitScan(std::vector<std::shared_ptr<PgConnection>> connections, std::vector<std::string> copies,
+        std::vector<PgColumnPlan> columns, std::string table)
+        : m_connections(std::move(connections))
         , m_copies(std::move(copies))
         , m_columns(std::move(columns))
-        , m_first(std::make_shared<PgConnection>(m_server, m_cancellation))
+        , m_table(std::move(table))
     {
-        (void)m_first->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        m_snapshot = m_first->exec("SELECT pg_export_snapshot()").text(0, 0);
     }
 
     [[nodiscard]] size_t splits() const override { return m_copies.size(); }
 
     std::unique_ptr<RemoteRowReader> open(size_t index) override
     {
-        std::shared_ptr<PgConnection> connection = m_first;
-        if (index > 0) {
-            connection = std::make_shared<PgConnection>(m_server, m_cancellation);
-            (void)connection->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-            (void)connection->exec("SET TRANSACTION SNAPSHOT " + connection->quoteLiteral(m_snapshot));
-        }
-        connection->startCopyOut(m_copies.at(index));
-        return std::make_unique<PgPartReader>(std::move(connection), m_columns);
+        const std::shared_ptr<PgConnection>& connection = m_connections.at(index);
+        connection->startCopyOut(m_copies.at(index), m_table);
+        return std::make_unique<PgPartReader>(connection, m_columns);
     }
 
 private:
-    const PostgresServer m_server;
-    const Cancellation m_cancellation;
+    // Each part's, kept (with its transaction, lock and snapshot) as long
+    // as the scan.
+    const std::vector<std::shared_ptr<PgConnection>> m_connections;
     const std::vector<std::string> m_copies;
     const std::vector<PgColumnPlan> m_columns;
-    const std::shared_ptr<PgConnection> m_first;
-    std::string m_snapshot;
+    const std::string m_table;
 };
+
+// A connection of a split scan in its read-only repeatable-read
+// transaction, the table locked in ACCESS SHARE mode (`lockTable`), every
+// later wait for a lock bounded by the server's lock timeout. The first
+// connection waits for its lock that long and then exports its snapshot;
+// the others take theirs at once or not at all (NOWAIT: a conflicting lock
+// queued behind the first one's would make them wait on a scan that cannot
+// end before they read) and import the first one's snapshot.
+std::shared_ptr<PgConnection> beginSplitConnection(const PostgresServer& server, const Cancellation& cancellation,
+    const std::string& lockTable, std::string_view table, const std::optional<std::string>& snapshot)
+{
+    auto connection = std::make_shared<PgConnection>(server, cancellation);
+    (void)connection->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    // Statements that take no snapshot (a query would, and a snapshot can
+    // then no longer be imported): the setting is the engine's own digits.
+    (void)connection->exec("SET LOCAL lock_timeout = '" + server.lockTimeoutSetting() + "'");
+    // The lock comes before the snapshot: a TRUNCATE committed between the
+    // two would leave the snapshot an empty table.
+    (void)connection->exec(lockTable + (snapshot ? " NOWAIT" : ""), {}, table);
+    if (snapshot)
+        (void)connection->exec("SET TRANSACTION SNAPSHOT " + connection->quoteLiteral(*snapshot));
+    return connection;
+}
+
+// Up to `parts` connections of a split scan (beginSplitConnection), the
+// first one's first: the ones that could be made. A part that cannot
+// connect (a role's or the server's connection limit), or cannot take its
+// lock at once, is left out: the split is a speed-up, and the others share
+// its pages. None when the first cannot begin (the caller reads the table
+// in one piece on its own connection) but for a cancellation and a lock
+// the first did not get in time, which fail the scan.
+std::vector<std::shared_ptr<PgConnection>> openSplitConnections(const PostgresServer& server,
+    const Cancellation& cancellation, const std::string& lockTable, std::string_view table, size_t parts)
+{
+    const auto mustFail = [](const EngineFailure& failure) {
+        return failure.code() == errorcode::taskCancelled || failure.code() == errorcode::connectionTableLocked;
+    };
+    std::vector<std::shared_ptr<PgConnection>> connections;
+    std::string snapshot;
+    try {
+        connections.push_back(beginSplitConnection(server, cancellation, lockTable, table, std::nullopt));
+        snapshot = connections.front()->exec("SELECT pg_export_snapshot()").text(0, 0);
+    } catch (const EngineFailure& failure) {
+        if (mustFail(failure))
+            throw;
+        return {};
+    }
+    // The others at once, each on a thread of its own: a connection costs
+    // a few round trips (and a TLS handshake) to the server.
+    std::vector<std::shared_ptr<PgConnection>> others(parts - 1);
+    std::vector<std::exception_ptr> failures(parts - 1);
+    {
+        std::vector<std::thread> threads;
+        threads.reserve(parts - 1);
+        for (size_t part = 1; part < parts; ++part)
+            threads.emplace_back([&, part] {
+                try {
+                    others[part - 1] = beginSplitConnection(server, cancellation, lockTable, table, snapshot);
+                } catch (const EngineFailure& failure) {
+                    if (failure.code() == errorcode::taskCancelled)
+                        failures[part - 1] = std::current_exception();
+                } catch (...) {
+                    failures[part - 1] = std::current_exception();
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (std::shared_ptr<PgConnection>& connection : others)
+        if (connection)
+            connections.push_back(std::move(connection));
+    return connections;
+}
 
 // A part of a split scan covers at least this many pages (8 MiB of the usual
 // 8 KiB pages): below that, the connections cost more than the threads give.
@@ -399,8 +567,11 @@ PgConnection& PostgresService::connection()
         m_connection = std::make_unique<PgConnection>(m_server, m_cancellation);
         // A large table's sequential scan starts where another scan of it
         // stands (synchronized scans), so a preview's first rows changed on
-        // every refresh. Off, each scan starts at the table's beginning.
-        (void)m_connection->exec("SET synchronize_seqscans = off");
+        // every refresh. Off, each scan starts at the table's beginning. No
+        // statement waits for a lock longer than the lock timeout.
+        (void)m_connection->exec(
+            "SELECT set_config('synchronize_seqscans', 'off', false), set_config('lock_timeout', $1, false)",
+            {m_server.lockTimeoutSetting()});
     }
     return *m_connection;
 }
@@ -470,13 +641,26 @@ bool PostgresService::computes(const RemoteTableName& name, const RemotePlan& pl
     for (const RemoteAggregate& aggregate : plan.grouping->aggregates) {
         if (aggregate.column >= columns.size())
             return false;
-        const bool extreme
-            = aggregate.function == RemoteAggregate::Function::min || aggregate.function == RemoteAggregate::Function::max;
-        if (aggregate.function == RemoteAggregate::Function::sum && operand(aggregate.column) != PgOperand::integer)
-            return false;
-        if (aggregate.function != RemoteAggregate::Function::count
-            && (!groupable(aggregate.column) || (extreme && operand(aggregate.column) == PgOperand::boolean)))
-            return false;
+        using Function = RemoteAggregate::Function;
+        switch (aggregate.function) {
+        case Function::count: break;
+        // Of whole numbers, floats (added up in their order, as DuckDB's own
+        // parallel sums are) and numeric(p, s).
+        case Function::sum:
+        case Function::average:
+            if (summandOf(columns[aggregate.column]) == PgSummand::none)
+                return false;
+            break;
+        case Function::min:
+        case Function::max:
+            if (operand(aggregate.column) == PgOperand::boolean)
+                return false;
+            [[fallthrough]];
+        case Function::countDistinct:
+            if (!groupable(aggregate.column))
+                return false;
+            break;
+        }
     }
     return plan.order.empty();
 }
@@ -494,13 +678,36 @@ PostgresService::ScanSelect PostgresService::scanSelect(
             if (index >= grouping.names.size())
                 throw EngineFailure(errorcode::internalError, "A scan asked for a column the grouping does not have");
             select += (select.empty() ? "" : ", ") + groupedColumnSql(grouping, index, dialect);
-            // A count is a bigint (int8), a sum a numeric read as HUGEINT; a
-            // key, a minimum or a maximum is its column's.
+            // A count is a bigint (int8); a sum of whole numbers a numeric
+            // read as HUGEINT, of floats a float8, of numeric(p, s) one read
+            // as DECIMAL(38, s); an average its sum and its count; a key, a
+            // minimum or a maximum is its column's.
+            const PgColumnPlan& column = plans.at(grouping.tableColumnOf(index));
+            const std::string& output = grouping.names[index];
+            const auto sumColumn = [&] {
+                switch (summandOf(column)) {
+                case PgSummand::integer: return pgWholeNumericColumn(output);
+                case PgSummand::floating: return planPgColumn(output, 701, -1);
+                case PgSummand::decimal: return pgDecimalSumColumn(output, column.value.scale);
+                case PgSummand::none: break;
+                }
+                throw EngineFailure(errorcode::internalError, "A scan sums a column its service does not add up");
+            };
             switch (grouping.typeOf(index)) {
-            case RemoteGrouping::Type::bigint: out.columns.push_back(planPgColumn(grouping.names[index], 20, -1)); break;
-            case RemoteGrouping::Type::hugeint: out.columns.push_back(pgWholeNumericColumn(grouping.names[index])); break;
-            case RemoteGrouping::Type::ofColumn: out.columns.push_back(plans.at(grouping.tableColumnOf(index))); break;
+            case RemoteGrouping::Type::bigint: out.columns.push_back(planPgColumn(output, 20, -1)); break;
+            case RemoteGrouping::Type::sum: out.columns.push_back(sumColumn()); break;
+            case RemoteGrouping::Type::average: {
+                const std::optional<AverageArithmetic> arithmetic = averageArithmeticOf(duckTypeOf(column).handle());
+                if (!arithmetic)
+                    throw EngineFailure(errorcode::internalError, "A scan averages a column DuckDB does not average");
+                out.columns.push_back(sumColumn());
+                out.columns.push_back(planPgColumn(output, 20, -1));
+                out.answer.addAverage(*arithmetic);
+                continue;
             }
+            case RemoteGrouping::Type::ofColumn: out.columns.push_back(column); break;
+            }
+            out.answer.addColumn();
             continue;
         }
         if (index >= plans.size())
@@ -522,8 +729,8 @@ std::unique_ptr<RemoteRowReader> PostgresService::scanTable(const RemoteTableNam
     std::string query = select.sql + planOrderSql(plan, dialect);
     if (rowLimit)
         query += " LIMIT " + std::to_string(*rowLimit);
-    pg.startCopyOut("COPY (" + query + ") TO STDOUT (FORMAT binary)");
-    return std::make_unique<PgCopyReader>(pg, std::move(select.columns));
+    pg.startCopyOut("COPY (" + query + ") TO STDOUT (FORMAT binary)", userFacingName(name));
+    return std::make_unique<PgCopyReader>(pg, std::move(select.columns), std::move(select.answer));
 }
 
 std::unique_ptr<RemoteSplitScan> PostgresService::scanInSplits(const RemoteTableName& name,
@@ -542,16 +749,27 @@ std::unique_ptr<RemoteSplitScan> PostgresService::scanInSplits(const RemoteTable
     if (size.rows() != 1 || size.text(0, 0) != "r" || size.isNull(0, 1))
         return nullptr;
     const int64_t pages = std::stoll(size.text(0, 1));
-    const size_t parts = std::min<size_t>(maxSplits, static_cast<size_t>(std::max<int64_t>(pages / pagesPerSplit, 1)));
-    if (parts < 2)
+    const size_t wanted = std::min<size_t>(maxSplits, static_cast<size_t>(std::max<int64_t>(pages / pagesPerSplit, 1)));
+    if (wanted < 2)
         return nullptr;
     PgPlanDialect dialect(pg, described(name).plans);
     ScanSelect select = scanSelect(name, columns, plan, dialect);
+    std::vector<std::shared_ptr<PgConnection>> connections = openSplitConnections(m_server, m_cancellation,
+        "LOCK TABLE " + qualifiedName(name) + " IN ACCESS SHARE MODE", userFacingName(name), wanted);
+    if (connections.empty())
+        return nullptr;
+    // The pages are cut among the connections there are (one alone reads
+    // them all, its lock and snapshot already taken).
+    const size_t parts = connections.size();
     std::vector<std::string> copies;
-    for (size_t part = 0; part < parts; ++part)
-        copies.push_back("COPY (" + select.sql + (plan.conditions.empty() ? " WHERE " : " AND ")
-            + splitConditionSql(pages, parts, part) + ") TO STDOUT (FORMAT binary)");
-    return std::make_unique<PgSplitScan>(m_server, m_cancellation, std::move(copies), std::move(select.columns));
+    for (size_t part = 0; part < parts; ++part) {
+        const std::string range = splitConditionSql(pages, parts, part);
+        copies.push_back("COPY (" + select.sql
+            + (range.empty() ? "" : (plan.conditions.empty() ? " WHERE " : " AND ") + range)
+            + ") TO STDOUT (FORMAT binary)");
+    }
+    return std::make_unique<PgSplitScan>(
+        std::move(connections), std::move(copies), std::move(select.columns), userFacingName(name));
 }
 
 DuckLogicalType PostgresService::writableType(duckdb_logical_type type) const { return pgWritableType(type); }

@@ -10,6 +10,9 @@
 // timestamp columns, with values of the column's kind. Names are quoted by
 // libpq and text values by libpq's literal quoting (a COPY of a query takes
 // no parameters); numbers, dates and timestamps are written by the engine.
+// A grouping's sums and averages of integer, float and numeric(p, s)
+// columns are computed too (a sum of floats written so that one past the
+// largest double is an infinity, as DuckDB's is, never an overflow error).
 //
 // Writing: one transaction creates the table and fills it with a binary
 // COPY … FROM STDIN; it commits only when every row is in, so a failure or a
@@ -19,7 +22,11 @@
 // Splitting (scanInSplits): a plain table of at least two parts of 1,024
 // pages, on a server from 14 on, with no order or grouping to compute, is
 // read in ranges of its pages (ctid) by as many connections at once, all in
-// one exported snapshot.
+// one exported snapshot, each holding the table's ACCESS SHARE lock from
+// before any part reads (a part that cannot connect or lock at once is left
+// out, its pages shared by the others).
+//
+// No statement waits for a lock longer than the server's lock timeout.
 //
 // One connection, opened on first use and kept for the next call while it is
 // clean. One thread at a time (RemoteService); the parts of a split scan run
@@ -29,6 +36,7 @@
 #include "PgTypes.h"
 
 #include "Connectors/DescribedTables.h"
+#include "Connectors/GroupedAnswer.h"
 #include "Connectors/PlanSql.h"
 #include "Remote/RemoteService.h"
 
@@ -58,11 +66,13 @@ public:
 
 private:
     struct Described;
-    // A scan's SELECT up to its WHERE (no ORDER BY, GROUP BY or LIMIT), and
-    // the columns it delivers.
+    // A scan's SELECT up to its WHERE (no ORDER BY, GROUP BY or LIMIT), the
+    // columns it answers, and (for a grouping) the columns it delivers made
+    // of them.
     struct ScanSelect {
         std::string sql;
         std::vector<PgColumnPlan> columns;
+        GroupedAnswer answer;
     };
     ScanSelect scanSelect(const RemoteTableName& name, const std::vector<size_t>& columns, const RemotePlan& plan,
         PlanSqlDialect& dialect);
