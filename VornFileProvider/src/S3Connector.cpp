@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <future>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 namespace vorn::fp {
@@ -140,6 +142,8 @@ bool S3Connector::canListItems(const std::string& bucket) const
 
 std::vector<Bucket> S3Connector::listBuckets() const
 {
+    // ListBuckets without parameters answers every bucket in one page; the
+    // maximum only bounds what is kept of an answer that would never end.
     std::vector<cvorn::S3Bucket> listed;
     try {
         listed = m_storage.listBuckets(maximumListedBuckets);
@@ -147,14 +151,21 @@ std::vector<Bucket> S3Connector::listBuckets() const
         Log::error(std::string("Failed to list buckets: ") + failure.what());
         throw;
     }
-    std::vector<Bucket> buckets;
-    // The regions are looked up concurrently, at most 100 at a time.
-    for (size_t start = 0; start < listed.size(); start += concurrentRegionLookups) {
-        std::vector<std::future<std::optional<Bucket>>> lookups;
-        for (size_t i = start; i < std::min(listed.size(), start + concurrentRegionLookups); ++i) {
-            lookups.push_back(std::async(std::launch::async, [this, entry = listed[i]]() -> std::optional<Bucket> {
+    // The regions are looked up as a window that slides: at most 100 at
+    // once, and each finished lookup starts the next, so a slow answer holds
+    // up no other. Each bucket keeps its place in S3's answer (by name), so
+    // a listing comes back in the same order every time, however the
+    // lookups finish.
+    std::vector<std::optional<Bucket>> converted(listed.size());
+    std::atomic<size_t> next = 0;
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto lookUp = [&] {
+        for (size_t i = next++; i < listed.size(); i = next++) {
+            try {
+                const cvorn::S3Bucket& entry = listed[i];
                 if (entry.name.empty())
-                    return std::nullopt;
+                    continue;
                 Bucket bucket;
                 bucket.accountId = m_accountId;
                 bucket.name = entry.name;
@@ -163,13 +174,26 @@ std::vector<Bucket> S3Connector::listBuckets() const
                 if (!entry.arn.empty())
                     bucket.arn = entry.arn;
                 bucket.creationDate = parseServiceTime(entry.creationDate);
-                return bucket;
-            }));
+                converted[i] = std::move(bucket);
+            } catch (...) {
+                const std::lock_guard lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+                next = listed.size();
+            }
         }
-        for (auto& lookup : lookups)
-            if (std::optional<Bucket> bucket = lookup.get())
-                buckets.push_back(std::move(*bucket));
+    };
+    {
+        std::vector<std::jthread> lookups;
+        for (size_t i = 0; i < std::min(listed.size(), concurrentRegionLookups); ++i)
+            lookups.emplace_back(lookUp);
     }
+    if (failure)
+        std::rethrow_exception(failure);
+    std::vector<Bucket> buckets;
+    for (std::optional<Bucket>& bucket : converted)
+        if (bucket)
+            buckets.push_back(std::move(*bucket));
     return buckets;
 }
 
@@ -179,6 +203,31 @@ std::string lastKeyComponent(std::string_view key)
         key.remove_suffix(1);
     const size_t slash = key.rfind('/');
     return std::string(slash == std::string_view::npos ? key : key.substr(slash + 1));
+}
+
+std::optional<std::string> folderNameOf(std::string_view commonPrefix, std::string_view prefix)
+{
+    // Under a prefix that ends a folder, the CommonPrefix is the prefix, one
+    // segment and "/": that segment, the empty one included ("a//" in "a/",
+    // "/" at the top), is the folder.
+    const bool atFolder = prefix.empty() || prefix.back() == '/';
+    if (atFolder && commonPrefix.starts_with(prefix) && commonPrefix.size() > prefix.size() && commonPrefix.back() == '/')
+        return displayName(commonPrefix.substr(prefix.size(), commonPrefix.size() - prefix.size() - 1));
+    std::string_view rest = commonPrefix;
+    if (!rest.empty() && rest.back() == '/')
+        rest.remove_suffix(1);
+    std::string name;
+    if (rest.starts_with(prefix)) {
+        rest.remove_prefix(prefix.size());
+        while (!rest.empty() && rest.front() == '/')
+            rest.remove_prefix(1);
+        name = std::string(rest.substr(0, rest.find('/')));
+    } else {
+        name = lastKeyComponent(rest);
+    }
+    if (name.empty())
+        return std::nullopt;
+    return displayName(name);
 }
 
 std::string folderKey(std::string key)
@@ -207,24 +256,12 @@ std::vector<S3Object> S3Connector::objectsOfPage(const cvorn::S3ListingPage& pag
     const bool atFolder = prefix.empty() || prefix.back() == '/';
     if (delimited) {
         for (const std::string& common : page.commonPrefixes) {
-            std::string name;
-            if (atFolder && common.starts_with(prefix) && common.size() > prefix.size() && common.back() == '/') {
-                name = displayName(std::string_view(common).substr(prefix.size(), common.size() - prefix.size() - 1));
-            } else {
-                std::string_view rest = common;
-                if (!rest.empty() && rest.back() == '/')
-                    rest.remove_suffix(1);
-                if (!prefix.empty() && rest.starts_with(prefix))
-                    rest.remove_prefix(prefix.size());
-                while (!rest.empty() && rest.front() == '/')
-                    rest.remove_prefix(1);
-                name = std::string(rest.substr(0, rest.find('/')));
-                if (name.empty())
-                    continue;
-            }
+            std::optional<std::string> name = folderNameOf(common, prefix);
+            if (!name)
+                continue;
             S3Object folder = objectOf(bucket, common);
             folder.type = S3ObjectType::folder;
-            folder.name = std::move(name);
+            folder.name = std::move(*name);
             objects.push_back(std::move(folder));
         }
     }

@@ -133,6 +133,13 @@ private:
 [[nodiscard]] std::string keyAfterRename(const S3Object& object, const std::string& newName);
 // The last non-empty "/"-separated component of a key (empty when none).
 [[nodiscard]] std::string lastKeyComponent(std::string_view key);
+// The name of the folder a CommonPrefix of a "/"-delimited listing under
+// `prefix` stands for: the first non-empty segment after the prefix (the
+// last one of a CommonPrefix outside it), as the folder shows it
+// (NameEscaping.h); under a prefix that ends a folder the segment may be
+// empty ("%"). None when it names no folder (the prefix's own, "photos/"
+// under "photos").
+[[nodiscard]] std::optional<std::string> folderNameOf(std::string_view commonPrefix, std::string_view prefix);
 // A folder key with exactly one "/" at its end.
 [[nodiscard]] std::string folderKey(std::string key);
 

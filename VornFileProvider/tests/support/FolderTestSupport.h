@@ -87,6 +87,8 @@ struct StoredAwsAccount {
     std::optional<QString> secretKey;
     std::optional<QString> sessionToken;
     QString rawAccountType = QStringLiteral("Amazon Web Services");
+    // The row names its secret under a keychain key the keyring does not hold.
+    bool secretOutsideKeyring = false;
 };
 
 // Writes the accounts, in order, into the store at `path` (made when
@@ -122,7 +124,10 @@ inline void writeAccounts(const QString& path, SharedKeychainStore& keychain, co
             ASSERT_TRUE(stored.key) << stored.problem;
             aws.values.insert(QString::fromLatin1(attribute), QString::fromStdString(*stored.key));
         };
-        secret(account.secretKey, "secretAccessKey_");
+        if (account.secretOutsideKeyring)
+            aws.values.insert(QStringLiteral("secretAccessKey_"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        else
+            secret(account.secretKey, "secretAccessKey_");
         secret(account.sessionToken, "sessionToken_");
         changes.push_back(aws);
     }

@@ -120,7 +120,10 @@ const s3Error = (res, status, code, message) => xml(res, status, `<Error><Code>$
 // config: enforceRegions (a request signed for another region than its
 // bucket's answers 301 naming the right one), bucket.public (unsigned reads
 // of its listing and objects are allowed), bucket.hidden (left out of ListBuckets),
-// seed: [{bucket, prefix, count, size}].
+// bucket.nameless (listed by ListBuckets without its Name), bucket.arn (its
+// BucketArn in ListBuckets), sizeless: [key]
+// (listed without their Size), seed: [{bucket, prefix, count, size}],
+// regionLookups (below).
 const md5 = (data) => crypto.createHash('md5').update(data).digest('hex');
 let controlCache = { mtime: -1, value: {} };
 function control() {
@@ -201,6 +204,61 @@ for (const seed of config.seed || []) {
     store.write(seed.bucket, `${seed.prefix || ''}${String(i).padStart(6, '0')}.txt`, (file) => fs.writeFileSync(file, body));
 }
 
+// Region lookups (the unsigned HEAD of a bucket), when config.regionLookups
+// = { window, hold, fail: [bucket] } is given, are answered in rounds: once
+// `window` of them are in flight (or as many as are left), they wait 50 ms
+// more, so a client that would send more shows it here, and are answered
+// together. The lookup of `hold` is answered only after every other one: a
+// client that waits for it before it starts the next lookups stalls, and
+// when no lookup has come for 5 s every waiting one is answered and "held"
+// says "timed out". Lookups of a `fail` bucket get no answer (the connection
+// is closed). <folder>/region-lookups.json: { started, inFlight, maximum,
+// answered, held }.
+const lookupRule = config.regionLookups;
+const lookups = { started: 0, inFlight: 0, maximum: 0, answered: 0, held: 'waiting' };
+const lookupTotal = config.buckets.filter((b) => !b.hidden && !b.nameless).length;
+let waitingLookups = [];
+let lookupRound = null;
+let lookupStall = null;
+const saveLookups = () => fs.writeFileSync(path.join(folder, 'region-lookups.json'), JSON.stringify(lookups));
+// The counts are saved before the answers go out: a client that has its
+// answer reads them as they stand after it.
+function answerLookups(entries) {
+  lookups.inFlight -= entries.length;
+  lookups.answered += entries.length;
+  saveLookups();
+  for (const entry of entries) entry.answer();
+}
+function answerLookupRound() {
+  lookupRound = null;
+  const held = waitingLookups.filter((e) => e.bucket === lookupRule.hold);
+  const others = waitingLookups.filter((e) => e.bucket !== lookupRule.hold);
+  waitingLookups = held;
+  if (held.length && lookups.answered + others.length >= lookupTotal - held.length) {
+    lookups.held = 'after the others';
+    waitingLookups = [];
+    others.push(...held);
+  }
+  answerLookups(others);
+}
+function regionLookup(req, bucket, answer) {
+  lookups.started += 1;
+  lookups.inFlight += 1;
+  lookups.maximum = Math.max(lookups.maximum, lookups.inFlight);
+  const failing = (lookupRule.fail || []).includes(bucket.name);
+  waitingLookups.push({ bucket: bucket.name, answer: failing ? () => req.socket.destroy() : answer });
+  saveLookups();
+  clearTimeout(lookupStall);
+  lookupStall = setTimeout(() => {
+    if (waitingLookups.some((e) => e.bucket === lookupRule.hold)) lookups.held = 'timed out';
+    const all = waitingLookups;
+    waitingLookups = [];
+    answerLookups(all);
+  }, 5000);
+  if (!lookupRound && waitingLookups.length >= Math.min(lookupRule.window, lookupTotal - lookups.answered))
+    lookupRound = setTimeout(answerLookupRound, 50);
+}
+
 const uploads = new Map();
 const urlEncode = (text) => encodeURIComponent(text).replace(/[!'()*]/g, (c) => '%' + c.charCodeAt(0).toString(16).toUpperCase());
 const xmlUnescape = (t) => t.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&amp;/g, '&');
@@ -242,7 +300,8 @@ function listObjects(res, bucketName, params) {
   const page = entries.slice(0, max);
   const contents = page.filter((e) => e.key !== undefined).map((e) => {
     const st = store.stat(bucketName, e.key);
-    return `<Contents><Key>${enc(e.key)}</Key><LastModified>${new Date(st.mtime).toISOString()}</LastModified><ETag>${xmlEscape(st.etag)}</ETag><Size>${st.size}</Size><StorageClass>STANDARD</StorageClass></Contents>`;
+    const size = (config.sizeless || []).includes(e.key) ? '' : `<Size>${st.size}</Size>`;
+    return `<Contents><Key>${enc(e.key)}</Key><LastModified>${new Date(st.mtime).toISOString()}</LastModified><ETag>${xmlEscape(st.etag)}</ETag>${size}<StorageClass>STANDARD</StorageClass></Contents>`;
   }).join('');
   const prefixes = page.filter((e) => e.prefix !== undefined).map((e) => `<CommonPrefixes><Prefix>${enc(e.prefix)}</Prefix></CommonPrefixes>`).join('');
   const next = truncated ? `<NextContinuationToken>${Buffer.from(page[page.length - 1].key ?? page[page.length - 1].prefix).toString('base64')}</NextContinuationToken>` : '';
@@ -259,15 +318,18 @@ function handleS3(req, res, pathname, params, body, signed, signingRegion) {
   const key = parts.slice(1).join('/');
   if (!bucketName) {
     if (!signed) return s3Error(res, 403, 'AccessDenied', 'Access Denied');
-    const buckets = config.buckets.filter((b) => !b.hidden).map((b) => `<Bucket><Name>${xmlEscape(b.name)}</Name><CreationDate>2024-01-01T00:00:00.000Z</CreationDate>${b.listed ? `<BucketRegion>${b.region}</BucketRegion>` : ''}</Bucket>`).join('');
+    const buckets = config.buckets.filter((b) => !b.hidden).map((b) => `<Bucket>${b.nameless ? '' : `<Name>${xmlEscape(b.name)}</Name>`}<CreationDate>2024-01-01T00:00:00.000Z</CreationDate>${b.listed ? `<BucketRegion>${b.region}</BucketRegion>` : ''}${b.arn ? `<BucketArn>${xmlEscape(b.arn)}</BucketArn>` : ''}</Bucket>`).join('');
     return xml(res, 200, `<ListAllMyBucketsResult><Owner><ID>1</ID></Owner><Buckets>${buckets}</Buckets></ListAllMyBucketsResult>`);
   }
   const bucket = config.buckets.find((b) => b.name === bucketName);
   if (!bucket) return s3Error(res, 404, 'NoSuchBucket', 'The specified bucket does not exist');
   const regionHeader = { 'x-amz-bucket-region': bucket.region };
   if (req.method === 'HEAD' && !key) {
-    res.writeHead(signed || bucket.public ? 200 : 403, regionHeader);
-    return res.end();
+    const answer = () => {
+      res.writeHead(signed || bucket.public ? 200 : 403, regionHeader);
+      res.end();
+    };
+    return lookupRule && !signed ? regionLookup(req, bucket, answer) : answer();
   }
   const readOnly = req.method === 'GET' || req.method === 'HEAD';
   if (!signed && !(bucket.public && readOnly)) return s3Error(res, 403, 'AccessDenied', 'Access Denied');
