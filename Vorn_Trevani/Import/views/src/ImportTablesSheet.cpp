@@ -2,13 +2,13 @@
 
 #include "VornTrevani/ImportViews/ImportTablesViewer.h"
 #include "VornTrevani/ControlsViews/ServiceLogos.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -101,10 +101,8 @@ ImportTablesSheet::ImportTablesSheet(
     m_body = new QStackedWidget(this);
     auto* loading = new QWidget(m_body);
     auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new QProgressBar(loading);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedWidth(120);
+    auto* spinner = new StatusSpinner(32, loading);
+    spinner->setObjectName(QStringLiteral("ImportTablesLoadingSpinner"));
     loadingLayout->addStretch(1);
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     loadingLayout->addStretch(1);
