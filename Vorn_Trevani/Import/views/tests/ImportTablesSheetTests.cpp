@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -94,6 +95,22 @@ TEST_F(ImportTablesSheetTest, TheFirstSheetIsCheckedHighlightedAndPreviewedWithI
     EXPECT_TRUE(header->isChecked());
     EXPECT_GE(header->width(), header->sizeHint().width());
     EXPECT_EQ(header->text(), QStringLiteral("First row is the header"));
+    {
+        // The workbook's row is the group's title, in the secondary colour;
+        // an unselected sheet's row in the text colour.
+        const auto darkestText = [&](const QModelIndex& index) {
+            const QRect row = sheet->picker()->visualRect(index).adjusted(28, 0, 0, 0);
+            const QImage picture = sheet->picker()->viewport()->grab(row).toImage();
+            int darkest = 255;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    darkest = std::min(darkest, picture.pixelColor(x, y).lightness());
+            return darkest;
+        };
+        const QModelIndex workbook = sheet->model().treeModel()->index(0, 0);
+        EXPECT_GT(darkestText(workbook), 60);
+        EXPECT_LT(darkestText(sheet->model().treeModel()->index(1, 0, workbook)), 40);
+    }
     saveScreenshot(*sheet, QStringLiteral("import-tables-sheet"));
     expectWalkable(*sheet);
     sheet->close();
