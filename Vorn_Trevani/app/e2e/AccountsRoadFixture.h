@@ -219,7 +219,8 @@ protected:
     // listing found ("Connected. N remote tables", N > 0).
     bool connectedWithTables(AccountDetailHeaderView& header, int timeoutMs = serviceTimeoutMs)
     {
-        static const QRegularExpression counted(QStringLiteral("^Connected\\. ([1-9][0-9]*) remote tables$"));
+        // "1 remote table", "2 remote tables".
+        static const QRegularExpression counted(QStringLiteral("^Connected\\. ([1-9][0-9]*) remote tables?$"));
         return processEventsUntil(
             [&] { return header.status() == AccountStatus::connected && counted.match(header.statusLabel()->text()).hasMatch(); },
             timeoutMs);
