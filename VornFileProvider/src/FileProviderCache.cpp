@@ -538,8 +538,11 @@ void FileProviderCache::record(std::optional<ObjectID> objectID, const ItemIdent
         insert->bind(1, identifier).bind(2, container).bind(3, change).bind(4, nextStamp()).bindOptional(5, objectID);
         return insert->run();
     });
-    if (!saved)
-        qCInfo(lcFileProviderCache).noquote() << "Failed to save sync anchor (" << QString::fromUtf8(change.data(), qsizetype(change.size())) << ")";
+    if (!saved) {
+        // The record is lost (nothing retries it): the line names its kind.
+        const char* kind = change == "added" ? "add" : change == "updated" ? "update" : "delete";
+        qCInfo(lcFileProviderCache, "Failed to save sync anchor (%s)", kind);
+    }
 }
 
 void FileProviderCache::recordAdded(ObjectID objectID, const ItemIdentifier& identifier, const ItemIdentifier& container,

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <thread>
 
@@ -388,3 +390,21 @@ TEST_F(ParentChains, MovesGoBelowTheNewParentKeepingTheSegment)
 }
 
 } // namespace
+
+TEST_F(CacheStore, AChangeRecordThatCannotBeSavedIsLoggedWithItsKind)
+{
+    const std::optional<ObjectID> stored = cache->insert(Item::forObject(objectOf("a.csv", "E"), "ID-A", bucket));
+    ASSERT_TRUE(stored);
+    // Another connection takes the change log away: every save fails.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.filePath(QStringLiteral("store/FileProvider.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "DROP TABLE SyncStateEntity", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    cache->recordAdded(*stored, "ID-A", bucket, makeSyncAnchor());
+    cache->recordUpdated(*stored, "ID-A", bucket, makeSyncAnchor());
+    cache->recordDeleted("ID-A", bucket, makeSyncAnchor());
+    const std::string log = captured.messages().join(u'\n').toStdString();
+    for (const char* line : {"Failed to save sync anchor (add)\n", "Failed to save sync anchor (update)\n",
+             "Failed to save sync anchor (delete)"})
+        EXPECT_THAT(log + "\n", ::testing::HasSubstr(line));
+}

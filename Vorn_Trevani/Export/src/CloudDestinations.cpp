@@ -1,5 +1,7 @@
 #include "VornTrevani/Export/CloudDestinations.h"
 
+#include "VornTrevani/Export/ExportDestinations.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -103,8 +105,9 @@ AthenaDestination athenaDestination(const std::vector<ExternalTableResult>& rows
 
 std::optional<QString> s3URLOfFolder(const QString& folder, const QString& root)
 {
-    const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-    const QString chosen = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // Through ~/s3 or any other link to it, a folder is in the S3 folder.
+    const QString base = pathThroughLinks(root);
+    const QString chosen = pathThroughLinks(folder);
     if (!chosen.startsWith(base + QLatin1Char('/')))
         return std::nullopt;
     return QStringLiteral("s3://") + chosen.mid(base.size() + 1);

@@ -35,12 +35,24 @@ bool exportWouldReplaceSource(const FlowDataFrame& frame, const QString& path)
     return false;
 }
 
+QString pathThroughLinks(const QString& path)
+{
+    // A path that exists resolves whole; a new file's through its folder; a
+    // path of nothing on disk stays as written.
+    const QFileInfo info(path);
+    if (const QString whole = info.canonicalFilePath(); !whole.isEmpty())
+        return whole;
+    if (const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        return QDir(folder).filePath(info.fileName());
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
 bool isS3LocationRoot(const QString& path, const std::optional<QString>& s3Root, bool orInIt)
 {
     if (!s3Root || s3Root->isEmpty() || path.isEmpty())
         return false;
-    const QString root = QDir::cleanPath(QFileInfo(*s3Root).absoluteFilePath());
-    const QString chosen = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString root = pathThroughLinks(*s3Root);
+    const QString chosen = pathThroughLinks(path);
     if (chosen == root)
         return true;
     return orInIt && QFileInfo(chosen).absolutePath() == root;

@@ -2,6 +2,11 @@
 // cached listings, and the table-name and S3-path rules with their messages.
 
 #include "VornTrevani/Export/CloudDestinations.h"
+#include "VornTrevani/Export/ExportDestinations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,23 @@ TEST(AthenaDestination, AFolderInsideTheMountedS3FolderIsItsS3Link)
     EXPECT_FALSE(s3URLOfFolder(root, root)) << "the buckets' list is no place";
     EXPECT_FALSE(s3URLOfFolder("/tmp/folder", root));
     EXPECT_FALSE(s3URLOfFolder(root + "x/bucket", root));
+}
+
+TEST(AthenaDestination, AFolderReachedThroughALinkToTheS3FolderIsInIt)
+{
+    // The user's ~/s3 is a link to the mounted folder: a folder chosen
+    // through it lies in the S3 folder as much as one chosen in it.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString root = home.filePath(QStringLiteral("S3"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/bucket/folder")));
+    const QString link = home.filePath(QStringLiteral("s3"));
+    ASSERT_TRUE(QFile::link(root, link));
+    EXPECT_EQ(s3URLOfFolder(link + QStringLiteral("/bucket/folder"), root), QString("s3://bucket/folder"));
+    EXPECT_FALSE(s3URLOfFolder(link, root)) << "the buckets' list is no place";
+    EXPECT_TRUE(isS3LocationRoot(link, root, false));
+    EXPECT_TRUE(isS3LocationRoot(link + QStringLiteral("/orders.csv"), root, true)) << "a new file among the buckets";
+    EXPECT_FALSE(isS3LocationRoot(link + QStringLiteral("/bucket/orders.csv"), root, true));
 }
 
 TEST(AthenaDestination, EveryRuleHasItsMessageInOrder)

@@ -108,7 +108,6 @@ void AccountDocumentSheet::addWaysToConnect(QVBoxLayout& column, QPushButton* ma
         connect(button, &QPushButton::clicked, this, [action] { action(); });
         group->addWidget(button, 0, Qt::AlignHCenter);
     }
-    column.addSpacing(24);
     column.addLayout(group);
     // Return connects here; Done stays a click away.
     m_done->setDefault(false);

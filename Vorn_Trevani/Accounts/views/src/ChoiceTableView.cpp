@@ -46,6 +46,17 @@ void ChoiceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
         model->setData(index, popUp->currentText(), Qt::EditRole);
 }
 
+void ChoiceDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The first column names the row; past it, a cell without a pop-up is a note.
+    if (index.column() == 0 || index.flags().testFlag(Qt::ItemIsEditable))
+        return;
+    option->font = smallFont(option->font);
+    option->fontMetrics = QFontMetrics(option->font);
+    option->palette.setColor(QPalette::Text, secondaryText(option->palette));
+}
+
 void ChoiceDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     editor->setGeometry(option.rect.adjusted(2, 2, -2, -2));

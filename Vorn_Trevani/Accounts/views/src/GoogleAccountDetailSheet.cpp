@@ -92,7 +92,6 @@ void GoogleAccountDetailSheet::buildBody(QVBoxLayout& column)
         auto* group = new QVBoxLayout;
         group->setSpacing(10);
         group->setAlignment(Qt::AlignHCenter);
-        column.addSpacing(24);
         auto* waiting = new QHBoxLayout;
         waiting->setSpacing(6);
         waiting->addStretch(1);

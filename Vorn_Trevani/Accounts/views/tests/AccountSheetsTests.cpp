@@ -16,6 +16,7 @@
 #include "VornTrevani/AccountsViews/AccountDetailHeaderView.h"
 #include "VornTrevani/AccountsViews/AccountFormView.h"
 #include "VornTrevani/AccountsViews/AccountLogo.h"
+#include "VornTrevani/AccountsViews/AccountStatusLook.h"
 #include "VornTrevani/AccountsViews/AwsAccountDetailSheet.h"
 #include "VornTrevani/AccountsViews/AwsProfileImportSheet.h"
 #include "VornTrevani/AccountsViews/AwsSignInSheet.h"
@@ -32,6 +33,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,6 +269,8 @@ TEST_F(AwsSheets, NotConnectedItOffersThreeWaysAndReturnConnectsWithKeys)
     ASSERT_TRUE(sheet->bodyButton(QStringLiteral("Connect using Access Keys")));
     EXPECT_TRUE(sheet->bodyButton(QStringLiteral("Connect using Access Keys"))->isDefault());
     EXPECT_FALSE(sheet->doneButton()->isDefault()) << "one default button";
+    // The ways to connect start where the body does, under its 8-px inset.
+    EXPECT_EQ(sheet->bodyButton(QStringLiteral("Connect using Access Keys"))->mapTo(sheet->body(), QPoint(0, 0)).y(), 8);
     EXPECT_TRUE(sheet->bodyButton(QStringLiteral("Import from a local profile")));
     EXPECT_TRUE(sheet->bodyButton(QStringLiteral("Import credentials from CSV file")));
     EXPECT_FALSE(sheet->body()->findChild<QLabel*>(QStringLiteral("ssoWarning")));
@@ -520,6 +524,31 @@ TEST_F(GoogleSheets, SignedInItShowsWhoItsProjectsAndTheirBuckets)
     ASSERT_TRUE(sheet->bigQueryTable());
     EXPECT_EQ(sheet->bigQueryTable()->model()->rowCount(), 3);
     EXPECT_EQ(sheet->bigQueryTable()->model()->index(0, 1).data().toString(), QStringLiteral("No buckets available"));
+    {
+        // The note is drawn as a note: small, in the secondary text colour.
+        ChoiceTableView* table = sheet->bigQueryTable();
+        const QRect cell = table->visualRect(table->model()->index(0, 1));
+        const QImage picture = table->viewport()->grab(cell).toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        int darkest = 255;
+        int left = picture.width();
+        int right = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int lightness = picture.pixelColor(x, y).lightness();
+                if (lightness < 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+                darkest = std::min(darkest, lightness);
+            }
+        EXPECT_GT(darkest, 60) << "drawn in the secondary colour, not the text colour";
+        ASSERT_GE(right, left);
+        const qreal drawnWidth = (right - left + 1) / ratio;
+        const QString note = QStringLiteral("No buckets available");
+        EXPECT_LE(drawnWidth, QFontMetricsF(smallFont(table->font())).horizontalAdvance(note) + 2);
+        EXPECT_LT(drawnWidth, QFontMetricsF(table->font()).horizontalAdvance(note) - 2) << "in the small font";
+    }
     keepPicture(*sheet, QStringLiteral("google-sheet-connected"));
 
     QTest::mouseClick(sheet->bodyButton(QStringLiteral("Change...")), Qt::LeftButton);

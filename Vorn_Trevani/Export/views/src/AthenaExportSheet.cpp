@@ -46,7 +46,7 @@ AthenaExportSheet::AthenaExportSheet(const ExportToCloudItem& request, Document&
     m_tableName->setMinimumWidth(200);
     place.setColumnStretch(2, 1);
 
-    layout->addWidget(new QLabel(tr("S3 Base Path"), this));
+    layout->addWidget(fieldLabel(tr("S3 Base Path")));
     auto* base = new QHBoxLayout();
     m_s3Base = new QLineEdit(this);
     m_s3Base->setAccessibleName(tr("S3 Base Path"));
@@ -56,7 +56,7 @@ AthenaExportSheet::AthenaExportSheet(const ExportToCloudItem& request, Document&
     base->addWidget(m_s3Base, 1);
     base->addWidget(m_chooseLocation);
     layout->addLayout(base);
-    layout->addWidget(new QLabel(tr("Full S3 Path"), this));
+    layout->addWidget(fieldLabel(tr("Full S3 Path")));
     m_fullPath = new QLabel(this);
     m_fullPath->setAccessibleName(tr("Full S3 Path"));
     m_fullPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -106,6 +106,16 @@ AthenaExportSheet::AthenaExportSheet(const ExportToCloudItem& request, Document&
     connect(m_s3Base, &QLineEdit::textChanged, this, &AthenaExportSheet::update);
     connect(m_chooseLocation, &QPushButton::clicked, this, &AthenaExportSheet::chooseS3Location);
     resize(750, 560);
+}
+
+QLabel* AthenaExportSheet::fieldLabel(const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    QFont font = label->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::Medium);
+    label->setFont(font);
+    return label;
 }
 
 void AthenaExportSheet::catalogChanged()

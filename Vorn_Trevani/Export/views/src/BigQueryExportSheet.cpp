@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace vorn {
@@ -42,6 +43,16 @@ BigQueryExportSheet::BigQueryExportSheet(const ExportToCloudItem& request, Docum
     connect(m_second, &QComboBox::currentIndexChanged, this, &BigQueryExportSheet::update);
     connect(m_tableName, &QLineEdit::textChanged, this, &BigQueryExportSheet::update);
     resize(750, 500);
+}
+
+QLabel* BigQueryExportSheet::fieldLabel(const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    QFont small = label->font();
+    small.setPixelSize(11);
+    label->setFont(small);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
 }
 
 void BigQueryExportSheet::projectChanged()

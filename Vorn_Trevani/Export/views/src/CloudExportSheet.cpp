@@ -52,9 +52,9 @@ QGridLayout& CloudExportSheet::addPlaceRow(const QString& first, const QString& 
     m_tableName = new QLineEdit(this);
     m_tableName->setAccessibleName(tr("Table Name"));
     m_tableName->setPlaceholderText(namePlaceholder);
-    place->addWidget(new QLabel(first, this), 0, 0);
-    place->addWidget(new QLabel(second, this), 0, 1);
-    place->addWidget(new QLabel(tr("Table Name"), this), 0, 2);
+    place->addWidget(fieldLabel(first), 0, 0);
+    place->addWidget(fieldLabel(second), 0, 1);
+    place->addWidget(fieldLabel(tr("Table Name")), 0, 2);
     place->addWidget(m_first, 1, 0);
     place->addWidget(m_second, 1, 1);
     place->addWidget(m_tableName, 1, 2);

@@ -140,9 +140,15 @@ void ExportFileDialog::setStartFolder(const QString& folder)
         setDirectory(folder);
 }
 
-void ExportFileDialog::setS3Root(const QString& root)
+void ExportFileDialog::keepFilesOutOfS3Root(const QString& root)
 {
     m_s3Root = root;
+}
+
+void ExportFileDialog::setS3Root(const QString& root)
+{
+    keepFilesOutOfS3Root(root);
+    m_startedInS3 = true;
     setDirectory(root);
 }
 
@@ -161,7 +167,6 @@ void ExportFileDialog::accept()
             QMessageBox::Ok, this);
         box.setInformativeText(tr("Please select a bucket, or a different location."));
         box.exec();
-        setDirectory(*m_s3Root);
         return;
     }
     if (m_replacesSource && m_replacesSource(path)) {
@@ -174,7 +179,9 @@ void ExportFileDialog::accept()
     if (path != chosen.first())
         selectFile(path);
     m_exportPath = path;
-    if (!m_s3Root)
+    // The S3 destination starts in the S3 folder anyway; a local export's
+    // folder is where the next one starts.
+    if (!m_startedInS3)
         lastExportFolder() = QFileInfo(path).absolutePath();
     // Asks before replacing an existing file, then closes.
     QFileDialog::accept();

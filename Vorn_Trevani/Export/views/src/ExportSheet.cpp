@@ -140,12 +140,17 @@ void ExportSheet::openFileDialog(const std::optional<QString>& s3Root)
         },
         this);
     m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (s3Root)
+    if (s3Root) {
         m_fileDialog->setS3Root(*s3Root);
-    else if (exported)
+    } else {
+        // The folder of buckets holds no file, however the user reaches it.
+        if (const std::optional<QString> mounted = s3Folder())
+            m_fileDialog->keepFilesOutOfS3Root(*mounted);
         // Beside the file the frame reads, where the user put their data.
-        if (const std::vector<QString> read = localFilesRead(*exported->flowDataFrame()); !read.empty())
-            m_fileDialog->setStartFolder(QFileInfo(read.front()).absolutePath());
+        if (exported)
+            if (const std::vector<QString> read = localFilesRead(*exported->flowDataFrame()); !read.empty())
+                m_fileDialog->setStartFolder(QFileInfo(read.front()).absolutePath());
+    }
     // One screen for both file destinations, the local disk and S3.
     if (m_document)
         m_document->services().track(QStringLiteral("Export Frame to Local Screen"));

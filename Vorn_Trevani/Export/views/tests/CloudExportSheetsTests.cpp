@@ -134,6 +134,39 @@ TEST_F(CloudExportSheetTest, AthenaOffersTheCachedPlacesAndSaysWhichRuleANameBre
         [&] { return bool(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()); }, 60000));
 }
 
+// The label over a field of a sheet's form.
+QLabel* caption(QWidget& sheet, const QString& text)
+{
+    for (QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+
+TEST_F(CloudExportSheetTest, EachSheetCaptionsItsFieldsInItsOwnLook)
+{
+    // Athena's captions are 13 px and medium; BigQuery's small, in the
+    // secondary colour.
+    AthenaExportSheet athena(ExportToCloudItem(CloudDestination::athena, frame->id()), *fixture.document, services, &window);
+    for (const char* text : {"Catalog", "Database", "Table Name", "S3 Base Path", "Full S3 Path"}) {
+        SCOPED_TRACE(text);
+        QLabel* label = caption(athena, QString::fromUtf8(text));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->font().pixelSize(), 13);
+        EXPECT_EQ(label->font().weight(), QFont::Medium);
+        EXPECT_NE(label->foregroundRole(), QPalette::PlaceholderText);
+    }
+    BigQueryExportSheet bigQuery(ExportToCloudItem(CloudDestination::bigQuery, frame->id()), *fixture.document, services,
+        &window);
+    for (const char* text : {"Project", "Dataset", "Table Name"}) {
+        SCOPED_TRACE(text);
+        QLabel* label = caption(bigQuery, QString::fromUtf8(text));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->font().pixelSize(), 11);
+        EXPECT_EQ(label->foregroundRole(), QPalette::PlaceholderText);
+    }
+}
+
 TEST_F(CloudExportSheetTest, AthenasS3FolderIsChosenInsideTheMountedFolder)
 {
     QStringList offered{mount.path(), "/tmp", QDir(mount.path()).filePath("bucket/exports")};

@@ -15,6 +15,7 @@
 #include "VornTrevani/FiltersViews/FilterValueTokenField.h"
 #include "VornTrevani/ImportViews/SourceImportCollectionView.h"
 #include "VornTrevani/Platform/ActivityTask.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -236,6 +238,48 @@ TEST_F(ExportSheetTest, TheS3FolderKeepsFilesOutOfItsTopAndWritesInsideABucket)
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), 26) << "the header and every row";
+}
+
+TEST_F(ExportSheetTest, ALocalExportKeepsFilesOutOfTheTopOfTheS3FolderToo)
+{
+    // The folder of buckets holds no file, whichever destination led there
+    // and whether it is reached in itself or through the user's ~/s3 link.
+    QTemporaryDir home;
+    const QString mount = home.filePath(QStringLiteral("S3"));
+    ASSERT_TRUE(QDir().mkpath(mount + QStringLiteral("/bucket")));
+    const QString link = home.filePath(QStringLiteral("s3"));
+    ASSERT_TRUE(QFile::link(mount, link));
+    sheet->reject();
+    auto* local = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
+        ExportSheetServices{[&] { return std::optional<QString>(mount); },
+            accounts({{"aws-1", "Amazon Web Services", AccountStatus::connected}}), {}});
+    local->open();
+    test::drainEvents();
+    clickTile(*local->pickerView(), 0);
+    QTest::mouseClick(local->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return local->fileDialog() && local->fileDialog()->isVisible(); }));
+    ExportFileDialog* dialog = local->fileDialog();
+    EXPECT_NE(QDir(dialog->directory()).canonicalPath(), QDir(mount).canonicalPath()) << "Local starts by the user's files";
+    for (const QString& through : {mount, link}) {
+        SCOPED_TRACE(through.toStdString());
+        dialog->selectFile(QDir(through).filePath(QStringLiteral("orders")));
+        QString refusal;
+        QTimer::singleShot(0, [&] {
+            processEventsUntil([&] { return test::openDialog<QMessageBox>(dialog) != nullptr; });
+            if (auto* box = test::openDialog<QMessageBox>(dialog)) {
+                refusal = box->text() + " " + box->informativeText();
+                box->accept();
+            }
+        });
+        dialog->accept();
+        EXPECT_EQ(refusal, "You cannot save to the root S3 directory. Please select a bucket, or a different location.");
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    backgroundPool().waitForDone(30000);
+    test::drainEvents();
+    EXPECT_EQ(QDir(mount).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("bucket")})
+        << "nothing was written among the buckets";
+    dialog->reject();
 }
 
 TEST(ExportDestinations, TheS3RootIsTheMountedFolderAndWithItsParentTheFilesInIt)

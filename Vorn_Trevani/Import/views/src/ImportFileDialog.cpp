@@ -1,6 +1,7 @@
 #include "VornTrevani/ImportViews/ImportFileDialog.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/OpenableFileTypes.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 
 #include <QDir>
@@ -63,11 +64,12 @@ void ImportFileDialog::accept()
     if (!m_document || m_chosen.isEmpty())
         return;
     addLocalFileSources(*m_document, {m_chosen});
-    // A workbook goes on to the table-import sheet, which makes its frames.
-    const QString extension = QFileInfo(m_chosen).suffix();
-    if (extension != QLatin1String("xlsx") && extension != QLatin1String("xlsm"))
+    // A workbook goes on to the table-import sheet, which makes its frames:
+    // the same rule as the one addLocalFileSources sends it there by.
+    if (openableFileKind(m_chosen) != OpenableFileKind::excel)
         m_document->services().track(QStringLiteral("Source Imported"),
-            {{QStringLiteral("source_location"), QStringLiteral("local")}, {QStringLiteral("source_extension"), extension}});
+            {{QStringLiteral("source_location"), QStringLiteral("local")},
+                {QStringLiteral("source_extension"), QFileInfo(m_chosen).suffix()}});
 }
 
 void ImportFileDialog::showEvent(QShowEvent* event)

@@ -2,16 +2,17 @@
 
 #include "VornTrevani/ImportViews/ImportTablesViewer.h"
 #include "VornTrevani/ControlsViews/ServiceLogos.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,6 +44,25 @@ HeaderTexts headerTexts(ImportTablesItemSource source)
 
 enum Page { nonePage, viewerPage, groupPage };
 
+// A workbook's row names its sheets' group: its title semibold, in the
+// secondary text colour; a sheet's row is plain.
+class PickerRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(ImportTablesTreeModel::isGroupRole).toBool())
+            return;
+        option->font.setWeight(QFont::DemiBold);
+        option->fontMetrics = QFontMetrics(option->font);
+        if (!(option->state & QStyle::State_Selected))
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+    }
+};
+
 } // namespace
 
 ImportTablesPicker::ImportTablesPicker(ImportTablesSheetModel& sheet, QWidget* parent)
@@ -56,6 +76,7 @@ ImportTablesPicker::ImportTablesPicker(ImportTablesSheetModel& sheet, QWidget* p
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);
+    setItemDelegate(new PickerRowDelegate(this));
 }
 
 void ImportTablesPicker::keyPressEvent(QKeyEvent* event)
@@ -101,10 +122,8 @@ ImportTablesSheet::ImportTablesSheet(
     m_body = new QStackedWidget(this);
     auto* loading = new QWidget(m_body);
     auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new QProgressBar(loading);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedWidth(120);
+    auto* spinner = new StatusSpinner(32, loading);
+    spinner->setObjectName(QStringLiteral("ImportTablesLoadingSpinner"));
     loadingLayout->addStretch(1);
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     loadingLayout->addStretch(1);

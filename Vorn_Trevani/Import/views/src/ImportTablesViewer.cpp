@@ -1,6 +1,7 @@
 #include "VornTrevani/ImportViews/ImportTablesViewer.h"
 
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -231,11 +231,8 @@ ImportTablesViewer::ImportTablesViewer(Document& document, QWidget* parent)
     m_overlay = new QWidget(this);
     m_overlay->setObjectName(QStringLiteral("ImportTablesNotice"));
     m_overlayMaterial = new BlurView(m_overlay);
-    auto* spinner = new QProgressBar(m_overlay);
+    auto* spinner = new StatusSpinner(16, m_overlay);
     spinner->setObjectName(QStringLiteral("ImportTablesSpinner"));
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(32, 8);
     m_overlayIcon = new QLabel(m_overlay);
     m_overlayIcon->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(14, 14), warningYellow,
         devicePixelRatioF()));
@@ -280,7 +277,7 @@ void ImportTablesViewer::showPreview()
     const std::optional<QString> notice = importPreviewOverlayText(preview, loading);
     m_overlay->setVisible(notice.has_value());
     if (notice) {
-        m_overlay->findChild<QProgressBar*>(QStringLiteral("ImportTablesSpinner"))->setVisible(loading);
+        m_overlay->findChild<StatusSpinner*>(QStringLiteral("ImportTablesSpinner"))->setVisible(loading);
         m_overlayIcon->setVisible(!loading);
         m_overlayText->setText(*notice);
         placeOverlay();

@@ -52,7 +52,7 @@ TEST_P(ImportFileDialogTest, ATypedPathIsImportedAndRecorded)
 {
     const PanelCase& row = GetParam();
     const QString name = QString::fromLatin1(row.file);
-    const QString path = name.endsWith(QLatin1String(".xlsx"))
+    const QString path = name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
         ? writeWorkbook(fixture.folder, name, {{"S1", 3}})
         : fixture.writeFile(name, generatedCsv(4));
     // The window shows the table-import sheet.
@@ -82,6 +82,32 @@ TEST_P(ImportFileDialogTest, ATypedPathIsImportedAndRecorded)
 INSTANTIATE_TEST_SUITE_P(Files, ImportFileDialogTest,
     ::testing::Values(PanelCase{"csv", "orders.csv", true}, PanelCase{"workbook", "book.xlsx", false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A name the file checks take for a workbook in any letter case makes no
+// frame here either: no import is recorded for it.
+TEST(ImportFileDialogWorkbooks, ANameInCapitalsRecordsNoImport)
+{
+    PipelineDocument fixture;
+    QWidget window;
+    const QString path = writeWorkbook(fixture.folder, QStringLiteral("BOOK.XLSX"), {{"S1", 3}});
+    fixture.document->sheetsManager()->setPresentableTypes({typeid(ImportTablesItem)});
+    window.show();
+    auto* panel = new ImportFileDialog(*fixture.document, fixture.folder.path(), &window);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<ImportFileDialog> alive(panel);
+    panel->open();
+    drainEvents();
+    auto* typed = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(typed);
+    typed->setText(path);
+    panel->accept();
+    ASSERT_TRUE(processEventsUntil([&] { return !alive; }));
+    backgroundPool().waitForDone(30000);
+    drainEvents();
+    const auto& events = fixture.environment.events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), QStringLiteral("Source Imported")), 0);
+    EXPECT_TRUE(fixture.document->frames().empty());
+}
 
 } // namespace
 } // namespace vorn

@@ -8,6 +8,7 @@
 #include "ImportViewsTestSupport.h"
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/ImportViews/ImportTablesSheet.h"
 #include "VornTrevani/ImportViews/ImportTablesViewer.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -93,8 +95,62 @@ TEST_F(ImportTablesSheetTest, TheFirstSheetIsCheckedHighlightedAndPreviewedWithI
     EXPECT_TRUE(header->isChecked());
     EXPECT_GE(header->width(), header->sizeHint().width());
     EXPECT_EQ(header->text(), QStringLiteral("First row is the header"));
+    {
+        // The workbook's row is the group's title, in the secondary colour;
+        // an unselected sheet's row in the text colour.
+        const auto darkestText = [&](const QModelIndex& index) {
+            const QRect row = sheet->picker()->visualRect(index).adjusted(28, 0, 0, 0);
+            const QImage picture = sheet->picker()->viewport()->grab(row).toImage();
+            int darkest = 255;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    darkest = std::min(darkest, picture.pixelColor(x, y).lightness());
+            return darkest;
+        };
+        const QModelIndex workbook = sheet->model().treeModel()->index(0, 0);
+        EXPECT_GT(darkestText(workbook), 60);
+        EXPECT_LT(darkestText(sheet->model().treeModel()->index(1, 0, workbook)), 40);
+    }
     saveScreenshot(*sheet, QStringLiteral("import-tables-sheet"));
     expectWalkable(*sheet);
+    sheet->close();
+}
+
+TEST_F(ImportTablesSheetTest, WhileTheWorkbooksAndASheetAreReadACircleSpins)
+{
+    const QString book = writeWorkbook(fixture.folder, QStringLiteral("book.xlsx"), {{"S1", 4}});
+    ImportTablesItem item;
+    item.excelItems.push_back({book, {"S1"}});
+    auto* sheet = new ImportTablesSheet(*fixture.document, item, {}, &window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    window.show();
+    sheet->open();
+    // The workbooks' headers are read off the main thread: nothing has come back yet.
+    ASSERT_TRUE(sheet->model().isLoading());
+    auto* reading = sheet->findChild<StatusSpinner*>(QStringLiteral("ImportTablesLoadingSpinner"));
+    ASSERT_TRUE(reading) << "a spinning circle, not a bar";
+    EXPECT_TRUE(reading->isVisible());
+    EXPECT_TRUE(reading->isSpinning());
+    EXPECT_EQ(reading->size(), QSize(32, 32));
+    // Grabbed at once: a drain of the events would let the reading end.
+    EXPECT_TRUE(sheet->grab().save(QStringLiteral(VORN_SCREENSHOTS "/import-tables-sheet-reading.png")));
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet->model().isLoading(); }, 30000));
+    EXPECT_FALSE(reading->isVisible());
+    ASSERT_TRUE(previewed(*sheet));
+
+    // A sheet being read: the circle beside "Loading..." over the preview.
+    ImportTablesViewer viewer(*fixture.document);
+    viewer.resize(500, 300);
+    viewer.show();
+    viewer.setTable(TableToImport(book, "S1"));
+    auto* circle = viewer.findChild<StatusSpinner*>(QStringLiteral("ImportTablesSpinner"));
+    ASSERT_TRUE(circle) << "a spinning circle, not a bar";
+    EXPECT_TRUE(viewer.overlay()->isVisible());
+    EXPECT_TRUE(circle->isVisible());
+    EXPECT_TRUE(circle->isSpinning());
+    EXPECT_TRUE(viewer.grab().save(QStringLiteral(VORN_SCREENSHOTS "/import-tables-viewer-loading.png")));
+    ASSERT_TRUE(processEventsUntil([&] { return !viewer.loader().isLoading(); }, 30000));
+    EXPECT_FALSE(circle->isVisible());
     sheet->close();
 }
 

@@ -20,9 +20,14 @@ class FlowDataFrame;
 // file, also through links); an export there is refused.
 [[nodiscard]] bool exportWouldReplaceSource(const FlowDataFrame& frame, const QString& path);
 
+// `path` with its links followed (~/s3 is the mounted folder), as far as it
+// exists on disk: a new file's path through its folder.
+[[nodiscard]] QString pathThroughLinks(const QString& path);
+
 // Whether `path` is the mounted S3 folder `s3Root` itself or, with
 // `orInIt`, a file directly in it: that folder lists the buckets, and a
-// file can only live inside one. False without a mounted folder.
+// file can only live inside one. Links are followed. False without a
+// mounted folder.
 [[nodiscard]] bool isS3LocationRoot(const QString& path, const std::optional<QString>& s3Root, bool orInIt);
 
 } // namespace vorn

@@ -16,7 +16,9 @@ class QComboBox;
 
 namespace vorn {
 
-// The pop-up editor of a choice cell.
+// The pop-up editor of a choice cell. A cell of a choice column that offers
+// nothing to choose (a project without buckets) shows its note in the small
+// font and the secondary text colour.
 class ChoiceDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -27,6 +29,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     int m_choicesRole;

@@ -40,6 +40,8 @@ private:
     void catalogChanged();
     // The folder panel ("Select S3 Location"); empty when cancelled.
     QString chooseFolder(const QString& title, const QString& start);
+    // Each field's caption: 13 px, medium.
+    [[nodiscard]] QLabel* fieldLabel(const QString& text) override;
     void update() override;
     [[nodiscard]] std::optional<QString> destinationTableName() const override;
     [[nodiscard]] DestinationExportConfigPtr exportConfig() const override;

@@ -24,6 +24,8 @@ public:
 
 private:
     void projectChanged();
+    // Each field's caption: the small font in the secondary text colour.
+    [[nodiscard]] QLabel* fieldLabel(const QString& text) override;
     void update() override;
     [[nodiscard]] std::optional<QString> destinationTableName() const override;
     [[nodiscard]] DestinationExportConfigPtr exportConfig() const override;

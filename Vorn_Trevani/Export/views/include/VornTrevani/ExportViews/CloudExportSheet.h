@@ -24,6 +24,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -61,6 +62,10 @@ protected:
     void addPreview(const QString& caption, int minimumHeight);
     // The footer; Export calls exportFrame().
     void addFooter();
+
+    // The caption over one field of the form (a place picker, the name):
+    // each service's sheet draws its own.
+    [[nodiscard]] virtual QLabel* fieldLabel(const QString& text) = 0;
 
     // Fills a picker with `names` (their own data), `selected` chosen (none
     // when it is not among them), without signalling.

@@ -18,9 +18,11 @@
 // with a message (the source would be replaced while it is read); the
 // dialog stays open.
 //
-// For the S3 folder (setS3Root) the dialog starts in the mounted folder and
-// refuses a file directly in it, or the folder itself, with a message: only
-// a bucket can hold a file.
+// A file directly in the mounted S3 folder, or the folder itself, is refused
+// with a message whichever destination was chosen (keepFilesOutOfS3Root),
+// reached through a link (~/s3) too: that folder lists the buckets, and only
+// a bucket can hold a file. For the S3 destination (setS3Root) the dialog
+// also starts there.
 //
 // Main thread only.
 
@@ -51,7 +53,10 @@ public:
     // The path to write, with its extension: valid once accepted.
     [[nodiscard]] const QString& exportPath() const noexcept { return m_exportPath; }
 
-    // Starts in the mounted S3 folder `root` and keeps files out of its top.
+    // Keeps files out of the top of the mounted S3 folder `root`.
+    void keepFilesOutOfS3Root(const QString& root);
+    // The S3 destination: starts in the mounted S3 folder `root` and keeps
+    // files out of its top.
     void setS3Root(const QString& root);
     // The folder it opens in, when it exists (the frame's own file's folder).
     void setStartFolder(const QString& folder);
@@ -76,6 +81,7 @@ private:
     std::function<bool(const QString&)> m_replacesSource;
     QString m_exportPath;
     std::optional<QString> m_s3Root;
+    bool m_startedInS3 = false;
 };
 
 } // namespace vorn
