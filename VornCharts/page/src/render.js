@@ -436,15 +436,20 @@ export function render(host, spec, table, options = {}) {
   const height = options.height || host.clientHeight || 400;
   const margin = { top: 0, right: 0, bottom: 0, left: 0, ...(spec.margin || {}) };
   // The axes' insets keep room beside the plot: the plot gives way by the
-  // largest inset any axis asks for on each side.
+  // largest inset any axis asks for on each side. What a chart places in
+  // that room (a histogram's null bar past its domain) is drawn there, and
+  // the axis on that side stands beyond it.
+  const insetRoom = { top: 0, right: 0, bottom: 0, left: 0 };
   for (const item of spec.items || []) {
     if (item?.type !== 'axis' || !item.inset || typeof item.inset !== 'object') continue;
     for (const side of ['top', 'right', 'bottom', 'left']) {
       const inset = Number(item.inset[side]);
-      if (Number.isFinite(inset) && inset > 0) margin[side] = Math.max(margin[side], (spec.margin?.[side] || 0) + inset);
+      if (!Number.isFinite(inset) || inset <= 0) continue;
+      margin[side] = Math.max(margin[side], (spec.margin?.[side] || 0) + inset);
+      insetRoom[side] = Math.max(insetRoom[side], inset);
     }
   }
-  const scene = { width, height, items: new Map(), points: [], marks: [], markLabels: [], warnings: [], hidden: options.hidden || new Set() };
+  const scene = { width, height, insetRoom, items: new Map(), points: [], marks: [], markLabels: [], warnings: [], hidden: options.hidden || new Set() };
   if (spec.background) host.style.background = css(spec.background);
   else host.style.background = 'transparent';
   scene.orientationOf = markOrientations(spec, table);
@@ -570,7 +575,7 @@ function drawItem(doc, host, scene, spec, table, item) {
       break;
     }
     default:
-      if (MARKS.has(item.type) && hasFixedAxis(spec)) clipToPlot(defs, g, scene.plot);
+      if (MARKS.has(item.type) && hasFixedAxis(spec)) clipToPlot(defs, g, withInsetRoom(scene));
       if (MARKS.has(item.type) || item.type === 'annotation') drawMark(doc, host, g, defs, root, scene, table, item);
   }
 }
@@ -580,6 +585,14 @@ function drawItem(doc, host, scene, spec, table, item) {
 // axes hold every mark, and points on their edge keep their whole symbol.
 function hasFixedAxis(spec) {
   return (spec.items || []).some((item) => item?.type === 'axis' && item.domain?.type === 'fixed');
+}
+
+// The plot with the room its axes' insets keep around it.
+function withInsetRoom(scene) {
+  const { plot } = scene;
+  const room = scene.insetRoom || {};
+  const [top, right, bottom, left] = ['top', 'right', 'bottom', 'left'].map((side) => room[side] || 0);
+  return { x: plot.x - left, y: plot.y - top, width: plot.width + left + right, height: plot.height + top + bottom };
 }
 
 let clipCount = 0;
@@ -655,8 +668,10 @@ function axisTicks(scene, axis) {
   const horizontal = ['bottom', 'top', 'horizontalCenter'].includes(axis.axisEdge);
   const info = horizontal ? scene.x : scene.y;
   const edge = axis.axisEdge;
-  const at = edge === 'bottom' ? plot.y + plot.height : edge === 'top' ? plot.y : edge === 'left' ? plot.x : edge === 'right' ? plot.x + plot.width
-    : horizontal ? plot.y + plot.height / 2 : plot.x + plot.width / 2;
+  // An axis on an edge stands beyond the room the insets keep there.
+  const room = scene.insetRoom?.[edge] || 0;
+  const at = edge === 'bottom' ? plot.y + plot.height + room : edge === 'top' ? plot.y - room : edge === 'left' ? plot.x - room
+    : edge === 'right' ? plot.x + plot.width + room : horizontal ? plot.y + plot.height / 2 : plot.x + plot.width / 2;
   const sign = edge === 'top' || edge === 'left' ? -1 : 1;
   const count = axisTickCount(axis, horizontal ? plot.width : plot.height);
   // A fixed count is the scale's hint (nice steps near it); listed values are
@@ -694,9 +709,10 @@ function axisTicks(scene, axis) {
 export function axisRoom(scene, axis) {
   if (!['top', 'bottom', 'left', 'right'].includes(axis.axisEdge)) return 0;
   const { reach, titleDistance, titleSize, horizontal, style } = axisTicks(scene, axis);
+  const room = scene.insetRoom?.[axis.axisEdge] || 0;
   const titled = axis.label && style.labelVisible !== false;
-  if (!titled) return reach + 1;
-  return titleDistance + (horizontal ? titleSize * 0.3 : titleSize * 0.9);
+  if (!titled) return room + reach + 1;
+  return room + titleDistance + (horizontal ? titleSize * 0.3 : titleSize * 0.9);
 }
 
 function drawAxis(g, scene, axis) {

@@ -135,7 +135,10 @@ test('a bar of an interval on x spans it, and a bar of constants is drawn once',
   const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
   const host = dom.window.document.getElementById('chart-host');
   const value = (v) => ({ type: 'value', value: v });
-  const nulls = { type: 'bar', id: 'null-bar', zIndex: 14, visible: true, y: value(4), x0: value(10.2), x1: value(10.4), y0: value(0),
+  // 5 points past the domain and 5 wide, in the 10 points of the inset
+  // (the plot is 350 wide: a point is 10 / 350 of the domain).
+  const point = 10 / 350;
+  const nulls = { type: 'bar', id: 'null-bar', zIndex: 14, visible: true, y: value(4), x0: value(10 + 5 * point), x1: value(10 + 10 * point), y0: value(0),
     fill: { type: 'constant', color: { r: 0.56, g: 0.56, b: 0.58, a: 0.6 } } };
   const items = [
     axis('x-axis', 'bottom', { scaleType: 'linear', domain: { type: 'fixed', min: 0, max: 10 }, inset: { top: 0, right: 10, bottom: 0, left: 0 } }),
@@ -148,13 +151,25 @@ test('a bar of an interval on x spans it, and a bar of constants is drawn once',
   assert.equal(drawnBars.length, 1, 'one bar, not one per row of the table');
   const bar = scene.points.filter((p) => p.markId === 'null-bar').map((p) => p.rect);
   assert.equal(bar.length, 1);
-  near(bar[0].x, scene.x.scale(10.2), 'it starts at x0');
-  near(bar[0].width, scene.x.scale(10.4) - scene.x.scale(10.2), 'it ends at x1');
+  near(bar[0].x, scene.x.scale(10) + 5, 'it starts at x0');
+  near(bar[0].width, 5, 'it ends at x1');
   assert.ok(bar[0].width > 0 && bar[0].height > 0, 'it has an area to see');
   assert.ok(bar[0].x >= scene.x.scale(10), 'beside the domain');
   assert.ok(bar[0].x + bar[0].width <= 400, 'inside the chart');
   near(bar[0].y + bar[0].height, scene.y.scale(0), 'it stands on 0');
   near(bar[0].y, scene.y.scale(4), 'as tall as its count');
+  // The fixed domain cuts marks at the plot's edge, but not in the room the
+  // inset keeps: the bar is seen whole, and the axis on that side stands
+  // beyond it, its labels clear of the bar.
+  const clip = host.querySelector('svg[data-item="null-bar"] clipPath rect');
+  assert.ok(clip, 'marks are cut on a fixed domain');
+  const cut = ['x', 'width'].map((name) => Number(clip.getAttribute(name)));
+  assert.ok(cut[0] <= bar[0].x + 1e-6 && bar[0].x + bar[0].width <= cut[0] + cut[1] + 1e-6, `the bar ${bar[0].x}…${bar[0].x + bar[0].width} is inside the cut ${cut}`);
+  const labels = [...host.querySelectorAll('svg[data-item="y-axis"] text')];
+  assert.ok(labels.length > 0, 'the count axis has labels');
+  for (const label of labels) {
+    assert.ok(Number(label.getAttribute('x')) >= bar[0].x + bar[0].width - 1e-6, `the label ${label.textContent} starts past the bar`);
+  }
 });
 
 // Bars over months: upright they take their month's width (less the band's

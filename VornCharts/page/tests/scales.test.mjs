@@ -146,13 +146,20 @@ test('a colour scale with its own domain keeps it; a legend bar fills the plot h
 
 test('the plot gives way to the room the axes keep beside it', () => {
   const columns = [{ name: 'x', kind: 'numeric', values: [1, 2] }, { name: 'y', kind: 'numeric', values: [1, 2] }];
+  const xAxis = axis('x', 'bottom', { scaleType: 'linear', inset: { top: 0, right: 96, bottom: 0, left: 0 } });
   const { scene } = drawn([
-    axis('x', 'bottom', { scaleType: 'linear', inset: { top: 0, right: 96, bottom: 0, left: 0 } }),
+    xAxis,
     axis('y', 'left', { scaleType: 'linear', inset: { top: 28, right: 0, bottom: 0, left: 0 } }),
-    axis('y2', 'right', { scaleType: 'linear', inset: { top: 10, right: 0, bottom: 0, left: 0 } }),
+    axis('y2', 'left', { scaleType: 'linear', inset: { top: 10, right: 0, bottom: 0, left: 0 } }),
     points,
   ], columns);
   assert.deepEqual(scene.plot, { x: 60, y: 48, width: 600 - 60 - 116, height: 400 - 48 - 40 }, 'the largest inset on each side');
+  // An axis on a side with room stands beyond it, the room kept clear of its
+  // labels, and the margin grows as far as its labels reach past it.
+  const { scene: right } = drawn([xAxis, axis('y2', 'right', { scaleType: 'linear' }), points], columns);
+  const y2 = right.items.get('y2').box;
+  assert.equal(y2.x, right.plot.x + right.plot.width + 96, 'the right axis beyond the room');
+  assert.ok(y2.x <= 600, 'inside the chart');
   const { scene: plain } = drawn([axis('x', 'bottom', { scaleType: 'linear', inset: { top: 'a', right: -5 } }), points], columns);
   assert.deepEqual(plain.plot, { x: 60, y: 20, width: 520, height: 340 }, 'no usable inset leaves the margin');
 });

@@ -7,6 +7,13 @@ namespace vorn {
 namespace {
 
 constexpr double markerReach = 5;
+// The null bar is drawn 5 points wide at the plot's end, 5 points past the
+// x-domain's end, in the 10 points the x axis's inset keeps. The pointer
+// finds it from the domain's end to a little past the plot: a strip a hand
+// finds without hunting for the bar's 5 points (a guide or percentile line
+// near the domain's end still comes first).
+constexpr double nullBarReachBefore = 10;
+constexpr double nullBarReachAfter = 6;
 
 } // namespace
 
@@ -56,7 +63,8 @@ bool BinnedDistributionChartPointer::isOverNullBar(double x) const
     if (!data || data->nullsCount <= 0 || !m_model->showNulls())
         return false;
     const double offset = x - m_model->chartOrigin().x;
-    return m_model->chartSize().width - 5 < offset && offset <= m_model->chartSize().width;
+    const double end = m_model->chartSize().width;
+    return end - nullBarReachBefore < offset && offset <= end + nullBarReachAfter;
 }
 
 std::optional<BinnedDistributionPoint> BinnedDistributionChartPointer::bin(double x) const

@@ -176,7 +176,7 @@ Chart binnedDistributionChartSpec(const BinnedDistributionChartModel& model, con
         bar.x0 = ChannelBinding::value(nullsBar->lowerBound);
         bar.x1 = ChannelBinding::value(nullsBar->upperBound);
         const bool targeted = model.menuTarget() && std::holds_alternative<DistributionChartNullsTarget>(*model.menuTarget());
-        bar.fill = ColorBinding::constant(targeted ? accent : nullGrey);
+        bar.fill = ColorBinding::constant(targeted ? accent : nullBarGrey);
         chart.items.emplace_back(bar);
     }
 

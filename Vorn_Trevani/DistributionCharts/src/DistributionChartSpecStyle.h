@@ -19,6 +19,10 @@ using chart::Color;
 inline const Color accent = Color::srgb(88 / 255.0, 86 / 255.0, 214 / 255.0, 1.0);
 inline Color accentAt(double alpha) { return Color::srgb(88 / 255.0, 86 / 255.0, 214 / 255.0, alpha); }
 inline const Color nullGrey = Color::srgb(142 / 255.0, 142 / 255.0, 147 / 255.0, 0.6);
+// The grey of a null bar drawn beside the values (a value-count chart's, a
+// histogram's 5 points past its domain): opaque, it stands out from the card
+// at 3 to 1, where at 0.6 it was under 2 to 1.
+inline const Color nullBarGrey = Color::srgb(142 / 255.0, 142 / 255.0, 147 / 255.0, 1.0);
 inline Color guideBlack(bool emphasised) { return Color::srgb(0, 0, 0, emphasised ? 0.85 : 0.35); }
 inline const Color overlayGrey = Color::srgb(0.5, 0.5, 0.5, 0.45);
 inline const Color axisBlack = Color::srgb(0, 0, 0, 0.4);

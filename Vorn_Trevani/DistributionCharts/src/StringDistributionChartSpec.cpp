@@ -12,7 +12,6 @@ using namespace distributionchartstyle;
 namespace {
 
 const Color valueBlue = Color::srgb(85 / 255.0, 190 / 255.0, 240 / 255.0, 1);
-const Color nullBarGrey = Color::srgb(142 / 255.0, 142 / 255.0, 147 / 255.0, 1);
 
 } // namespace
 

@@ -81,6 +81,41 @@ TEST_F(HistogramPointer, HoveringOneBinAnnouncesItOnce)
     EXPECT_FALSE(model.isOverNulls());
 }
 
+struct NullBarCase {
+    const char* name;
+    double x;
+    bool over;
+};
+
+class HistogramNullBar : public HistogramPointer, public ::testing::WithParamInterface<NullBarCase> {};
+
+// The plot is 100 points wide: the domain ends at 90, the bar is drawn from
+// 95 to 100, and the pointer finds it from 90 to 106.
+TEST_P(HistogramNullBar, IsFoundOnAStripWiderThanTheBar)
+{
+    model.setGuidelines({});
+    EXPECT_EQ(pointer.isOverNullBar(GetParam().x), GetParam().over);
+    pointer.hover(GetParam().x);
+    EXPECT_EQ(model.isOverNulls(), GetParam().over);
+    EXPECT_EQ(pointer.rightClick(GetParam().x) == BinnedChartRightClick::nulls, GetParam().over);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistogramNullBar,
+    ::testing::Values(NullBarCase {"theLastBinBeforeTheDomainsEnd", 89.5, false}, NullBarCase {"theDomainsEnd", 90, false},
+        NullBarCase {"justPastTheDomain", 90.5, true}, NullBarCase {"theBarItself", 97, true},
+        NullBarCase {"thePlotsEnd", 100, true}, NullBarCase {"justPastThePlot", 106, true},
+        NullBarCase {"overTheCountLabels", 106.5, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(HistogramPointer, TheNullBarIsNotFoundWhileNullsAreHiddenOrThereAreNone)
+{
+    model.setShowNulls(false);
+    EXPECT_FALSE(pointer.isOverNullBar(97));
+    model.setShowNulls(true);
+    model.update(test::chartData(test::binnedColumn({{0, 0, 10, 4}, {1, 10, 20, 6}}, 0)), {});
+    EXPECT_FALSE(pointer.isOverNullBar(97));
+}
+
 TEST_F(HistogramPointer, AGapOrBeyondTheLastBinHoversAnEmptyBin)
 {
     model.update(test::chartData(test::binnedColumn({{0, 0, 10, 4}, {1, 20, 30, 6}}, 0, 0, 30)), {});

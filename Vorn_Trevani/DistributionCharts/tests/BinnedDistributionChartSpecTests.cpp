@@ -94,6 +94,8 @@ TEST_F(HistogramSpec, NullsGiveTheXAxisAnInsetAndABarBeyondTheDomain)
     EXPECT_EQ(bar->x0, ChannelBinding::value(31.5));
     EXPECT_EQ(bar->x1, ChannelBinding::value(33.0));
     EXPECT_EQ(bar->y, ChannelBinding::value(3.0));
+    // Opaque grey: a bar this narrow must stand out from the card.
+    EXPECT_EQ(bar->fill, ColorBinding::constant(Color::srgb(142 / 255.0, 142 / 255.0, 147 / 255.0, 1.0)));
     model.setShowNulls(false);
     chart = spec(true);
     EXPECT_EQ(item<AxisItem>(chart, "x-axis")->inset.right, 0);

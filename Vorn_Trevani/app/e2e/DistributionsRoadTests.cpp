@@ -64,6 +64,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace vorn {
 namespace {
@@ -519,6 +521,84 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     columnWindow->activateWindow();
     press(columnWindow, Qt::Key_Escape);
     EXPECT_TRUE(processEventsUntil([&] { return !columnWindow->isVisible(); }, timeoutMs)) << "Escape closes the window";
+}
+
+// Sums of money with a few rows left empty, and a code per row: the value
+// table of the codes scrolls, and the histogram of the sums has a null bar.
+QByteArray paymentsCsv()
+{
+    QByteArray text = "amount,code\n";
+    for (int i = 1; i <= 400; ++i)
+        text += (i % 25 == 0 ? QByteArray() : QByteArray::number(10 + (i * 53) % 900)) + ",C"
+            + QByteArray::number(i % 60).rightJustified(2, '0') + "\n";
+    return text;
+}
+
+// What a person looks for on a card and must find: the counts beside the
+// value table's scroller, and the histogram's null bar, drawn in the compact
+// chart and in the expanded one, where the window system's pointer finds it.
+TEST_F(DistributionsRoad, TheCountsAndTheNullBarAreFoundOnTheCards)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("payments.csv"), paymentsCsv()));
+    DataFrameView* frameView = window->findChild<DataFrameView*>();
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape && !frame->state()->isLoadingPreview; }, timeoutMs));
+    click(frameView->header()->viewPicker()->distributionsImageButton()->button());
+    DataFrameDistributions* distributions = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            distributions = window->findChild<DataFrameDistributions*>();
+            return distributions && distributions->isVisible() && distributions->items().size() == 2
+                && cardsReady(*distributions) && distributions->item("amount")->chart()->chartView()
+                && distributions->item("amount")->chart()->chartView()->page();
+        },
+        timeoutMs))
+        << "both cards with their values and the histogram's page";
+    QTest::qWait(2500);
+    DistributionColumnItem& codes = *distributions->item("code");
+    ASSERT_EQ(codes.valueModel()->rowCount(), 60);
+    screenshot("11-counts-beside-the-scroller");
+
+    DistributionColumnChart& amount = *distributions->item("amount")->chart();
+    auto& binned = static_cast<BinnedDistributionChartModel&>(*amount.model());
+    ASSERT_EQ(binned.data()->nullsCount, 16);
+    screenshot("12-compact-null-bar");
+
+    // Expanded, the bar stands in its grey past the domain's end, where the
+    // plot ends: 5 points wide, as tall as the 16 nulls.
+    ASSERT_NO_FATAL_FAILURE(expand(amount));
+    QWidget* web = amount.chartView()->webView();
+    const QPoint barFoot = web->mapToGlobal(
+        QPointF(binned.chartOrigin().x + binned.chartSize().width - 2.5, binned.chartOrigin().y + binned.chartSize().height)
+            .toPoint());
+    const QImage shown = web->screen()->grabWindow(0, barFoot.x() - 1, barFoot.y() - 8, 3, 8).toImage();
+    for (int x = 0; x < 3; ++x)
+        for (int y = 1; y < 7; y += 2) {
+            const QColor drawn = shown.pixelColor(x, y);
+            EXPECT_LE(std::abs(drawn.red() - 142) + std::abs(drawn.green() - 142) + std::abs(drawn.blue() - 147), 12)
+                << "the null bar's grey at " << x - 1 << ", " << y - 8 << " from its foot's middle, not "
+                << drawn.name().toStdString();
+        }
+
+    // The pointer finds it on a strip a hand finds at once, not on the 5
+    // pixels it is drawn in, and the read-out names it.
+    QWidget* input = chartInput(amount);
+    int found = 0;
+    std::optional<int> last;
+    for (int x = input->width() - 70; x < input->width(); ++x) {
+        moveOver(input, QPoint(x, input->height() / 2));
+        QTest::qWait(15);
+        drainEvents();
+        if (binned.isOverNulls()) {
+            ++found;
+            last = x;
+        }
+    }
+    EXPECT_GE(found, 12) << "pixels over the null bar";
+    ASSERT_TRUE(last);
+    moveOver(input, QPoint(*last - 4, input->height() / 2));
+    EXPECT_TRUE(processEventsUntil([&] { return binned.isOverNulls() && amount.primaryLabel()->text() == "Null Values"; }, 10000))
+        << amount.primaryLabel()->text().toStdString();
+    screenshot("13-expanded-null-bar");
 }
 
 } // namespace

@@ -276,7 +276,13 @@ void GradientWellButton::setStepMode(bool stepMode)
         m_content->setStepMode(stepMode);
 }
 
-QString GradientWellButton::accessibleValue() const { return tr("%n stops", nullptr, int(stops().size())); }
+QString GradientWellButton::accessibleValue() const
+{
+    // One text for each number: the application ships no English plural
+    // forms, so "%n" alone would read "1 stops".
+    const int count = int(stops().size());
+    return count == 1 ? tr("1 stop") : tr("%1 stops").arg(count);
+}
 
 void GradientWellButton::showPopover()
 {

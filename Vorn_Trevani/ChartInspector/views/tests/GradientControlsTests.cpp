@@ -98,6 +98,25 @@ TEST(GradientEditorView, TheStopWellRecolourstheSelectedStop)
     well->popover()->hide();
 }
 
+// Assistive technology reads how many stops a gradient well holds, in the
+// singular for one (no English plural forms are shipped to resolve "%n").
+TEST(GradientWellButton, AssistiveTechnologyReadsHowManyStopsItHolds)
+{
+    QWidget host;
+    auto* well = new GradientWellButton(&host);
+    host.show();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(well);
+    ASSERT_TRUE(element);
+    const struct {
+        ColorStops stops;
+        const char* read;
+    } cases[] = {{{{0, red}}, "1 stop"}, {{{0, red}, {1, blue}}, "2 stops"}, {{{0, red}, {0.5, blue}, {1, red}}, "3 stops"}};
+    for (const auto& c : cases) {
+        well->setStops(c.stops);
+        EXPECT_EQ(element->text(QAccessible::Value), QString::fromUtf8(c.read));
+    }
+}
+
 TEST(GradientEditorView, TheKeyboardReachesTheEditorAndWalksAndMovesItsStops)
 {
     const chart::Color green = chart::Color::srgb(0, 1, 0);

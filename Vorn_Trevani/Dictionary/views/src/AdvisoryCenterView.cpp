@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStaticText>
+#include <QTextOption>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vorn {
 
@@ -84,7 +86,10 @@ protected:
     }
 
     // A title longer than the pane is as wide wraps onto more lines (the
-    // base class measures one line, which the paint then cuts off).
+    // base class measures one line, which the paint then cuts off); a word
+    // longer than a line (a long column or frame name) breaks where the
+    // line ends rather than running past the pane's edge. The row is
+    // measured with the layout it is painted with, at the same width.
     //
     // A filter's change lays out the view again, which measures every row it
     // shows and the last screenful; wrapping a title means shaping its text,
@@ -96,16 +101,21 @@ protected:
         if (!view)
             return QStyledItemDelegate::sizeHint(option, index);
         forgetOnChange(option.font, view->viewport()->width());
-        const SizeKey key = sizeKey(*view, index);
+        const bool group = !index.data(AdvisoryListModel::CategoryRole).isValid();
+        QStyleOptionViewItem item = option;
+        auto styled = [&, done = false]() mutable -> const QStyleOptionViewItem& {
+            if (!done)
+                initStyleOption(&item, index);
+            done = true;
+            return item;
+        };
+        const SizeKey key{textWidth(*view, index, group, styled), group, index.data(Qt::DisplayRole).toString()};
         if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
             return *known;
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (key.width > 0) {
-            const QRect text
-                = QFontMetrics(item.font).boundingRect(QRect(0, 0, key.width, 1 << 20), Qt::TextWordWrap, item.text);
-            size.setHeight(std::max(size.height(), text.height() + 6));
+        if (key.width > 0 && !key.text.isEmpty()) {
+            const QStaticText& layout = layoutOf(key.width, styled().font, key.text);
+            size.setHeight(std::max(size.height(), int(std::ceil(layout.size().height())) + 6));
         }
         m_sizes.insert(key, size);
         return size;
@@ -128,22 +138,12 @@ protected:
             return;
 
         item.text = text; // the text rectangle depends on there being text
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+        const QRect area = textArea(item);
         if (area.width() <= 0)
             return;
         const auto* view = qobject_cast<const QTreeView*>(parent());
         forgetOnChange(option.font, view ? view->viewport()->width() : -1);
-        const LayoutKey key{area.width(), item.font.weight(), text};
-        QStaticText* layout = m_layouts.object(key);
-        if (!layout) {
-            layout = new QStaticText(text);
-            layout->setTextFormat(Qt::PlainText);
-            layout->setTextWidth(area.width());
-            layout->setPerformanceHint(QStaticText::AggressiveCaching);
-            layout->prepare(painter->transform(), item.font);
-            m_layouts.insert(key, layout);
-        }
+        const QStaticText& layout = layoutOf(area.width(), item.font, text);
         const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
             : (item.state & QStyle::State_Active)                                ? QPalette::Normal
                                                                                  : QPalette::Inactive;
@@ -151,8 +151,8 @@ protected:
         painter->setFont(item.font);
         painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setClipRect(area, Qt::IntersectClip);
-        const int top = area.top() + std::max(0, (area.height() - int(std::ceil(layout->size().height()))) / 2);
-        painter->drawStaticText(QPoint(area.left(), top), *layout);
+        const int top = area.top() + std::max(0, (area.height() - int(std::ceil(layout.size().height()))) / 2);
+        painter->drawStaticText(QPoint(area.left(), top), layout);
         painter->restore();
     }
 
@@ -197,7 +197,7 @@ private:
     mutable std::array<QIcon, 4> m_icons; // by AdvisoryCategory
 
     struct SizeKey {
-        int width;  // for the text, in pixels
+        int width;  // of the text rectangle, in pixels
         bool group; // groups are bold and have no symbol
         QString text;
         friend bool operator==(const SizeKey&, const SizeKey&) = default;
@@ -211,14 +211,55 @@ private:
         friend size_t qHash(const LayoutKey& key, size_t seed = 0) { return qHashMulti(seed, key.width, key.weight, key.text); }
     };
 
-    SizeKey sizeKey(const QTreeView& view, const QModelIndex& index) const
+    // Where a row's title is drawn: the style's text rectangle less the
+    // focus frame's margin, and clear of the floating scroller that lies
+    // over the rows' trailing pixels.
+    static QRect textArea(const QStyleOptionViewItem& item)
+    {
+        const QWidget* widget = item.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        return style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget)
+            .adjusted(margin, 0, -std::max(margin, scrollerRoom), 0);
+    }
+
+    // The width of a row's title: its row (the pane less the indentation of
+    // its depth) less what the style and the scroller keep, measured once
+    // for each kind of row.
+    template <typename Styled>
+    int textWidth(const QTreeView& view, const QModelIndex& index, bool group, Styled& styled) const
     {
         int depth = view.rootIsDecorated() ? 1 : 0;
         for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
             ++depth;
-        const bool group = !index.data(AdvisoryListModel::CategoryRole).isValid();
-        const int width = view.viewport()->width() - depth * view.indentation() - (group ? 0 : symbolSize + 8) - 12;
-        return {width, group, index.data(Qt::DisplayRole).toString()};
+        std::optional<int>& kept = m_keptWidth[group ? 1 : 0];
+        if (!kept) {
+            QStyleOptionViewItem probe = styled();
+            probe.rect = QRect(0, 0, 1000, std::max(probe.rect.height(), 20));
+            if (probe.text.isEmpty())
+                probe.text = QStringLiteral("M");
+            kept = 1000 - textArea(probe).width();
+        }
+        return view.viewport()->width() - depth * view.indentation() - *kept;
+    }
+
+    // The title wrapped at words, and inside a word too long for a line.
+    const QStaticText& layoutOf(int width, const QFont& font, const QString& text) const
+    {
+        const LayoutKey key{width, font.weight(), text};
+        QStaticText* layout = m_layouts.object(key);
+        if (!layout) {
+            layout = new QStaticText(text);
+            layout->setTextFormat(Qt::PlainText);
+            QTextOption wrapping;
+            wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout->setTextOption(wrapping);
+            layout->setTextWidth(width);
+            layout->setPerformanceHint(QStaticText::AggressiveCaching);
+            layout->prepare(QTransform(), font);
+            m_layouts.insert(key, layout);
+        }
+        return *layout;
     }
 
     // Sizes and layouts hold for one pane width and one font.
@@ -228,6 +269,7 @@ private:
             return;
         m_sizes.clear();
         m_layouts.clear();
+        m_keptWidth = {};
         m_measuredFont = font;
         m_measuredWidth = paneWidth;
     }
@@ -238,6 +280,11 @@ private:
     mutable QCache<LayoutKey, QStaticText> m_layouts{2000};
     mutable QFont m_measuredFont;
     mutable int m_measuredWidth = -1;
+    // What the style and the scroller keep of a row's width, for advisories
+    // and for groups.
+    mutable std::array<std::optional<int>, 2> m_keptWidth;
+    // The floating scroller's width (OverlayScroller).
+    static constexpr int scrollerRoom = 8;
 };
 
 

@@ -14,6 +14,7 @@
 #include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
 #include "VornTrevani/DictionaryViews/AdvisorySheetDialogs.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
+#include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
@@ -270,6 +271,63 @@ TEST(AdvisoryCenterView, ALongTitleWrapsInANarrowPaneInsteadOfBeingCutOff)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_LT(list->visualRect(advisory).height(), narrow);
+}
+
+// In a sidebar narrower than a long column's name, the name breaks where
+// the line ends, in its group's row and in its advisories' titles; no text
+// runs to the pane's edge or under the floating scroller, and every row is
+// as tall as its lines.
+TEST(AdvisoryCenterView, ALongNameBreaksInsideTheWordAndNothingIsCutAtThePanesEdge)
+{
+    CentreFixture fixture;
+    AdvisoryCenterView view(fixture.document);
+    view.resize(230, 420);
+    view.show();
+    const std::string longName = "customer_primary_email_address";
+    auto schema = std::make_shared<Schema>();
+    schema->columns.emplace_back(longName, CastableType::String(), "VARCHAR");
+    schema->columns.emplace_back("zip", CastableType::String(), "VARCHAR");
+    editState(*fixture.orders, [&](FrameState& state) { state.schema = schema; }, FrameChange::schema);
+    std::vector<Advisory> advisories;
+    for (int i = 0; i < 8; ++i)
+        advisories.push_back(columnAdvisory(fixture.orders->id(), "orders", i < 4 ? longName : "zip",
+            AdvisoryType::warningPotentialNulls, {"n/a", "none"}, {2, 3}));
+    fixture.centre.setAdvisories(std::move(advisories));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QTreeView& list = *view.list();
+    ASSERT_TRUE(list.findChild<FloatingScrollBar*>() && list.findChild<FloatingScrollBar*>()->isVisible())
+        << "the rows scroll, and the scroller lies over their trailing edge";
+    // No row current: its focus frame would be ink across the whole row.
+    list.selectionModel()->clearCurrentIndex();
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(view.grab().save(QStringLiteral(VORN_SCREENSHOTS "/advisory-centre-narrow.png")));
+
+    const QImage shown = list.viewport()->grab().toImage();
+    const int width = list.viewport()->width();
+    int checked = 0;
+    for (QModelIndex index = list.indexAt(QPoint(width / 2, 1)); index.isValid(); index = list.indexBelow(index)) {
+        const QRect row = list.visualRect(index).intersected(QRect(0, 0, width, shown.height()));
+        if (row.height() < list.visualRect(index).height())
+            break; // the last row, partly shown
+        // The title's ink: what differs from the row's ground, right of the
+        // symbol.
+        const QColor ground = shown.pixelColor(width - 1, row.center().y());
+        const int textLeft = row.left() + (index.data(AdvisoryListModel::CategoryRole).isValid() ? 24 : 0);
+        int right = -1, bottom = -1;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = textLeft; x < width; ++x)
+                if (shown.pixelColor(x, y) != ground) {
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        const std::string title = index.data().toString().toStdString();
+        ASSERT_GE(right, 0) << title << " shows";
+        EXPECT_LT(right, width - 8) << title << ": its ink ends at " << right << ", at the pane's edge or under the scroller";
+        EXPECT_LT(bottom, row.bottom() - 1) << title << ": its last line is cut";
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
 }
 
 TEST(AdvisoryCenterView, ARowOpensItsSheetWhoseFixIsOneUndoableStep)

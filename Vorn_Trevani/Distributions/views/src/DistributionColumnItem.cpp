@@ -156,6 +156,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (index.column() == DistributionValueTableModel::countColumn)
+            return paintCount(painter, option, index);
         if (index.column() != DistributionValueTableModel::valueColumn)
             return QStyledItemDelegate::paint(painter, option, index);
         QStyleOptionViewItem item = option;
@@ -184,6 +186,36 @@ protected:
     }
 
 private:
+    // A count ends 13 in from the table's trailing edge, where the floating
+    // scroller (8 wide) lies over the rows: the style's own few pixels of
+    // margin would leave its last digits under the knob. The leading side
+    // keeps the style's margin, so that a long count keeps its room.
+    void paintCount(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = item.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const int leading = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = item.rect.adjusted(leading, 0, -countTrailingInset, 0);
+        if (text.isEmpty() || area.width() <= 0)
+            return;
+        const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (item.state & QStyle::State_Active)                                ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter,
+            QFontMetrics(item.font).elidedText(text, Qt::ElideRight, area.width()));
+        painter->restore();
+    }
+
+    static constexpr int countTrailingInset = 13;
+
     CastableType m_type;
 };
 

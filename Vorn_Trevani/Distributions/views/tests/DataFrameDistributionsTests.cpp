@@ -11,6 +11,7 @@
 #include <VornEditor/Views/DateInputField.h>
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ControlsViews/WindowPlacement.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
@@ -1692,6 +1693,48 @@ TEST_F(Distributions, AnEmptyTextAndANullAreShownAsTokensInTheValueTable)
         const QVariant value = card.valueModel()->index(row, 0).data(DistributionValueTableModel::valueRole);
         EXPECT_GT(inked(row), 20) << "row " << row << " (" << value.toString().toStdString() << ") shows something";
     }
+}
+
+// The counts are read whole beside the floating scroller: its knob lies over
+// the rows' trailing edge, and no count's ink may reach under it.
+TEST_F(Distributions, EveryCountIsPaintedWholeClearOfTheScroller)
+{
+    // Forty values once each and one on nearly a million rows: the list
+    // scrolls, and its first count is the widest.
+    const auto frame = queryFrame("SELECT CASE WHEN i < 40 THEN 'v' || i ELSE 'most' END AS word FROM range(1000000) t(i)");
+    const auto view = computedView(*frame, 1);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& card = *view->item("word");
+    QTableView& table = *card.valueTable();
+    ASSERT_TRUE(processEventsUntil([&] { return card.valueModel()->rowCount() == 41; }, 30000));
+    drainEvents();
+    const auto* scroller = table.findChild<FloatingScrollBar*>();
+    ASSERT_TRUE(scroller);
+    ASSERT_TRUE(scroller->isVisible()) << "41 rows in a card " << table.height() << " high scroll";
+    // Where the knob lies, in the viewport's coordinates.
+    const int knobLeft = table.viewport()->mapFrom(&table, scroller->geometry().topLeft()).x();
+    const QImage shown = table.viewport()->grab().toImage();
+    const QFontMetrics metrics(table.font());
+    for (const int row : {0, 1}) {
+        const QModelIndex count = card.valueModel()->index(row, DistributionValueTableModel::countColumn);
+        const QString text = count.data().toString();
+        const QRect cell = table.visualRect(count);
+        const QColor background = shown.pixelColor(cell.left() + 1, cell.center().y());
+        int left = -1, right = -1;
+        for (int x = cell.left(); x <= std::min(cell.right(), shown.width() - 1); ++x)
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                if (shown.pixelColor(x, y) != background) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+        ASSERT_GE(right, 0) << "row " << row << " shows its count " << text.toStdString();
+        EXPECT_LT(right, knobLeft) << "row " << row << ": the count " << text.toStdString() << " ends at " << right
+                                   << ", under the scroller from " << knobLeft;
+        // All of it, not elided: its ink as wide as the text, give or take a
+        // glyph's side bearings.
+        EXPECT_GE(right - left + 1, metrics.horizontalAdvance(text) - 3) << text.toStdString();
+    }
+    EXPECT_EQ(card.valueModel()->index(0, DistributionValueTableModel::countColumn).data().toString(), "999,960");
 }
 
 // A date is edited in the date field that suggests dates; a text in a

@@ -614,9 +614,12 @@ TEST(ExplorationChartWarningPill, CountsTheWarningsListsThemAndHidesWithoutAnyOr
 
     const std::vector<charts::ChartValidationWarning> two {{"drawFailed", "bar", "bar could not be drawn"},
         {"formulaRejected", "f", "the formula of f is not supported"}};
+    pill->setWarnings({two.front()});
+    EXPECT_EQ(pill->accessibleDescription(), QStringLiteral("1 chart warning"));
     pill->setWarnings(two);
     EXPECT_TRUE(pill->isVisible());
     EXPECT_EQ(pill->text(), QStringLiteral("2"));
+    EXPECT_EQ(pill->accessibleDescription(), QStringLiteral("2 chart warnings"));
     QTest::mouseClick(pill, Qt::LeftButton);
     ASSERT_TRUE(pill->isPopoverShown());
     EXPECT_EQ(pill->listedMessages(),

@@ -138,6 +138,8 @@ EditorTabs::EditorTabs(Document& document, DocumentTabBarManager& manager, std::
     m_scroll->setEasingCurve(scrolling.easing);
     connect(m_scroll, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { horizontalScrollBar()->setValue(value.toInt()); });
+    // Arrived, the row keeps only the room past its tabs that the offset needs.
+    connect(m_scroll, &QVariantAnimation::finished, this, [this] { fitRow(horizontalScrollBar()->value()); });
 
     connect(&manager, &DocumentTabBarManager::tabsChanged, this, &EditorTabs::tabsDidChange);
     connect(&manager, &DocumentTabBarManager::selectedTabChanged, this, [this] {
@@ -268,7 +270,9 @@ void EditorTabs::layoutRow(const std::optional<RowMotion>& motion, const std::op
         moveTab(view, place.translated(qRound(m_reorder.offset(id)), 0), id == atOnce ? std::nullopt : motion);
         x += width - 1;
     }
-    m_row->resize(qMax(0, qCeil(x) + 1), 28);
+    m_rowExtent = qMax(0, qCeil(x) + 1);
+    // The room past the tabs stays until the row scrolls elsewhere.
+    m_row->resize(std::max(m_rowExtent, std::min(m_row->width(), horizontalScrollBar()->value() + viewport()->width())), 28);
     restack();
     measure();
     updateShadows();
@@ -431,18 +435,42 @@ void EditorTabs::scrollSelectedTabIntoView(bool animated)
     if (place.left() < current)
         target = place.left();
     else if (place.left() + place.width() > current + visible)
-        target = place.left() + place.width() - visible;
+        target = wholeTabOffset(place.left() + place.width() - visible, place);
+    if (target > current)
+        fitRow(target);
     target = std::clamp(target, bar->minimum(), std::max(bar->minimum(), bar->maximum()));
     if (target == current)
         return;
     m_scroll->stop();
     if (!animated) {
         bar->setValue(target);
+        fitRow(target);
         return;
     }
     m_scroll->setStartValue(bar->value());
     m_scroll->setEndValue(target);
     m_scroll->start();
+}
+
+int EditorTabs::wholeTabOffset(int offset, const QRect& selected) const
+{
+    for (const EditorTabView* view : tabViews()) {
+        const QRect place = placeOf(view->item()->id());
+        // Neighbours share their edge line: the next tab starts on this
+        // one's last point.
+        const int next = place.left() + place.width() - 1;
+        if (place.left() < offset && offset < next)
+            return next <= selected.left() ? next : offset;
+    }
+    return offset;
+}
+
+void EditorTabs::fitRow(int offset)
+{
+    const int needed = offset > 0 ? offset + viewport()->width() : 0;
+    const int width = std::max(m_rowExtent, needed);
+    if (width != m_row->width())
+        m_row->resize(width, m_row->height());
 }
 
 void EditorTabs::updateShadows()

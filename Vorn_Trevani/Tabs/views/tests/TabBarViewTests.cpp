@@ -15,8 +15,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QScrollBar>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -399,6 +401,59 @@ double opacityOf(const QWidget* view)
 // An opened tab slides in from 14 points to the left of its place while it
 // fades in; the tab after it moves over. A closed tab fades out where it
 // stood and is then gone.
+// Scrolled to show the selected tab, the row stops with a whole tab at its
+// leading edge, beside the canvas button, whichever tab is selected and
+// however wide the strip; the canvas shown leaves the row as it was. A tab
+// cut there read as covered by the button.
+TEST_F(TabBarTest, NoTabIsCutBesideTheCanvasButtonWhenTheRowScrolls)
+{
+    bar->resize(520, 29);
+    for (const char* name : {"orders", "Change History for \u201corders\u201d", "customers", "Payments and refunds of 2024",
+             "Profile for \u201cPayments\u201d", "regions", "Dictionary for Payments"})
+        open(name);
+    EditorTabs& strip = *bar->tabStrip();
+    const auto settle = [] { test::processEventsFor(450); };
+    settle();
+    const auto check = [&](const std::string& when) {
+        const int offset = strip.horizontalScrollBar()->value();
+        const int visible = strip.viewport()->width();
+        for (const EditorTabView* tab : strip.tabViews()) {
+            const QRect place = strip.placeOf(tab->item()->id());
+            EXPECT_FALSE(place.left() < offset && offset < place.right())
+                << when << ": " << tab->item()->name().toStdString() << " from " << place.left() << " to " << place.right()
+                << " is cut at the leading edge, at " << offset;
+        }
+        if (const DocumentTabBarItemPtr& selected = tabs.selectedTab()) {
+            const QRect place = strip.placeOf(selected->id());
+            EXPECT_GE(place.left(), offset) << when << ": the selected tab is whole";
+            EXPECT_LE(place.right(), offset + visible) << when << ": the selected tab is whole";
+        }
+    };
+    for (const DocumentTabBarItemPtr& tab : tabs.tabs()) {
+        tabs.setSelectedTab(tab);
+        settle();
+        check("with " + tab->name().toStdString() + " selected");
+    }
+    EXPECT_TRUE(strip.showsLeadingShadow());
+    EXPECT_FALSE(strip.showsTrailingShadow()) << "the last tab shown, nothing lies beyond";
+    QTest::mouseClick(bar->leadingAccessories()->canvasButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    settle();
+    check("with the canvas shown");
+    bar->resize(470, 29);
+    settle();
+    check("narrower");
+    tabs.setSelectedTab(tabs.tabs().front());
+    settle();
+    EXPECT_EQ(strip.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(strip.widget()->width(), strip.placeOf(tabs.tabs().back()->id()).right() + 1)
+        << "back at the start, the row is as wide as its tabs";
+    EXPECT_TRUE(strip.showsTrailingShadow());
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    tabs.setSelectedTab(tabs.tabs().back());
+    settle();
+    EXPECT_TRUE(bar->grab().save(QStringLiteral(VORN_SCREENSHOTS "/tab-strip-scrolled.png")));
+}
+
 TEST_F(TabBarTest, AnOpenedTabSlidesAndFadesInAndAClosedOneFadesOut)
 {
     const auto a = open("orders");

@@ -32,7 +32,9 @@ public:
     // A shown guide line (mean first) or percentile line within 5 points,
     // the nearest winning and ties keeping the earlier.
     [[nodiscard]] std::optional<DistributionChartSelection> markerSelection(double x) const;
-    // The last 5 points of the plot, while nulls are counted and shown.
+    // From the x-domain's end (10 points before the plot's end) to 6 points
+    // past the plot, where the null bar is drawn in its last 5, while nulls
+    // are counted and shown.
     [[nodiscard]] bool isOverNullBar(double x) const;
     // The stored bin under x, or an empty one made for a gap or past the end.
     [[nodiscard]] std::optional<BinnedDistributionPoint> bin(double x) const;

@@ -17,6 +17,11 @@
 // draws above its neighbours, a dragged one above all, a pressed one above
 // the idle ones.
 //
+// When it scrolls a tab into view, the row stops with a whole tab at its
+// leading edge, beside the canvas button: a tab cut there read as covered by
+// that button. Where the row's end would keep it from stopping there, the
+// row reaches on past its last tab by the room it needs.
+//
 // Main thread only.
 
 #include "VornTrevani/ControlsViews/ScrollViews.h"
@@ -105,8 +110,15 @@ private:
     void moveTab(EditorTabView* view, const QRect& target, const std::optional<RowMotion>& motion);
     void fadeOut(EditorTabView* view);
     void restack();
-    // Scrolls the least amount that shows the selected tab whole.
+    // Scrolls the least amount that shows the selected tab whole and leaves
+    // no tab cut at the leading edge.
     void scrollSelectedTabIntoView(bool animated);
+    // From an offset that shows `selected` whole: the start of the tab that
+    // the offset would cut at the leading edge, when `selected` stays whole
+    // there too; else the offset itself.
+    [[nodiscard]] int wholeTabOffset(int offset, const QRect& selected) const;
+    // The row as wide as its tabs, or as the room a scroll to `offset` needs.
+    void fitRow(int offset);
     void dragMoved(const Uuid& id, double startX, double x);
     void dragReleased(const Uuid& id);
     void measure();
@@ -116,6 +128,7 @@ private:
     QPointer<DocumentTabBarManager> m_manager;
     std::function<void(const Uuid&)> m_rename;
     QWidget* m_row = nullptr;
+    int m_rowExtent = 0; // of the tabs, without the room past them
     QWidget* m_leadingShadow = nullptr;
     QWidget* m_trailingShadow = nullptr;
     std::map<Uuid, EditorTabView*> m_views;
