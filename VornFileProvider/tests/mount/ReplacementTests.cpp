@@ -179,31 +179,43 @@ TEST_P(FailedReplacement, OfASaveRenamedWhileOpenLeavesTheOldObjectUntilTheUploa
 
 // The same save whose fsync failed before the rename (the upload kept for a
 // retry under the temporary name): the kept upload follows the file to its
-// new name, and the next run puts the edit there, not under the old name.
+// new name, and the next run puts the edit there, not under the old name:
+// whether the file was closed before that run ended (its upload failing once
+// more), or the daemon was killed between the rename and the close.
 TEST_F(Replacements, AKeptUploadOfASaveRenamedWhileOpenGoesToItsNewName)
 {
-    folder.put("alpha", "kept-save/report.csv", "the saved report\n");
-    refresh(QStringLiteral("alpha"));
-    ASSERT_EQ(read(QStringLiteral("alpha/kept-save/report.csv")), "the saved report\n");
-    const QByteArray temporary = QFile::encodeName(folder.inFolder(QStringLiteral("alpha/kept-save/report.csv.tmp")));
-    const QByteArray target = QFile::encodeName(folder.inFolder(QStringLiteral("alpha/kept-save/report.csv")));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << strerror(errno);
-    const std::string edit = "the edited report\n";
-    ASSERT_EQ(::write(fd, edit.data(), edit.size()), ssize_t(edit.size()));
-    folder.setControl(R"({"failRequests": [{"method": "PUT", "key": "kept-save/report.csv.tmp"},
-                                           {"method": "PUT", "key": "kept-save/report.csv", "copy": false}]})");
-    EXPECT_NE(::fsync(fd), 0);
-    ASSERT_EQ(::rename(temporary.constData(), target.constData()), 0) << strerror(errno);
-    EXPECT_NE(::close(fd), 0);
-    QThread::msleep(500); // the release after the close tries once more, and fails too
-    folder.setControl("{}");
-    EXPECT_EQ(alpha("kept-save/report.csv"), std::optional<std::string>("the saved report\n"));
+    for (const bool killedWhileOpen : {false, true}) {
+        const std::string dir = killedWhileOpen ? "kept-save-killed" : "kept-save";
+        SCOPED_TRACE(dir);
+        const std::string key = dir + "/report.csv";
+        folder.put("alpha", key, "the saved report\n");
+        refresh(QStringLiteral("alpha"));
+        ASSERT_EQ(read(QString::fromStdString("alpha/" + key)), "the saved report\n");
+        const QByteArray temporary = QFile::encodeName(folder.inFolder(QString::fromStdString("alpha/" + key + ".tmp")));
+        const QByteArray target = QFile::encodeName(folder.inFolder(QString::fromStdString("alpha/" + key)));
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << strerror(errno);
+        const std::string edit = "the edited report\n";
+        ASSERT_EQ(::write(fd, edit.data(), edit.size()), ssize_t(edit.size()));
+        folder.setControl(QByteArray::fromStdString(nlohmann::json{{"failRequests",
+            {{{"method", "PUT"}, {"key", key + ".tmp"}}, {{"method", "PUT"}, {"key", key}, {"copy", false}}}}}.dump()));
+        EXPECT_NE(::fsync(fd), 0);
+        ASSERT_EQ(::rename(temporary.constData(), target.constData()), 0) << strerror(errno);
+        if (killedWhileOpen) {
+            folder.kill();
+            (void)::close(fd);
+        } else {
+            EXPECT_NE(::close(fd), 0);
+            QThread::msleep(500); // the release after the close tries once more, and fails too
+        }
+        folder.setControl("{}");
+        EXPECT_EQ(alpha(key), std::optional<std::string>("the saved report\n"));
 
-    folder.stop();
-    folder.start();
-    EXPECT_TRUE(eventually([&] { return alpha("kept-save/report.csv") == std::optional<std::string>(edit); }));
-    EXPECT_FALSE(alpha("kept-save/report.csv.tmp"));
+        folder.stop();
+        folder.start();
+        EXPECT_TRUE(eventually([&] { return alpha(key) == std::optional<std::string>(edit); }));
+        EXPECT_FALSE(alpha(key + ".tmp"));
+    }
 }
 
 // The chart image's save (a whole file written beside its destination) and
