@@ -85,6 +85,22 @@ protected:
 
     static std::optional<std::string> alpha(const std::string& key) { return folder.object("alpha", key); }
 
+    // A frame of `sql` exported as CSV with its header to `relative` in the
+    // folder, as the application exports it.
+    static cvorn::COutcome<bool> exportCsv(const QString& relative, const std::string& sql)
+    {
+        const QTemporaryDir checkpoints;
+        const cvorn::CPreviewEngine engine("", checkpoints.path().toStdString());
+        const cvorn::CExportEngine exporter(&engine);
+        const cvorn::CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "Sales",
+            cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", sql, {}, {})));
+        return exporter.exportFrame(frame,
+            cvorn::CLocalExportConfig(QFile::encodeName(folder.inFolder(relative)).toStdString(),
+                cvorn::CAnyFormatConfig(
+                    cvorn::CommaSeparatedValuesFormatConfig(cvorn::CCSVDelimiterCode::comma, cvorn::CCompressionCode::none, true))),
+            cvorn::CExternalCredentials{});
+    }
+
 private:
     size_t m_requestsSeen = 0;
 };
@@ -235,16 +251,7 @@ TEST_P(FailedReplacement, OfTheApplicationsOwnSavesLeavesTheUsersFileAsItWas)
                      "a new picture"),
         cvorn::EngineFailure);
     folder.setControl(failing(GetParam(), "PUT", saves + "/frame.csv", true));
-    const QTemporaryDir checkpoints;
-    const cvorn::CPreviewEngine engine("", checkpoints.path().toStdString());
-    const cvorn::CExportEngine exporter(&engine);
-    const cvorn::CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "Sales",
-        cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", "SELECT 1 AS n, 'new' AS s", {}, {})));
-    const auto exported = exporter.exportFrame(frame,
-        cvorn::CLocalExportConfig(QFile::encodeName(folder.inFolder(shown(saves + "/frame.csv"))).toStdString(),
-            cvorn::CAnyFormatConfig(cvorn::CommaSeparatedValuesFormatConfig(cvorn::CCSVDelimiterCode::comma, cvorn::CCompressionCode::none, true))),
-        cvorn::CExternalCredentials{});
-    EXPECT_FALSE(exported.isSuccess());
+    EXPECT_FALSE(exportCsv(shown(saves + "/frame.csv"), "SELECT 1 AS n, 'new' AS s").isSuccess());
     folder.setControl("{}");
 
     EXPECT_EQ(alpha(saves + "/chart.png"), std::optional<std::string>("the user's picture"));
@@ -298,15 +305,7 @@ TEST_F(Replacements, AMoveUnderANewNameCopiesOnceToTheFinalKey)
     // the user's name: one copy onto that name, none under it in the
     // private folder.
     markRequests();
-    const QTemporaryDir checkpoints;
-    const cvorn::CPreviewEngine engine("", checkpoints.path().toStdString());
-    const cvorn::CExportEngine exporter(&engine);
-    const cvorn::CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "Sales",
-        cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", "SELECT 2 AS n", {}, {})));
-    const auto exported = exporter.exportFrame(frame,
-        cvorn::CLocalExportConfig(QFile::encodeName(folder.inFolder(QStringLiteral("alpha/once/to/export.csv"))).toStdString(),
-            cvorn::CAnyFormatConfig(cvorn::CommaSeparatedValuesFormatConfig(cvorn::CCSVDelimiterCode::comma, cvorn::CCompressionCode::none, true))),
-        cvorn::CExternalCredentials{});
+    const cvorn::COutcome<bool> exported = exportCsv(QStringLiteral("alpha/once/to/export.csv"), "SELECT 2 AS n");
     ASSERT_TRUE(exported.isSuccess()) << GetOutcomeError(exported).message;
     const std::vector<std::string> exportPuts = requestsSinceMark("PUT");
     EXPECT_EQ(std::count(exportPuts.begin(), exportPuts.end(), "PUT /alpha/once/to/export.csv"), 1);
