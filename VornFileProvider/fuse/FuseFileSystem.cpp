@@ -854,6 +854,21 @@ void FuseFileSystem::write(fuse_req_t request, fuse_ino_t, const char* data, siz
     fuse_reply_write(request, size);
 }
 
+void FuseFileSystem::keepUpload(WriteState& state, const Item& item, bool provisional)
+{
+    if (state.pendingUpload)
+        m_cache.removePendingUpload(std::exchange(state.pendingUpload, 0));
+    PendingUpload pending;
+    pending.itemIdentifier = item.itemIdentifier();
+    pending.accountId = item.object().accountId;
+    pending.region = item.object().region;
+    pending.bucket = item.object().bucket;
+    pending.key = item.object().key;
+    pending.path = state.staging;
+    pending.baseETag = provisional ? std::string() : state.baseETag.value_or(std::string());
+    state.pendingUpload = m_cache.addPendingUpload(pending);
+}
+
 std::optional<ProviderError> FuseFileSystem::upload(fuse_ino_t ino, WriteState& state)
 {
     const std::optional<InodeNode> node = m_inodes.node(ino);
@@ -862,17 +877,8 @@ std::optional<ProviderError> FuseFileSystem::upload(fuse_ino_t ino, WriteState& 
     std::optional<Item> item = node->provisional ? node->provisional : m_cache.item(node->identifier);
     if (!item)
         return ProviderError::noSuchItem(node->identifier);
-    if (!state.pendingUpload) {
-        PendingUpload pending;
-        pending.itemIdentifier = item->itemIdentifier();
-        pending.accountId = item->object().accountId;
-        pending.region = item->object().region;
-        pending.bucket = item->object().bucket;
-        pending.key = item->object().key;
-        pending.path = state.staging;
-        pending.baseETag = node->provisional ? std::string() : state.baseETag.value_or(std::string());
-        state.pendingUpload = m_cache.addPendingUpload(pending);
-    }
+    if (!state.pendingUpload)
+        keepUpload(state, *item, node->provisional.has_value());
     // The kept copy reaches the disk while the upload runs (the upload reads it from memory).
     const int fd = state.fd;
     std::future<void> synced = std::async(std::launch::async, [fd] { ::fdatasync(fd); });
@@ -1174,28 +1180,28 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
     // A file not uploaded yet only changes its name; onto a stored file it
     // becomes that file's new contents, uploaded over it when it is closed.
     if (const std::optional<InodeNode> node = ino ? m_inodes.node(ino) : std::nullopt; node && node->provisional) {
-        // Its key changes: an upload kept from before is recorded anew, under
-        // the new key, by the next one.
-        const auto rekeyed = [&](const std::function<void(WriteState&)>& change) {
+        // Its key changes: an upload kept from before is kept under the new
+        // key at once, so a run that ends before the next upload still puts
+        // the edit there.
+        const auto rekeyed = [&](const Item& item, bool provisional, const std::function<void(WriteState&)>& change) {
             std::lock_guard lock(m_writesMutex);
             if (const auto writing = m_writes.find(ino); writing != m_writes.end()) {
                 std::lock_guard stateLock(writing->second->mutex);
-                if (writing->second->pendingUpload)
-                    m_cache.removePendingUpload(std::exchange(writing->second->pendingUpload, 0));
                 change(*writing->second);
+                if (writing->second->pendingUpload)
+                    keepUpload(*writing->second, item, provisional);
             }
         };
         if (replacesStored) {
             markUnlinked(replacedIno);
             m_inodes.setProvisional(ino, std::nullopt);
             m_inodes.rebind(ino, replaced->itemIdentifier());
-            rekeyed([&](WriteState& state) {
+            rekeyed(*replaced, false, [&](WriteState& state) {
                 state.baseETag = replaced->object().eTag;
                 state.dirty = true;
             });
             m_contents.drop(replaced->itemIdentifier());
         } else {
-            rekeyed([](WriteState&) {});
             const auto resolved = m_extension.resolveBucketAndKey(target->identifier, newName);
             if (!resolved)
                 return (void)fuse_reply_err(request, ENOENT);
@@ -1205,7 +1211,9 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
             object.region = resolved->first.bucket().region;
             object.key = resolved->second;
             object.name = newName;
-            m_inodes.setProvisional(ino, Item::forObject(object, node->identifier, target->identifier));
+            const Item renamed = Item::forObject(object, node->identifier, target->identifier);
+            m_inodes.setProvisional(ino, renamed);
+            rekeyed(renamed, true, [](WriteState&) {});
         }
         m_inodes.moved(ino, newParent, newName);
         if (replacesProvisional)

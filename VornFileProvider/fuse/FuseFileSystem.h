@@ -141,6 +141,10 @@ private:
     [[nodiscard]] std::shared_ptr<WriteState> writeStateFor(fuse_ino_t ino, const Item& item, bool truncate,
         std::optional<ProviderError>* error);
     [[nodiscard]] std::optional<ProviderError> upload(fuse_ino_t ino, WriteState& state);
+    // Records the upload of `state`'s contents onto `item` (a new object when
+    // `provisional`) for a retry by the next run, in place of its record
+    // before (the key it was kept under changed).
+    void keepUpload(WriteState& state, const Item& item, bool provisional);
     void finishWrite(fuse_ino_t ino);
     // The open file's later closes upload nothing (it was removed or replaced).
     void markUnlinked(fuse_ino_t ino);

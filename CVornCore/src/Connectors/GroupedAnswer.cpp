@@ -2,13 +2,22 @@
 
 #include "Duck/VectorCells.h"
 
-#include <algorithm>
+#include "CVornCore/Duck/DuckDB.h"
 
 namespace cvorn {
 
-bool GroupedAnswer::hasAverages() const noexcept
+idx_t GroupedAnswer::read(duckdb_data_chunk out, const std::vector<DuckLogicalType>& answerTypes,
+    const std::function<idx_t(duckdb_data_chunk)>& readAnswer) const
 {
-    return std::any_of(m_outputs.begin(), m_outputs.end(), [](const Output& output) { return output.average.has_value(); });
+    if (!m_averages)
+        return readAnswer(out);
+    std::vector<duckdb_logical_type> types;
+    for (const DuckLogicalType& type : answerTypes)
+        types.push_back(type.handle());
+    const DuckDataChunk answer(duckdb_create_data_chunk(types.data(), types.size()));
+    const idx_t rows = readAnswer(answer.get());
+    deliver(answer.get(), rows, out);
+    return rows;
 }
 
 void GroupedAnswer::deliver(duckdb_data_chunk answer, idx_t rows, duckdb_data_chunk out) const

@@ -42,9 +42,8 @@ QueryBindingError errorOf(const nlohmann::json& plan)
         plan.value("error_type", ""), plan.value("error_subtype", ""), plan.value("name", ""), plan.value("type", "")};
 }
 
-} // namespace
-
-QueryBinding bindQuery(std::string_view query, const std::map<std::string, std::vector<QueryColumn>>& frames)
+// bindQuery; `gatePassed`: the caller asked the engine's gate already.
+QueryBinding bound(std::string_view query, const std::map<std::string, std::vector<QueryColumn>>& frames, bool gatePassed)
 {
     // Only one query is bound: DuckDB would also bind (never run) other
     // statements, but no caller has a use for them.
@@ -57,8 +56,9 @@ QueryBinding bindQuery(std::string_view query, const std::map<std::string, std::
 
     const DuckConnection connection = language::LanguageDatabase::shared().connect();
     // What the engine would refuse to run is refused here as it says it.
-    if (const std::optional<EngineFailure> refused = language::userQueryRefusal(query, connection))
-        return {{}, QueryBindingError {refused->error().message, std::nullopt, "refused", refused->code(), {}, {}}};
+    if (!gatePassed)
+        if (const std::optional<EngineFailure> refused = language::userQueryRefusal(query, connection))
+            return {{}, QueryBindingError {refused->error().message, std::nullopt, "refused", refused->code(), {}, {}}};
     for (const auto& [id, columns] : frames) {
         if (isPlainId(id))
             (void)connection.query("CREATE TEMP VIEW " + quoteIdentifier(language::frameTableName(id)) + " AS " + emptyViewOf(columns));
@@ -75,6 +75,18 @@ QueryBinding bindQuery(std::string_view query, const std::map<std::string, std::
         binding.columns.push_back({statement.columnName(i), castableTypeOf(type.handle())});
     }
     return binding;
+}
+
+} // namespace
+
+QueryBinding bindQuery(std::string_view query, const std::map<std::string, std::vector<QueryColumn>>& frames)
+{
+    return bound(query, frames, false);
+}
+
+QueryBinding language::bindPassedQuery(std::string_view query, const std::map<std::string, std::vector<QueryColumn>>& frames)
+{
+    return bound(query, frames, true);
 }
 
 DuckConnection connectToLanguageDatabase() { return language::LanguageDatabase::shared().connect(); }

@@ -186,7 +186,8 @@ private:
 
     void bind(std::vector<CEditorDiagnostic>& findings) const
     {
-        const QueryBinding binding = bindQuery(m_query, m_readFrames);
+        // The gate passed above: the binding need not ask it again.
+        const QueryBinding binding = language::bindPassedQuery(m_query, m_readFrames);
         if (!binding.error)
             return;
         const QueryBindingError& failure = *binding.error;

@@ -1,6 +1,5 @@
 #include "CVornCore/Preview/CValueCountsColumn.h"
 
-#include "Support/AsciiCase.h"
 #include "Preview/ResultChunks.h"
 
 #include <unicode/unistr.h>

@@ -106,6 +106,24 @@ protected:
         return postgresCredentials(host, m_port, mode);
     }
 
+    // The spread table (createSpreadTable) grouped by a column each of whose
+    // cells costs DuckDB a while (more, the more `repeats`): a split scan's
+    // parts are still copying as DuckDB reads them.
+    [[nodiscard]] CFlowDataFramePtr slowlyGroupedSpread(int repeats) const
+    {
+        const std::string times = std::to_string(repeats);
+        return remoteFrame("spread",
+            {CAnyTransform(CCustomColumnTransform("slow", CCastableType(CCastableTypeId::BIGINT),
+                 "levenshtein(repeat(pad, " + times + "), repeat(pad || 'y', " + times + ")) % 7", {"pad"}, "pad")),
+                CAnyTransform(CGroupByTransform({"slow"}, {{"id", CAggregateType::Count}}, {}))});
+    }
+    // How many parts of split scans the server is copying now.
+    [[nodiscard]] static int partsCopying()
+    {
+        return std::stoi(RemoteServers::shared().postgres().scalar(
+            "SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY (%ctid%'"));
+    }
+
     CPreviewEngine engine{"", "", serviceConnectors()};
     CExportEngine exporter{&engine};
     uint16_t m_port = 0;
@@ -551,16 +569,9 @@ TEST_F(Postgres, CancellingASplitScanStopsEveryPart)
         GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
     createSpreadTable();
     // Each row costs DuckDB a while: the parts' copies wait on it.
-    const auto frame = remoteFrame("spread",
-        {CAnyTransform(CCustomColumnTransform("slow", CCastableType(CCastableTypeId::BIGINT),
-             "levenshtein(repeat(pad, 8), repeat(pad || 'y', 8)) % 7", {"pad"}, "pad")),
-            CAnyTransform(CGroupByTransform({"slow"}, {{"id", CAggregateType::Count}}, {}))});
-    const PostgresTestServer& server = RemoteServers::shared().postgres();
-    const auto parts = [&] {
-        return std::stoi(server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY (%ctid%'"));
-    };
+    const auto frame = slowlyGroupedSpread(8);
     const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); },
-        [&] { return parts() >= 2; }, [&] { engine.CancelTasksForFrame(frame->id()); }, [&] { return parts() > 0; });
+        [] { return partsCopying() >= 2; }, [&] { engine.CancelTasksForFrame(frame->id()); }, [] { return partsCopying() > 0; });
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
 }
 
@@ -719,20 +730,14 @@ TEST_F(Postgres, AConnectionTheServerEndsMidScanIsSaidToHaveEnded)
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "a scan is read in parts only on a machine of two cores or more";
     createSpreadTable();
-    const auto frame = remoteFrame("spread",
-        {CAnyTransform(CCustomColumnTransform("slow", CCastableType(CCastableTypeId::BIGINT),
-             "levenshtein(repeat(pad, 4), repeat(pad || 'y', 4)) % 7", {"pad"}, "pad")),
-            CAnyTransform(CGroupByTransform({"slow"}, {{"id", CAggregateType::Count}}, {}))});
+    const auto frame = slowlyGroupedSpread(4);
     const PostgresTestServer& server = RemoteServers::shared().postgres();
-    const auto parts = [&] {
-        return std::stoi(server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY (%ctid%'"));
-    };
     const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); },
-        [&] { return parts() >= 2; },
+        [] { return partsCopying() >= 2; },
         [&] {
             server.execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query LIKE 'COPY (%ctid >=%'");
         },
-        [&] { return parts() > 0; });
+        [] { return partsCopying() > 0; });
     EXPECT_EQ(error.code, errorcode::connectionLost) << error.message;
     EXPECT_THAT(error.message, ::testing::HasSubstr("ended the connection while the table was read"));
     EXPECT_THAT(error.message, ::testing::Not(::testing::HasSubstr("Could not connect")));

@@ -85,6 +85,22 @@ protected:
 
     static std::optional<std::string> alpha(const std::string& key) { return folder.object("alpha", key); }
 
+    // A frame of `sql` exported as CSV with its header to `relative` in the
+    // folder, as the application exports it.
+    static cvorn::COutcome<bool> exportCsv(const QString& relative, const std::string& sql)
+    {
+        const QTemporaryDir checkpoints;
+        const cvorn::CPreviewEngine engine("", checkpoints.path().toStdString());
+        const cvorn::CExportEngine exporter(&engine);
+        const cvorn::CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "Sales",
+            cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", sql, {}, {})));
+        return exporter.exportFrame(frame,
+            cvorn::CLocalExportConfig(QFile::encodeName(folder.inFolder(relative)).toStdString(),
+                cvorn::CAnyFormatConfig(
+                    cvorn::CommaSeparatedValuesFormatConfig(cvorn::CCSVDelimiterCode::comma, cvorn::CCompressionCode::none, true))),
+            cvorn::CExternalCredentials{});
+    }
+
 private:
     size_t m_requestsSeen = 0;
 };
@@ -179,31 +195,43 @@ TEST_P(FailedReplacement, OfASaveRenamedWhileOpenLeavesTheOldObjectUntilTheUploa
 
 // The same save whose fsync failed before the rename (the upload kept for a
 // retry under the temporary name): the kept upload follows the file to its
-// new name, and the next run puts the edit there, not under the old name.
+// new name, and the next run puts the edit there, not under the old name:
+// whether the file was closed before that run ended (its upload failing once
+// more), or the daemon was killed between the rename and the close.
 TEST_F(Replacements, AKeptUploadOfASaveRenamedWhileOpenGoesToItsNewName)
 {
-    folder.put("alpha", "kept-save/report.csv", "the saved report\n");
-    refresh(QStringLiteral("alpha"));
-    ASSERT_EQ(read(QStringLiteral("alpha/kept-save/report.csv")), "the saved report\n");
-    const QByteArray temporary = QFile::encodeName(folder.inFolder(QStringLiteral("alpha/kept-save/report.csv.tmp")));
-    const QByteArray target = QFile::encodeName(folder.inFolder(QStringLiteral("alpha/kept-save/report.csv")));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << strerror(errno);
-    const std::string edit = "the edited report\n";
-    ASSERT_EQ(::write(fd, edit.data(), edit.size()), ssize_t(edit.size()));
-    folder.setControl(R"({"failRequests": [{"method": "PUT", "key": "kept-save/report.csv.tmp"},
-                                           {"method": "PUT", "key": "kept-save/report.csv", "copy": false}]})");
-    EXPECT_NE(::fsync(fd), 0);
-    ASSERT_EQ(::rename(temporary.constData(), target.constData()), 0) << strerror(errno);
-    EXPECT_NE(::close(fd), 0);
-    QThread::msleep(500); // the release after the close tries once more, and fails too
-    folder.setControl("{}");
-    EXPECT_EQ(alpha("kept-save/report.csv"), std::optional<std::string>("the saved report\n"));
+    for (const bool killedWhileOpen : {false, true}) {
+        const std::string dir = killedWhileOpen ? "kept-save-killed" : "kept-save";
+        SCOPED_TRACE(dir);
+        const std::string key = dir + "/report.csv";
+        folder.put("alpha", key, "the saved report\n");
+        refresh(QStringLiteral("alpha"));
+        ASSERT_EQ(read(QString::fromStdString("alpha/" + key)), "the saved report\n");
+        const QByteArray temporary = QFile::encodeName(folder.inFolder(QString::fromStdString("alpha/" + key + ".tmp")));
+        const QByteArray target = QFile::encodeName(folder.inFolder(QString::fromStdString("alpha/" + key)));
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << strerror(errno);
+        const std::string edit = "the edited report\n";
+        ASSERT_EQ(::write(fd, edit.data(), edit.size()), ssize_t(edit.size()));
+        folder.setControl(QByteArray::fromStdString(nlohmann::json{{"failRequests",
+            {{{"method", "PUT"}, {"key", key + ".tmp"}}, {{"method", "PUT"}, {"key", key}, {"copy", false}}}}}.dump()));
+        EXPECT_NE(::fsync(fd), 0);
+        ASSERT_EQ(::rename(temporary.constData(), target.constData()), 0) << strerror(errno);
+        if (killedWhileOpen) {
+            folder.kill();
+            (void)::close(fd);
+        } else {
+            EXPECT_NE(::close(fd), 0);
+            QThread::msleep(500); // the release after the close tries once more, and fails too
+        }
+        folder.setControl("{}");
+        EXPECT_EQ(alpha(key), std::optional<std::string>("the saved report\n"));
 
-    folder.stop();
-    folder.start();
-    EXPECT_TRUE(eventually([&] { return alpha("kept-save/report.csv") == std::optional<std::string>(edit); }));
-    EXPECT_FALSE(alpha("kept-save/report.csv.tmp"));
+        folder.stop();
+        folder.start();
+        EXPECT_TRUE(eventually([&] { return alpha(key) == std::optional<std::string>(edit); }));
+        EXPECT_FALSE(alpha(key + ".tmp"));
+    }
 }
 
 // The chart image's save (a whole file written beside its destination) and
@@ -223,16 +251,7 @@ TEST_P(FailedReplacement, OfTheApplicationsOwnSavesLeavesTheUsersFileAsItWas)
                      "a new picture"),
         cvorn::EngineFailure);
     folder.setControl(failing(GetParam(), "PUT", saves + "/frame.csv", true));
-    const QTemporaryDir checkpoints;
-    const cvorn::CPreviewEngine engine("", checkpoints.path().toStdString());
-    const cvorn::CExportEngine exporter(&engine);
-    const cvorn::CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "Sales",
-        cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", "SELECT 1 AS n, 'new' AS s", {}, {})));
-    const auto exported = exporter.exportFrame(frame,
-        cvorn::CLocalExportConfig(QFile::encodeName(folder.inFolder(shown(saves + "/frame.csv"))).toStdString(),
-            cvorn::CAnyFormatConfig(cvorn::CommaSeparatedValuesFormatConfig(cvorn::CCSVDelimiterCode::comma, cvorn::CCompressionCode::none, true))),
-        cvorn::CExternalCredentials{});
-    EXPECT_FALSE(exported.isSuccess());
+    EXPECT_FALSE(exportCsv(shown(saves + "/frame.csv"), "SELECT 1 AS n, 'new' AS s").isSuccess());
     folder.setControl("{}");
 
     EXPECT_EQ(alpha(saves + "/chart.png"), std::optional<std::string>("the user's picture"));
@@ -286,15 +305,7 @@ TEST_F(Replacements, AMoveUnderANewNameCopiesOnceToTheFinalKey)
     // the user's name: one copy onto that name, none under it in the
     // private folder.
     markRequests();
-    const QTemporaryDir checkpoints;
-    const cvorn::CPreviewEngine engine("", checkpoints.path().toStdString());
-    const cvorn::CExportEngine exporter(&engine);
-    const cvorn::CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "Sales",
-        cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource("Q", "SELECT 2 AS n", {}, {})));
-    const auto exported = exporter.exportFrame(frame,
-        cvorn::CLocalExportConfig(QFile::encodeName(folder.inFolder(QStringLiteral("alpha/once/to/export.csv"))).toStdString(),
-            cvorn::CAnyFormatConfig(cvorn::CommaSeparatedValuesFormatConfig(cvorn::CCSVDelimiterCode::comma, cvorn::CCompressionCode::none, true))),
-        cvorn::CExternalCredentials{});
+    const cvorn::COutcome<bool> exported = exportCsv(QStringLiteral("alpha/once/to/export.csv"), "SELECT 2 AS n");
     ASSERT_TRUE(exported.isSuccess()) << GetOutcomeError(exported).message;
     const std::vector<std::string> exportPuts = requestsSinceMark("PUT");
     EXPECT_EQ(std::count(exportPuts.begin(), exportPuts.end(), "PUT /alpha/once/to/export.csv"), 1);

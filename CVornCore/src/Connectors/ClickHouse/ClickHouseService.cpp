@@ -192,10 +192,10 @@ public:
     // stopped on the server when the scan is abandoned (empty for a plain
     // read, which the dropped connection stops).
     // `answer`: how the delivered columns are made of the query's (for a
-    // grouping with averages, whose answer arrives in `answerTypes`; none:
+    // grouping with averages, whose answer arrives in `answerTypes`; empty:
     // as they are).
     ChScanReader(std::unique_ptr<ClickHouseQuery> query, std::vector<std::string> declaredTypes,
-        const ClickHouseServer& server, std::string queryId = {}, std::optional<GroupedAnswer> answer = {},
+        const ClickHouseServer& server, std::string queryId = {}, GroupedAnswer answer = {},
         std::vector<DuckLogicalType> answerTypes = {})
         : m_query(std::move(query))
         , m_declaredTypes(std::move(declaredTypes))
@@ -205,8 +205,6 @@ public:
         , m_answer(std::move(answer))
         , m_answerTypes(std::move(answerTypes))
     {
-        if (m_answer && !m_answer->hasAverages())
-            m_answer.reset();
     }
     ~ChScanReader() override
     {
@@ -217,22 +215,7 @@ public:
 
     idx_t read(duckdb_data_chunk chunk) override
     {
-        if (!m_answer)
-            return readBlocks(chunk);
-        // The answer into a chunk of its own, the averages divided from it.
-        std::vector<duckdb_logical_type> types;
-        for (const DuckLogicalType& type : m_answerTypes)
-            types.push_back(type.handle());
-        duckdb_data_chunk answer = duckdb_create_data_chunk(types.data(), types.size());
-        try {
-            const idx_t rows = readBlocks(answer);
-            m_answer->deliver(answer, rows, chunk);
-            duckdb_destroy_data_chunk(&answer);
-            return rows;
-        } catch (...) {
-            duckdb_destroy_data_chunk(&answer);
-            throw;
-        }
+        return m_answer.read(chunk, m_answerTypes, [this](duckdb_data_chunk answer) { return readBlocks(answer); });
     }
 
 private:
@@ -302,8 +285,8 @@ private:
     remotefailure::Server m_server;
     ClickHouseServer m_clickhouse;
     std::string m_queryId;
-    std::optional<GroupedAnswer> m_answer;
-    std::vector<DuckLogicalType> m_answerTypes;
+    const GroupedAnswer m_answer;
+    const std::vector<DuckLogicalType> m_answerTypes;
     const ChBlock* m_block = nullptr;
     uint64_t m_row = 0;
     bool m_ended = false;

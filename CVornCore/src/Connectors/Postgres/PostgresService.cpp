@@ -203,14 +203,15 @@ private:
 class PgCopyReader : public RemoteRowReader {
 public:
     // `plans`: the copy's fields; `answer` says how the delivered columns
-    // are made of them (for a grouping with averages; none: as they are).
-    PgCopyReader(PgConnection& connection, std::vector<PgColumnPlan> plans, std::optional<GroupedAnswer> answer = {})
+    // are made of them (for a grouping with averages; empty: as they are).
+    PgCopyReader(PgConnection& connection, std::vector<PgColumnPlan> plans, GroupedAnswer answer = {})
         : m_connection(connection)
         , m_plans(std::move(plans))
         , m_answer(std::move(answer))
     {
-        if (m_answer && !m_answer->hasAverages())
-            m_answer.reset();
+        if (m_answer.hasAverages())
+            for (const PgColumnPlan& plan : m_plans)
+                m_fieldTypes.push_back(duckTypeOf(plan));
     }
     ~PgCopyReader() override
     {
@@ -220,25 +221,7 @@ public:
 
     idx_t read(duckdb_data_chunk chunk) override
     {
-        if (!m_answer)
-            return readFields(chunk);
-        // The fields into a chunk of their own, the averages divided from it.
-        std::vector<DuckLogicalType> owned;
-        std::vector<duckdb_logical_type> types;
-        for (const PgColumnPlan& plan : m_plans) {
-            owned.push_back(duckTypeOf(plan));
-            types.push_back(owned.back().handle());
-        }
-        duckdb_data_chunk fields = duckdb_create_data_chunk(types.data(), types.size());
-        try {
-            const idx_t rows = readFields(fields);
-            m_answer->deliver(fields, rows, chunk);
-            duckdb_destroy_data_chunk(&fields);
-            return rows;
-        } catch (...) {
-            duckdb_destroy_data_chunk(&fields);
-            throw;
-        }
+        return m_answer.read(chunk, m_fieldTypes, [this](duckdb_data_chunk fields) { return readFields(fields); });
     }
 
 private:
@@ -310,7 +293,9 @@ private:
 
     PgConnection& m_connection;
     const std::vector<PgColumnPlan> m_plans;
-    std::optional<GroupedAnswer> m_answer;
+    const GroupedAnswer m_answer;
+    // The fields' DuckDB types, for an answer with averages.
+    std::vector<DuckLogicalType> m_fieldTypes;
     // The part of the current copy message not read yet (libpq's buffer,
     // valid until the next message is taken).
     PgWireReader m_pending;
