@@ -43,6 +43,7 @@ std::vector<Seed> seeds()
     out.push_back({"schema-shared-fields.arrows", hostile::sharedFields(hostile::sharedStruct(10, 16), 16)});
     out.push_back({"schema-shared-names.arrows",
         hostile::sharedFields(fieldTable(integer(std::string(16 << 10, 'n'))), 4100)});
+    out.push_back({"schema-shared-field-metadata.arrows", hostile::repeatedMetadata(16 << 10, 5000)});
     // A tiny Zstandard frame of eight bytes, declared 4 GiB.
     const std::string frame("\x28\xB5\x2F\xFD\x20\x08\x41\x00\x00\x31\x32\x33\x34\x35\x36\x37\x38", 17);
     out.push_back({"compressed-buffer-declaring-4-gib.arrows", hostile::compressedValues(1, int64_t(1) << 32, frame)});

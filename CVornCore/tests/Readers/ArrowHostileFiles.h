@@ -74,6 +74,26 @@ inline std::string sharedFields(fb::NodePtr field, uint32_t count)
     return stream({schemaOf(std::make_unique<Repeated>(std::move(field), count))});
 }
 
+// A stream whose one integer field "m" has custom metadata that names one
+// key/value pair (the key "k", a value of `valueBytes` bytes) `count` times:
+// a pair of a megabyte named thousands of times is a file of about one.
+inline std::string repeatedMetadata(size_t valueBytes, uint32_t count)
+{
+    auto pair = std::make_unique<fb::Table>();
+    pair->offset(slot::keyValue::key, std::make_unique<fb::String>("k"));
+    pair->offset(slot::keyValue::value, std::make_unique<fb::String>(std::string(valueBytes, 'v')));
+    auto table = std::make_unique<fb::Table>();
+    table->offset(slot::field::name, std::make_unique<fb::String>("m"));
+    table->scalar<uint8_t>(slot::field::nullable, 1).scalar<uint8_t>(slot::field::typeType, uint8_t(Int));
+    auto type = std::make_unique<fb::Table>();
+    type->scalar<int32_t>(slot::intType::bitWidth, 32).scalar<uint8_t>(slot::intType::isSigned, 1);
+    table->offset(slot::field::type, std::move(type));
+    table->offset(slot::field::customMetadata, std::make_unique<Repeated>(std::move(pair), count));
+    auto fields = std::make_unique<fb::Vector>();
+    fields->add(std::move(table));
+    return stream({schemaOf(std::move(fields))});
+}
+
 // A Zstandard batch of one 64-bit column "n" of `rows` rows whose values
 // buffer declares `declared` bytes inflated but holds `frame`.
 inline std::string compressedValues(int64_t rows, int64_t declared, const std::string& frame, size_t columns = 1)

@@ -18,6 +18,7 @@
 #include <lz4frame.h>
 #include <zstd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -91,8 +92,11 @@ TEST_F(ArrowBounds, FooterBlocksListedTwiceOrOverlappingAreRefused)
 
 // A schema's tables may be shared by many parents: 16 children that are one
 // table, ten levels deep, name 2^40 fields in a few hundred bytes, and one
-// long name may be named thousands of times. What is named counts each
-// time, so such a schema is refused at once, in little memory.
+// long name, or one key/value pair of a field's metadata, may be named
+// thousands of times (a pair of a megabyte named 4,000 times, a file of
+// about one, took 4 GB and ended in std::bad_alloc). What is named counts
+// each time, before it is copied, so such a schema is refused at once, in
+// little memory.
 TEST(ArrowReaderBounds, SharedTablesCountEachTimeTheyAreNamed)
 {
     struct Case {
@@ -105,12 +109,26 @@ TEST(ArrowReaderBounds, SharedTablesCountEachTimeTheyAreNamed)
             "error.file.too_large: The Arrow schema names more than 262144 fields"},
         {"SharedNames", hostile::sharedFields(ipc::fieldTable(ipc::integer(std::string(1 << 20, 'n'))), 2000),
             "error.file.too_large: The Arrow schema's names take more than 67108864 bytes"},
+        {"SharedMetadata1000", hostile::repeatedMetadata(1 << 20, 1000),
+            "error.file.too_large: The Arrow schema's field metadata takes more than 67108864 bytes"},
+        {"SharedMetadata4000", hostile::repeatedMetadata(1 << 20, 4000),
+            "error.file.too_large: The Arrow schema's field metadata takes more than 67108864 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string answer = cvorn::testing::inChildWithMemory(256 << 20, [&] { return readAll(c.bytes); });
         EXPECT_TRUE(answer.starts_with(c.says)) << answer;
     }
+    // Metadata within the bound is handed on whole.
+    const std::string some = hostile::repeatedMetadata(16, 3);
+    ArrowIPCReader reader(IPCBytes::hold(std::vector<uint8_t>(some.begin(), some.end())));
+    ArrowSchemaOwner schema;
+    reader.exportSchema(schema.resetAndGet());
+    const char* metadata = schema->children[0]->metadata;
+    ASSERT_NE(metadata, nullptr);
+    int32_t pairs = 0;
+    std::memcpy(&pairs, metadata, 4);
+    EXPECT_EQ(pairs, 3);
 }
 
 // Compressed buffers, LZ4 frames and Zstandard frames, read as they inflate.

@@ -25,8 +25,9 @@
 // (error.file.parse_failed) naming what is wrong. Nothing is read outside
 // the bytes, and nothing is made beyond what the bytes justify
 // (error.file.too_large past a bound):
-// - a schema's fields and the bytes of their names are counted as they are
-//   read, each time a (possibly shared) table names them;
+// - a schema's fields and the bytes of their names and of their key/value
+//   metadata are counted as they are read, each time a (possibly shared)
+//   table names them, before they are copied;
 // - compressed buffers inflate to at most maximumInflatedBatch a batch and
 //   maximumInflationRatio times the file (inflationAllowance at least),
 //   counted before any room is made, which is never zero-filled;
