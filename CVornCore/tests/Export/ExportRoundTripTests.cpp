@@ -132,6 +132,32 @@ TEST_F(ExportTest, ExcelKeepsNumbersDatesAndTimestampsAsTheirKinds)
         (std::vector<std::string>{"BIGINT", "DOUBLE", "DOUBLE", "VARCHAR", "DATE", "TIMESTAMP", "BOOLEAN"}));
 }
 
+// Our own workbook opened again as an import opens one (header ticked,
+// empty cells as VARCHAR, errors ignored): a column of numbers whose NULLs
+// are empty cells reads as numbers, as one without any does, its blanks
+// NULL (they read as text, "Numbers stored as text", once a column had one
+// empty cell); a column of no value at all is text.
+TEST_F(ExportTest, ExcelReadBackAsImportedKeepsNumbersWithBlanksAsNumbers)
+{
+    const std::string file = path("blanks.xlsx");
+    ASSERT_TRUE(exportTo(queryFrame("SELECT CASE WHEN range % 7 = 0 THEN NULL ELSE range END AS n, "
+                                    "CASE WHEN range % 5 = 1 THEN NULL ELSE range / 4 END AS x, range AS whole, "
+                                    "NULL::INTEGER AS nothing FROM range(200000)"),
+                    file, ExcelFormatConfig(true))
+                    .isSuccess());
+    CExcelSourceOption imported;
+    imported.header = true;
+    imported.ignoreErrors = true;
+    imported.emptyAsVarchar = true;
+    const CFlowDataFrame readBack = fileFrame(file, imported);
+    EXPECT_EQ(typesOf(readBack), (std::vector<std::string>{"BIGINT", "DOUBLE", "BIGINT", "VARCHAR"}));
+    const Table rows = rowsOf(readBack);
+    ASSERT_GE(rows.rows.size(), 3u);
+    EXPECT_EQ(rows.rows[0], (std::vector<std::string>{"NULL", "0.0", "0", "NULL"}));
+    EXPECT_EQ(rows.rows[1], (std::vector<std::string>{"1", "NULL", "1", "NULL"}));
+    EXPECT_EQ(rows.rows[2], (std::vector<std::string>{"2", "0.5", "2", "NULL"}));
+}
+
 // A moment no sheet can show as a date is written as its text, as every
 // text of the application writes it: with its fraction and its era.
 TEST_F(ExportTest, ExcelWritesMomentsBeforeItsCalendarAsTheirText)
