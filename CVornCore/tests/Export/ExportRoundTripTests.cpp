@@ -317,19 +317,29 @@ TEST_F(ExportTest, ParquetRefusesWhatItCannotHoldExactly)
 
 // An integer of more than the 38 digits a file's decimals hold fails the
 // export naming its column (the error's description says what to do), in
-// either file, as a column of its own or inside a fixed-size list; DuckDB's
-// own text stays the error's message, for the details.
+// either file, as a column of its own or inside a fixed-size list, and its
+// sentence names the column and the value in words (it was the engine's
+// "Vorn: integer too wide in column 0: …"); DuckDB's own text stays the
+// error's message, for the details.
 TEST_F(ExportTest, AnIntegerTooWideForTheFileNamesItsColumn)
 {
-    const std::vector<std::pair<const char*, const char*>> wide = {
-        {"340282366920938463463374607431768211455::UHUGEINT AS big",
-            "integer too wide in column 1: 340282366920938463463374607431768211455"},
-        {"'-170141183460469231731687303715884105728'::HUGEINT AS big",
-            "integer too wide in column 1: -170141183460469231731687303715884105728"},
-        {"[1::UHUGEINT, 340282366920938463463374607431768211455::UHUGEINT]::UHUGEINT[2] AS big",
-            "Could not cast value 340282366920938463463374607431768211455 to DECIMAL(38,0)"},
+    struct Wide {
+        const char* select;
+        const char* engineText;
+        const char* value;
     };
-    for (const auto& [select, engineText] : wide) {
+    const std::vector<Wide> wide = {
+        {"340282366920938463463374607431768211455::UHUGEINT AS big",
+            "integer too wide in column 1: 340282366920938463463374607431768211455",
+            "340282366920938463463374607431768211455"},
+        {"'-170141183460469231731687303715884105728'::HUGEINT AS big",
+            "integer too wide in column 1: -170141183460469231731687303715884105728",
+            "-170141183460469231731687303715884105728"},
+        {"[1::UHUGEINT, 340282366920938463463374607431768211455::UHUGEINT]::UHUGEINT[2] AS big",
+            "Could not cast value 340282366920938463463374607431768211455 to DECIMAL(38,0)",
+            "340282366920938463463374607431768211455"},
+    };
+    for (const auto& [select, engineText, value] : wide) {
         for (const bool parquet : {true, false}) {
             SCOPED_TRACE(std::string(select) + (parquet ? " in Parquet" : " in Arrow"));
             const std::string file = path(parquet ? "wide.parquet" : "wide.arrow");
@@ -340,6 +350,8 @@ TEST_F(ExportTest, AnIntegerTooWideForTheFileNamesItsColumn)
             EXPECT_EQ(error.code, "error.export.integer_too_wide") << error.message;
             EXPECT_EQ(detailOf(error, "column"), "big");
             EXPECT_EQ(detailOf(error, "file"), parquet ? "a Parquet file" : "an Arrow file");
+            EXPECT_EQ(detailOf(error, "message"), std::string("The column \"big\" holds the integer ") + value
+                    + ", which has more than the 38 digits " + (parquet ? "a Parquet file" : "an Arrow file") + " holds.");
             EXPECT_NE(error.message.find(engineText), std::string::npos) << error.message;
             EXPECT_FALSE(fs::exists(file));
         }
