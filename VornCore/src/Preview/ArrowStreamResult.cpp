@@ -733,13 +733,17 @@ std::optional<std::string> fixedSizeListText(const ArrowArray& array, const Sche
     return elementsText(*elements, node.children[0], *size * p, *size * p + *size);
 }
 
-// …of a "+s" array: {'name': value, …}.
+// …of a "+s" array: {'name': value, …}, or (value, …) for a struct the
+// engine counts unnamed, whose first field has no name (a row value, or
+// fields whose names were empty or repeated in a file, which the engine
+// names "", "_1", …): the engine writes it so, and so must every view.
 std::optional<std::string> structText(const ArrowArray& array, const SchemaNode& node, int64_t index)
 {
     if (int64_t(node.children.size()) < array.n_children)
         return std::nullopt;
     const int64_t p = index + array.offset;
-    std::string text = "{";
+    const bool unnamed = !node.children.empty() && node.children.front().name.empty();
+    std::string text = unnamed ? "(" : "{";
     bool first = true;
     for (int64_t i = 0; i < array.n_children; ++i) {
         const ArrowArray* field = childArray(array, i);
@@ -749,10 +753,11 @@ std::optional<std::string> structText(const ArrowArray& array, const SchemaNode&
         if (!first)
             text += ", ";
         first = false;
-        text += detail::quotedFieldName(fieldNode.name) + ": "
-            + valueText(*field, fieldNode, p, Placement::element, fieldNode.indexFormat).value_or("NULL");
+        if (!unnamed)
+            text += detail::quotedFieldName(fieldNode.name) + ": ";
+        text += valueText(*field, fieldNode, p, Placement::element, fieldNode.indexFormat).value_or("NULL");
     }
-    return text + "}";
+    return text + (unnamed ? ")" : "}");
 }
 
 // …of a "+m" array: {key=value, …}.

@@ -28,8 +28,9 @@
 // ("[1, NULL]", "{'id': 7}", "{a=1}"), every element as a column of its type
 // shows it, at any depth; an element's text that would read as something
 // else there is quoted ("['a, b', c, NULL, 'NULL', '']"), and so is a
-// field's name ("{'it\'s': 1}"); "NULL" only for a NULL element or one no
-// getter reads.
+// field's name ("{'it\'s': 1}"); a struct whose first field has no name is
+// unnamed, as the engine counts it, and writes its values alone
+// ("(1, NULL)"); "NULL" only for a NULL element or one no getter reads.
 //
 // Dictionary-encoded columns (DuckDB's ENUMs) read as their values: the
 // stream describes such a column by the format of its values (an ENUM is a
