@@ -111,6 +111,14 @@ public:
 
     [[nodiscard]] int64_t length() const noexcept { return m_length; }
 
+    // Reads the whole body at once, for a batch whose body is small: one
+    // read instead of one for each buffer of each column.
+    void readWholeBody()
+    {
+        if (m_body.length > 0 && m_codec < 0)
+            m_wholeBody = readBody(0, int64_t(m_body.length)).data;
+    }
+
     // A struct array of `fields`, the rows `window` of each.
     std::shared_ptr<BatchData> decodeColumns(const std::vector<Field>& fields, RowWindow window, ArrowArray** root)
     {
@@ -174,7 +182,7 @@ private:
         if (length == 0)
             return {};
         if (m_codec < 0)
-            return Buffer{length, nullptr, uint64_t(offset)};
+            return m_wholeBody ? Buffer{length, m_wholeBody + offset, 0} : Buffer{length, nullptr, uint64_t(offset)};
         const BufferView inflated = inflate(readBody(uint64_t(offset), length));
         return Buffer{inflated.size, inflated.data, 0};
     }
@@ -1111,6 +1119,7 @@ private:
     uint32_t m_variadicIndex = 0;
     int64_t m_inflated = 0;
     int64_t m_read = 0; // bytes of the body read for this window
+    const uint8_t* m_wholeBody = nullptr; // the body, when it was read at once
 };
 
 void releaseBatch(ArrowArray* array)
@@ -1192,9 +1201,11 @@ int64_t rowsPerWindow(const Table& batch, const std::vector<Field>& fields, uint
 
 std::shared_ptr<BatchData> decodeBatch(const Table& batch, const MessageBody& body, const std::vector<Field>& fields,
     const std::map<int64_t, Dictionary>& dictionaries, ReadBudget& budget, int16_t version, bool bigEndian,
-    RowWindow window, ArrowArray** root)
+    RowWindow window, bool wholeBody, ArrowArray** root)
 {
     BatchDecoder decoder(batch, body, dictionaries, budget, version, bigEndian);
+    if (wholeBody)
+        decoder.readWholeBody();
     return decoder.decodeColumns(fields, window, root);
 }
 

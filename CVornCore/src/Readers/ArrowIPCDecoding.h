@@ -86,11 +86,13 @@ struct RowWindow {
 // Decodes rows `window` of the RecordBatch table `batch` and its `body` (of
 // a message of metadata `version`, in a file of byte order `bigEndian`) as
 // a struct array of `fields`, set at `*root`; the data returned owns it,
-// and every buffer it points into. What it reads of the body at once is
+// and every buffer it points into. A small body is read in one piece
+// (`wholeBody`: a read for each buffer of a batch of thousands of columns
+// would cost more than it saves); what it reads of the body at once is
 // bounded (ArrowIPCReader::maximumBatchRead). Throws EngineFailure.
 [[nodiscard]] std::shared_ptr<BatchData> decodeBatch(const fbread::Table& batch, const MessageBody& body,
     const std::vector<Field>& fields, const std::map<int64_t, Dictionary>& dictionaries, ReadBudget& budget,
-    int16_t version, bool bigEndian, RowWindow window, ArrowArray** root);
+    int16_t version, bool bigEndian, RowWindow window, bool wholeBody, ArrowArray** root);
 
 // Hands `root` out as `out`, owning the data it points into.
 void exportBatch(std::shared_ptr<const BatchData> data, const ArrowArray& root, ArrowArray* out);

@@ -252,7 +252,7 @@ struct ArrowIPCReader::Impl {
         ArrowArray* root = nullptr;
         const std::vector<Field> single{*field->values};
         std::shared_ptr<BatchData> decoded = arrowipc::decodeBatch(*data, message.body, single, dictionaries, budget,
-            message.version, bigEndian, RowWindow{0, batchRows(*data)}, &root);
+            message.version, bigEndian, RowWindow{0, batchRows(*data)}, message.body.length <= uint64_t(window), &root);
         dictionaries[id] = Dictionary{decoded, root->children[0], typeSignature(*field->values)};
     }
 
@@ -273,11 +273,12 @@ struct ArrowIPCReader::Impl {
     {
         if (!pending || (pending->handedOut && pending->next >= pending->rows))
             return false;
-        const RowWindow window{pending->next, std::min(pending->rows, pending->next + pending->step)};
+        const RowWindow rows{pending->next, std::min(pending->rows, pending->next + pending->step)};
         ArrowArray* root = nullptr;
-        std::shared_ptr<BatchData> data = arrowipc::decodeBatch(*pending->message.header, pending->message.body, fields,
-            dictionaries, budget, pending->message.version, bigEndian, window, &root);
-        pending->next = window.end;
+        const MessageBody& body = pending->message.body;
+        std::shared_ptr<BatchData> data = arrowipc::decodeBatch(*pending->message.header, body, fields, dictionaries,
+            budget, pending->message.version, bigEndian, rows, body.length <= uint64_t(window), &root);
+        pending->next = rows.end;
         pending->handedOut = true;
         exportBatch(std::move(data), *root, out);
         return true;
