@@ -1,4 +1,6 @@
-// Any bytes as an Arrow IPC file or stream: the schema and every batch, the
+// Any bytes as an Arrow IPC file or stream (or as the larger file they
+// declare, zeros between its first bytes and its last: DeclaredFileBytes.h):
+// the schema and every batch, the
 // end of each buffer read as its column's length claims, so the sanitizers
 // see any buffer the reader let through too short; then the same bytes read
 // by DuckDB through the row source the application reads them with. A
@@ -10,6 +12,8 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "Readers/ArrowRowSource.h"
+
+#include "DeclaredFileBytes.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -128,7 +132,7 @@ void readThroughDuckDB(const uint8_t* data, size_t size)
     static Duck duck;
     std::unique_ptr<cvorn::RowSource> rows;
     try {
-        rows = cvorn::openArrowRowSource(cvorn::IPCBytes::hold(std::vector<uint8_t>(data, data + size)), "fuzz.arrow");
+        rows = cvorn::openArrowRowSource(cvorn::fuzzing::fileOf(data, size), "fuzz.arrow");
     } catch (const cvorn::EngineFailure&) {
         return;
     }
@@ -152,7 +156,7 @@ void readThroughDuckDB(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
-        cvorn::ArrowIPCReader reader(cvorn::IPCBytes::hold(std::vector<uint8_t>(data, data + size)));
+        cvorn::ArrowIPCReader reader(cvorn::fuzzing::fileOf(data, size));
         cvorn::ArrowSchemaOwner schema;
         reader.exportSchema(schema.resetAndGet());
         cvorn::ArrowArrayOwner empty;

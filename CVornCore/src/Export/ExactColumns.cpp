@@ -133,6 +133,24 @@ std::string guardedWideCast(const std::string& column, duckdb_type id, size_t pl
         + quoteLiteral(std::string(wideMark) + std::to_string(place) + ": ") + " || CAST(" + column + " AS VARCHAR)) END";
 }
 
+// The integer a failed write names: after the mark and its column's place
+// ("…column 0: 1701…"), or after DuckDB's own "Could not cast value";
+// empty when neither is there.
+std::string wideValueIn(const std::string& message)
+{
+    size_t begin = std::string::npos;
+    if (const size_t mark = message.find(wideMark); mark != std::string::npos) {
+        const size_t colon = message.find(": ", mark + wideMark.size());
+        begin = colon == std::string::npos ? colon : colon + 2;
+    } else if (const size_t cast = message.find("Could not cast value "); cast != std::string::npos) {
+        begin = cast + std::string_view("Could not cast value ").size();
+    }
+    if (begin == std::string::npos)
+        return {};
+    const size_t end = message.find_first_not_of("-0123456789", begin);
+    return message.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
 bool holdsWideIntegers(duckdb_logical_type type)
 {
     switch (duckdb_get_type_id(type)) {
@@ -183,8 +201,14 @@ std::optional<EngineFailure> explainedWriteFailure(const EngineFailure& failure,
     }
     if (!place)
         return std::nullopt;
-    return EngineFailure(errorcode::exportIntegerTooWide, message,
-        {{"column", items[*place].column}, {"file", file == ExactFile::arrow ? "an Arrow file" : "a Parquet file"}});
+    const std::string fileKind = file == ExactFile::arrow ? "an Arrow file" : "a Parquet file";
+    const std::string value = wideValueIn(message);
+    const std::string column = items[*place].column;
+    const std::string said = "The column \"" + column + "\" holds "
+        + (value.empty() ? std::string("an integer") : "the integer " + value)
+        + ", which has more than the 38 digits " + fileKind + " holds.";
+    return EngineFailure(
+        errorcode::exportIntegerTooWide, message, {{"column", column}, {"file", fileKind}, {"message", said}});
 }
 
 std::string exactSelect(const CSchema& schema, ExactFile file)

@@ -57,17 +57,42 @@ struct ReadBudget {
     }
 };
 
-// Whether a batch is one of the file's rows or a dictionary's values (whose
-// cells are not the file's).
-enum class BatchKind { rows, dictionary };
+// A message's body, left where it lies in the bytes: a batch is decoded by
+// reading what each of its columns needs of it, never the body whole (a
+// body may declare gigabytes that no column names, or that a window of its
+// rows needs only a part of).
+struct MessageBody {
+    std::shared_ptr<const IPCBytes> bytes;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+};
 
-// Decodes the RecordBatch table `batch` and its `body` (of a message of
-// metadata `version`, in a file of byte order `bigEndian`) as a struct
-// array of `fields`, set at `*root`; the data returned owns it, and every
-// buffer it points into. Throws EngineFailure.
-[[nodiscard]] std::shared_ptr<BatchData> decodeBatch(BatchKind kind, const fbread::Table& batch,
-    const IPCBytes::Piece& body, const std::vector<Field>& fields, const std::map<int64_t, Dictionary>& dictionaries,
-    ReadBudget& budget, int16_t version, bool bigEndian, ArrowArray** root);
+// Rows [begin, end) of a record batch, handed out as a batch of their own.
+struct RowWindow {
+    int64_t begin = 0;
+    int64_t end = 0;
+};
+
+// The rows of the RecordBatch table `batch`. Throws EngineFailure.
+[[nodiscard]] int64_t batchRows(const fbread::Table& batch);
+
+// How many rows of the RecordBatch table `batch` (of `fields`, its body of
+// `bodyLength` bytes) are handed out at once: all of them for a batch
+// whose columns are read only whole (compressed buffers, list views, runs,
+// dense unions), else as many as read about `window` bytes of the body.
+[[nodiscard]] int64_t rowsPerWindow(
+    const fbread::Table& batch, const std::vector<Field>& fields, uint64_t bodyLength, int64_t window);
+
+// Decodes rows `window` of the RecordBatch table `batch` and its `body` (of
+// a message of metadata `version`, in a file of byte order `bigEndian`) as
+// a struct array of `fields`, set at `*root`; the data returned owns it,
+// and every buffer it points into. A small body is read in one piece
+// (`wholeBody`: a read for each buffer of a batch of thousands of columns
+// would cost more than it saves); what it reads of the body at once is
+// bounded (ArrowIPCReader::maximumBatchRead). Throws EngineFailure.
+[[nodiscard]] std::shared_ptr<BatchData> decodeBatch(const fbread::Table& batch, const MessageBody& body,
+    const std::vector<Field>& fields, const std::map<int64_t, Dictionary>& dictionaries, ReadBudget& budget,
+    int16_t version, bool bigEndian, RowWindow window, bool wholeBody, ArrowArray** root);
 
 // Hands `root` out as `out`, owning the data it points into.
 void exportBatch(std::shared_ptr<const BatchData> data, const ArrowArray& root, ArrowArray* out);

@@ -30,21 +30,37 @@ void BatchArrays::setChildren(ArrowArray& array, std::vector<ArrowArray*> childr
     array.children = list.empty() ? nullptr : list.data();
 }
 
+namespace {
+
+// `words` 8-byte words, zeroed when asked; memory that cannot be had is the
+// file's too-large failure, in words.
+std::unique_ptr<uint64_t[]> words(size_t count, bool zeroed)
+{
+    try {
+        return std::unique_ptr<uint64_t[]>(zeroed ? new uint64_t[count]() : new uint64_t[count]);
+    } catch (const std::bad_alloc&) {
+        throw EngineFailure(errorcode::fileTooLarge,
+            "The Arrow data needs " + std::to_string(count * 8) + " bytes of memory at once, more than can be had");
+    }
+}
+
+} // namespace
+
 uint8_t* BatchArrays::owned(int64_t bytes)
 {
     spend(bytes);
-    const size_t words = size_t(bytes + 7) / 8 + 1;
-    std::unique_ptr<uint64_t[]>& storage = m_data->owned.emplace_back(new uint64_t[words]());
+    const size_t count = size_t(bytes + 7) / 8 + 1;
+    std::unique_ptr<uint64_t[]>& storage = m_data->owned.emplace_back(words(count, true));
     return reinterpret_cast<uint8_t*>(storage.get());
 }
 
 uint8_t* BatchArrays::room(size_t size)
 {
-    const size_t words = (size + 7) / 8 + 1;
-    std::unique_ptr<uint64_t[]>& storage = m_data->owned.emplace_back(new uint64_t[words]);
-    storage[words - 1] = 0;
-    if (words >= 2)
-        storage[words - 2] = 0;
+    const size_t count = (size + 7) / 8 + 1;
+    std::unique_ptr<uint64_t[]>& storage = m_data->owned.emplace_back(words(count, false));
+    storage[count - 1] = 0;
+    if (count >= 2)
+        storage[count - 2] = 0;
     return reinterpret_cast<uint8_t*>(storage.get());
 }
 

@@ -23,7 +23,7 @@ namespace cvorn::arrowipc {
 
 // Everything one decoded batch (or dictionary) points into.
 struct BatchData {
-    std::vector<std::shared_ptr<const void>> read; // the message bodies read, which buffers point into
+    std::vector<std::shared_ptr<const void>> read; // the parts of message bodies read, which buffers point into
     std::deque<std::unique_ptr<uint64_t[]>> owned; // inflated, realigned or made buffers, 8-byte aligned
     std::deque<ArrowArray> arrays;
     std::deque<std::vector<const void*>> bufferLists;

@@ -62,7 +62,15 @@ public:
             return {};
         // 8-byte aligned; filled by the read, never zeroed first.
         const size_t words = size_t((length + 7) / 8);
-        const std::shared_ptr<uint64_t[]> storage(new uint64_t[words]);
+        std::shared_ptr<uint64_t[]> storage;
+        try {
+            storage.reset(new uint64_t[words]);
+        } catch (const std::bad_alloc&) {
+            throw EngineFailure(errorcode::fileTooLarge,
+                "Reading the file \"" + std::filesystem::path(m_path).filename().string() + "\" needs "
+                    + std::to_string(length) + " bytes of memory at once, more than can be had",
+                {{"path", m_path}});
+        }
         storage[words - 1] = 0;
         auto* target = reinterpret_cast<uint8_t*>(storage.get());
         for (uint64_t done = 0; done < length;) {
@@ -121,13 +129,23 @@ struct Block {
     [[nodiscard]] uint64_t end() const { return uint64_t(offset) + uint64_t(metadataLength) + uint64_t(bodyLength); }
 };
 
-// A message: its header table (in `metadata`), type and body.
+// A message: its header table (in `metadata`), type and where its body
+// lies, which is read as its columns need it.
 struct Message {
     int16_t version = metadataVersion::v5;
     MessageHeader headerType{};
     IPCBytes::Piece metadata;
     std::optional<Table> header;
-    IPCBytes::Piece body;
+    MessageBody body;
+};
+
+// A record batch being handed out, a window of its rows at a time.
+struct PendingBatch {
+    Message message;
+    int64_t rows = 0;
+    int64_t step = 1;  // rows per window
+    int64_t next = 0;  // the first row of the next window
+    bool handedOut = false;
 };
 
 } // namespace
@@ -171,6 +189,10 @@ struct ArrowIPCReader::Impl {
     // Stream: where the next message begins; at the end once the marker is read.
     uint64_t position = 0;
     bool ended = false;
+    // The record batch whose rows are being handed out, and what a window
+    // of them is sized to read.
+    std::optional<PendingBatch> pending;
+    int64_t window = ArrowIPCReader::windowBytes;
 
     // The message whose prefix begins at `at`, with a body of `bodyLength`
     // bytes (or as the message says when negative), all before `limit`;
@@ -192,6 +214,10 @@ struct ArrowIPCReader::Impl {
             return std::nullopt;
         if (length < 0 || uint64_t(length) > limit - at - prefix)
             malformed("a message's metadata runs past the end of the file");
+        if (length > ArrowIPCReader::maximumMessageMetadata)
+            throw EngineFailure(errorcode::fileTooLarge,
+                "A message of the Arrow data declares " + std::to_string(length) + " bytes of metadata, more than the "
+                    + std::to_string(ArrowIPCReader::maximumMessageMetadata) + " that can be read");
         const uint64_t metadataAt = at + prefix;
         Message out;
         out.metadata = bytes->read(metadataAt, uint64_t(length));
@@ -204,7 +230,7 @@ struct ArrowIPCReader::Impl {
         const uint64_t bodyAt = metadataAt + uint64_t(length);
         if (body < 0 || uint64_t(body) > limit - bodyAt)
             malformed("a message's body runs past the end of the file");
-        out.body = bytes->read(bodyAt, uint64_t(body));
+        out.body = MessageBody{bytes, bodyAt, uint64_t(body)};
         *next = bodyAt + uint64_t(body);
         return out;
     }
@@ -225,18 +251,35 @@ struct ArrowIPCReader::Impl {
             malformed("a dictionary message holds no values");
         ArrowArray* root = nullptr;
         const std::vector<Field> single{*field->values};
-        std::shared_ptr<BatchData> decoded = arrowipc::decodeBatch(
-            BatchKind::dictionary, *data, message.body, single, dictionaries, budget, message.version, bigEndian, &root);
+        std::shared_ptr<BatchData> decoded = arrowipc::decodeBatch(*data, message.body, single, dictionaries, budget,
+            message.version, bigEndian, RowWindow{0, batchRows(*data)}, message.body.length <= uint64_t(window), &root);
         dictionaries[id] = Dictionary{decoded, root->children[0], typeSignature(*field->values)};
     }
 
-    bool decodeBatch(const Message& message, ArrowArray* out)
+    // A record batch to hand out window by window; its cells are counted
+    // whole, before any is read.
+    void startBatch(Message message)
     {
         if (!message.header)
             malformed("a record batch message has no header");
+        const int64_t rows = batchRows(*message.header);
+        budget.countCells(rows, fields.size());
+        const int64_t step = rowsPerWindow(*message.header, fields, message.body.length, window);
+        pending = PendingBatch{std::move(message), rows, step, 0, false};
+    }
+
+    // The next window of the pending batch; false once it is all handed out.
+    bool nextWindow(ArrowArray* out)
+    {
+        if (!pending || (pending->handedOut && pending->next >= pending->rows))
+            return false;
+        const RowWindow rows{pending->next, std::min(pending->rows, pending->next + pending->step)};
         ArrowArray* root = nullptr;
-        std::shared_ptr<BatchData> data = arrowipc::decodeBatch(
-            BatchKind::rows, *message.header, message.body, fields, dictionaries, budget, message.version, bigEndian, &root);
+        const MessageBody& body = pending->message.body;
+        std::shared_ptr<BatchData> data = arrowipc::decodeBatch(*pending->message.header, body, fields, dictionaries,
+            budget, pending->message.version, bigEndian, rows, body.length <= uint64_t(window), &root);
+        pending->next = rows.end;
+        pending->handedOut = true;
         exportBatch(std::move(data), *root, out);
         return true;
     }
@@ -323,15 +366,19 @@ struct ArrowIPCReader::Impl {
 
     bool next(ArrowArray* out)
     {
+        if (nextWindow(out))
+            return true;
+        pending.reset();
         if (isFile) {
             if (nextBlock >= batchBlocks.size())
                 return false;
             const Block& block = batchBlocks[nextBlock++];
             uint64_t after = 0;
-            const std::optional<Message> message = readMessage(block.begin(), block.end(), block.bodyLength, &after);
+            std::optional<Message> message = readMessage(block.begin(), block.end(), block.bodyLength, &after);
             if (!message || message->headerType != MessageHeader::recordBatch)
                 malformed("a record batch block holds no record batch");
-            return decodeBatch(*message, out);
+            startBatch(std::move(*message));
+            return nextWindow(out);
         }
         while (!ended) {
             if (position >= size) {
@@ -339,7 +386,7 @@ struct ArrowIPCReader::Impl {
                 break;
             }
             uint64_t after = 0;
-            const std::optional<Message> message = readMessage(position, size, -1, &after);
+            std::optional<Message> message = readMessage(position, size, -1, &after);
             if (!message) {
                 ended = true;
                 break;
@@ -350,7 +397,8 @@ struct ArrowIPCReader::Impl {
                 loadDictionary(*message);
                 break;
             case MessageHeader::recordBatch:
-                return decodeBatch(*message, out);
+                startBatch(std::move(*message));
+                return nextWindow(out);
             case MessageHeader::schema:
                 malformed("the stream holds a second schema");
             default:
@@ -368,9 +416,10 @@ struct ArrowIPCReader::Impl {
     }
 };
 
-ArrowIPCReader::ArrowIPCReader(std::shared_ptr<const IPCBytes> bytes)
+ArrowIPCReader::ArrowIPCReader(std::shared_ptr<const IPCBytes> bytes, int64_t window)
     : m_impl(std::make_unique<Impl>())
 {
+    m_impl->window = std::max<int64_t>(window, 1);
     m_impl->bytes = std::move(bytes);
     m_impl->size = m_impl->bytes->size();
     m_impl->budget = ReadBudget(m_impl->size);

@@ -70,24 +70,28 @@ void setInteger(Field& field, int32_t bitWidth, bool isSigned)
 }
 
 // What a schema names as it is read: FlatBuffers lets many parents share
-// one table, so a few bytes may name a field, or its name, any number of
-// times; every time counts.
+// one table, so a few bytes may name a field, its name or its metadata any
+// number of times; every time counts, before its text is copied.
 struct SchemaBudget {
     int64_t fields = 0;
     int64_t textBytes = 0;
 
-    void count(const Field& field)
+    void countField()
     {
-        ++fields;
-        textBytes += int64_t(field.name.size() + field.path.size() + field.metadata.size());
-        if (fields > ArrowIPCReader::maximumSchemaFields)
+        if (++fields > ArrowIPCReader::maximumSchemaFields)
             throw EngineFailure(errorcode::fileTooLarge,
                 "The Arrow schema names more than " + std::to_string(ArrowIPCReader::maximumSchemaFields)
                     + " fields, more than can be read");
+    }
+
+    // `bytes` more of the schema's texts, which `what` names ("names take").
+    void countText(size_t bytes, std::string_view what)
+    {
+        textBytes += int64_t(std::min<size_t>(bytes, size_t(ArrowIPCReader::maximumSchemaText) + 1));
         if (textBytes > ArrowIPCReader::maximumSchemaText)
             throw EngineFailure(errorcode::fileTooLarge,
-                "The Arrow schema's names take more than " + std::to_string(ArrowIPCReader::maximumSchemaText)
-                    + " bytes, more than can be read");
+                "The Arrow schema's " + std::string(what) + " more than "
+                    + std::to_string(ArrowIPCReader::maximumSchemaText) + " bytes, more than can be read");
     }
 };
 
@@ -387,8 +391,10 @@ void readType(const Table& table, Field& field, const Level& level)
     malformed("a column has an unknown type (" + std::to_string(int(tag)) + ")");
 }
 
-// Key/value metadata in the C data interface's encoding.
-std::string readMetadata(const Table& table, int at)
+// Key/value metadata in the C data interface's encoding, each pair counted
+// against the schema's texts before it is copied (a shared pair of a
+// megabyte named thousands of times is a few bytes of the file).
+std::string readMetadata(const Table& table, int at, SchemaBudget& budget)
 {
     const fbread::Vector pairs = table.vector(at, 4);
     if (pairs.count == 0)
@@ -400,11 +406,15 @@ std::string readMetadata(const Table& table, int at)
         out.append(text);
     };
     const auto count = static_cast<int32_t>(pairs.count);
+    budget.countText(4, "field metadata takes");
     out.append(reinterpret_cast<const char*>(&count), 4);
     for (uint32_t i = 0; i < pairs.count; ++i) {
         const Table pair = pairs.table(i);
-        put(pair.string(slot::keyValue::key));
-        put(pair.string(slot::keyValue::value));
+        const std::string_view key = pair.string(slot::keyValue::key);
+        const std::string_view value = pair.string(slot::keyValue::value);
+        budget.countText(8 + key.size() + value.size(), "field metadata takes");
+        put(key);
+        put(value);
     }
     return out;
 }
@@ -414,11 +424,13 @@ Field readField(const Table& table, const Level& level, const std::string& paren
     if (level.depth > 64)
         malformed("the schema nests more than 64 levels deep");
     Field field;
-    field.name = std::string(table.string(slot::field::name));
+    const std::string_view name = table.string(slot::field::name);
+    level.budget.countField();
+    level.budget.countText(2 * name.size() + parent.size() + 1, "names take");
+    field.name = std::string(name);
     field.path = parent.empty() ? field.name : parent + "." + field.name;
     field.nullable = table.scalar<uint8_t>(slot::field::nullable, 0) != 0;
-    field.metadata = readMetadata(table, slot::field::customMetadata);
-    level.budget.count(field);
+    field.metadata = readMetadata(table, slot::field::customMetadata, level.budget);
     if (const std::optional<Table> encoding = table.optionalTable(slot::field::dictionary)) {
         auto values = std::make_shared<Field>();
         values->name = field.name;

@@ -59,9 +59,9 @@ void releaseSlice(ArrowArray* array)
 
 class ArrowRowSource final : public RowSource {
 public:
-    ArrowRowSource(std::shared_ptr<const IPCBytes> bytes, std::string path)
+    ArrowRowSource(std::shared_ptr<const IPCBytes> bytes, std::string path, int64_t window = ArrowIPCReader::windowBytes)
         : m_path(std::move(path))
-        , m_reader(std::move(bytes))
+        , m_reader(std::move(bytes), window)
     {
         m_reader.exportSchema(m_schema.resetAndGet());
     }
@@ -172,9 +172,9 @@ std::unique_ptr<RowSource> openArrowRowSource(const std::string& path)
     return std::make_unique<ArrowRowSource>(IPCBytes::openFile(path), path);
 }
 
-std::unique_ptr<RowSource> openArrowRowSource(std::shared_ptr<const IPCBytes> bytes, const std::string& name)
+std::unique_ptr<RowSource> openArrowRowSource(std::shared_ptr<const IPCBytes> bytes, const std::string& name, int64_t window)
 {
-    return std::make_unique<ArrowRowSource>(std::move(bytes), name);
+    return std::make_unique<ArrowRowSource>(std::move(bytes), name, window);
 }
 
 } // namespace cvorn

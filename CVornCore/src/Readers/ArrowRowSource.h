@@ -15,7 +15,9 @@ namespace cvorn {
 // Opens the file and reads its schema; throws EngineFailure
 // (error.file.not_found, error.file.parse_failed, …).
 [[nodiscard]] std::unique_ptr<RowSource> openArrowRowSource(const std::string& path);
-// The same over bytes held, `name` naming them in errors.
-[[nodiscard]] std::unique_ptr<RowSource> openArrowRowSource(std::shared_ptr<const IPCBytes> bytes, const std::string& name);
+// The same over bytes held, `name` naming them in errors; a window of a
+// batch's rows read at once is sized to read about `window` bytes.
+[[nodiscard]] std::unique_ptr<RowSource> openArrowRowSource(std::shared_ptr<const IPCBytes> bytes, const std::string& name,
+    int64_t window = ArrowIPCReader::windowBytes);
 
 } // namespace cvorn

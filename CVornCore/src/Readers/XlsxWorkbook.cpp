@@ -904,7 +904,7 @@ struct XlsxSheetReader::Impl {
             if (name.empty())
                 name = option.normalizeNames ? normalizedName(columnLetters(c)) : columnLetters(c);
             column.name = taken.add(std::move(name));
-            column.type = typeOf(stats[c], rows);
+            column.type = typeOf(stats[c]);
             columns.push_back(std::move(column));
             holding.push_back(stats[c].values > 0);
         }
@@ -941,20 +941,24 @@ struct XlsxSheetReader::Impl {
         return true;
     }
 
-    XlsxColumnType typeOf(const Stats& stats, uint64_t rows) const
+    XlsxColumnType typeOf(const Stats& stats) const
     {
         if (option.allVarchar)
             return XlsxColumnType::varchar;
-        return typeOfValues(stats, rows, option.emptyAsVarchar);
+        return typeOfValues(stats, option.emptyAsVarchar);
     }
 
-    static XlsxColumnType typeOfValues(const Stats& stats, uint64_t rows, bool emptyAsVarchar)
+    // An empty cell is NULL in a column of any type: it never makes a
+    // column of numbers text (a sheet of numbers with blanks, our own
+    // export of a frame with NULLs, read back as numbers). Only a column
+    // without any value takes its type from `emptyAsVarchar`.
+    static XlsxColumnType typeOfValues(const Stats& stats, bool emptyAsVarchar)
     {
         const int kinds
             = int(stats.boolean) + int(stats.number) + int(stats.date) + int(stats.timeOfDay) + int(stats.text);
         if (kinds == 0)
             return emptyAsVarchar ? XlsxColumnType::varchar : XlsxColumnType::double_;
-        if (kinds > 1 || stats.text || (emptyAsVarchar && stats.values < rows))
+        if (kinds > 1 || stats.text)
             return XlsxColumnType::varchar;
         if (stats.boolean)
             return XlsxColumnType::boolean;
@@ -1167,7 +1171,7 @@ bool XlsxSheetReader::firstRowIsHeader(const XlsxWorkbook& workbook, const std::
         // takes a column of NULLs; empty cells do not make a column text.
         return found == stats.end() || found->second.values == 0
             ? XlsxColumnType::varchar
-            : Impl::typeOfValues(found->second, found->second.values, false);
+            : Impl::typeOfValues(found->second, false);
     };
     const bool allText = std::all_of(stats.begin(), stats.end(),
         [&](const auto& column) { return typeOf(column.first) == XlsxColumnType::varchar; });

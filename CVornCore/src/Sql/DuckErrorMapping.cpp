@@ -1,7 +1,10 @@
 #include "DuckErrorMapping.h"
 
+#include "ParquetFooter.h"
 #include "Sql/RemoteTableSql.h"
 
+#include <charconv>
+#include <cstdio>
 #include <string_view>
 
 namespace cvorn::sqlcompile {
@@ -32,6 +35,43 @@ bool looksLikeFileFormatError(std::string_view message)
 {
     return contains(message, "Parquet") || contains(message, "parquet") || contains(message, "magic bytes")
         || contains(message, "JSON") || contains(message, "json");
+}
+
+// The bytes of the one allocation an out-of-memory error names: "Failed to
+// allocate block of 2147483648 bytes", "failed to allocate data of size
+// 2.0 GiB", "could not allocate block of size 256.0 KiB".
+std::optional<double> allocationOf(std::string_view message)
+{
+    for (const std::string_view lead : {"allocate block of size ", "allocate data of size ", "allocate block of "}) {
+        const size_t at = message.find(lead);
+        if (at == std::string_view::npos)
+            continue;
+        const std::string_view rest = message.substr(at + lead.size());
+        double amount = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), amount);
+        if (error != std::errc())
+            continue;
+        const std::string_view unit = rest.substr(size_t(end - rest.data()));
+        const std::pair<std::string_view, double> units[] = {{" bytes", 1.0}, {" KiB", 0x1p10}, {" MiB", 0x1p20},
+            {" GiB", 0x1p30}, {" TiB", 0x1p40}, {" KB", 1e3}, {" MB", 1e6}, {" GB", 1e9}, {" TB", 1e12}};
+        for (const auto& [name, scale] : units) {
+            if (unit.starts_with(name))
+                return amount * scale;
+        }
+    }
+    return std::nullopt;
+}
+
+// What DuckDB's operators ask for at once stays far below this (blocks of
+// 256 KiB, vectors, partitions); a single piece this large is what a file
+// declared (a page, a value), which a damaged file may declare at will.
+constexpr double fileSizedAllocation = 0x1p30;
+
+std::string gibibytes(double bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GiB", bytes / 0x1p30);
+    return text;
 }
 
 } // namespace
@@ -65,10 +105,26 @@ EngineFailure failureFromDuckError(const EngineError& error, const FailureContex
     // library, an IO error for a file shorter than its metadata says), and
     // whether or not its text names the file: of a query that reads one
     // file, it is that one.
-    if (fileProblemSummary(message)) {
-        const std::string file = path.empty() && context.paths.size() == 1 ? context.paths.front() : path;
-        if (!file.empty())
-            return EngineFailure(errorcode::fileParseFailed, message, {{"path", file}});
+    const std::string file = path.empty() && context.paths.size() == 1 ? context.paths.front() : path;
+    if (const std::optional<std::string> problem = fileProblemSummary(message); problem && !file.empty()) {
+        // An encrypted file whose footer is plaintext reads until its
+        // encrypted pages, which read as damage: its footer says what it is.
+        if (*problem == damagedFileSummary && parquetFooterNamesEncryption(file))
+            return EngineFailure(
+                errorcode::fileParseFailed, message, {{"path", file}, {"message", std::string(encryptedParquetSummary)}});
+        return EngineFailure(errorcode::fileParseFailed, message, {{"path", file}});
+    }
+    // Memory asked for in one piece of a gigabyte or more, while one file
+    // is read, is what the file declared: it is the file that cannot be
+    // read, and the engine's sentence is no headline.
+    if (error.errorType() == DUCKDB_ERROR_OUT_OF_MEMORY && !file.empty()) {
+        if (const std::optional<double> bytes = allocationOf(message); bytes && *bytes >= fileSizedAllocation)
+            return EngineFailure(errorcode::fileParseFailed, message,
+                {{"path", file},
+                    {"message",
+                        "Reading it takes " + gibibytes(*bytes)
+                            + " of memory in one piece, more than can be had; a file that asks for that much at once "
+                              "is likely damaged."}});
     }
     switch (error.errorType()) {
     case DUCKDB_ERROR_PERMISSION:

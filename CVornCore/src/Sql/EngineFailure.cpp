@@ -101,7 +101,7 @@ std::optional<std::string> fileProblemSummary(std::string_view engineText)
 {
     // DuckDB's Parquet reader names a setting no user can type.
     if (contains(engineText, "is encrypted, but 'encryption_config' was not set"))
-        return "This Parquet file is encrypted; encrypted files can't be opened.";
+        return std::string(encryptedParquetSummary);
     constexpr std::string_view codec = "Unsupported compression codec \"";
     if (const size_t at = engineText.find(codec); at != std::string_view::npos) {
         std::string_view name = engineText.substr(at + codec.size());
@@ -110,14 +110,27 @@ std::optional<std::string> fileProblemSummary(std::string_view engineText)
     }
     if (contains(engineText, "Attempted to convert a STRUCT with no fields"))
         return "A column of this file is a struct without fields, which can't be read.";
+    // Newer writers may split the bytes of whole numbers and fixed-size
+    // values too, which DuckDB reads only for floating-point ones.
+    if (contains(engineText, "BYTE_STREAM_SPLIT encoding is only supported for FLOAT or DOUBLE"))
+        return "A column of this file stores values other than floating-point numbers in the BYTE_STREAM_SPLIT "
+               "encoding, which can't be read; save it with another encoding.";
+    // A group the schema marks as a map's entries that is no repeated pair
+    // of a key and a value.
+    if (contains(engineText, "MAP_KEY_VALUE requires two children") || contains(engineText, "MAP_KEY_VALUE needs to be repeated"))
+        return "A column of this file is marked as a map but is not laid out as one (a repeated key and value), so "
+               "the file can't be read.";
     // What DuckDB (and the Thrift library it reads Parquet's metadata with)
-    // says of bytes that are not what the file's own metadata promises.
-    constexpr std::array<std::string_view, 7> damage = {"TProtocolException", "don't know what type: ",
+    // says of bytes that are not what the file's own metadata promises: a
+    // page's levels or dictionary indices of an impossible width, a page
+    // read past its end, a split stream of a size no value has.
+    constexpr std::array<std::string_view, 11> damage = {"TProtocolException", "don't know what type: ",
         "No magic bytes found at end of file", "too small to be a Parquet file", "Could not read enough bytes from file",
-        "Footer length error", "ecompression failure"};
+        "Footer length error", "ecompression failure", "Decode bit width too large", "Out of buffer",
+        "for the BYTE_STREAM_SPLIT encoding (", "of the bitpacked data exceeds the supported max width"};
     for (std::string_view sign : damage) {
         if (contains(engineText, sign))
-            return "This file is damaged.";
+            return std::string(damagedFileSummary);
     }
     return std::nullopt;
 }

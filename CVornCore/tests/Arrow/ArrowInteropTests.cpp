@@ -7,6 +7,10 @@
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
+#include "CVornCore/Readers/ArrowIPCReader.h"
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include "Support/ChildProcess.h"
 #include "Support/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +161,45 @@ TEST_F(ArrowInterop, FilesAndStreamsOfTheOtherWriterOpenAsSources)
         EXPECT_EQ(rows, (cvorn::testing::Table{{"id", "amount", "name", "flag"},
                             {{"1", "1.5", "Zürich", "true"}, {"2", "-2.25", "NULL", "false"}, {"3", "0.0", "東京", "NULL"}}}));
     }
+}
+
+// A table written as one record batch (as a table made whole in memory is)
+// is read a window of its rows at a time: every row, in order, while the
+// reader may take three quarters of the file's size (read whole, the batch
+// cost its size and more); and it opens as a source with all its rows.
+TEST_F(ArrowInterop, AFileWrittenAsOneBatchIsReadAWindowAtATime)
+{
+    const std::string file = path("one batch.arrow");
+    const int64_t rows = 4000000;
+    const auto [status, output] = node("write-one-batch.cjs", "'" + file + "' " + std::to_string(rows));
+    ASSERT_EQ(status, 0) << output;
+    const uint64_t size = fs::file_size(file);
+    const std::string answer = cvorn::testing::inChildWithMemory(size / 4 * 3, [&]() -> std::string {
+        try {
+            ArrowIPCReader reader(IPCBytes::openFile(file));
+            int64_t read = 0;
+            int windows = 0;
+            for (;;) {
+                ArrowArrayOwner batch;
+                if (!reader.next(batch.resetAndGet()))
+                    break;
+                ++windows;
+                const ArrowArray& ids = *batch->children[0];
+                for (int64_t row = 0; row < ids.length; ++row, ++read) {
+                    if (static_cast<const int32_t*>(ids.buffers[1])[ids.offset + row] != read)
+                        return "row " + std::to_string(read) + " is out of order";
+                }
+            }
+            return std::to_string(read) + (windows > 1 ? " rows in windows" : " rows at once");
+        } catch (const EngineFailure& failure) {
+            return failure.what();
+        }
+    });
+    EXPECT_EQ(answer, "4000000 rows in windows");
+    const CFlowDataFrame frame(cvorn::testing::frameIdA, "F", CAnyFlowSource(CLocalFlowSource("S", file)));
+    const auto shape = engine.getFrameShape(frame, {});
+    ASSERT_TRUE(shape.isSuccess()) << GetOutcomeError(shape).message;
+    EXPECT_EQ(shape.getValue().nRows, rows);
 }
 
 // A file that holds what DuckDB cannot (a struct without fields, which

@@ -132,6 +132,32 @@ TEST_F(ExportTest, ExcelKeepsNumbersDatesAndTimestampsAsTheirKinds)
         (std::vector<std::string>{"BIGINT", "DOUBLE", "DOUBLE", "VARCHAR", "DATE", "TIMESTAMP", "BOOLEAN"}));
 }
 
+// Our own workbook opened again as an import opens one (header ticked,
+// empty cells as VARCHAR, errors ignored): a column of numbers whose NULLs
+// are empty cells reads as numbers, as one without any does, its blanks
+// NULL (they read as text, "Numbers stored as text", once a column had one
+// empty cell); a column of no value at all is text.
+TEST_F(ExportTest, ExcelReadBackAsImportedKeepsNumbersWithBlanksAsNumbers)
+{
+    const std::string file = path("blanks.xlsx");
+    ASSERT_TRUE(exportTo(queryFrame("SELECT CASE WHEN range % 7 = 0 THEN NULL ELSE range END AS n, "
+                                    "CASE WHEN range % 5 = 1 THEN NULL ELSE range / 4 END AS x, range AS whole, "
+                                    "NULL::INTEGER AS nothing FROM range(200000)"),
+                    file, ExcelFormatConfig(true))
+                    .isSuccess());
+    CExcelSourceOption imported;
+    imported.header = true;
+    imported.ignoreErrors = true;
+    imported.emptyAsVarchar = true;
+    const CFlowDataFrame readBack = fileFrame(file, imported);
+    EXPECT_EQ(typesOf(readBack), (std::vector<std::string>{"BIGINT", "DOUBLE", "BIGINT", "VARCHAR"}));
+    const Table rows = rowsOf(readBack);
+    ASSERT_GE(rows.rows.size(), 3u);
+    EXPECT_EQ(rows.rows[0], (std::vector<std::string>{"NULL", "0.0", "0", "NULL"}));
+    EXPECT_EQ(rows.rows[1], (std::vector<std::string>{"1", "NULL", "1", "NULL"}));
+    EXPECT_EQ(rows.rows[2], (std::vector<std::string>{"2", "0.5", "2", "NULL"}));
+}
+
 // A moment no sheet can show as a date is written as its text, as every
 // text of the application writes it: with its fraction and its era.
 TEST_F(ExportTest, ExcelWritesMomentsBeforeItsCalendarAsTheirText)
@@ -291,19 +317,29 @@ TEST_F(ExportTest, ParquetRefusesWhatItCannotHoldExactly)
 
 // An integer of more than the 38 digits a file's decimals hold fails the
 // export naming its column (the error's description says what to do), in
-// either file, as a column of its own or inside a fixed-size list; DuckDB's
-// own text stays the error's message, for the details.
+// either file, as a column of its own or inside a fixed-size list, and its
+// sentence names the column and the value in words (it was the engine's
+// "Vorn: integer too wide in column 0: …"); DuckDB's own text stays the
+// error's message, for the details.
 TEST_F(ExportTest, AnIntegerTooWideForTheFileNamesItsColumn)
 {
-    const std::vector<std::pair<const char*, const char*>> wide = {
-        {"340282366920938463463374607431768211455::UHUGEINT AS big",
-            "integer too wide in column 1: 340282366920938463463374607431768211455"},
-        {"'-170141183460469231731687303715884105728'::HUGEINT AS big",
-            "integer too wide in column 1: -170141183460469231731687303715884105728"},
-        {"[1::UHUGEINT, 340282366920938463463374607431768211455::UHUGEINT]::UHUGEINT[2] AS big",
-            "Could not cast value 340282366920938463463374607431768211455 to DECIMAL(38,0)"},
+    struct Wide {
+        const char* select;
+        const char* engineText;
+        const char* value;
     };
-    for (const auto& [select, engineText] : wide) {
+    const std::vector<Wide> wide = {
+        {"340282366920938463463374607431768211455::UHUGEINT AS big",
+            "integer too wide in column 1: 340282366920938463463374607431768211455",
+            "340282366920938463463374607431768211455"},
+        {"'-170141183460469231731687303715884105728'::HUGEINT AS big",
+            "integer too wide in column 1: -170141183460469231731687303715884105728",
+            "-170141183460469231731687303715884105728"},
+        {"[1::UHUGEINT, 340282366920938463463374607431768211455::UHUGEINT]::UHUGEINT[2] AS big",
+            "Could not cast value 340282366920938463463374607431768211455 to DECIMAL(38,0)",
+            "340282366920938463463374607431768211455"},
+    };
+    for (const auto& [select, engineText, value] : wide) {
         for (const bool parquet : {true, false}) {
             SCOPED_TRACE(std::string(select) + (parquet ? " in Parquet" : " in Arrow"));
             const std::string file = path(parquet ? "wide.parquet" : "wide.arrow");
@@ -314,6 +350,8 @@ TEST_F(ExportTest, AnIntegerTooWideForTheFileNamesItsColumn)
             EXPECT_EQ(error.code, "error.export.integer_too_wide") << error.message;
             EXPECT_EQ(detailOf(error, "column"), "big");
             EXPECT_EQ(detailOf(error, "file"), parquet ? "a Parquet file" : "an Arrow file");
+            EXPECT_EQ(detailOf(error, "message"), std::string("The column \"big\" holds the integer ") + value
+                    + ", which has more than the 38 digits " + (parquet ? "a Parquet file" : "an Arrow file") + " holds.");
             EXPECT_NE(error.message.find(engineText), std::string::npos) << error.message;
             EXPECT_FALSE(fs::exists(file));
         }

@@ -43,6 +43,7 @@ std::vector<Seed> seeds()
     out.push_back({"schema-shared-fields.arrows", hostile::sharedFields(hostile::sharedStruct(10, 16), 16)});
     out.push_back({"schema-shared-names.arrows",
         hostile::sharedFields(fieldTable(integer(std::string(16 << 10, 'n'))), 4100)});
+    out.push_back({"schema-shared-field-metadata.arrows", hostile::repeatedMetadata(16 << 10, 5000)});
     // A tiny Zstandard frame of eight bytes, declared 4 GiB.
     const std::string frame("\x28\xB5\x2F\xFD\x20\x08\x41\x00\x00\x31\x32\x33\x34\x35\x36\x37\x38", 17);
     out.push_back({"compressed-buffer-declaring-4-gib.arrows", hostile::compressedValues(1, int64_t(1) << 32, frame)});
@@ -57,6 +58,17 @@ std::vector<Seed> seeds()
                            withUnit("ns", Duration, 3)}),
             recordBatch(Batch{count, {{count, 0}, {count, 0}, {count, 0}, {count, 0}}, {"", data, "", data, "", data, "", data}})});
     };
+    // Files larger than their bytes (DeclaredFileBytes.h): a batch of 512 MiB
+    // handed out a window at a time, a body of 16 GiB of which its buffers
+    // name 16 bytes, and what no window reads in parts (one value, one
+    // compressed buffer of 5 GiB).
+    const int64_t fiveGiB = int64_t(5) << 30;
+    out.push_back({"batch-of-512-mib-declared.arrows", hostile::declaredSeed(hostile::largeIntegerBatch(int64_t(1) << 26))});
+    out.push_back({"body-of-16-gib-beyond-its-buffers-declared.arrows",
+        hostile::declaredSeed(hostile::declaredBatch({integer("n", 64)}, 2, {{2, 0}}, {{0, 0}, {0, 16}}, int64_t(16) << 30,
+            bytes(std::vector<int64_t>{7, 8})))});
+    out.push_back({"value-of-5-gib-declared.arrows", hostile::declaredSeed(hostile::largeValue(fiveGiB))});
+    out.push_back({"compressed-buffer-of-5-gib-declared.arrows", hostile::declaredSeed(hostile::largeCompressedBuffer(fiveGiB))});
     out.push_back({"durations-negative.arrows", durations({-1, -90061, -86400000})});
     out.push_back({"durations-extreme.arrows",
         durations({std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(), 10000000000000})});

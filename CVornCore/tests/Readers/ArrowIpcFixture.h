@@ -101,15 +101,16 @@ inline fb::NodePtr fieldTable(const Field& f)
 }
 
 // A message: the 0xFFFFFFFF continuation, the metadata's length, the
-// metadata padded to 8 bytes, the body.
+// metadata padded to 8 bytes, the body (which may declare itself longer
+// than the bytes given: `declaredBody`, for a body a sparse file holds).
 inline std::string message(cvorn::arrowipc::MessageHeader headerType, fb::NodePtr header, const std::string& body,
-    int16_t version = 4)
+    int16_t version = 4, std::optional<int64_t> declaredBody = std::nullopt)
 {
     fb::Table table;
     table.scalar<int16_t>(slot::message::version, version);
     table.scalar<uint8_t>(slot::message::headerType, uint8_t(headerType));
     table.offset(slot::message::header, std::move(header));
-    table.scalar<int64_t>(slot::message::bodyLength, int64_t(body.size()));
+    table.scalar<int64_t>(slot::message::bodyLength, declaredBody.value_or(int64_t(body.size())));
     std::vector<uint8_t> metadata = fb::finish(table);
     while (metadata.size() % 8 != 0)
         metadata.push_back(0);

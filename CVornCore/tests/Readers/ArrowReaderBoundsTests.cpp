@@ -18,6 +18,7 @@
 #include <lz4frame.h>
 #include <zstd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -25,14 +26,15 @@ using namespace cvorn;
 using cvorn::testing::Table;
 namespace hostile = cvorn::testing::hostile;
 namespace ipc = cvorn::testing::ipc;
+namespace fs = std::filesystem;
 
 namespace {
 
-// Reads the schema and every batch of `bytes`; "read" or the failure ("code: message").
-std::string readAll(const std::string& bytes)
+// Reads the schema and every batch of the file; "read" or the failure ("code: message").
+std::string readAll(const std::shared_ptr<const IPCBytes>& file)
 {
     try {
-        ArrowIPCReader reader(IPCBytes::hold(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+        ArrowIPCReader reader(file);
         ArrowSchemaOwner schema;
         reader.exportSchema(schema.resetAndGet());
         for (;;) {
@@ -40,6 +42,35 @@ std::string readAll(const std::string& bytes)
             if (!reader.next(batch.resetAndGet()))
                 return "read";
         }
+    } catch (const EngineFailure& failure) {
+        return failure.error().code + ": " + failure.what();
+    }
+}
+
+std::string readAll(const std::string& bytes)
+{
+    return readAll(IPCBytes::hold(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+}
+
+// The rows of the file's first `count` batches, and whether every value of
+// their first column (64-bit integers) is 0: "8388608 8388608 zeros".
+std::string firstBatches(const std::shared_ptr<const IPCBytes>& file, int count)
+{
+    try {
+        ArrowIPCReader reader(file);
+        std::string out;
+        bool zeros = true;
+        for (int i = 0; i < count; ++i) {
+            ArrowArrayOwner batch;
+            if (!reader.next(batch.resetAndGet()))
+                break;
+            const ArrowArray& column = *batch->children[0];
+            const auto* values = static_cast<const int64_t*>(column.buffers[1]);
+            for (int64_t row = 0; row < column.length; ++row)
+                zeros = zeros && values[column.offset + row] == 0;
+            out += std::to_string(batch->length) + " ";
+        }
+        return out + (zeros ? "zeros" : "values");
     } catch (const EngineFailure& failure) {
         return failure.error().code + ": " + failure.what();
     }
@@ -91,8 +122,11 @@ TEST_F(ArrowBounds, FooterBlocksListedTwiceOrOverlappingAreRefused)
 
 // A schema's tables may be shared by many parents: 16 children that are one
 // table, ten levels deep, name 2^40 fields in a few hundred bytes, and one
-// long name may be named thousands of times. What is named counts each
-// time, so such a schema is refused at once, in little memory.
+// long name, or one key/value pair of a field's metadata, may be named
+// thousands of times (a pair of a megabyte named 4,000 times, a file of
+// about one, took 4 GB and ended in std::bad_alloc). What is named counts
+// each time, before it is copied, so such a schema is refused at once, in
+// little memory.
 TEST(ArrowReaderBounds, SharedTablesCountEachTimeTheyAreNamed)
 {
     struct Case {
@@ -105,12 +139,26 @@ TEST(ArrowReaderBounds, SharedTablesCountEachTimeTheyAreNamed)
             "error.file.too_large: The Arrow schema names more than 262144 fields"},
         {"SharedNames", hostile::sharedFields(ipc::fieldTable(ipc::integer(std::string(1 << 20, 'n'))), 2000),
             "error.file.too_large: The Arrow schema's names take more than 67108864 bytes"},
+        {"SharedMetadata1000", hostile::repeatedMetadata(1 << 20, 1000),
+            "error.file.too_large: The Arrow schema's field metadata takes more than 67108864 bytes"},
+        {"SharedMetadata4000", hostile::repeatedMetadata(1 << 20, 4000),
+            "error.file.too_large: The Arrow schema's field metadata takes more than 67108864 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string answer = cvorn::testing::inChildWithMemory(256 << 20, [&] { return readAll(c.bytes); });
         EXPECT_TRUE(answer.starts_with(c.says)) << answer;
     }
+    // Metadata within the bound is handed on whole.
+    const std::string some = hostile::repeatedMetadata(16, 3);
+    ArrowIPCReader reader(IPCBytes::hold(std::vector<uint8_t>(some.begin(), some.end())));
+    ArrowSchemaOwner schema;
+    reader.exportSchema(schema.resetAndGet());
+    const char* metadata = schema->children[0]->metadata;
+    ASSERT_NE(metadata, nullptr);
+    int32_t pairs = 0;
+    std::memcpy(&pairs, metadata, 4);
+    EXPECT_EQ(pairs, 3);
 }
 
 // Compressed buffers, LZ4 frames and Zstandard frames, read as they inflate.
@@ -176,6 +224,49 @@ TEST(ArrowReaderBounds, RowsThatTakeNoBytesAreBoundedByTheFile)
     EXPECT_EQ(readAll(ipc::stream({ipc::schema({ipc::field("nothing", ipc::Null)}), batch})), "read");
     EXPECT_TRUE(readAll(ipc::stream({ipc::schema({ipc::field("nothing", ipc::Null)}), batch, batch}))
                     .starts_with("error.file.too_large: The Arrow data holds more than"));
+}
+
+// A batch's body is never read whole: a batch of 16 GiB (one column of two
+// billion 64-bit integers, in a sparse file of a few kilobytes) asked for
+// 16 GiB in one allocation and ended in std::bad_alloc. It is handed out a
+// window of its rows at a time, each read as it is asked for: 64 MiB of
+// values, 8,388,608 rows, in little memory; the fuzzer's seed of the same
+// file, a few bytes declaring its size, reads alike.
+TEST_F(ArrowBounds, AHugeBatchIsReadAWindowAtATime)
+{
+    const hostile::Declared huge = hostile::largeIntegerBatch(std::numeric_limits<int32_t>::max());
+    const std::string file = path("huge.arrows");
+    ASSERT_TRUE(hostile::writeSparse(file, huge));
+    ASSERT_EQ(fs::file_size(file), huge.size);
+    const std::string windows = "8388608 8388608 8388608 zeros";
+    EXPECT_EQ(cvorn::testing::inChildWithMemory(256 << 20, [&] { return firstBatches(IPCBytes::openFile(file), 3); }), windows);
+    const std::string seed = hostile::declaredSeed(huge);
+    EXPECT_EQ(cvorn::testing::inChildWithMemory(256 << 20, [&] {
+        return firstBatches(cvorn::fuzzing::fileOf(reinterpret_cast<const uint8_t*>(seed.data()), seed.size()), 3);
+    }),
+        windows);
+}
+
+// What one window cannot read in parts (a single value of 5 GiB, a
+// compressed buffer of 5 GiB, which inflates whole) is refused as too large
+// in words before any room is made for it, never std::bad_alloc.
+TEST_F(ArrowBounds, WhatCannotBeReadInPartsIsRefusedAsTooLargeInWords)
+{
+    const int64_t fiveGiB = int64_t(5) << 30;
+    const std::vector<std::pair<const char*, hostile::Declared>> cases = {
+        {"OneValue", hostile::largeValue(fiveGiB)},
+        {"CompressedBuffer", hostile::largeCompressedBuffer(fiveGiB)},
+    };
+    for (const auto& [name, declared] : cases) {
+        SCOPED_TRACE(name);
+        const std::string file = path(std::string(name) + ".arrows");
+        ASSERT_TRUE(hostile::writeSparse(file, declared));
+        const std::string answer
+            = cvorn::testing::inChildWithMemory(256 << 20, [&] { return readAll(IPCBytes::openFile(file)); });
+        EXPECT_EQ(answer,
+            "error.file.too_large: A batch of the Arrow data needs more than 4294967296 bytes of the file at once, more "
+            "than can be read");
+    }
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "ArrowHostileFiles.h"
 #include "ArrowIpcFixture.h"
 
+#include "CVornCore/Readers/ArrowIPCReader.h"
+
+#include "Readers/ArrowRowSource.h"
 #include "Support/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +99,70 @@ ipc::Field timestamp(std::string name, int16_t unit, std::string zone = {})
 
 constexpr int64_t mostNegative = std::numeric_limits<int64_t>::min();
 constexpr int64_t mostPositive = std::numeric_limits<int64_t>::max();
+
+// Eleven rows of booleans, texts, lists, fixed-size lists, structs, maps
+// and dictionary-coded texts, NULLs among them, whose bitmaps cross a byte:
+// what windows of their rows must hand out alike, whichever row they start at.
+TypeCase manyRowsOfEachLayout()
+{
+    using namespace ipc;
+    constexpr int32_t rows = 11;
+    std::vector<bool> booleans, booleansValid, textValid, listValid, structValid, codeValid;
+    std::vector<int32_t> textOffsets{0}, listOffsets{0}, items, pairs, structValues, mapOffsets{0}, keys, values, codes;
+    std::string texts;
+    Table expected{{"b", "s", "l", "f", "st", "m", "d"}, {}};
+    for (int32_t r = 0; r < rows; ++r) {
+        cvorn::testing::Row row;
+        booleans.push_back(r % 2 == 0);
+        booleansValid.push_back(r % 3 != 1);
+        row.push_back(r % 3 == 1 ? "NULL" : r % 2 == 0 ? "true" : "false");
+        textValid.push_back(r % 4 != 2);
+        const std::string word = "t" + std::to_string(r);
+        texts += word;
+        textOffsets.push_back(int32_t(texts.size()));
+        row.push_back(r % 4 == 2 ? "NULL" : word);
+        listValid.push_back(r != 5);
+        std::string list = "[";
+        for (int32_t k = 0; k < r % 3; ++k) {
+            items.push_back(r * 10 + k);
+            list += (k ? ", " : "") + std::to_string(r * 10 + k);
+        }
+        listOffsets.push_back(int32_t(items.size()));
+        row.push_back(r == 5 ? "NULL" : list + "]");
+        pairs.push_back(r);
+        pairs.push_back(-r);
+        row.push_back("[" + std::to_string(r) + ", " + std::to_string(-r) + "]");
+        structValid.push_back(r % 5 != 4);
+        structValues.push_back(r * 2);
+        row.push_back(r % 5 == 4 ? "NULL" : "{'x': " + std::to_string(r * 2) + "}");
+        keys.push_back(r);
+        values.push_back(r + 1);
+        mapOffsets.push_back(r + 1);
+        row.push_back("{" + std::to_string(r) + "=" + std::to_string(r + 1) + "}");
+        codeValid.push_back(r != 7);
+        codes.push_back(r % 3);
+        row.push_back(r == 7 ? "NULL" : std::string(1, char('a' + r % 3)));
+        expected.rows.push_back(row);
+    }
+    Field fixedList = field("f", FixedSizeList, [](fb::Table& t) { t.scalar<int32_t>(0, 2); }, {integer("item")});
+    Field map = field("m", Map, {}, {field("entries", Struct, {}, {integer("key"), integer("value")})});
+    map.children[0].children[0].nullable = false;
+    map.children[0].nullable = false;
+    Field coded = text("d");
+    coded.dictionary = 3;
+    const std::string dictionary = dictionaryBatch(3, Batch{3, {{3, 0}}, {"", bytes(std::vector<int32_t>{0, 1, 2, 3}), "abc"}});
+    const std::string batch = recordBatch(Batch{rows,
+        {{rows, 4}, {rows, 3}, {rows, 1}, {int64_t(items.size()), 0}, {rows, 0}, {rows * 2, 0}, {rows, 2}, {rows, 0},
+            {rows, 0}, {rows, 0}, {rows, 0}, {rows, 0}, {rows, 1}},
+        {bits(booleansValid), bits(booleans), bits(textValid), bytes(textOffsets), texts, bits(listValid), bytes(listOffsets),
+            "", bytes(items), "", "", bytes(pairs), bits(structValid), "", bytes(structValues), "", bytes(mapOffsets), "",
+            "", bytes(keys), "", bytes(values), bits(codeValid), bytes(codes)}});
+    return {"ManyRowsOfEachLayout",
+        stream({schema({field("b", Bool), text("s"), field("l", List, {}, {integer("item")}), fixedList,
+                    field("st", Struct, {}, {integer("x")}), map, coded}),
+            dictionary, batch}),
+        expected, {"BOOLEAN", "VARCHAR", "INTEGER[]", "INTEGER[]", "STRUCT(\"x\" INTEGER)", "MAP(INTEGER, INTEGER)", "VARCHAR"}};
+}
 
 std::vector<TypeCase> typeCases()
 {
@@ -223,6 +290,7 @@ std::vector<TypeCase> typeCases()
     cases.push_back({"NullBehindACountOfNoneInText",
         oneColumn(text("s"), {{3, 0}}, {bits(middleNull), bytes(std::vector<int32_t>{0, 1, 3, 4}), std::string("a\xff\xfe") + "b"}),
         Table{{"s"}, {{"a"}, {"NULL"}, {"b"}}}, {"VARCHAR"}});
+    cases.push_back(manyRowsOfEachLayout());
     return cases;
 }
 
@@ -235,6 +303,43 @@ TEST_P(ArrowTypesRead, AsTheirColumnsHoldThem)
     ASSERT_EQ(failure, "");
     EXPECT_EQ(rows, GetParam().rows);
     EXPECT_EQ(types, GetParam().types);
+}
+
+namespace {
+
+// The rows of `stream` as DuckDB reads them through the row source (every
+// cell cast to text), its batches handed out in windows sized to read
+// `window` bytes; and how many windows the reader handed out.
+std::pair<Table, int> readInWindows(const std::string& stream, int64_t window)
+{
+    const auto file = [&] { return IPCBytes::hold(std::vector<uint8_t>(stream.begin(), stream.end())); };
+    int windows = 0;
+    ArrowIPCReader reader(file(), window);
+    for (ArrowArrayOwner batch; reader.next(batch.resetAndGet()); batch = ArrowArrayOwner())
+        ++windows;
+    const DuckDatabase database;
+    const DuckConnection connection(database);
+    const DuckConnection helper(database);
+    const std::unique_ptr<RowSource> rows = openArrowRowSource(file(), "windows.arrows", window);
+    rows->useConnection(helper);
+    registerRowSource(connection, "windowed_rows", *rows);
+    return {cvorn::testing::tableOf(connection.query("SELECT COLUMNS(*)::VARCHAR FROM windowed_rows()")), windows};
+}
+
+} // namespace
+
+// A batch handed out a row at a time (windows sized to read one byte) reads
+// as it does whole: every layout starting at any row, its bitmaps moved to
+// the window's first bit, its offsets to the window's first value.
+TEST_P(ArrowTypesRead, AlikeInWindowsOfOneRow)
+{
+    const auto [whole, once] = readInWindows(GetParam().stream, ArrowIPCReader::windowBytes);
+    const auto [windowed, windows] = readInWindows(GetParam().stream, 1);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(windowed, whole);
+    EXPECT_EQ(whole.rows.size(), GetParam().rows.rows.size());
+    if (std::string_view(GetParam().name) == "ManyRowsOfEachLayout")
+        EXPECT_EQ(windows, 11) << "a window of each row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ArrowTypesRead, ::testing::ValuesIn(typeCases()),

@@ -4,9 +4,12 @@
 #include "Support/ChildProcess.h"
 #include "Support/FrameQueryTestSupport.h"
 
+#include "Sql/DuckErrorMapping.h"
+
 #include "CVornCore/Records/CRenameColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -278,6 +281,29 @@ void rewrite(const std::string& file, const std::function<void(std::string&)>& c
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The bytes of `file` with its Parquet footer changed by `change` (its
+// length word kept true).
+void rewriteFooter(const std::string& file, const std::function<void(std::string&)>& change)
+{
+    rewrite(file, [&](std::string& bytes) {
+        uint32_t length = 0;
+        std::memcpy(&length, bytes.data() + bytes.size() - 8, 4);
+        std::string footer = bytes.substr(bytes.size() - 8 - length, length);
+        const std::string pages = bytes.substr(0, bytes.size() - 8 - length);
+        change(footer);
+        length = uint32_t(footer.size());
+        bytes = pages + footer + std::string(reinterpret_cast<const char*>(&length), 4) + "PAR1";
+    });
+}
+
+// Changes the byte `offset` bytes after the first `pattern` in `bytes`.
+void patchAfter(std::string& bytes, const std::string& pattern, size_t offset, char value)
+{
+    const size_t at = bytes.find(pattern);
+    ASSERT_NE(at, std::string::npos) << "the bytes to change";
+    bytes[at + offset] = value;
+}
+
 } // namespace
 
 // A Parquet file DuckDB cannot read fails as a file that cannot be read as
@@ -331,6 +357,74 @@ TEST_F(LocalSource, ParquetFilesThatCannotBeReadSayWhyInAUsersWords)
                 return file;
             },
             "This file is damaged.", ""},
+        // A column of floats split into byte streams, its type then changed
+        // to 32-bit integers (in its schema element and its chunk's
+        // metadata): what newer writers make of integer columns.
+        {"ByteStreamSplitIntegers",
+            [&] {
+                const std::string file = write("split.parquet", "SELECT range::FLOAT AS f FROM range(10)", "PARQUET_VERSION V2");
+                rewrite(file, [](std::string& bytes) {
+                    patchAfter(bytes, std::string("\x15\x08\x25\x02\x18\x01" "f", 7), 1, '\x02');
+                    patchAfter(bytes, std::string("\x1c\x15\x08\x19\x15\x12", 6), 2, '\x02');
+                });
+                return file;
+            },
+            "A column of this file stores values other than floating-point numbers in the BYTE_STREAM_SPLIT encoding, "
+            "which can't be read; save it with another encoding.",
+            "BYTE_STREAM_SPLIT encoding is only supported"},
+        // A dictionary page's indices of 64 bits, and its levels' length
+        // past the page: the page of two texts after its levels of ten
+        // rows (a length of 2, then a run of ten ones).
+        {"DictionaryIndicesTooWide",
+            [&] {
+                const std::string file = write("wide.parquet", "SELECT CASE WHEN range % 2 = 0 THEN 'aa' ELSE 'bb' END AS s "
+                                                               "FROM range(10)", "COMPRESSION uncompressed");
+                rewrite(file, [](std::string& bytes) { patchAfter(bytes, std::string("\x02\0\0\0\x14\x01", 6), 6, '\x40'); });
+                return file;
+            },
+            "This file is damaged.", "Decode bit width too large"},
+        {"LevelsPastThePage",
+            [&] {
+                const std::string file = write("past.parquet", "SELECT CASE WHEN range % 2 = 0 THEN 'aa' ELSE 'bb' END AS s "
+                                                               "FROM range(10)", "COMPRESSION uncompressed");
+                rewrite(file, [](std::string& bytes) { patchAfter(bytes, std::string("\x02\0\0\0\x14\x01", 6), 0, '\x7f'); });
+                return file;
+            },
+            "This file is damaged.", "Out of buffer"},
+        // A struct marked as a map's key and value (converted type 2) that
+        // has one field and is not repeated.
+        {"MapKeyValueThatIsNoMap",
+            [&] {
+                const std::string file = write("map.parquet", "SELECT {'a': 1} AS st", "COMPRESSION uncompressed");
+                rewriteFooter(file, [](std::string& footer) {
+                    const std::string element("\x35\x02\x18\x02" "st" "\x15\x02", 8);
+                    const size_t at = footer.find(element);
+                    ASSERT_NE(at, std::string::npos) << "the struct's schema element";
+                    footer.insert(at + element.size(), "\x15\x04");
+                });
+                return file;
+            },
+            "A column of this file is marked as a map but is not laid out as one (a repeated key and value), so the "
+            "file can't be read.",
+            "MAP_KEY_VALUE"},
+        // Encrypted columns behind a plaintext footer ("PAR1") that names
+        // the algorithm (AES-GCM) and the key of its signature: DuckDB reads
+        // the footer, then the encrypted pages as damaged ones.
+        {"EncryptedWithAPlaintextFooter",
+            [&] {
+                const std::string file = write("signed.parquet", rows);
+                rewriteFooter(file, [](std::string& footer) {
+                    footer.insert(footer.size() - 1, std::string("\x2c\x1c\0\0\x18\x03key", 9));
+                });
+                rewrite(file, [](std::string& bytes) {
+                    uint32_t length = 0;
+                    std::memcpy(&length, bytes.data() + bytes.size() - 8, 4);
+                    for (size_t i = 4; i < bytes.size() - 8 - length; ++i)
+                        bytes[i] = char(uint8_t(bytes[i]) ^ uint8_t(0x5A + i * 31));
+                });
+                return file;
+            },
+            "This Parquet file is encrypted; encrypted files can't be opened.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,11 +458,51 @@ TEST(EngineTextSummary, KeepsOneSentenceOfOursOrOfDuckDBs)
         {"The Arrow file \"/p/a.arrow\" cannot be converted: Attempted to convert a STRUCT with no fields to DuckDB "
          "which is not supported",
             "A column of this file is a struct without fields, which can't be read."},
+        // Parquet pages of sizes no value has.
+        {"Invalid Error: Data buffer size for the BYTE_STREAM_SPLIT encoding (7) should be a multiple of the type size (8)",
+            "This file is damaged."},
+        {"Invalid Input Error: The width (70) of the bitpacked data exceeds the supported max width (64), the file "
+         "might be corrupted.",
+            "This file is damaged."},
     };
     for (const auto& [text, summary] : cases)
         EXPECT_EQ(engineTextSummary(text), summary) << text;
     // A sentence of ours is its own summary: no detail repeats it.
     EXPECT_TRUE(EngineFailure(errorcode::fileNotFound, "The file \"/p/a.csv\" does not exist").detail("message").empty());
+}
+
+// A page that declares a gigabyte or more inflated asks for it in one
+// piece: where that cannot be had, the file is what cannot be read, in
+// words, never the engine's sentence about an allocation.
+TEST_F(LocalSource, AFileThatAsksForGigabytesAtOnceIsTheFileThatCannotBeRead)
+{
+    const std::string file = write("large page.parquet", "SELECT range AS a FROM range(100)");
+    // The data page's header: its type, then its inflated size (807 bytes,
+    // a zigzag varint) made 2^30 + 1, which DuckDB rounds up to 2 GiB.
+    rewrite(file, [](std::string& bytes) {
+        ASSERT_EQ(bytes.substr(4, 5), std::string("\x15\0\x15\xce\x0c", 5));
+        bytes.replace(7, 2, std::string("\x82\x80\x80\x80\x08", 5));
+    });
+    const CFlowDataFramePtr frame = localFrame(file);
+    const RestrictedDatabase database(frameSourcePaths(*frame), {}, RestrictedDatabase::CatalogueFunctions::atOpening,
+        DatabaseLimits{uint64_t(512) << 20, 0});
+    const DuckConnection connection = database.connect();
+    try {
+        (void)runFrameQuery(connection, FrameQueryCompiler(connection).compile(*frame));
+        FAIL() << "the file was read";
+    } catch (const EngineFailure& failure) {
+        EXPECT_EQ(failure.code(), errorcode::fileParseFailed) << failure.what();
+        EXPECT_EQ(failure.detail("path"), file);
+        EXPECT_EQ(failure.detail("message"), "Reading it takes 2.0 GiB of memory in one piece, more than can be had; a "
+                                             "file that asks for that much at once is likely damaged.");
+        EXPECT_NE(failure.error().message.find("allocate"), std::string::npos) << "DuckDB's text stays the message";
+    }
+    // The engine's own shortage, in blocks of its own size, stays the query's.
+    const EngineFailure shortage = sqlcompile::failureFromDuckError(
+        EngineError("Out of Memory Error: could not allocate block of size 256.0 KiB (511.7 MiB/512.0 MiB used)",
+            DUCKDB_ERROR_OUT_OF_MEMORY),
+        sqlcompile::FailureContext{{file}, {}, {}, false});
+    EXPECT_EQ(shortage.code(), errorcode::queryOutOfMemory);
 }
 
 TEST_F(LocalSource, MissingFileNamesThePathAndUnsupportedFormatsSaySo)

@@ -443,23 +443,43 @@ std::optional<Member> unionMember(const ArrowArray& array, const SchemaNode& nod
     return Member{member, &node.children[size_t(child)], memberIndex};
 }
 
-// True when position `index` of `array` holds a value: inside the array, and
-// neither NULL nor a dictionary entry or union member that is.
-bool holdsValue(const ArrowArray& array, const SchemaNode& node, int64_t index, std::string_view indexFormat)
+// True when position `index` of `array` is NULL: outside the array, NULL
+// by its validity, or a dictionary entry or union member that is. A value
+// that is there but cannot be read (an index outside its dictionary, a type
+// id no member has) is no NULL.
+bool isNullAt(const ArrowArray& array, const SchemaNode& node, int64_t index, std::string_view indexFormat)
 {
     if (index < 0 || index >= array.length)
-        return false;
+        return true;
     if (array.dictionary) {
+        if (!isValidAt(array, index))
+            return true;
         const auto entry = dictionaryEntry(array, indexFormat, index);
-        return entry && holdsValue(*array.dictionary, node, *entry, node.indexFormat);
+        return entry && isNullAt(*array.dictionary, node, *entry, node.indexFormat);
     }
     // A union has no validity bitmap of its own: its member says.
     if (isUnion(node.format)) {
         const auto member = unionMember(array, node, index);
-        return member && holdsValue(*member->array, *member->node, member->index, member->node->indexFormat);
+        return member && isNullAt(*member->array, *member->node, member->index, member->node->indexFormat);
     }
-    return isValidAt(array, index);
+    return !isValidAt(array, index);
 }
+
+// Whether a value of `format` has a reader here (leafText, or a nested
+// value's).
+bool readsFormat(std::string_view format)
+{
+    if (format.size() == 1)
+        return std::string_view("bcCsSiIlLfguUzZ").find(format[0]) != std::string_view::npos;
+    return format == "tdD" || format.starts_with("ts") || format.starts_with("tt") || format == "tiM" || format == "tiD"
+        || format == "tin" || format.starts_with("d:") || format.starts_with("w:") || format == "+l" || format == "+s"
+        || format == "+m" || format.starts_with("+w:");
+}
+
+// What a cell shows for a value that is there but that no reader here can
+// read (a type this view does not know, bytes that point outside the
+// batch): said so, never shown as NULL, which it is not.
+std::string unreadableText(std::string_view why) { return "(cannot be shown: " + std::string(why) + ")"; }
 
 // The readers of one value, shared by a column's cells and the elements of
 // nested values. `position` counts from the start of the array's buffers
@@ -733,13 +753,17 @@ std::optional<std::string> fixedSizeListText(const ArrowArray& array, const Sche
     return elementsText(*elements, node.children[0], *size * p, *size * p + *size);
 }
 
-// …of a "+s" array: {'name': value, …}.
+// …of a "+s" array: {'name': value, …}, or (value, …) for a struct the
+// engine counts unnamed, whose first field has no name (a row value, or
+// fields whose names were empty or repeated in a file, which the engine
+// names "", "_1", …): the engine writes it so, and so must every view.
 std::optional<std::string> structText(const ArrowArray& array, const SchemaNode& node, int64_t index)
 {
     if (int64_t(node.children.size()) < array.n_children)
         return std::nullopt;
     const int64_t p = index + array.offset;
-    std::string text = "{";
+    const bool unnamed = !node.children.empty() && node.children.front().name.empty();
+    std::string text = unnamed ? "(" : "{";
     bool first = true;
     for (int64_t i = 0; i < array.n_children; ++i) {
         const ArrowArray* field = childArray(array, i);
@@ -749,10 +773,11 @@ std::optional<std::string> structText(const ArrowArray& array, const SchemaNode&
         if (!first)
             text += ", ";
         first = false;
-        text += detail::quotedFieldName(fieldNode.name) + ": "
-            + valueText(*field, fieldNode, p, Placement::element, fieldNode.indexFormat).value_or("NULL");
+        if (!unnamed)
+            text += detail::quotedFieldName(fieldNode.name) + ": ";
+        text += valueText(*field, fieldNode, p, Placement::element, fieldNode.indexFormat).value_or("NULL");
     }
-    return text + "}";
+    return text + (unnamed ? ")" : "}");
 }
 
 // …of a "+m" array: {key=value, …}.
@@ -783,15 +808,19 @@ std::optional<std::string> mapText(const ArrowArray& array, const SchemaNode& no
 
 // The value at logical position `index` of `array` (described by `node`, a
 // dictionary's indexes of integer format `indexFormat`), as the engine writes
-// it; nothing (shown "NULL") for a NULL or a value no reader knows.
+// it; nothing (shown "NULL") only for a NULL, and a value that is there but
+// cannot be read says so (unreadableText).
 std::optional<std::string> valueText(
     const ArrowArray& array, const SchemaNode& node, int64_t index, Placement placement, std::string_view indexFormat)
 {
     if (index < 0 || index >= array.length)
         return std::nullopt;
     if (array.dictionary) {
+        if (!isValidAt(array, index))
+            return std::nullopt;
         const auto entry = dictionaryEntry(array, indexFormat, index);
-        return entry ? valueText(*array.dictionary, node, *entry, placement, node.indexFormat) : std::nullopt;
+        return entry ? valueText(*array.dictionary, node, *entry, placement, node.indexFormat)
+                     : unreadableText("its dictionary does not hold it");
     }
     // A union shows its member's value, written as the engine writes a
     // union: as the member's own text, unquoted even inside a nested value.
@@ -799,23 +828,25 @@ std::optional<std::string> valueText(
         const auto member = unionMember(array, node, index);
         return member ? valueText(*member->array, *member->node, member->index, Placement::cell,
                             member->node->indexFormat)
-                      : std::nullopt;
+                      : unreadableText("its union's member cannot be read");
     }
     if (!isValidAt(array, index))
         return std::nullopt;
     const std::string& format = node.format;
+    std::optional<std::string> text;
     if (format == "+l")
-        return listText(array, node, index);
-    if (format.starts_with("+w:"))
-        return fixedSizeListText(array, node, index);
-    if (format == "+s")
-        return structText(array, node, index);
-    if (format == "+m")
-        return mapText(array, node, index);
-    std::optional<std::string> text = leafText(array, format, index);
-    if (text && placement == Placement::element)
+        text = listText(array, node, index);
+    else if (format.starts_with("+w:"))
+        text = fixedSizeListText(array, node, index);
+    else if (format == "+s")
+        text = structText(array, node, index);
+    else if (format == "+m")
+        text = mapText(array, node, index);
+    else if ((text = leafText(array, format, index)) && placement == Placement::element)
         return detail::nestedElementText(*text);
-    return text;
+    if (text)
+        return text;
+    return unreadableText(readsFormat(format) ? "its bytes cannot be read" : "its type is not read here");
 }
 
 } // namespace
@@ -850,12 +881,12 @@ std::optional<RecordBatch::Slot> RecordBatch::valueAt(int64_t column, int64_t ro
 
 bool RecordBatch::isNull(int64_t column, int64_t row) const
 {
-    const std::string* format = formatOf(column);
-    if (!format || !isUnion(*format))
-        return !valueAt(column, row);
     const ArrowArray* child = cell(column, row);
-    const SchemaNode* node = schemaOf(column);
-    return !child || !node || !holdsValue(*child, *node, row, indexFormatOf(column));
+    if (!child)
+        return true;
+    if (const SchemaNode* node = schemaOf(column))
+        return isNullAt(*child, *node, row, indexFormatOf(column));
+    return isNullAt(*child, SchemaNode({}, *formatOf(column)), row, indexFormatOf(column));
 }
 
 std::optional<std::string> RecordBatch::getText(int64_t column, int64_t row) const

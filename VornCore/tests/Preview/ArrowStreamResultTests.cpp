@@ -488,7 +488,7 @@ TEST(ArrowStreamResult, EnumColumnsReadAsTheirValues)
     EXPECT_EQ(batch.getStruct(2, 1), "{'level': mid, 'n': 1}");
 }
 
-TEST(ArrowStreamResultRecordBatch, ADictionaryIndexOutsideItsValuesReadsAsNothing)
+TEST(ArrowStreamResultRecordBatch, ADictionaryIndexOutsideItsValuesIsUnreadableNeverNull)
 {
     const int32_t offsets[3] = {0, 1, 3};
     const char letters[3] = {'a', 'b', 'c'};
@@ -503,13 +503,17 @@ TEST(ArrowStreamResultRecordBatch, ADictionaryIndexOutsideItsValuesReadsAsNothin
     EXPECT_EQ(batch.getString(0, 0), "bc");
     EXPECT_EQ(batch.getString(0, 1), "a");
     EXPECT_EQ(batch.getString(0, 2), std::nullopt);
-    EXPECT_TRUE(batch.isNull(0, 2));
+    // The cell holds a value no reader finds: it says so, and is no NULL.
+    EXPECT_EQ(batch.getText(0, 2), "(cannot be shown: its dictionary does not hold it)");
+    EXPECT_FALSE(batch.isNull(0, 2));
 
     // Without the index type a dictionary cannot be read at all.
     ArrowArray again = input.batch;
     again.release = [](ArrowArray* self) { self->release = nullptr; };
     const RecordBatch unknown(&again, {"u"}, {});
     EXPECT_EQ(unknown.getString(0, 0), std::nullopt);
+    EXPECT_EQ(unknown.getText(0, 0), "(cannot be shown: its dictionary does not hold it)");
+    EXPECT_FALSE(unknown.isNull(0, 0));
 }
 
 // A union's cell is its member's value, read as any cell of the member's
@@ -559,17 +563,62 @@ TEST(ArrowStreamResultRecordBatch, DenseUnionsFollowTheirOffsetsAndTypeIds)
     EXPECT_EQ(batch.getText(0, 2), "7");
     EXPECT_EQ(batch.getText(0, 3), std::nullopt);
     EXPECT_TRUE(batch.isNull(0, 3));
-    EXPECT_EQ(batch.getText(0, 4), std::nullopt);
-    EXPECT_TRUE(batch.isNull(0, 4));
+    // An id no member has is a value that cannot be read, not a NULL.
+    EXPECT_EQ(batch.getText(0, 4), "(cannot be shown: its union's member cannot be read)");
+    EXPECT_FALSE(batch.isNull(0, 4));
     // The type ids are no validity bitmap: an id whose bits read as "not
     // valid" does not make the row NULL.
     EXPECT_FALSE(batch.isNull(0, 2));
 
-    // Without its schema the members cannot be read.
+    // Without its schema the members cannot be read: said so, never NULL.
     OneColumn bare(5, {typeIds, offsets}, {&numberMember, &textMember});
     const RecordBatch unread = bare.make("+ud:5,9");
-    EXPECT_EQ(unread.getText(0, 0), std::nullopt);
-    EXPECT_TRUE(unread.isNull(0, 0));
+    EXPECT_EQ(unread.getText(0, 0), "(cannot be shown: its union's member cannot be read)");
+    EXPECT_FALSE(unread.isNull(0, 0));
+}
+
+// A value the grid cannot read (a type it does not know, bytes it cannot
+// read as their type) is shown as such and is no NULL, alone or inside a
+// nested value (each read as NULL before); a NULL beside it stays NULL.
+TEST(ArrowStreamResultRecordBatch, AValueNoReaderReadsIsNeverShownAsNull)
+{
+    const uint8_t secondNull[1] = {0b01};
+    const int64_t durations[2] = {90, 0};
+    const uint16_t halves[2] = {0x3C00, 0};
+    const int32_t textOffsets[3] = {0, 2, 2};
+    const char notUtf8[2] = {'\xC3', '\x28'};
+    const uint64_t wideDecimals[8] = {1, 0, 1, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        const char* format;
+        std::vector<const void*> buffers;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"Duration", "tDs", {secondNull, durations}, "(cannot be shown: its type is not read here)"},
+        {"HalfFloat", "e", {secondNull, halves}, "(cannot be shown: its type is not read here)"},
+        {"TextNotUtf8", "u", {secondNull, textOffsets, notUtf8}, "(cannot be shown: its bytes cannot be read)"},
+        {"DecimalPast128Bits", "d:40,2,256", {secondNull, wideDecimals}, "(cannot be shown: its bytes cannot be read)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneColumn input(2, c.buffers);
+        const RecordBatch batch = input.make(c.format);
+        EXPECT_EQ(batch.getText(0, 0), c.text);
+        EXPECT_FALSE(batch.isNull(0, 0));
+        EXPECT_EQ(batch.getText(0, 1), std::nullopt) << "a NULL is NULL";
+        EXPECT_TRUE(batch.isNull(0, 1));
+    }
+    // Inside a list: the element says so, and NULL elements stay NULL.
+    using Node = ArrowStreamResult::SchemaNode;
+    const uint8_t elementValidity[1] = {0b101};
+    const int64_t elementDurations[3] = {1, 0, 2};
+    const void* elementBuffers[2] = {elementValidity, elementDurations};
+    ArrowArray elements{3, 1, 0, 2, 0, elementBuffers, nullptr, nullptr, nullptr, nullptr};
+    const int32_t listOffsets[2] = {0, 3};
+    OneColumn list(1, {nullptr, listOffsets}, {&elements});
+    EXPECT_EQ(list.make("+l", {Node("l", "+l", {Node("", "tDs")})}).getText(0, 0),
+        "[(cannot be shown: its type is not read here), NULL, (cannot be shown: its type is not read here)]");
 }
 
 // A zoned timestamp's text is the wall-clock time in the zone its format

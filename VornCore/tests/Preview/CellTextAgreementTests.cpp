@@ -54,6 +54,15 @@ INSTANTIATE_TEST_SUITE_P(Values, CellTextAgreement,
             "['a, b', c, NULL, 'NULL', '', ' x', 'it\\'s', back\\slash]"},
         TextCase{"TextsInAStruct", "{'x': 'a b', 'y': 'NULL', 'it''s': '(1)'}", "{'x': a b, 'y': 'NULL', 'it\\'s': '(1)'}"},
         TextCase{"TextsInAMap", "MAP {'k': 'v,w', 'null': NULL}", "{k='v,w', 'null'=NULL}"},
+        // A struct whose first field has no name (a row value; fields a file
+        // left unnamed or named twice, "" and "_1" to the engine) is
+        // unnamed: its values in parentheses, as the engine writes it (the
+        // grid wrote "{'': -511939576, '_1': NULL}" where the preview wrote
+        // this).
+        TextCase{"UnnamedStruct", "row(-511939576, NULL::INTEGER)", "(-511939576, NULL)"},
+        TextCase{"UnnamedStructOfTexts", "row('a,b', 'NULL', '')", "('a,b', 'NULL', '')"},
+        TextCase{"UnnamedStructInAList", "[row(1, 'x y', NULL)]", "[(1, x y, NULL)]"},
+        TextCase{"UnnamedStructInAStruct", "{'a': row(1, 2)}", "{'a': (1, 2)}"},
         TextCase{"ListsInAList", "[['x, y'], []]", "[['x, y'], []]"},
         TextCase{"TimestampsInAList", "[TIMESTAMP '2024-01-01 01:02:03', NULL]", "['2024-01-01 01:02:03', NULL]"},
         TextCase{"DatesInAList", "[DATE '2024-01-01']", "[2024-01-01]"},

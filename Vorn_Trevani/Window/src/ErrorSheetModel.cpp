@@ -41,9 +41,30 @@ std::optional<QString> untold(const SheetErrorItem& item)
     return message;
 }
 
-// The engine's own text runs over lines (DuckDB's, with the query it ran
-// and the caret under it): it is never read as a sentence.
-bool isEngineText(const QString& message) { return message.contains(QLatin1Char('\n')); }
+// The sentence of ours the engine said its own text in ("message" among the
+// details), when there is one and the description does not already hold it.
+std::optional<QString> untoldSummary(const SheetErrorItem& item)
+{
+    const auto found = item.error.details.find("message");
+    if (found == item.error.details.end())
+        return std::nullopt;
+    const QString summary = QString::fromStdString(found->second).trimmed();
+    if (summary.isEmpty() || summary == QString::fromStdString(item.error.message).trimmed()
+        || descriptionOf(item).contains(summary))
+        return std::nullopt;
+    return summary;
+}
+
+// The engine's own text is never read as a sentence: DuckDB's runs over
+// lines (with the query it ran and the caret under it), and one the engine
+// said again in a sentence of ours ("message" among the details) is its
+// (one line of DuckDB's "Invalid Input Error: …").
+bool isEngineText(const SheetErrorItem& item, const QString& message)
+{
+    const auto summary = item.error.details.find("message");
+    return message.contains(QLatin1Char('\n'))
+        || (summary != item.error.details.end() && QString::fromStdString(summary->second).trimmed() != message);
+}
 
 } // namespace
 
@@ -55,16 +76,19 @@ QString errorSheetTitle(const SheetErrorItem& item)
 std::optional<QString> errorSheetMessage(const SheetErrorItem& item)
 {
     // The title is the description: it is not said again below it. The
-    // error's own message is, when the description does not already hold it
-    // and it is a sentence.
+    // engine's sentence of its own text is, or else the error's own
+    // message, when the description does not already hold it and it is a
+    // sentence.
+    if (std::optional<QString> summary = untoldSummary(item))
+        return summary;
     const std::optional<QString> message = untold(item);
-    return message && !isEngineText(*message) ? message : std::nullopt;
+    return message && !isEngineText(item, *message) ? message : std::nullopt;
 }
 
 std::optional<QString> errorSheetDetails(const SheetErrorItem& item)
 {
     const std::optional<QString> message = untold(item);
-    return message && isEngineText(*message) ? message : std::nullopt;
+    return message && isEngineText(item, *message) ? message : std::nullopt;
 }
 
 std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item)

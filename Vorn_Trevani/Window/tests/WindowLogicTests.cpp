@@ -216,6 +216,17 @@ TEST(ErrorSheetModel, AFailedExportSaysItsDescriptionOnce)
                                                     "Parquet file cannot hold: cast the column to VARCHAR before exporting it."));
     EXPECT_FALSE(errorSheetMessage(wide).has_value());
     EXPECT_EQ(errorSheetDetails(wide), std::optional<QString>(QString::fromStdString(wide.error.message)));
+
+    // The same text as the export gives it, on one line, with the sentence
+    // the engine said it in: the sentence, naming the column and the value,
+    // is read under the title; DuckDB's line ("Vorn: integer too wide in
+    // column 0: …", read there before) waits behind the details.
+    SheetErrorItem oneLine = wide;
+    oneLine.error.message = "Invalid Input Error: Vorn: integer too wide in column 0: 170141183460469231731687303715884105727";
+    oneLine.error.details["message"] = "The column \"big\" holds the integer 170141183460469231731687303715884105727, "
+                                       "which has more than the 38 digits a Parquet file holds.";
+    EXPECT_EQ(errorSheetMessage(oneLine), std::optional<QString>(QString::fromStdString(oneLine.error.details["message"])));
+    EXPECT_EQ(errorSheetDetails(oneLine), std::optional<QString>(QString::fromStdString(oneLine.error.message)));
 }
 
 TEST_F(DocumentPagesTest, ErrorButtonsActOnTheFrameAndAlwaysClearTheRequest)

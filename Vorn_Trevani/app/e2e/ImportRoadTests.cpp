@@ -536,7 +536,7 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
             AnyFlowSource(UserProvidedQueryFlowSource(
                 "SELECT [[1, 2], [3]] AS lists, {'phone': ['555', '556'], 'home': {'city': 'Bern'}} AS person, "
                 "MAP {'k': MAP {'x': 1}} AS maps, TIMESTAMP '2024-01-02 01:02:05.41' AS precise, "
-                "TIMESTAMP '0044-03-15 (BC) 12:00:00' AS ancient",
+                "TIMESTAMP '0044-03-15 (BC) 12:00:00' AS ancient, row(-511939576, NULL::INTEGER) AS unnamed",
                 {}, {})));
         exporter.exportFrame(*source, LocalExportConfig(FileUrl(arrow.toStdString()), ArrowIPCExportOptions()), {});
     }
@@ -565,7 +565,8 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
     EXPECT_EQ(events->state()->shape->nRows, 2u);
     screenshot(projectWindow(), "20-partition-folder-csv");
 
-    // --- Ctrl+Shift+I: the Arrow file; nested values and timestamps as they are.
+    // --- Ctrl+Shift+I: the Arrow file; nested values and timestamps as they
+    // are, an unnamed struct as the engine writes one.
     press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     answerFilePanel(arrow);
     std::shared_ptr<DataFrame> nested = newFrameNamed("NestedValues");
@@ -578,6 +579,9 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
     EXPECT_EQ(cells->stringValue(2, 0), "{k={x=1}}");
     EXPECT_EQ(cells->stringValue(3, 0), "2024-01-02 01:02:05.41");
     EXPECT_EQ(cells->stringValue(4, 0), "0044-03-15 (BC) 12:00:00");
+    // A struct whose fields have no names reads as the engine writes it,
+    // as the preview shows it: its values alone.
+    EXPECT_EQ(cells->stringValue(5, 0), "(-511939576, NULL)");
     // A double-click on each column's right edge fits it to its values, as
     // a person widens them to read them whole.
     TableGrid* grid = nullptr;
@@ -589,9 +593,9 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
             return grid != nullptr;
         },
         uiTimeoutMs));
-    ASSERT_TRUE(processEventsUntil([&] { return grid->rectOfColumn(4).width() > 0; }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return grid->rectOfColumn(5).width() > 0; }, uiTimeoutMs));
     const double narrow = grid->widthForColumn(1);
-    for (int64_t column = 4; column >= 0; --column) {
+    for (int64_t column = 5; column >= 0; --column) {
         const double before = grid->widthForColumn(column);
         for (int attempt = 0; attempt < 5 && grid->widthForColumn(column) == before; ++attempt) {
             const QRectF rect = grid->rectOfColumn(column);
@@ -602,6 +606,9 @@ TEST_F(ImportRoad, FilesOtherToolsWroteShowTheirColumnsAndValuesAsTheyAre)
     }
     EXPECT_GT(grid->widthForColumn(1), 2 * narrow) << "the struct's whole text fits its column";
     screenshot(projectWindow(), "21-nested-values-and-timestamps");
+    grid->scrollToArea(grid->rectOfColumn(5), false);
+    processEventsFor(100);
+    screenshot(projectWindow(), "21b-unnamed-struct");
 
     // --- Ctrl+Shift+I: the macro-enabled workbook lists its sheets.
     press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);

@@ -25,8 +25,9 @@
 // (error.file.parse_failed) naming what is wrong. Nothing is read outside
 // the bytes, and nothing is made beyond what the bytes justify
 // (error.file.too_large past a bound):
-// - a schema's fields and the bytes of their names are counted as they are
-//   read, each time a (possibly shared) table names them;
+// - a schema's fields and the bytes of their names and of their key/value
+//   metadata are counted as they are read, each time a (possibly shared)
+//   table names them, before they are copied;
 // - compressed buffers inflate to at most maximumInflatedBatch a batch and
 //   maximumInflationRatio times the file (inflationAllowance at least),
 //   counted before any room is made, which is never zero-filled;
@@ -34,7 +35,11 @@
 //   other columns expand to is bounded per batch (maximumExpandedBatch),
 //   before their texts are checked;
 // - the cells of all batches are bounded by the file's bits (and
-//   cellAllowance), so a copy of the file cannot grow without end.
+//   cellAllowance), so a copy of the file cannot grow without end;
+// - a batch's body is never read whole: each column reads the part of its
+//   buffers that its rows need, a window of rows at a time
+//   (maximumBatchRead, windowBytes), and memory that cannot be had is
+//   error.file.too_large in words, never std::bad_alloc.
 //
 // Read: null, boolean, integers, half, single and double floats, decimals
 // of 32, 64, 128 and 256 bits, dates, times, timestamps (with or without
@@ -117,6 +122,16 @@ public:
     // list views and runs expanded, dense unions spread, big-endian numbers
     // swapped): a few bytes may rightly name many values, but not unboundedly.
     static constexpr int64_t maximumExpandedBatch = int64_t(1) << 30;
+    // What a batch may read of the file at once: its buffers are read as
+    // its columns need them (never its body whole, nor bytes no column
+    // names), a window of its rows at a time where its columns allow, so
+    // that a batch of gigabytes costs what a window of it needs; a window
+    // (or a batch read whole) that needs more is refused as too large.
+    static constexpr int64_t maximumBatchRead = int64_t(1) << 32;
+    // What a window of a batch's rows is sized to read of its body.
+    static constexpr int64_t windowBytes = int64_t(64) << 20;
+    // The most a message's metadata (its FlatBuffers tables) may declare.
+    static constexpr int64_t maximumMessageMetadata = int64_t(256) << 20;
     // The cells (rows times columns) a whole file may hand out: one for
     // each of its bits, and an allowance for the layouts whose rows take no
     // bytes (null columns, runs), so that the bytes bound what a copy of the
@@ -124,8 +139,9 @@ public:
     static constexpr int64_t cellAllowance = int64_t(1) << 31;
 
     // Reads the framing (file or stream, told apart by the "ARROW1" magic)
-    // and the schema. Throws EngineFailure.
-    explicit ArrowIPCReader(std::shared_ptr<const IPCBytes> bytes);
+    // and the schema; a window of a batch's rows is sized to read about
+    // `window` bytes. Throws EngineFailure.
+    explicit ArrowIPCReader(std::shared_ptr<const IPCBytes> bytes, int64_t window = windowBytes);
     ~ArrowIPCReader();
     ArrowIPCReader(const ArrowIPCReader&) = delete;
     ArrowIPCReader& operator=(const ArrowIPCReader&) = delete;
@@ -133,7 +149,9 @@ public:
     // The schema: a struct whose children are the columns. The caller owns it.
     void exportSchema(ArrowSchema* out) const;
     // The next record batch as a struct array, owned by the caller; false
-    // after the last. Throws EngineFailure.
+    // after the last. A large batch comes as several: windows of its rows,
+    // in order, each read from the file as it is asked for. Throws
+    // EngineFailure.
     bool next(ArrowArray* out);
     // A batch of no rows with the schema's columns (for learning the types).
     void exportEmptyBatch(ArrowArray* out) const;

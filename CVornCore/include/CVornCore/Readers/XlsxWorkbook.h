@@ -34,8 +34,8 @@
 // only whole numbers BIGINT, other numbers DOUBLE, only dates (numbers in a
 // date format, ISO date cells) DATE or TIMESTAMP (when one has a time of
 // day), only ISO cells holding a time without a day TIME, anything mixed
-// VARCHAR; a column without values is DOUBLE, or VARCHAR with
-// emptyAsVarchar, which also makes every column with an empty cell VARCHAR.
+// VARCHAR; empty cells are NULL and count for no type, and a column without
+// any value is DOUBLE, or VARCHAR with emptyAsVarchar.
 // allVarchar reads every value as its text. A cell whose value cannot be
 // read (an ISO date that is no date, a number that is no number) counts as
 // an error cell: it fails the read naming the cell, or is empty when the

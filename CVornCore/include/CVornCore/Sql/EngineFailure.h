@@ -122,12 +122,18 @@ inline constexpr std::string_view engineErrorDomain = "CVornCore";
 [[nodiscard]] std::string engineTextSummary(std::string_view engineText);
 // What is wrong with a file DuckDB fails to read, in a user's words where
 // DuckDB says it in its own (a setting no user can type, its Thrift
-// library's exception): "This Parquet file is encrypted; encrypted files
-// can't be opened.", "This file uses LZ4 compression, which can't be read;
-// save it with another codec.", "A column of this file is a struct without
-// fields, which can't be read.", "This file is damaged."; nothing for any
-// other text.
+// library's exception, its decoders' words for damaged pages): "This
+// Parquet file is encrypted; encrypted files can't be opened.", "This file
+// uses LZ4 compression, which can't be read; save it with another codec.",
+// "A column of this file is a struct without fields, which can't be read.",
+// the BYTE_STREAM_SPLIT encoding of values other than floating-point
+// numbers, a map column not laid out as one, "This file is damaged.";
+// nothing for any other text.
 [[nodiscard]] std::optional<std::string> fileProblemSummary(std::string_view engineText);
+// Two of those summaries, which the mapping of DuckDB's failures compares
+// and replaces (a damaged file whose footer says it is encrypted).
+inline constexpr std::string_view damagedFileSummary = "This file is damaged.";
+inline constexpr std::string_view encryptedParquetSummary = "This Parquet file is encrypted; encrypted files can't be opened.";
 
 class EngineFailure : public std::exception {
 public:

@@ -28,8 +28,10 @@
 // ("[1, NULL]", "{'id': 7}", "{a=1}"), every element as a column of its type
 // shows it, at any depth; an element's text that would read as something
 // else there is quoted ("['a, b', c, NULL, 'NULL', '']"), and so is a
-// field's name ("{'it\'s': 1}"); "NULL" only for a NULL element or one no
-// getter reads.
+// field's name ("{'it\'s': 1}"); a struct whose first field has no name is
+// unnamed, as the engine counts it, and writes its values alone
+// ("(1, NULL)"); "NULL" only for a NULL element, and an element no reader
+// here reads says so, as a cell does (getText).
 //
 // Dictionary-encoded columns (DuckDB's ENUMs) read as their values: the
 // stream describes such a column by the format of its values (an ENUM is a
@@ -143,12 +145,15 @@ public:
     };
     [[nodiscard]] std::optional<ValidityBitmap> validityBitmap(int64_t column) const;
     // True also for an absent column array (and out of range); a union's
-    // cell is NULL when its member's value is (a union column fetched without
-    // its schema reads as NULL).
+    // cell is NULL when its member's value is. A value that is there but
+    // cannot be read (an index outside its dictionary, a type id no member
+    // has, a union fetched without its schema) is no NULL.
     [[nodiscard]] bool isNull(int64_t column, int64_t row) const;
 
     // The cell as the grid shows it (see above), whatever its format;
-    // nothing for a NULL cell or a format no reader knows.
+    // nothing only for a NULL cell. A value no reader here can read is
+    // never shown as NULL: its text says so ("(cannot be shown: its type is
+    // not read here)", "(cannot be shown: its bytes cannot be read)").
     [[nodiscard]] std::optional<std::string> getText(int64_t column, int64_t row) const;
     // Texts and bytes.
     [[nodiscard]] std::optional<std::string> getString(int64_t column, int64_t row) const;

@@ -12,6 +12,13 @@
 #include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Export/ExportEngine.h>
+#include <VornCore/Export/LocalExportConfig.h>
+#include <VornCore/Preview/EngineCacheFolders.h>
+#include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+
 #include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -108,6 +115,50 @@ TEST_F(ErrorSheetsTest, CancelOnlyClosesTheAlertAndTheFrameKeepsItsState)
     test::processEventsFor(50);
     EXPECT_FALSE(frameRunner(*frame).activePreviewTask()) << "nothing was computed";
     EXPECT_FALSE(frame->state()->schema);
+}
+
+// An export the engine refuses in a line of DuckDB's (a 39-digit integer a
+// Parquet file cannot hold: "Vorn: integer too wide in column 0: …", which
+// was read under the title as if it were a sentence): the title says what
+// to do, the sentence under it names the column and the value, DuckDB's
+// line waits behind the details.
+TEST_F(ErrorSheetsTest, AnEnginesRefusalReadsItsSentenceAndKeepsItsOwnLineInTheDetails)
+{
+    controller.showWindow();
+    const auto frame = fixture.addFileFrame(fixture.writeFile("orders.csv", test::generatedCsv(5)), "orders");
+    const QString cache = fixture.folder.filePath(QStringLiteral("export-cache"));
+    PreviewEngine engine(EngineCacheFolders::inside(cache.toStdString()));
+    const auto wide = FlowDataFrame::make(Uuid::random(), "wide",
+        AnyFlowSource(UserProvidedQueryFlowSource("SELECT 170141183460469231731687303715884105727::HUGEINT AS big", {}, {})));
+    std::optional<VornError> refusal;
+    try {
+        ExportEngine(engine).exportFrame(*wide,
+            LocalExportConfig(FileUrl(fixture.folder.filePath(QStringLiteral("wide.parquet")).toStdString()), ParquetExportOptions()),
+            {});
+    } catch (const VornError& error) {
+        refusal = error;
+    }
+    ASSERT_TRUE(refusal) << "the export was not refused";
+    SheetErrorItem item;
+    item.dataFrameId = frame->id();
+    item.source = ErrorSource::exportToFile;
+    item.error = {refusal->errorCode(), refusal->domain(), refusal->message(), refusal->userInfo()};
+    fixture.document->sheetsManager()->request(item);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (alert = test::openDialog<QMessageBox>(controller.window())); }));
+    EXPECT_EQ(alert->text(), QStringLiteral("The column \"big\" holds an integer of more than 38 digits, which a Parquet "
+                                            "file cannot hold: cast the column to VARCHAR before exporting it."));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("The column \"big\" holds the integer "
+                                                       "170141183460469231731687303715884105727, which has more than the "
+                                                       "38 digits a Parquet file holds."));
+    EXPECT_FALSE(alert->informativeText().contains(QStringLiteral("Vorn:")));
+    EXPECT_TRUE(alert->detailedText().contains(QStringLiteral("integer too wide in column 0"))) << "DuckDB's line, behind the details";
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        const QImage picture = alert->grab().toImage();
+        EXPECT_GT(test::distinctColours(picture), 8) << "the alert is blank";
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("export-refusal-sheet.png"))));
+    }
+    ASSERT_TRUE(test::clickButton(alert, QStringLiteral("Cancel")));
 }
 
 } // namespace vorn
