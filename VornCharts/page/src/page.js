@@ -166,6 +166,27 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
         return `error: ${error.message || error}`;
       }
     },
+    // The page as a view that takes it from the pool expects it: nothing
+    // drawn, no rows, no selection or tool of the view that had it. Nobody
+    // listens while it waits in the pool, so nothing is posted.
+    clear() {
+      state.spec = null;
+      state.table = { columns: [] };
+      state.heldTable = null;
+      state.scene = null;
+      Object.assign(state, { editing: false, nativeChrome: false, selectedId: null, selectedPart: null, editingTextId: null,
+        chromeSuppressed: false, drag: null, hoverChrome: null, hoverAt: null, pointSelected: null, dropTarget: null,
+        placing: null, placementFrom: null, chromeShape: null });
+      interactions.committed.clear();
+      const h = host();
+      if (h) {
+        while (h.firstChild) h.removeChild(h.firstChild);
+        delete h.dataset.highlight;
+        h.style.cursor = '';
+        h.style.background = 'transparent';
+      }
+      return 'ok';
+    },
     mountKeepingData(text) {
       if (!state.spec && !state.heldTable) return 'error: no data to reuse';
       state.timings.mountedAt = wallClock();
