@@ -192,7 +192,7 @@ void ChartViewCore::tryDispatch()
 void ChartViewCore::dispatch(const chart::Chart& chart, bool allowReuse)
 {
     m_pendingSpec.reset();
-    m_dispatchInFlight = true;
+    setDispatchInFlight(true);
 
     bool reuse = false;
     if (allowReuse) {
@@ -250,7 +250,7 @@ void ChartViewCore::mount(const chart::Chart& chart, bool keepData, bool include
         json = sent.jsonString();
     } catch (const std::exception& error) {
         // A chart that cannot be encoded is reported, not dropped silently.
-        m_dispatchInFlight = false;
+        setDispatchInFlight(false);
         print(QStringLiteral("[ChartView] chart encoding failed: ") + describe(error));
         emit rendererLog(QStringLiteral("chart encoding failed ") + emDash() + QLatin1Char(' ') + describe(error));
         return;
@@ -286,7 +286,7 @@ void ChartViewCore::mount(const chart::Chart& chart, bool keepData, bool include
 void ChartViewCore::handleMountAnswer(const chart::Chart& chart, bool keepData, const QVariant& value,
     const std::optional<QString>& error)
 {
-    m_dispatchInFlight = false;
+    setDispatchInFlight(false);
     if (error) {
         m_pendingSpec = chart;
         return;
@@ -384,10 +384,18 @@ void ChartViewCore::completeArrowLoad(const QString& token, bool ok, const QStri
 
 // ---------------------------------------------------------------- page state
 
+void ChartViewCore::setDispatchInFlight(bool inFlight)
+{
+    if (m_dispatchInFlight == inFlight)
+        return;
+    m_dispatchInFlight = inFlight;
+    emit dispatchInFlightChanged(inFlight);
+}
+
 void ChartViewCore::resetRendererState()
 {
     m_arrowLoads.clear();
-    m_dispatchInFlight = false;
+    setDispatchInFlight(false);
     m_rendererHoldsArrowTable = false;
     if (!m_pendingSpec)
         m_pendingSpec = m_lastDispatchedSpec;

@@ -131,6 +131,35 @@ TEST_F(Mounting, ALoadThePageRefusesOrNeverReportsFailsAndTheChartIsStillMounted
     EXPECT_TRUE(logs.last().startsWith(QStringLiteral("chart data failed to load \u2014 the page did not answer")));
 }
 
+// The owner hears when a chart goes to the page and when the page has it:
+// rows fetched and read there, then mounted (a chart tab covers that wait
+// with its loading card). A chart that follows a mount keeps the dispatch
+// in flight; a failed encoding or a page that restarts frees it.
+TEST_F(Mounting, TheOwnerHearsWhileAChartIsOnItsWayToThePage)
+{
+    std::vector<bool> heard;
+    QObject::connect(&core, &ChartViewCore::dispatchInFlightChanged, [&](bool inFlight) { heard.push_back(inFlight); });
+    page.makeReady(core);
+    core.setSpec(Chart {}, QByteArray("rows"), {});
+    EXPECT_EQ(heard, std::vector<bool>({true})) << "the rows go first";
+    page.answer(QStringLiteral("ok")); // the page fetches them
+    core.receiveScriptMessage(QStringLiteral("arrowData"),
+        QStringLiteral(R"({"token":"%1","ok":true})").arg(core.publishedArrowPayload()->token));
+    EXPECT_EQ(heard, std::vector<bool>({true})) << "read, still on its way: the mount follows";
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(isMount(page.calls.front().script));
+    core.setSpec(chartWith({1}));
+    page.answer(QStringLiteral("ok")); // the first mount answered, the next one goes at once
+    EXPECT_EQ(heard, std::vector<bool>({true, false, true}));
+    page.answer(QStringLiteral("ok"));
+    EXPECT_EQ(heard, std::vector<bool>({true, false, true, false}));
+    EXPECT_FALSE(core.isDispatchInFlight());
+    Chart broken = chartWith({2});
+    broken.margin.top = std::nan("");
+    core.setSpec(broken);
+    EXPECT_EQ(heard, std::vector<bool>({true, false, true, false, true, false})) << "an encoding failure frees it";
+}
+
 TEST_F(Mounting, AnswersDecideWhatHappensToTheChart)
 {
     page.makeReady(core);

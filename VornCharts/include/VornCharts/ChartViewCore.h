@@ -322,6 +322,10 @@ signals:
     void rendererLog(const QString& line);
     void validationWarnings(const std::vector<vorn::charts::ChartValidationWarning>& warnings);
     void renderCompleted();
+    // A chart went to the page (its rows fetched and read there, then
+    // mounted) or the page answered it: while a big one is read, the owner
+    // can say the chart is on its way.
+    void dispatchInFlightChanged(bool inFlight);
     // No haptic engine here: the view passes the pattern on.
     void hapticRequested(chart::HapticPattern pattern);
 
@@ -341,6 +345,7 @@ private:
     void loadArrowData(const ArrowPayload& payload, std::function<void(bool)> completion);
     void completeArrowLoad(const QString& token, bool ok, const QString& errorText);
     void resetRendererState();
+    void setDispatchInFlight(bool inFlight);
     void runBridgeReadinessCheck();
     void callReadinessHandlers(bool ready);
     void bridgeBecameReady();

@@ -189,12 +189,20 @@ void ExplorationPage::wireLoading()
         m_notice->showNotice(m_controller->loading().notice());
         showChartUnlessCovered();
     });
-    // The card says the chart is coming: while its rows load, and while the
-    // chart waits for its page (the first chart of a session).
+    // The card says the chart is coming, for as long as the person waits
+    // for it: while an edit is resolved, while its rows load, while the page
+    // reads and lays them out (a million points take seconds there), and
+    // while the chart waits for its page (the first chart of a session).
+    // A notice says why nothing comes instead.
     const auto showLoading = [this] {
-        m_loading->setLoading(m_controller->loading().isLoading() || m_controller->isWaitingForPage());
+        const bool busy = m_controller->loading().isLoading() || m_controller->isWaitingForPage()
+            || m_controller->shelves().hasEditInFlight() || m_chartView->core().isDispatchInFlight();
+        m_loading->setLoading(busy && !m_controller->loading().notice());
     };
     connect(&loading, &ExplorationChartLoading::loadingChanged, m_loading, showLoading);
+    connect(&loading, &ExplorationChartLoading::noticeChanged, m_loading, showLoading);
+    connect(&m_controller->shelves(), &ExplorationShelfEditor::shelvesChanged, m_loading, showLoading);
+    connect(&m_chartView->core(), &charts::ChartViewCore::dispatchInFlightChanged, m_loading, showLoading);
     connect(m_controller, &ExplorationContentController::pageWaitChanged, m_loading, showLoading);
     connect(m_loading, &ExplorationChartLoadingIndicator::cancelRequested, &loading, &ExplorationChartLoading::cancelLoad);
     connect(m_loading, &ExplorationChartLoadingIndicator::cardShownChanged, this, &ExplorationPage::showChartUnlessCovered);
