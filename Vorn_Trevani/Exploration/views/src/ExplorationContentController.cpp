@@ -54,6 +54,12 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     connect(m_items, &ExplorationItemEdits::themeChangedWithoutCommit, this,
         &ExplorationContentController::liveChartChanged);
     connect(m_commit, &ExplorationChartCommit::commitRefused, this, &ExplorationContentController::editRefused);
+    // A rename retitles the chart the page holds: drawn with the rows it has.
+    connect(m_exploration.get(), &DocumentItem::nameChanged, this, [this] {
+        m_keptRowsPush = PushOptions {};
+        m_commit->followRename();
+        m_keptRowsPush.reset();
+    });
     connect(m_loading, &ExplorationChartLoading::editRefused, this, &ExplorationContentController::editRefused);
     wireInteractionEvents();
 }
