@@ -271,7 +271,11 @@ void ChartViewCore::mount(const chart::Chart& chart, bool keepData, bool include
                                           "    if (!window.__vornCharts || typeof window.__vornCharts.mount !== 'function') {\n"
                                           "        return 'error: bridge not ready';\n"
                                           "    }\n"
-                                          "    return ")
+                                          "    if (typeof window.__vornCharts.setLegendLayout === 'function') {\n"
+                                          "        window.__vornCharts.setLegendLayout('")
+        + (m_legendsInRows ? QStringLiteral("rows") : QStringLiteral("auto")) + QStringLiteral("');\n"
+                                                                                           "    }\n"
+                                                                                           "    return ")
         + call + QStringLiteral(";\n})();");
     const QPointer<ChartViewCore> self(this);
     const qint64 bridgeStart = clock.elapsed();
@@ -759,6 +763,22 @@ void ChartViewCore::setBackgroundHidden(bool hidden)
     // The chart on the page is drawn again, keeping its rows.
     if (!m_pendingSpec && m_lastDispatchedSpec)
         m_pendingSpec = m_lastDispatchedSpec;
+    tryDispatch();
+}
+
+void ChartViewCore::setLegendsInRows(bool inRows)
+{
+    if (m_legendsInRows == inRows)
+        return;
+    m_legendsInRows = inRows;
+    // Sent with each mount (a page loaded again hears it too): the chart on
+    // the page is drawn again, keeping its rows. A chart on its way is the
+    // one to draw again, not the one it replaces.
+    if (!m_pendingSpec) {
+        const auto& latest = m_dispatchInFlight ? m_lastBuiltSpec : m_lastDispatchedSpec;
+        if (latest)
+            m_pendingSpec = latest->withAnimation(std::nullopt);
+    }
     tryDispatch();
 }
 

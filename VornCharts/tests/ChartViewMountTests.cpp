@@ -160,6 +160,34 @@ TEST_F(Mounting, TheOwnerHearsWhileAChartIsOnItsWayToThePage)
     EXPECT_EQ(heard, std::vector<bool>({true, false, true, false, true, false})) << "an encoding failure frees it";
 }
 
+// Each mount tells the page where the legends stand; asking for rows draws
+// the chart again keeping its rows, the chart on its way if there is one
+// (never the one it replaces).
+TEST_F(Mounting, TheLegendsLayoutGoesWithEveryMountAndAChangeDrawsAgain)
+{
+    page.makeReady(core);
+    core.setSpec(chartWith({1}));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("setLegendLayout('auto')")));
+    page.answer(QStringLiteral("ok"));
+    core.setLegendsInRows(true);
+    ASSERT_EQ(page.calls.size(), 1u) << "drawn again at once";
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("setLegendLayout('rows')")));
+    EXPECT_TRUE(isKeepData(page.calls.front().script)) << "with the rows it has";
+    page.answer(QStringLiteral("ok"));
+
+    core.setSpec(chartWith({2}, "newer"));
+    ASSERT_EQ(page.calls.size(), 1u);
+    core.setLegendsInRows(false); // while the newer chart is on its way
+    page.answer(QStringLiteral("ok"));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("setLegendLayout('auto')")));
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("newer"))) << "the newer chart, not the one before";
+    page.answer(QStringLiteral("ok"));
+    ASSERT_TRUE(core.lastDispatchedSpec());
+    EXPECT_EQ(*core.lastDispatchedSpec(), chartWith({2}, "newer"));
+}
+
 TEST_F(Mounting, AnswersDecideWhatHappensToTheChart)
 {
     page.makeReady(core);

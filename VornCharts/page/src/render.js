@@ -460,7 +460,7 @@ export function render(host, spec, table, options = {}) {
   // the chart's width.
   const columnLegends = (spec.items || []).filter(standsInLegendColumn);
   const widestLegend = legendsWidth(host, spec, table, columnLegends);
-  const inRows = widestLegend > 0 && widestLegend + 2 * LEGEND_GAP > width * LEGEND_COLUMN_SHARE;
+  const inRows = widestLegend > 0 && (options.legendsInRows === true || widestLegend + 2 * LEGEND_GAP > width * LEGEND_COLUMN_SHARE);
   const legendColumn = widestLegend > 0 && !inRows ? widestLegend + 2 * LEGEND_GAP : 0;
   // The rows under the plot, with the gap above them.
   let legendRows = 0;

@@ -140,6 +140,23 @@ test('the legends stand beside the plot while they are narrow, else in a row und
   }
 });
 
+// A view that keeps its right edge for something else (the readout's strip)
+// asks for the legends in rows: under the plot however narrow they are.
+test('a view may ask for the legends in rows under the plot', () => {
+  const legend = { type: 'legend', id: 'series-legend', zIndex: 110, visible: true, position: { type: 'relative', anchor: 'topRight', offsetX: -16, offsetY: 16 },
+    source: { markId: 'b', channel: 'color' }, title: null, style: {} };
+  const margin = { top: 20, right: 0, bottom: 40, left: 60 };
+  const items = [axis('x', 'bottom'), axis('y', 'left'), bars({ layout: 'grouped', fill: seriesFill }), legend];
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const scene = render(host, { margin, items }, tableFromSpec({ columns }), { width: 900, height: 400, legendsInRows: true });
+  const box = scene.items.get('series-legend').box;
+  near(scene.plot.width, 900 - margin.left - margin.right, 'the plot keeps the width');
+  assert.ok(box.y > scene.plot.y + scene.plot.height, 'the legend is under the plot');
+  const beside = drawn(items, { width: 900, margin });
+  assert.ok(beside.scene.items.get('series-legend').box.x >= beside.scene.plot.x + beside.scene.plot.width, 'asked for nothing, it stands beside');
+});
+
 test('the value axis ends on a tick at or above the tallest bar', () => {
   for (const tallest of [91664.78, 81000, 61000, 1.3]) {
     const tall = [{ name: 'region', kind: 'categorical', values: ['a', 'b', 'c'] }, { name: 'sales', kind: 'numeric', values: [tallest, tallest / 2, tallest / 7] }];

@@ -189,9 +189,11 @@ TEST_F(ExplorationInteractionsTest, SwitchesAreSavedToldAndHandedToTheChartView)
     EXPECT_EQ(shownIds(), (std::vector<std::string> {"exploration-line", "exploration-value-selection"}));
     EXPECT_FALSE(gutter->isHidden());
 
+    EXPECT_FALSE(core.legendsInRows()) << "a strip above leaves the legends beside the plot";
     controller->setInteractionOrientation(O::horizontal);
     EXPECT_EQ(gutter->edge(), ExplorationGutterEdge::right);
     EXPECT_EQ(gutter->gutterInset(), 96);
+    EXPECT_TRUE(core.legendsInRows()) << "the strip on the right: the legends lie under the plot";
     EXPECT_EQ(core.lastBuiltSpec()->interactions[0].as<PointHoverInteraction>()->mode, PointHoverMode::y);
 
     // Saved with the chart, nothing enabled shows nothing.
@@ -201,6 +203,7 @@ TEST_F(ExplorationInteractionsTest, SwitchesAreSavedToldAndHandedToTheChartView)
     controller->setInteraction(I::valueSelection, false);
     EXPECT_TRUE(shownIds().empty());
     EXPECT_EQ(gutter->gutterInset(), 0);
+    EXPECT_FALSE(core.legendsInRows()) << "no strip, the legends beside the plot again";
 }
 
 TEST_F(ExplorationInteractionsTest, ThePagesEventsShowTheReadoutAndASelectionZooms)
