@@ -32,6 +32,7 @@
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationEmptyChartHint.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "ExplorationPanelDelegate.h"
@@ -135,6 +136,8 @@ void ExplorationPage::buildLayout(Document& document)
     m_container->addLayer(m_notice);
     m_warningPill = new ExplorationChartWarningPill;
     m_container->addCornerView(m_warningPill);
+    m_emptyHint = new ExplorationEmptyChartHint(m_container);
+    m_container->addLayer(m_emptyHint);
     m_loading = new ExplorationChartLoadingIndicator(m_container);
     m_container->addLayer(m_loading);
     m_splitter->addWidget(m_sidebar);
@@ -348,7 +351,11 @@ void ExplorationPage::showChartUnlessCovered()
     // marks show either.
     const bool covered = (m_queryOverlay && m_queryOverlay->isVisibleTo(this)) || m_notice->notice().has_value()
         || m_loading->card();
-    m_chartView->setVisible(!covered);
+    // Before its first column the chart says how to start it, in place of
+    // an empty white page.
+    const bool empty = !m_controller->chartCommit().liveChart();
+    m_emptyHint->setVisible(empty && !covered);
+    m_chartView->setVisible(!covered && !empty);
 }
 
 void ExplorationPage::showEvent(QShowEvent* event)
@@ -576,6 +583,7 @@ void ExplorationPage::wireStructureOutline()
     connect(m_controller, &ExplorationContentController::liveChartChanged, this, [this] {
         reloadStructure();
         m_selection->refreshInspector();
+        showChartUnlessCovered();
     });
     connect(&items, &ExplorationItemEdits::renameInOutlineRequested, this, [this](const std::string& id) {
         m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
