@@ -202,11 +202,13 @@ void ExplorationPage::wireLoading()
             || m_controller->shelves().hasEditInFlight() || m_chartView->core().isDispatchInFlight();
         m_loading->setLoading(busy && !m_controller->loading().notice());
     };
-    connect(&loading, &ExplorationChartLoading::loadingChanged, m_loading, showLoading);
-    connect(&loading, &ExplorationChartLoading::noticeChanged, m_loading, showLoading);
-    connect(&m_controller->shelves(), &ExplorationShelfEditor::shelvesChanged, m_loading, showLoading);
-    connect(&m_chartView->core(), &charts::ChartViewCore::dispatchInFlightChanged, m_loading, showLoading);
-    connect(m_controller, &ExplorationContentController::pageWaitChanged, m_loading, showLoading);
+    // The controller is the context: it goes first as the tab goes, and a
+    // page answering its last calls as it is destroyed then reaches nothing.
+    connect(&loading, &ExplorationChartLoading::loadingChanged, m_controller, showLoading);
+    connect(&loading, &ExplorationChartLoading::noticeChanged, m_controller, showLoading);
+    connect(&m_controller->shelves(), &ExplorationShelfEditor::shelvesChanged, m_controller, showLoading);
+    connect(&m_chartView->core(), &charts::ChartViewCore::dispatchInFlightChanged, m_controller, showLoading);
+    connect(m_controller, &ExplorationContentController::pageWaitChanged, m_controller, showLoading);
     connect(m_loading, &ExplorationChartLoadingIndicator::cancelRequested, &loading, &ExplorationChartLoading::cancelLoad);
     connect(m_loading, &ExplorationChartLoadingIndicator::cardShownChanged, this, &ExplorationPage::showChartUnlessCovered);
     connect(m_controller, &ExplorationContentController::editRefused, this, [this](const QString& message) {
