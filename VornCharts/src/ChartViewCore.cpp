@@ -192,7 +192,7 @@ void ChartViewCore::tryDispatch()
 void ChartViewCore::dispatch(const chart::Chart& chart, bool allowReuse)
 {
     m_pendingSpec.reset();
-    m_dispatchInFlight = true;
+    setDispatchInFlight(true);
 
     bool reuse = false;
     if (allowReuse) {
@@ -250,7 +250,7 @@ void ChartViewCore::mount(const chart::Chart& chart, bool keepData, bool include
         json = sent.jsonString();
     } catch (const std::exception& error) {
         // A chart that cannot be encoded is reported, not dropped silently.
-        m_dispatchInFlight = false;
+        setDispatchInFlight(false);
         print(QStringLiteral("[ChartView] chart encoding failed: ") + describe(error));
         emit rendererLog(QStringLiteral("chart encoding failed ") + emDash() + QLatin1Char(' ') + describe(error));
         return;
@@ -271,7 +271,11 @@ void ChartViewCore::mount(const chart::Chart& chart, bool keepData, bool include
                                           "    if (!window.__vornCharts || typeof window.__vornCharts.mount !== 'function') {\n"
                                           "        return 'error: bridge not ready';\n"
                                           "    }\n"
-                                          "    return ")
+                                          "    if (typeof window.__vornCharts.setLegendLayout === 'function') {\n"
+                                          "        window.__vornCharts.setLegendLayout('")
+        + (m_legendsInRows ? QStringLiteral("rows") : QStringLiteral("auto")) + QStringLiteral("');\n"
+                                                                                           "    }\n"
+                                                                                           "    return ")
         + call + QStringLiteral(";\n})();");
     const QPointer<ChartViewCore> self(this);
     const qint64 bridgeStart = clock.elapsed();
@@ -286,7 +290,7 @@ void ChartViewCore::mount(const chart::Chart& chart, bool keepData, bool include
 void ChartViewCore::handleMountAnswer(const chart::Chart& chart, bool keepData, const QVariant& value,
     const std::optional<QString>& error)
 {
-    m_dispatchInFlight = false;
+    setDispatchInFlight(false);
     if (error) {
         m_pendingSpec = chart;
         return;
@@ -384,10 +388,18 @@ void ChartViewCore::completeArrowLoad(const QString& token, bool ok, const QStri
 
 // ---------------------------------------------------------------- page state
 
+void ChartViewCore::setDispatchInFlight(bool inFlight)
+{
+    if (m_dispatchInFlight == inFlight)
+        return;
+    m_dispatchInFlight = inFlight;
+    emit dispatchInFlightChanged(inFlight);
+}
+
 void ChartViewCore::resetRendererState()
 {
     m_arrowLoads.clear();
-    m_dispatchInFlight = false;
+    setDispatchInFlight(false);
     m_rendererHoldsArrowTable = false;
     if (!m_pendingSpec)
         m_pendingSpec = m_lastDispatchedSpec;
@@ -751,6 +763,22 @@ void ChartViewCore::setBackgroundHidden(bool hidden)
     // The chart on the page is drawn again, keeping its rows.
     if (!m_pendingSpec && m_lastDispatchedSpec)
         m_pendingSpec = m_lastDispatchedSpec;
+    tryDispatch();
+}
+
+void ChartViewCore::setLegendsInRows(bool inRows)
+{
+    if (m_legendsInRows == inRows)
+        return;
+    m_legendsInRows = inRows;
+    // Sent with each mount (a page loaded again hears it too): the chart on
+    // the page is drawn again, keeping its rows. A chart on its way is the
+    // one to draw again, not the one it replaces.
+    if (!m_pendingSpec) {
+        const auto& latest = m_dispatchInFlight ? m_lastBuiltSpec : m_lastDispatchedSpec;
+        if (latest)
+            m_pendingSpec = latest->withAnimation(std::nullopt);
+    }
     tryDispatch();
 }
 

@@ -131,6 +131,63 @@ TEST_F(Mounting, ALoadThePageRefusesOrNeverReportsFailsAndTheChartIsStillMounted
     EXPECT_TRUE(logs.last().startsWith(QStringLiteral("chart data failed to load \u2014 the page did not answer")));
 }
 
+// The owner hears when a chart goes to the page and when the page has it:
+// rows fetched and read there, then mounted (a chart tab covers that wait
+// with its loading card). A chart that follows a mount keeps the dispatch
+// in flight; a failed encoding or a page that restarts frees it.
+TEST_F(Mounting, TheOwnerHearsWhileAChartIsOnItsWayToThePage)
+{
+    std::vector<bool> heard;
+    QObject::connect(&core, &ChartViewCore::dispatchInFlightChanged, [&](bool inFlight) { heard.push_back(inFlight); });
+    page.makeReady(core);
+    core.setSpec(Chart {}, QByteArray("rows"), {});
+    EXPECT_EQ(heard, std::vector<bool>({true})) << "the rows go first";
+    page.answer(QStringLiteral("ok")); // the page fetches them
+    core.receiveScriptMessage(QStringLiteral("arrowData"),
+        QStringLiteral(R"({"token":"%1","ok":true})").arg(core.publishedArrowPayload()->token));
+    EXPECT_EQ(heard, std::vector<bool>({true})) << "read, still on its way: the mount follows";
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(isMount(page.calls.front().script));
+    core.setSpec(chartWith({1}));
+    page.answer(QStringLiteral("ok")); // the first mount answered, the next one goes at once
+    EXPECT_EQ(heard, std::vector<bool>({true, false, true}));
+    page.answer(QStringLiteral("ok"));
+    EXPECT_EQ(heard, std::vector<bool>({true, false, true, false}));
+    EXPECT_FALSE(core.isDispatchInFlight());
+    Chart broken = chartWith({2});
+    broken.margin.top = std::nan("");
+    core.setSpec(broken);
+    EXPECT_EQ(heard, std::vector<bool>({true, false, true, false, true, false})) << "an encoding failure frees it";
+}
+
+// Each mount tells the page where the legends stand; asking for rows draws
+// the chart again keeping its rows, the chart on its way if there is one
+// (never the one it replaces).
+TEST_F(Mounting, TheLegendsLayoutGoesWithEveryMountAndAChangeDrawsAgain)
+{
+    page.makeReady(core);
+    core.setSpec(chartWith({1}));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("setLegendLayout('auto')")));
+    page.answer(QStringLiteral("ok"));
+    core.setLegendsInRows(true);
+    ASSERT_EQ(page.calls.size(), 1u) << "drawn again at once";
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("setLegendLayout('rows')")));
+    EXPECT_TRUE(isKeepData(page.calls.front().script)) << "with the rows it has";
+    page.answer(QStringLiteral("ok"));
+
+    core.setSpec(chartWith({2}, "newer"));
+    ASSERT_EQ(page.calls.size(), 1u);
+    core.setLegendsInRows(false); // while the newer chart is on its way
+    page.answer(QStringLiteral("ok"));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("setLegendLayout('auto')")));
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("newer"))) << "the newer chart, not the one before";
+    page.answer(QStringLiteral("ok"));
+    ASSERT_TRUE(core.lastDispatchedSpec());
+    EXPECT_EQ(*core.lastDispatchedSpec(), chartWith({2}, "newer"));
+}
+
 TEST_F(Mounting, AnswersDecideWhatHappensToTheChart)
 {
     page.makeReady(core);

@@ -9,7 +9,7 @@
 //               forgotten: the view takes the page's loading over)
 //           └─► none: waits in line; pages are made one at a time, oldest
 //               request first, and preparing waits until the line is empty
-//   release ──► reset, kept while fewer than maxRetained are kept, else dropped
+//   release ──► reset (blank), kept while fewer than maxRetained are kept, else dropped
 //   prepare ──► raises the prepared target (never lowers it) and makes the
 //               missing pages one after the other: the next is made when the
 //               last one's page has loaded, so the pool's loads never crowd
@@ -58,7 +58,7 @@ public:
     virtual void preload(PooledChartPage& page, std::function<void(bool)> done) = 0;
     virtual void forgetPreload(PooledChartPage& page) = 0;
     // Back to a page nobody holds: loading stopped, no view, no handlers; its
-    // loaded page stays.
+    // loaded page stays, with nothing drawn on it.
     virtual void resetForReuse(PooledChartPage& page) = 0;
     // Warms the font registry off the main thread; `done` on the main thread.
     virtual void warmFontRegistry(std::function<void()> done) = 0;

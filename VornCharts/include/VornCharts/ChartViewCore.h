@@ -242,6 +242,11 @@ public:
     // with a transparent background); the chart itself keeps it.
     [[nodiscard]] bool isBackgroundHidden() const { return m_backgroundHidden; }
     void setBackgroundHidden(bool hidden);
+    // Lays the legends anchored on the plot's right in rows under it rather
+    // than in a column beside it: the view's right edge has another use
+    // (the readout's strip stands there). Drawn again at once.
+    [[nodiscard]] bool legendsInRows() const { return m_legendsInRows; }
+    void setLegendsInRows(bool inRows);
     [[nodiscard]] bool pinGuidesOn() const { return m_pinGuidesOn; }
     void setPinGuidesOn(bool on);
     [[nodiscard]] bool selectionChromeSuppressed() const { return m_selectionChromeSuppressed; }
@@ -322,6 +327,10 @@ signals:
     void rendererLog(const QString& line);
     void validationWarnings(const std::vector<vorn::charts::ChartValidationWarning>& warnings);
     void renderCompleted();
+    // A chart went to the page (its rows fetched and read there, then
+    // mounted) or the page answered it: while a big one is read, the owner
+    // can say the chart is on its way.
+    void dispatchInFlightChanged(bool inFlight);
     // No haptic engine here: the view passes the pattern on.
     void hapticRequested(chart::HapticPattern pattern);
 
@@ -341,6 +350,7 @@ private:
     void loadArrowData(const ArrowPayload& payload, std::function<void(bool)> completion);
     void completeArrowLoad(const QString& token, bool ok, const QString& errorText);
     void resetRendererState();
+    void setDispatchInFlight(bool inFlight);
     void runBridgeReadinessCheck();
     void callReadinessHandlers(bool ready);
     void bridgeBecameReady();
@@ -374,6 +384,7 @@ private:
     std::optional<chart::Color> m_background;
     bool m_isEditing = false;
     bool m_backgroundHidden = false;
+    bool m_legendsInRows = false;
     bool m_chromeOnPage = false;
     QString m_sentChromeShape = QStringLiteral("null"); // a page starts with none
     void pushPageChrome();

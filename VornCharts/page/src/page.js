@@ -13,7 +13,7 @@ import { css } from './colors.js';
 import { svg } from './text.js';
 
 export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
-  const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false,
+  const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false, legendLayout: 'auto',
     selectedId: null, selectedPart: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null,
     timings: { parseMs: 0, fetchMs: 0, arrowParseMs: 0, drawMs: 0, mountedAt: 0, drawnAt: 0 } };
   const clock = () => (doc.defaultView?.performance ? doc.defaultView.performance.now() : Date.now());
@@ -47,7 +47,8 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     if (!h || !state.spec) return;
     const hidden = new Set(state.editingTextId ? [state.editingTextId] : []);
     const started = clock();
-    state.scene = render(h, state.spec, state.table, { width: h.clientWidth || doc.defaultView?.innerWidth, height: h.clientHeight || doc.defaultView?.innerHeight, hidden });
+    state.scene = render(h, state.spec, state.table, { width: h.clientWidth || doc.defaultView?.innerWidth, height: h.clientHeight || doc.defaultView?.innerHeight, hidden,
+      legendsInRows: state.legendLayout === 'rows' });
     drawInteractions();
     drawHandles();
     followSelection();
@@ -115,7 +116,8 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       for (const o of moving) domains[o] = previous[o].map((from, i) => from + (ends[o][i] - from) * k);
       const h = host();
       const hidden = new Set(state.editingTextId ? [state.editingTextId] : []);
-      if (h) state.scene = render(h, withAxesFixed(chart, domains), state.table, { width: h.clientWidth || view.innerWidth, height: h.clientHeight || view.innerHeight, hidden });
+      if (h) state.scene = render(h, withAxesFixed(chart, domains), state.table, { width: h.clientWidth || view.innerWidth, height: h.clientHeight || view.innerHeight, hidden,
+        legendsInRows: state.legendLayout === 'rows' });
     };
     frame(0);
     const step = () => {
@@ -165,6 +167,31 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
       } catch (error) {
         return `error: ${error.message || error}`;
       }
+    },
+    // Where the legends anchored on the plot's right stand: 'rows' under the
+    // plot (the view keeps its right edge for something else), else 'auto'
+    // (beside it while they are narrow). Taken by the next draw.
+    setLegendLayout(text) { state.legendLayout = text === 'rows' ? 'rows' : 'auto'; return 'ok'; },
+    // The page as a view that takes it from the pool expects it: nothing
+    // drawn, no rows, no selection or tool of the view that had it. Nobody
+    // listens while it waits in the pool, so nothing is posted.
+    clear() {
+      state.spec = null;
+      state.table = { columns: [] };
+      state.heldTable = null;
+      state.scene = null;
+      Object.assign(state, { editing: false, nativeChrome: false, selectedId: null, selectedPart: null, editingTextId: null,
+        chromeSuppressed: false, drag: null, hoverChrome: null, hoverAt: null, pointSelected: null, dropTarget: null, legendLayout: 'auto',
+        placing: null, placementFrom: null, chromeShape: null });
+      interactions.committed.clear();
+      const h = host();
+      if (h) {
+        while (h.firstChild) h.removeChild(h.firstChild);
+        delete h.dataset.highlight;
+        h.style.cursor = '';
+        h.style.background = 'transparent';
+      }
+      return 'ok';
     },
     mountKeepingData(text) {
       if (!state.spec && !state.heldTable) return 'error: no data to reuse';

@@ -450,14 +450,31 @@ export function render(host, spec, table, options = {}) {
     }
   }
   const scene = { width, height, insetRoom, items: new Map(), points: [], marks: [], markLabels: [], warnings: [], hidden: options.hidden || new Set() };
+  // Texts are measured as drawn (an axis's labels decide whether they turn).
+  scene.measure = (font, lines) => {
+    const probe = svg(host, 'svg', { width: 0, height: 0 });
+    try { return measuredTextWidth(probe, font, lines); } finally { probe.remove(); }
+  };
   if (spec.background) host.style.background = css(spec.background);
   else host.style.background = 'transparent';
   scene.orientationOf = markOrientations(spec, table);
-  const legendColumn = legendColumnWidth(host, spec, table);
-  // The plot inside the margins, less the legends' column on the right.
+  // The legends anchored on the plot's right stand in a column of their
+  // own beside it, as wide as the widest and a gap either side, while that
+  // takes at most a quarter of the chart; wider (long labels, a narrow
+  // chart) they lie in rows under the plot instead, so that the plot keeps
+  // the chart's width.
+  const columnLegends = (spec.items || []).filter(standsInLegendColumn);
+  const widestLegend = legendsWidth(host, spec, table, columnLegends);
+  const inRows = widestLegend > 0 && (options.legendsInRows === true || widestLegend + 2 * LEGEND_GAP > width * LEGEND_COLUMN_SHARE);
+  const legendColumn = widestLegend > 0 && !inRows ? widestLegend + 2 * LEGEND_GAP : 0;
+  // The rows under the plot, with the gap above them.
+  let legendRows = 0;
+  // The plot inside the margins, less the legends' column on the right or
+  // their rows below.
   const layOut = () => {
-    const right = legendColumn > 0 ? Math.max(margin.right, Math.min(width / 2, legendColumn + 2 * LEGEND_GAP + rightAxisRoom)) : margin.right;
-    scene.plot = { x: margin.left, y: margin.top, width: Math.max(1, width - margin.left - right), height: Math.max(1, height - margin.top - margin.bottom) };
+    const right = legendColumn > 0 ? Math.max(margin.right, Math.min(width / 2, legendColumn + rightAxisRoom)) : margin.right;
+    scene.plot = { x: margin.left, y: margin.top, width: Math.max(1, width - margin.left - right),
+      height: Math.max(1, height - margin.top - margin.bottom - legendRows) };
     scene.x = buildScale(spec, table, 'x', scene.plot);
     scene.y = buildScale(spec, table, 'y', scene.plot);
   };
@@ -466,27 +483,39 @@ export function render(host, spec, table, options = {}) {
   // more layout takes the scales' new ticks.
   let rightAxisRoom = 0;
   layOut();
-  for (let pass = 0; pass < 2; pass += 1) {
-    let grew = false;
-    for (const axis of spec.items || []) {
-      if (axis?.type !== 'axis' || axis.visible === false) continue;
-      let room = 0;
-      try { room = Math.ceil(axisRoom(scene, axis)); } catch { continue; }
-      const side = axis.axisEdge;
-      if (side === 'right' && legendColumn > 0) {
-        if (room > rightAxisRoom) { rightAxisRoom = room; grew = true; }
-      } else if (['top', 'bottom', 'left', 'right'].includes(side) && room > margin[side] && room < (side === 'left' || side === 'right' ? width : height) / 2) {
-        margin[side] = room;
-        grew = true;
+  const growMargins = () => {
+    for (let pass = 0; pass < 2; pass += 1) {
+      let grew = false;
+      for (const axis of spec.items || []) {
+        if (axis?.type !== 'axis' || axis.visible === false) continue;
+        let room = 0;
+        try { room = Math.ceil(axisRoom(scene, axis)); } catch { continue; }
+        const side = axis.axisEdge;
+        if (side === 'right' && legendColumn > 0) {
+          if (room > rightAxisRoom) { rightAxisRoom = room; grew = true; }
+        } else if (['top', 'bottom', 'left', 'right'].includes(side) && room > margin[side] && room < (side === 'left' || side === 'right' ? width : height) / 2) {
+          margin[side] = room;
+          grew = true;
+        }
       }
+      if (!grew) break;
+      layOut();
     }
-    if (!grew) break;
+  };
+  growMargins();
+  if (inRows) {
+    // As wide as the plot, the rows' height taken from under it.
+    scene.legendRows = legendRowSlots(host, spec, table, columnLegends, scene.plot.width);
+    legendRows = scene.legendRows.height + LEGEND_GAP;
     layOut();
+    growMargins();
+    const top = height - LEGEND_GAP / 2 - scene.legendRows.height;
+    for (const slot of scene.legendRows.slots.values()) slot.y += top;
   }
   const { plot } = scene;
   // The legends' column: their anchors are those of the plot widened to the
-  // chart's right edge, less a gap.
-  if (legendColumn > 0) scene.legendArea = { x: plot.x, y: plot.y, width: Math.max(1, width - LEGEND_GAP - plot.x), height: plot.height };
+  // chart's right edge (a legend's own offset keeps it that far from it).
+  if (legendColumn > 0) scene.legendArea = { x: plot.x, y: plot.y, width: Math.max(1, width - plot.x), height: plot.height };
   const items = (spec.items || []).map((item, order) => ({ item, order }))
     .sort((a, b) => (a.item.zIndex || 0) - (b.item.zIndex || 0) || a.order - b.order);
   for (const { item } of items) {
@@ -650,15 +679,48 @@ export function tickLabelPlacement({ horizontal, sign, at, p, tickLength, fontSi
 
 // How far beyond the axis line its tick labels reach (an estimate: the
 // page measures no text), with the spacing and rotation the style gives.
-export function tickLabelsReach({ horizontal, tickLength, fontSize, style, longest = 0 }) {
+export function tickLabelsReach({ horizontal, tickLength, fontSize, style, longest = 0, longestWidth = null }) {
   const spacing = Number(style?.tickTextCrossOffset);
   const cross = Number.isFinite(spacing) ? spacing : 0;
   const radians = (tickRotationAngle(style) * Math.PI) / 180;
-  const run = longest * fontSize * 0.55;
+  const run = longestWidth ?? longest * fontSize * 0.55;
   const across = horizontal
     ? fontSize * Math.abs(Math.cos(radians)) + run * Math.abs(Math.sin(radians))
     : 3 + run * Math.abs(Math.cos(radians)) + fontSize * Math.abs(Math.sin(radians));
   return Math.max(tickLength, tickLength + cross + across);
+}
+
+// Whether an axis's labels turn as they need (the style's automatic
+// rotation: the text "auto", or an angle of 0 not marked fixed).
+export function turnsAutomatically(style) {
+  if (style?.tickRotation === 'auto') return true;
+  const angle = Number(style?.tickRotation ?? 0);
+  return (!Number.isFinite(angle) || angle === 0) && style?.tickRotationMode !== 'fixed';
+}
+
+// Labels of a horizontal axis that turn automatically and would touch their
+// neighbours level ("Zürich-OstМосква") are turned a quarter of the way
+// down, or straight down when even that leaves them touching; the end of
+// each label stands at its tick. Labels still too close for that are shown
+// one in so many, the rest left blank. The style the labels are drawn with
+// and the width of the longest, as measured.
+function turnedToFit(scene, axis, horizontal, ticks, fontSize) {
+  const style = axis.style || {};
+  const font = { family: style.tickFontFamily, size: fontSize };
+  const widths = scene.measure ? ticks.map((t) => scene.measure(font, [t.label])) : ticks.map((t) => t.label.length * fontSize * 0.55);
+  const longestWidth = Math.max(0, ...widths);
+  if (!horizontal || !turnsAutomatically(style) || ticks.length < 2) return { style, longestWidth };
+  let spacing = Infinity;
+  for (let i = 1; i < ticks.length; i += 1) spacing = Math.min(spacing, Math.abs(ticks[i].p - ticks[i - 1].p));
+  const clear = fontSize * 0.5;
+  if (!(spacing < Infinity) || longestWidth + clear <= spacing) return { style, longestWidth };
+  // A turned label takes its line's height across the axis, and 1/sin of
+  // it along the axis when turned by 45 degrees.
+  const line = fontSize * 1.2;
+  const angle = line * Math.SQRT2 + clear <= spacing ? -45 : -90;
+  const every = Math.max(1, Math.ceil((line + clear) / spacing));
+  if (every > 1) ticks.forEach((t, i) => { if (i % every) t.label = ''; });
+  return { style: { ...style, tickRotation: angle, tickRotationMode: 'fixed', tickTextAnchor: 'end' }, longestWidth };
 }
 
 // An axis as it is laid out along the plot: where its line stands, which
@@ -691,11 +753,11 @@ function axisTicks(scene, axis) {
     if (p === null) continue;
     ticks.push({ value, p, label: String(dateLike && !axis.tickFormat?.type?.startsWith('date') ? fmt(t) : fmt(value)) });
   }
-  const style = axis.style || {};
+  const fontSize = (axis.style || {}).tickFontSize || 11;
+  const { style, longestWidth } = turnedToFit(scene, axis, horizontal, ticks, fontSize);
   const tickLength = style.tickLength ?? 6;
-  const fontSize = style.tickFontSize || 11;
   const longest = Math.max(0, ...ticks.map((t) => t.label.length));
-  const reach = tickLabelsReach({ horizontal, tickLength, fontSize, style, longest });
+  const reach = tickLabelsReach({ horizontal, tickLength, fontSize, style, longest, longestWidth });
   const titleSize = style.labelFontSize || 12;
   // How far from its line the title's middle stands.
   const titleDistance = horizontal ? Math.max(tickLength + fontSize, reach) + titleSize + 6 : Math.max(tickLength + 40, reach + titleSize);
@@ -833,10 +895,10 @@ function gradientLegendLayout(g, legend, binding, c) {
     width: pad * 2 + Math.max(contentWidth, titleWidth), height: pad * 2 + titleHeight + contentHeight };
 }
 
-function drawGradientLegend(g, defs, scene, legend, binding, c) {
+function drawGradientLegend(g, defs, scene, legend, binding, c, stored = legend) {
   const { style, length, thickness, horizontal, pad, gap, labelSize, titleSize, titleHeight, stops, labels, barWidth, barHeight,
     width: w, height: h } = gradientLegendLayout(g, legend, binding, c);
-  const box = placeItem(legend.position, w, h, legendArea(scene, legend));
+  const box = legendBox(scene, legend, w, h);
   if (style.backgroundColor || style.borderColor) {
     svg(g, 'rect', { x: box.x, y: box.y, width: w, height: h, rx: style.cornerRadius ?? 4, fill: css(style.backgroundColor),
       stroke: css(style.borderColor), 'stroke-width': style.borderWidth ?? 1 });
@@ -859,7 +921,7 @@ function drawGradientLegend(g, defs, scene, legend, binding, c) {
       svgText(g, labels[0], { ...text, x: lx, y: bar.y + length, class: 'legend-gradient-min' });
     }
   }
-  remember(scene, legend, box);
+  remember(scene, stored, box);
   Object.assign(scene.items.get(legend.id), { gradientBox: bar, gradientHorizontal: horizontal });
 }
 
@@ -875,8 +937,10 @@ function legendBinding(mark) {
 
 // A category legend's entries and size: a swatch and a label per category
 // (its hidden values left out, at most maxEntries), as wide as its longest
-// label; null for a legend of a continuous binding, drawn as a bar.
-function categoryLegendLayout(g, spec, table, legend) {
+// label; null for a legend of a continuous binding, drawn as a bar. A
+// horizontal one lays its entries side by side, wrapping before `maxWidth`
+// (when given); each entry's place is relative to the legend's box.
+function categoryLegendLayout(g, spec, table, legend, maxWidth = Infinity) {
   const style = legend.style || {};
   const mark = (spec.items || []).find((i) => i.id === legend.source?.markId);
   const binding = legendBinding(mark);
@@ -899,66 +963,128 @@ function categoryLegendLayout(g, spec, table, legend) {
   const symbol = style.symbolSize || 12;
   const pad = style.padding ?? 8;
   const spacing = style.symbolSpacing ?? 6;
-  const line = Math.max(symbol, style.labelFontSize || 11) + (style.itemSpacing ?? 6);
+  const itemSpacing = style.itemSpacing ?? 6;
+  const line = Math.max(symbol, style.labelFontSize || 11) + itemSpacing;
   const titleSize = style.titleFontSize || 12;
   const titleHeight = legend.title ? titleSize + 6 : 0;
-  const labelWidth = measuredTextWidth(g, { family: style.labelFontFamily, size: style.labelFontSize || 11 }, entries.map((e) => String(e.label)));
+  const labelFont = { family: style.labelFontFamily, size: style.labelFontSize || 11 };
   const titleWidth = legend.title ? measuredTextWidth(g, { family: style.titleFontFamily, size: titleSize, weight: 600 }, [String(legend.title)]) : 0;
+  if (legend.orientation === 'horizontal') {
+    // Entries side by side, two item spacings apart, in as many rows as the
+    // width allows (at least one entry a row).
+    const room = Math.max(1, maxWidth - pad * 2);
+    let x = 0; let y = 0; let widest = 0;
+    for (const e of entries) {
+      const w = symbol + spacing + measuredTextWidth(g, labelFont, [String(e.label)]);
+      if (x > 0 && x + w > room) { x = 0; y += line; }
+      e.x = pad + x; e.y = pad + titleHeight + y;
+      x += w + itemSpacing * 2;
+      widest = Math.max(widest, x - itemSpacing * 2);
+    }
+    const rows = entries.length ? y / line + 1 : 0;
+    const width = Math.ceil(pad * 2 + Math.max(widest, titleWidth));
+    return { entries, symbol, pad, spacing, line, titleSize, titleHeight, width, height: pad * 2 + titleHeight + rows * line };
+  }
+  const labelWidth = measuredTextWidth(g, labelFont, entries.map((e) => String(e.label)));
+  entries.forEach((e, i) => { e.x = pad; e.y = pad + titleHeight + i * line; });
   const width = Math.ceil(pad * 2 + Math.max(symbol + spacing + labelWidth, titleWidth));
   const height = pad * 2 + titleHeight + entries.length * line;
   return { entries, symbol, pad, spacing, line, titleSize, titleHeight, width, height };
 }
 
-function drawLegend(g, defs, scene, spec, table, legend) {
+function drawLegend(g, defs, scene, spec, table, stored) {
+  const legend = shownLegend(scene, stored);
   const style = legend.style || {};
   const mark = (spec.items || []).find((i) => i.id === legend.source?.markId);
   const binding = legendBinding(mark);
-  const layout = categoryLegendLayout(g, spec, table, legend);
-  if (!layout) { drawGradientLegend(g, defs, scene, legend, binding, column(table, binding.field)); return; }
-  const { entries, symbol, pad, spacing, line, titleSize, titleHeight, width: w, height: h } = layout;
-  const box = placeItem(legend.position, w, h, legendArea(scene, legend));
+  const layout = categoryLegendLayout(g, spec, table, legend, scene.legendRows?.width);
+  if (!layout) { drawGradientLegend(g, defs, scene, legend, binding, column(table, binding.field), stored); return; }
+  const { entries, symbol, pad, spacing, titleSize, width: w, height: h } = layout;
+  const box = legendBox(scene, legend, w, h);
   if (style.backgroundColor || style.borderColor) {
     svg(g, 'rect', { x: box.x, y: box.y, width: w, height: h, rx: style.cornerRadius ?? 4, fill: css(style.backgroundColor),
       stroke: css(style.borderColor), 'stroke-width': style.borderWidth ?? 1 });
   }
   if (legend.title) svgText(g, legend.title, { x: box.x + pad, y: box.y + pad + titleSize, fill: css(style.titleColor, 'black'), 'font-size': titleSize, 'font-weight': 600, 'font-family': style.titleFontFamily || DEFAULT_FONT });
-  const swatch = entries.length ? { x: box.x + pad, y: box.y + pad + titleHeight, width: symbol, height: symbol } : null;
-  entries.forEach((e, i) => {
-    const ey = box.y + pad + titleHeight + i * line;
-    svg(g, 'rect', { x: box.x + pad, y: ey, width: symbol, height: symbol, rx: 2, fill: e.color, class: 'legend-swatch' });
-    svgText(g, e.label, { x: box.x + pad + symbol + spacing, y: ey + symbol - 2, fill: css(style.labelColor, 'black'), 'font-size': style.labelFontSize || 11, 'font-family': style.labelFontFamily || DEFAULT_FONT, class: 'legend-label' });
-  });
-  remember(scene, legend, box);
+  const swatch = entries.length ? { x: box.x + entries[0].x, y: box.y + entries[0].y, width: symbol, height: symbol } : null;
+  for (const e of entries) {
+    const ex = box.x + e.x; const ey = box.y + e.y;
+    svg(g, 'rect', { x: ex, y: ey, width: symbol, height: symbol, rx: 2, fill: e.color, class: 'legend-swatch' });
+    svgText(g, e.label, { x: ex + symbol + spacing, y: ey + symbol - 2, fill: css(style.labelColor, 'black'), 'font-size': style.labelFontSize || 11, 'font-family': style.labelFontFamily || DEFAULT_FONT, class: 'legend-label' });
+  }
+  remember(scene, stored, box);
   if (swatch) scene.items.get(legend.id).symbolBox = swatch;
 }
 
 // Legends anchored on the plot's right (top right, right, bottom right)
 // stand in a column of their own: the plot gives way by the widest of them
-// and a gap, and they keep their anchors on the plot as it was, so that no
-// legend covers the marks. Their width depends on their entries only, never
-// on where they are dragged: moving one changes nothing else.
+// and a gap either side, and they keep their anchors on the plot as it was,
+// so that no legend covers the marks. Their width depends on their entries
+// only, never on where they are dragged: moving one changes nothing else.
+// A column that would take more than LEGEND_COLUMN_SHARE of the chart's
+// width becomes rows under the plot: each legend laid out horizontally,
+// one under the other, at the plot's right; an offset the legend was
+// dragged by moves it from there as it would in the column.
 const RIGHT_ANCHORS = new Set(['topRight', 'right', 'bottomRight']);
 export const LEGEND_GAP = 16;
+export const LEGEND_COLUMN_SHARE = 0.25;
 
 function standsInLegendColumn(legend) {
   return legend?.type === 'legend' && legend.visible !== false && legend.position?.type === 'relative' && RIGHT_ANCHORS.has(legend.position.anchor);
 }
 
-function legendColumnWidth(host, spec, table) {
-  const legends = (spec.items || []).filter(standsInLegendColumn);
+// A legend's size as it stands in the column or in a row.
+function legendSize(probe, spec, table, legend, maxWidth) {
+  const layout = categoryLegendLayout(probe, spec, table, legend, maxWidth);
+  if (layout) return layout;
+  const binding = legendBinding((spec.items || []).find((i) => i.id === legend.source?.markId));
+  return gradientLegendLayout(probe, legend, binding, column(table, binding.field));
+}
+
+// The widest of the legends as they would stand in the column.
+function legendsWidth(host, spec, table, legends) {
   if (!legends.length) return 0;
   const probe = svg(host, 'svg', { width: 0, height: 0 });
   let width = 0;
   for (const legend of legends) {
+    try { width = Math.max(width, legendSize(probe, spec, table, legend).width); } catch { /* a legend that cannot be laid out keeps no room */ }
+  }
+  probe.remove();
+  return width;
+}
+
+// The rows of the legends under a plot `width` wide: each legend's slot
+// (its size, right-aligned; y from the rows' top) and the rows' height.
+function legendRowSlots(host, spec, table, legends, width) {
+  const probe = svg(host, 'svg', { width: 0, height: 0 });
+  const slots = new Map();
+  let y = 0;
+  for (const legend of legends) {
     try {
-      const layout = categoryLegendLayout(probe, spec, table, legend);
-      if (layout) { width = Math.max(width, layout.width); continue; }
-      const binding = legendBinding((spec.items || []).find((i) => i.id === legend.source?.markId));
-      width = Math.max(width, gradientLegendLayout(probe, legend, binding, column(table, binding.field)).width);
+      const { width: w, height: h } = legendSize(probe, spec, table, { ...legend, orientation: 'horizontal' }, width);
+      if (slots.size) y += LEGEND_GAP / 2;
+      slots.set(legend.id, { y, width: w, height: h });
+      y += h;
     } catch { /* a legend that cannot be laid out keeps no room */ }
   }
   probe.remove();
-  return width > 0 ? width + LEGEND_GAP : 0;
+  return { slots, height: y, width };
+}
+
+// The legend as it is drawn: laid out horizontally while it stands in a row.
+function shownLegend(scene, legend) {
+  return scene.legendRows?.slots.has(legend.id) ? { ...legend, orientation: 'horizontal' } : legend;
+}
+
+function legendBox(scene, legend, w, h) {
+  const slot = scene.legendRows?.slots.get(legend.id);
+  if (!slot) return placeItem(legend.position, w, h, legendArea(scene, legend));
+  // Against the plot's right edge; a top-right legend's offsets beyond its
+  // defaults (-16, 16) move it from there.
+  const { plot } = scene;
+  const moved = legend.position?.anchor === 'topRight';
+  return { x: plot.x + plot.width - w + (moved ? (legend.position.offsetX ?? -16) + 16 : 0),
+    y: slot.y + (moved ? (legend.position.offsetY ?? 16) - 16 : 0), width: w, height: h };
 }
 
 function legendArea(scene, legend) {

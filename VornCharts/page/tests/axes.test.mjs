@@ -118,3 +118,34 @@ test('an axis title never reaches past the chart’s edge', () => {
     else assert.ok(y + 12 * 0.3 <= 400, `${JSON.stringify(style)} ${max}: the title's foot at ${y + 3.6}`);
   }
 });
+
+// Category labels too long for their band (as "Zürich-Ost" beside "Москва"
+// on a narrow chart) turn down, their ends at their ticks, instead of
+// running into each other; still too close, every other one is shown.
+// Labels that fit, or a rotation the style fixes, stay as they are.
+test('labels that would touch their neighbours turn to fit', () => {
+  const regions = ['Zürich-Ost', 'Москва', 'São Paulo', 'Köln-Süd', 'Lyon', 'Osaka', 'Nairobi', 'Lima'];
+  const table = tableFromSpec({ columns: [{ name: 'region', kind: 'categorical', values: regions }, { name: 'v', kind: 'numeric', values: regions.map((_, i) => i + 1) }] });
+  const labels = (width, style = {}) => {
+    const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+    const host = dom.window.document.getElementById('chart-host');
+    const axis = { type: 'axis', id: 'a', zIndex: 0, visible: true, axisEdge: 'bottom', scaleType: 'band', tickFormat: { type: 'automatic' }, style: { tickFontSize: 11, ...style } };
+    const bars = { type: 'bar', id: 'b', zIndex: 1, visible: true, x: { type: 'field', field: 'region' }, y: { type: 'field', field: 'v' } };
+    const scene = render(host, { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items: [axis, bars] }, table, { width, height: 400 });
+    const texts = [...host.querySelectorAll('svg[data-item="a"] text')];
+    return { scene, texts: texts.map((n) => ({ text: n.textContent, transform: n.getAttribute('transform'), anchor: n.getAttribute('text-anchor') })) };
+  };
+  const level = labels(1200);
+  assert.ok(level.texts.every((t) => !t.transform), 'room enough: level');
+  const turned = labels(520);
+  assert.ok(turned.texts.every((t) => /rotate\(-45 /.test(t.transform) && t.anchor === 'end'), `narrow: turned by 45 degrees ${JSON.stringify(turned.texts[0])}`);
+  assert.deepEqual(turned.texts.map((t) => t.text), regions, 'every label shown');
+  assert.ok(turned.scene.plot.y + turned.scene.plot.height < 400 - 40, 'the plot gives the turned labels room');
+  const upright = labels(200);
+  assert.ok(upright.texts.every((t) => /rotate\(-90 /.test(t.transform)), 'narrower still: straight down');
+  const crowded = labels(110);
+  const shown = crowded.texts.filter((t) => t.text);
+  assert.ok(shown.length < regions.length && shown.length >= 2, `too close even turned: one in so many (${shown.length})`);
+  const fixed = labels(200, { tickRotation: 0, tickRotationMode: 'fixed' });
+  assert.ok(fixed.texts.every((t) => !t.transform), 'a fixed level rotation stays level');
+});

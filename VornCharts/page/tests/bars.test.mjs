@@ -5,7 +5,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
-import { render, LEGEND_GAP } from '../src/render.js';
+import { render, LEGEND_GAP, LEGEND_COLUMN_SHARE } from '../src/render.js';
 import { tableFromSpec } from '../src/data.js';
 
 const red = { r: 1, g: 0, b: 0, a: 1 };
@@ -106,6 +106,55 @@ test('the series legend lists the series beside the plot and covers no bar', () 
   const inside = { ...legend, position: { type: 'relative', anchor: 'topLeft', offsetX: 20, offsetY: 20 } };
   const { scene } = drawn([bars({ layout: 'stacked', fill: seriesFill }), inside]);
   assert.equal(scene.plot.width, 600 - 60 - 20);
+});
+
+// The column gives the plot no more than the legend and a gap either side;
+// a legend that would take more than a quarter of the chart beside the plot
+// (its labels long, the chart narrow) lies in a row under it, and the plot
+// keeps the chart's width. Either way no bar stands under the legend.
+test('the legends stand beside the plot while they are narrow, else in a row under it', () => {
+  const legend = { type: 'legend', id: 'series-legend', zIndex: 110, visible: true, position: { type: 'relative', anchor: 'topRight', offsetX: -16, offsetY: 16 },
+    source: { markId: 'b', channel: 'color' }, title: null, style: {} };
+  const margin = { top: 20, right: 20, bottom: 40, left: 60 };
+  for (const width of [900, 600, 240]) {
+    const { scene, host } = drawn([axis('x', 'bottom'), axis('y', 'left'), bars({ layout: 'grouped', fill: seriesFill }), legend], { width, margin });
+    const box = scene.items.get('series-legend').box;
+    const { plot } = scene;
+    const beside = box.width + 2 * LEGEND_GAP <= width * LEGEND_COLUMN_SHARE;
+    if (beside) {
+      near(plot.x + plot.width, width - box.width - 2 * LEGEND_GAP, `${width}: the plot gives way by the legend and 16 either side`);
+      near(box.x + box.width, width - LEGEND_GAP, `${width}: 16 from the chart's edge`);
+    } else {
+      near(plot.width, width - margin.left - margin.right, `${width}: the plot keeps the chart's width`);
+      assert.ok(box.y >= plot.y + plot.height + margin.bottom - 1e-6, `${width}: the legend (${box.y}) is under the axis (${plot.y + plot.height})`);
+      assert.ok(box.y + box.height <= 400, `${width}: inside the chart`);
+      near(box.x + box.width, plot.x + plot.width, `${width}: at the plot's right`);
+      const swatches = [...host.querySelectorAll('svg[data-item="series-legend"] .legend-swatch')].map((n) => Number(n.getAttribute('y')));
+      assert.equal(new Set(swatches).size, 1, `${width}: the entries side by side in one row`);
+    }
+    for (const p of scene.points) {
+      const overlaps = p.rect.x < box.x + box.width && p.rect.x + p.rect.width > box.x && p.rect.y < box.y + box.height && p.rect.y + p.rect.height > box.y;
+      assert.ok(!overlaps, `${width}: no bar under the legend`);
+    }
+    assert.equal(beside, width >= 600, `${width}: ${beside ? 'beside' : 'under'} the plot`);
+  }
+});
+
+// A view that keeps its right edge for something else (the readout's strip)
+// asks for the legends in rows: under the plot however narrow they are.
+test('a view may ask for the legends in rows under the plot', () => {
+  const legend = { type: 'legend', id: 'series-legend', zIndex: 110, visible: true, position: { type: 'relative', anchor: 'topRight', offsetX: -16, offsetY: 16 },
+    source: { markId: 'b', channel: 'color' }, title: null, style: {} };
+  const margin = { top: 20, right: 0, bottom: 40, left: 60 };
+  const items = [axis('x', 'bottom'), axis('y', 'left'), bars({ layout: 'grouped', fill: seriesFill }), legend];
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const scene = render(host, { margin, items }, tableFromSpec({ columns }), { width: 900, height: 400, legendsInRows: true });
+  const box = scene.items.get('series-legend').box;
+  near(scene.plot.width, 900 - margin.left - margin.right, 'the plot keeps the width');
+  assert.ok(box.y > scene.plot.y + scene.plot.height, 'the legend is under the plot');
+  const beside = drawn(items, { width: 900, margin });
+  assert.ok(beside.scene.items.get('series-legend').box.x >= beside.scene.plot.x + beside.scene.plot.width, 'asked for nothing, it stands beside');
 });
 
 test('the value axis ends on a tick at or above the tallest bar', () => {

@@ -36,6 +36,25 @@ test('a mounted chart reports its data and draws one layer per item', () => {
   assert.match(page.api.mount('{'), /^error:/);
 });
 
+// A page handed back to the pool is cleared: the next view that takes it
+// sees nothing of the last one's chart, rows or selection, and the page
+// posts nothing while nobody listens.
+test('clear leaves the page as a new one', () => {
+  const { dom, page, messages } = newPage();
+  const bars = { type: 'bar', id: 'bars', zIndex: 0, visible: true, x: { type: 'field', field: 'k' }, y: { type: 'field', field: 'v' } };
+  assert.equal(page.api.mount(chart([bars]), 'chart-host'), 'ok');
+  page.api.selectItem('bars');
+  const host = dom.window.document.getElementById('chart-host');
+  assert.ok(host.children.length > 0);
+  const before = messages.length;
+  assert.equal(page.api.clear(), 'ok');
+  assert.equal(host.children.length, 0, 'nothing drawn');
+  assert.equal(messages.length, before, 'nothing posted');
+  assert.match(page.api.mountKeepingData(chart([bars], { columns: [] })), /^error:/, 'no rows kept for the next chart');
+  page.api.redraw?.();
+  assert.equal(host.children.length, 0, 'a redraw draws nothing');
+});
+
 // What the application keeps of each draw: the warnings reported since the
 // draw before it ended.
 function warningsOfEachDraw(messages) {

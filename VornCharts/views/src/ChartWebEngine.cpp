@@ -200,6 +200,12 @@ void ChartWebEngineFactory::resetForReuse(PooledChartPage& pooled)
     auto& entry = static_cast<ChartPageEntry&>(pooled);
     if (entry.page()->isLoading())
         entry.page()->triggerAction(QWebEnginePage::Stop);
+    // What that view drew goes with it: the next view shows its own chart,
+    // or nothing until it has one (a new chart tab before its first column
+    // would show another view's counts as though they were its chart). The
+    // page runs its scripts in order, so this runs before the next view's.
+    else if (entry.hasLoadedChartPage() && entry.page()->showsChartPage())
+        entry.page()->runJavaScript(QStringLiteral("try { window.__vornCharts.clear(); } catch (e) {}"));
 }
 
 void ChartWebEngineFactory::warmFontRegistry(std::function<void()> done)

@@ -274,6 +274,26 @@ TEST_F(ChartViewInWebEngine, APageGoesBackToThePoolUnzoomed)
     EXPECT_EQ(next.page()->zoomFactor(), 1.0);
 }
 
+// A page handed back shows nothing: the next view (a new chart tab before
+// its first column) must not show the chart another view drew on it, a
+// distribution's counts or a canvas card's bars, as though it were its own.
+TEST_F(ChartViewInWebEngine, APageGoesBackToThePoolBlank)
+{
+    chart::Chart chart;
+    chart.items.emplace_back(chart::TextItem("kept", chart::ItemPosition::absolute(10, 10), "another view's chart", chart::Font {}));
+    ASSERT_TRUE(mountAndWait(chart));
+    ChartWebPage* page = view->page();
+    ASSERT_TRUE(page);
+    view.reset();
+    ChartView next;
+    next.resize(640, 400);
+    next.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.core().isRendererReady(); }, 60000));
+    ASSERT_EQ(next.page(), page) << "the pool hands the page it was given back";
+    EXPECT_EQ(js(page, QStringLiteral("document.querySelectorAll('#chart-host svg, #chart-host canvas').length")).toInt(), 0)
+        << "the last view's chart is still drawn";
+}
+
 TEST_F(ChartViewInWebEngine, AKilledRenderProcessComesBackWithTheLastChart)
 {
     chart::Chart chart;

@@ -1,5 +1,7 @@
 #include "VornTrevani/Charts/DataChart.h"
+
 #include "VornTrevani/Charts/AppearanceTheme.h"
+#include "VornTrevani/Charts/ChartTitle.h"
 
 #include "VornCore/Foundation/Json.h"
 #include "ChartsLogging.h"
@@ -90,7 +92,15 @@ void DataChart::setName(std::string name)
 {
     if (m_name == name)
         return;
-    m_name = std::move(name);
+    const std::string before = std::exchange(m_name, std::move(name));
+    // The title inside the chart still reading the old name reads the new
+    // one (the rename's undo gives it back the same way); chartChanged
+    // redraws what shows the stored chart.
+    if (m_chartSpecJSON)
+        if (auto renamed = chartSpecFollowingRename(*m_chartSpecJSON, before, m_name)) {
+            m_chartSpecJSON = std::move(*renamed);
+            emit chartChanged();
+        }
     emit nameChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 
 #include "VornCore/Foundation/Json.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -143,6 +144,8 @@ Chart chartApplyingInteractions(const ExplorationInteractionState& state, Explor
 {
     const bool vertical = orientation == ExplorationInteractionOrientation::vertical;
     chart.interactions.clear();
+    if (!vertical && !state.enabled.empty())
+        chart.margin.right = std::max(0.0, chart.margin.right - horizontalGutter);
     using Interaction = ExplorationChartInteraction;
     if (state.isEnabled(Interaction::line)) {
         PointHoverInteraction hover;

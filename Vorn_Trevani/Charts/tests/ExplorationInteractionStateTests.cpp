@@ -108,6 +108,7 @@ TEST(ExplorationInteractionState, TheChartViewGetsTheEnabledConfigurationsAndKee
 {
     const Color accent = Color::srgb(0.1, 0.4, 0.9);
     Chart stored = chartWithMark(ChartItemKind::line);
+    stored.margin = EdgeInsets::all(70); // the default theme's
     PointSelectInteraction leftOver;
     leftOver.id = "stale";
     stored.interactions.emplace_back(leftOver);
@@ -148,6 +149,18 @@ TEST(ExplorationInteractionState, TheChartViewGetsTheEnabledConfigurationsAndKee
     EXPECT_EQ(box->edgeStrokeWidth, 2);
     for (const char* id : {"y-axis", "y2-axis", "x-axis", "top-axis"})
         EXPECT_EQ(axis(horizontal, id).inset, axis(stored, id).inset) << id;
+    // The strip on the right stands where the right margin was: the plot
+    // keeps no empty margin beside it. Above the plot the title keeps its room.
+    EXPECT_EQ(none.margin, stored.margin);
+    EXPECT_EQ(vertical.margin, stored.margin);
+    EXPECT_EQ(horizontal.margin.right, 0);
+    EXPECT_EQ(horizontal.margin.left, stored.margin.left);
+    EXPECT_EQ(horizontal.margin.top, stored.margin.top);
+    EXPECT_EQ(horizontal.margin.bottom, stored.margin.bottom);
+    Chart wide = stored;
+    wide.margin.right = 120;
+    EXPECT_EQ(chartApplyingInteractions(state({I::line}), O::horizontal, wide, accent).margin.right, 24);
+    EXPECT_EQ(chartApplyingInteractions(state({}), O::horizontal, wide, accent).margin.right, 120) << "no strip, no change";
 
     const Chart value = chartApplyingInteractions(state({I::valueSelection}), O::horizontal, stored, accent);
     ASSERT_EQ(value.interactions.size(), 1u);

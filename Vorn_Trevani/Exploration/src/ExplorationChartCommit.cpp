@@ -2,11 +2,14 @@
 
 #include "VornTrevani/Exploration/CategoryScroll.h"
 
+#include "VornTrevani/Charts/ChartTitle.h"
+
 #include <VornTrevani/Platform/ObservableUndoManager.h>
 
 #include <QLoggingCategory>
 
 #include <exception>
+#include <utility>
 
 namespace vorn {
 
@@ -34,7 +37,22 @@ ExplorationChartCommit::ExplorationChartCommit(DataChart& exploration, Observabl
     , m_undoManager(undoManager)
     , m_liveChart(storedChart(exploration))
     , m_applied(itemStates())
+    , m_name(exploration.name())
 {
+}
+
+void ExplorationChartCommit::followRename()
+{
+    const std::string name = m_exploration.name();
+    const std::string before = std::exchange(m_name, name);
+    if (!m_liveChart || before == name)
+        return;
+    // The item rewrote its stored chart already (DataChart::setName).
+    if (auto renamed = chartFollowingRename(*m_liveChart, before, name)) {
+        ++m_generation;
+        m_liveChart = std::move(renamed);
+        emit chartPushed(*m_liveChart);
+    }
 }
 
 void ExplorationChartCommit::openForEditing()
@@ -66,7 +84,7 @@ void ExplorationChartCommit::storeStates(const ExplorationChartStates& states)
 
 ExplorationChartCommit::Snapshot ExplorationChartCommit::snapshot() const
 {
-    return {m_liveChart, m_exploration.chartSpecJSON(), m_applied};
+    return {m_liveChart, m_exploration.chartSpecJSON(), m_applied, m_exploration.name()};
 }
 
 bool ExplorationChartCommit::commitLiveChartDirectly(const chart::Chart& chart, const QString& actionName,
@@ -130,9 +148,21 @@ void ExplorationChartCommit::restore(const Snapshot& previous)
     ++m_generation;
     Snapshot current = snapshot();
     m_liveChart = previous.liveChart;
+    std::optional<std::string> text = previous.chartSpecJSON;
+    // Renamed since: its title reads the name the chart has now.
+    if (m_liveChart && previous.name != m_exploration.name())
+        if (auto renamed = chartFollowingRename(*m_liveChart, previous.name, m_exploration.name())) {
+            try {
+                text = renamed->jsonString();
+                m_liveChart = std::move(renamed);
+            } catch (const std::exception&) {
+                qCDebug(commitLog) << "a restored chart keeps its title: it cannot be encoded";
+            }
+        }
+    m_name = m_exploration.name();
     m_applied = previous.applied;
     storeStates(previous.applied);
-    m_exploration.setChartSpecJSON(previous.chartSpecJSON);
+    m_exploration.setChartSpecJSON(text);
     emit chartTypeRestored(previous.applied.chartType);
     if (m_liveChart)
         emit chartPushed(*m_liveChart);

@@ -3,9 +3,6 @@
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/ShelfLayoutApplication.h"
 
-#include <QCoreApplication>
-#include <QString>
-
 namespace vorn {
 
 using namespace chart;
@@ -29,14 +26,6 @@ bool isAxisShelf(ExplorationShelfKey shelf)
 }
 
 } // namespace
-
-std::string chartTitleText(const std::string& chartName)
-{
-    const QString trimmed = QString::fromStdString(chartName).trimmed();
-    if (trimmed.isEmpty())
-        return QCoreApplication::translate("vorn::InitialChart", "Title").toStdString();
-    return trimmed.toStdString();
-}
 
 std::optional<DataColumn> placeholderDataColumn(const std::string& column, std::optional<DataKind> kind)
 {
@@ -93,7 +82,7 @@ std::optional<Chart> makeInitialChart(ExplorationShelfKey shelf, const std::stri
     if (auto* area = mark.as<AreaMark>())
         area->ordered = domainFieldPresent;
     items.push_back(std::move(mark));
-    items.emplace_back(theme.titleItem("chart-title", chartTitleText(chartName)));
+    items.emplace_back(theme.titleItem(std::string(chartTitleItemId), chartTitleText(chartName)));
 
     Chart chart;
     chart.margin = theme.margin;

@@ -290,8 +290,11 @@ TEST_F(CanvasChartViewTest, PlacesItsReadoutStripByTheChartsInteractionOrientati
         if (c.inset == 0) {
             EXPECT_EQ(plot.size(), QSize(500, 350 - CanvasChartView::headerHeight - 1)) << "the chart fills the card";
         } else if (c.edge == ExplorationGutterEdge::right) {
-            EXPECT_EQ(gutter->geometry(), QRect(area.right() + 1 - c.inset, area.top(), c.inset, area.height()));
-            EXPECT_EQ(plot.width(), area.width() - c.inset);
+            // At least the inset, as wide as its widest readout needs.
+            const int strip = int(std::ceil(gutter->stripExtent()));
+            EXPECT_GE(strip, c.inset);
+            EXPECT_EQ(gutter->geometry(), QRect(area.right() + 1 - strip, area.top(), strip, area.height()));
+            EXPECT_EQ(plot.width(), area.width() - strip);
         } else {
             EXPECT_EQ(gutter->geometry(), QRect(area.left(), area.top(), area.width(), c.inset));
             EXPECT_EQ(plot.height(), area.height() - c.inset);

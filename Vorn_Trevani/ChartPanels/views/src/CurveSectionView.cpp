@@ -2,9 +2,12 @@
 
 #include "VornTrevani/ChartInspectorViews/InspectorControlsView.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vorn::panels {
 
@@ -42,7 +45,7 @@ CurveSectionView::CurveSectionView(QWidget* parent)
     m_popUp->setMinimumContentsLength(6);
     for (auto* label : rows->findChildren<QLabel*>())
         if (label->buddy() == m_popUp)
-            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 2);
+            label->setMinimumWidth(int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text()))) + 2);
     layout->addWidget(rows);
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -120,7 +121,7 @@ TemplateField::TemplateField(QWidget* parent)
 
 QSize TemplateField::sizeHint() const
 {
-    return QSize(120, QFontMetrics(font()).height() + 12);
+    return QSize(120, int(std::ceil(QFontMetricsF(font()).height())) + 12);
 }
 
 QSize TemplateField::minimumSizeHint() const
@@ -494,7 +495,7 @@ void FormatInputView::retitle()
 {
     const QString text = sampleText(m_sample, m_format, currentLocaleName());
     m_well->setToolTip(text);
-    m_well->setText(m_well->fontMetrics().elidedText(text, Qt::ElideRight, 150 - 16));
+    m_well->setText(QFontMetricsF(m_well->font()).elidedText(text, Qt::ElideRight, 150 - 16));
 }
 
 void FormatInputView::openEditor()

@@ -3,9 +3,10 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QEnterEvent>
-#include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -454,8 +455,8 @@ EncodingChannelPopoverView::EncodingChannelPopoverView(const QString& columnName
     m_header->setFont(titleFont);
     // The name is cut in the middle to the widest the popover gets; the
     // tooltip then gives it whole.
-    const QFontMetrics metrics(titleFont);
-    const int room = maximumWidth - 2 * inset;
+    const QFontMetricsF metrics(titleFont);
+    const double room = maximumWidth - 2 * inset;
     const QString shown = metrics.elidedText(columnName, Qt::ElideMiddle, room);
     m_header->setText(shown);
     if (shown != columnName)

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -49,7 +50,7 @@ void ExplorationChartContainerView::layOut()
     QRect chart = rect();
     if (m_gutter) {
         const bool right = m_gutter->edge() == ExplorationGutterEdge::right;
-        int extent = m_gutter->isVisibleTo(this) ? qRound(std::max(0.0, m_gutter->gutterInset())) : 0;
+        int extent = m_gutter->isVisibleTo(this) ? int(std::ceil(std::max(0.0, m_gutter->stripExtent()))) : 0;
         extent = std::min(extent, right ? width() : height());
         QRect strip;
         if (extent > 0 && right) {

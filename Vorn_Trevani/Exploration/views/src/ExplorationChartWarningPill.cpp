@@ -6,10 +6,13 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -56,9 +59,14 @@ ExplorationChartWarningPill::ExplorationChartWarningPill(QWidget* parent)
 
 ExplorationChartWarningPill::~ExplorationChartWarningPill() = default;
 
+int ExplorationChartWarningPill::textAdvance() const
+{
+    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
+}
+
 QSize ExplorationChartWarningPill::sizeHint() const
 {
-    const int content = symbolSide + (text().isEmpty() ? 0 : symbolGap + fontMetrics().horizontalAdvance(text()));
+    const int content = symbolSide + (text().isEmpty() ? 0 : symbolGap + textAdvance());
     return {content + horizontalPadding, pillHeight};
 }
 
@@ -79,7 +87,7 @@ void ExplorationChartWarningPill::paintEvent(QPaintEvent*)
     }
 
     // The triangle and the count, centred as one line.
-    const int textWidth = text().isEmpty() ? 0 : symbolGap + fontMetrics().horizontalAdvance(text());
+    const int textWidth = text().isEmpty() ? 0 : symbolGap + textAdvance();
     const qreal left = (width() - (symbolSide + textWidth)) / 2.0;
     drawSymbol(painter, QString::fromLatin1(warningSymbol),
         QRectF(left, (height() - symbolSide) / 2.0, symbolSide, symbolSide), warningOrange());

@@ -4,6 +4,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -53,14 +54,14 @@ void ExplorationColumnCellDelegate::paint(QPainter* painter, const QStyleOptionV
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect text(int(badge.right()) + 8, cell.top(), cell.right() - 8 - (int(badge.right()) + 8), cell.height());
     const QString name = index.data(Qt::DisplayRole).toString();
-    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(font).elidedText(name, Qt::ElideRight, text.width()));
+    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(font).elidedText(name, Qt::ElideRight, text.width()));
     painter->restore();
 }
 
 QSize ExplorationColumnCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QFontMetrics metrics(nameFont(option.font));
-    return {8 + 17 + 8 + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 8, rowHeight};
+    const QFontMetricsF metrics(nameFont(option.font));
+    return {8 + 17 + 8 + int(std::ceil(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()))) + 8, rowHeight};
 }
 
 ExplorationColumnDragPill::ExplorationColumnDragPill(SchemaItem column, QWidget* parent)

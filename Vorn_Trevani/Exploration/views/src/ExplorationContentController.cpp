@@ -54,6 +54,12 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     connect(m_items, &ExplorationItemEdits::themeChangedWithoutCommit, this,
         &ExplorationContentController::liveChartChanged);
     connect(m_commit, &ExplorationChartCommit::commitRefused, this, &ExplorationContentController::editRefused);
+    // A rename retitles the chart the page holds: drawn with the rows it has.
+    connect(m_exploration.get(), &DocumentItem::nameChanged, this, [this] {
+        m_keptRowsPush = PushOptions {};
+        m_commit->followRename();
+        m_keptRowsPush.reset();
+    });
     connect(m_loading, &ExplorationChartLoading::editRefused, this, &ExplorationContentController::editRefused);
     wireInteractionEvents();
 }
@@ -202,7 +208,13 @@ void ExplorationContentController::placeGutter(const Chart& shown)
     if (!m_gutter)
         return;
     m_gutter->setPlotMargin(QMarginsF(shown.margin.left, shown.margin.top, shown.margin.right, shown.margin.bottom));
-    m_gutter->setGutterInset(m_editingMode ? 0 : interactionGutterInset());
+    const double inset = m_editingMode ? 0 : interactionGutterInset();
+    m_gutter->setGutterInset(inset);
+    // The readout's strip on the right takes the chart's right side: the
+    // legends lie under the plot, which keeps the rest of the width.
+    if (m_chartView)
+        m_chartView->setLegendsInRows(
+            inset > 0 && effectiveInteractionOrientation() == ExplorationInteractionOrientation::horizontal);
 }
 
 

@@ -1,5 +1,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 
+#include "VornTrevani/Exploration/ExplorationInteractionReadout.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -47,6 +49,32 @@ void ExplorationInteractionGutterView::setEdge(ExplorationGutterEdge edge)
         return;
     m_edge = edge;
     emit placementChanged();
+}
+
+double ExplorationInteractionGutterView::readoutStripWidth()
+{
+    namespace Readout = ExplorationInteractionReadout;
+    // 30 September at noon: the longest English month's last day, a day
+    // whatever the time zone; the rows of the largest count the strip is
+    // sized for.
+    const double lateSeptember = 1727697600000.0;
+    const QFontMetricsF primary(pillFont(true));
+    const QFontMetricsF secondary(pillFont(false));
+    double widest = 0;
+    for (const QString& text : {Readout::dateText(lateSeptember, false), Readout::dateText(lateSeptember, true),
+             Readout::numberText(-888888.8)})
+        widest = std::max(widest, primary.horizontalAdvance(text));
+    widest = std::max(widest, secondary.horizontalAdvance(Readout::rowsText(888888)));
+    // The pill's padding either side of its text, and the strip's 8 points
+    // either side of the pill.
+    return std::ceil(widest) + 2 * textPadding + 2 * pillSpacing;
+}
+
+double ExplorationInteractionGutterView::stripExtent() const
+{
+    if (m_gutterInset <= 0 || m_edge == ExplorationGutterEdge::top)
+        return m_gutterInset;
+    return std::max(m_gutterInset, readoutStripWidth());
 }
 
 void ExplorationInteractionGutterView::setGutterInset(double inset)
@@ -190,6 +218,9 @@ void ExplorationInteractionGutterView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         update();
+    // Other fonts ask for another strip.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange)
+        emit placementChanged();
     QWidget::changeEvent(event);
 }
 

@@ -32,6 +32,7 @@
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationEmptyChartHint.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "ExplorationPanelDelegate.h"
@@ -135,6 +136,8 @@ void ExplorationPage::buildLayout(Document& document)
     m_container->addLayer(m_notice);
     m_warningPill = new ExplorationChartWarningPill;
     m_container->addCornerView(m_warningPill);
+    m_emptyHint = new ExplorationEmptyChartHint(m_container);
+    m_container->addLayer(m_emptyHint);
     m_loading = new ExplorationChartLoadingIndicator(m_container);
     m_container->addLayer(m_loading);
     m_splitter->addWidget(m_sidebar);
@@ -189,13 +192,23 @@ void ExplorationPage::wireLoading()
         m_notice->showNotice(m_controller->loading().notice());
         showChartUnlessCovered();
     });
-    // The card says the chart is coming: while its rows load, and while the
-    // chart waits for its page (the first chart of a session).
+    // The card says the chart is coming, for as long as the person waits
+    // for it: while an edit is resolved, while its rows load, while the page
+    // reads and lays them out (a million points take seconds there), and
+    // while the chart waits for its page (the first chart of a session).
+    // A notice says why nothing comes instead.
     const auto showLoading = [this] {
-        m_loading->setLoading(m_controller->loading().isLoading() || m_controller->isWaitingForPage());
+        const bool busy = m_controller->loading().isLoading() || m_controller->isWaitingForPage()
+            || m_controller->shelves().hasEditInFlight() || m_chartView->core().isDispatchInFlight();
+        m_loading->setLoading(busy && !m_controller->loading().notice());
     };
-    connect(&loading, &ExplorationChartLoading::loadingChanged, m_loading, showLoading);
-    connect(m_controller, &ExplorationContentController::pageWaitChanged, m_loading, showLoading);
+    // The controller is the context: it goes first as the tab goes, and a
+    // page answering its last calls as it is destroyed then reaches nothing.
+    connect(&loading, &ExplorationChartLoading::loadingChanged, m_controller, showLoading);
+    connect(&loading, &ExplorationChartLoading::noticeChanged, m_controller, showLoading);
+    connect(&m_controller->shelves(), &ExplorationShelfEditor::shelvesChanged, m_controller, showLoading);
+    connect(&m_chartView->core(), &charts::ChartViewCore::dispatchInFlightChanged, m_controller, showLoading);
+    connect(m_controller, &ExplorationContentController::pageWaitChanged, m_controller, showLoading);
     connect(m_loading, &ExplorationChartLoadingIndicator::cancelRequested, &loading, &ExplorationChartLoading::cancelLoad);
     connect(m_loading, &ExplorationChartLoadingIndicator::cardShownChanged, this, &ExplorationPage::showChartUnlessCovered);
     connect(m_controller, &ExplorationContentController::editRefused, this, [this](const QString& message) {
@@ -340,7 +353,11 @@ void ExplorationPage::showChartUnlessCovered()
     // marks show either.
     const bool covered = (m_queryOverlay && m_queryOverlay->isVisibleTo(this)) || m_notice->notice().has_value()
         || m_loading->card();
-    m_chartView->setVisible(!covered);
+    // Before its first column the chart says how to start it, in place of
+    // an empty white page.
+    const bool empty = !m_controller->chartCommit().liveChart();
+    m_emptyHint->setVisible(empty && !covered);
+    m_chartView->setVisible(!covered && !empty);
 }
 
 void ExplorationPage::showEvent(QShowEvent* event)
@@ -568,6 +585,7 @@ void ExplorationPage::wireStructureOutline()
     connect(m_controller, &ExplorationContentController::liveChartChanged, this, [this] {
         reloadStructure();
         m_selection->refreshInspector();
+        showChartUnlessCovered();
     });
     connect(&items, &ExplorationItemEdits::renameInOutlineRequested, this, [this](const std::string& id) {
         m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -111,50 +114,26 @@ std::vector<Choice> seriesLayoutChoices(std::optional<chart::MarkKind> kind, cha
 }
 
 // The small popup inside a pill: the chosen title in white and a chevron; a
-// click (or Space) opens the choices. As wide as its title and padding; on
-// a narrow pill it shortens the title, keeping the chevron.
+// click (or Space) opens the choices. As wide as its title, chevron and
+// padding, measured in fractions of a point and rounded up, so that no font
+// set-up cuts the title.
 class PillPopupButton final : public QToolButton {
 public:
     void setTitle(const QString& title)
     {
         m_title = title;
         setToolTip(title);
+        setText(m_title + chevron());
         updateGeometry();
-        showTitle();
     }
     [[nodiscard]] QSize sizeHint() const override { return {widthFor(m_title), QToolButton::sizeHint().height()}; }
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        return {widthFor(QString(QChar(0x2026))), QToolButton::sizeHint().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QToolButton::resizeEvent(event);
-        showTitle();
-    }
-    void showEvent(QShowEvent* event) override
-    {
-        QToolButton::showEvent(event);
-        showTitle();
-    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     static QString chevron() { return QStringLiteral(" \u25BE"); }
     [[nodiscard]] int widthFor(const QString& title) const
     {
-        return fontMetrics().horizontalAdvance(title + chevron()) + padding;
-    }
-    void showTitle()
-    {
-        // Shortened only once laid out (a hidden button has no width yet).
-        if (!isVisible()) {
-            setText(m_title + chevron());
-            return;
-        }
-        const int room = width() - padding - fontMetrics().horizontalAdvance(chevron());
-        setText(fontMetrics().elidedText(m_title, Qt::ElideRight, std::max(0, room)) + chevron());
+        return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(title + chevron()))) + padding;
     }
 
     static constexpr int padding = 10; // the style's 4 either side, and a little air
@@ -349,7 +328,7 @@ void ExplorationShelfDropZone::refresh()
                 }
             }();
             m_popup = makePopup(names.first, names.second);
-            m_pill->addShrinkingAccessory(m_popup);
+            m_pill->addAccessory(m_popup);
         }
         m_pill->setContextMenuProvider([this](QWidget* parent) { return makeContextMenu(parent); });
         m_pill->setDragPayload([this] { return pillPayload(); });
@@ -363,7 +342,7 @@ void ExplorationShelfDropZone::refresh()
             m_pill->setFocus(Qt::OtherFocusReason);
     }
     fillAccessory();
-    m_pill->fitShrinkingAccessory();
+    m_pill->refitAccessories();
     m_pill->setSuggested(m_content.isSuggested);
     m_pill->setMissing(m_content.isMissing);
     update();

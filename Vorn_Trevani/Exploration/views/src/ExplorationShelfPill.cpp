@@ -83,52 +83,16 @@ void ExplorationShelfPill::addAccessory(QWidget* accessory)
     accessory->setParent(this);
     accessory->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_layout->addWidget(accessory);
+    refitAccessories();
 }
 
-void ExplorationShelfPill::addShrinkingAccessory(QWidget* accessory)
+void ExplorationShelfPill::refitAccessories()
 {
-    addAccessory(accessory);
-    m_shrinking = accessory;
-    fitShrinkingAccessory();
-}
-
-void ExplorationShelfPill::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fitShrinkingAccessory();
-}
-
-void ExplorationShelfPill::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    fitShrinkingAccessory();
-}
-
-void ExplorationShelfPill::fitShrinkingAccessory()
-{
-    if (!m_shrinking)
-        return;
-    const int wanted = m_shrinking->sizeHint().width();
-    // Not laid out yet: whole, until the pill has its width.
-    if (!isVisible()) {
-        m_shrinking->setFixedWidth(wanted);
-        return;
-    }
-    // The room the layout shares between the name and the accessories.
-    const QMargins margins = m_layout->contentsMargins();
-    int room = width() - margins.left() - margins.right();
-    int items = 0;
-    for (int i = 0; i < m_layout->count(); ++i) {
-        QWidget* widget = m_layout->itemAt(i)->widget();
-        if (!widget || widget->isHidden())
-            continue;
-        ++items;
-        if (widget != m_title && widget != m_shrinking)
-            room -= widget->sizeHint().width();
-    }
-    room -= m_layout->spacing() * std::max(0, items - 1);
-    const int least = m_shrinking->minimumSizeHint().width();
-    m_shrinking->setFixedWidth(std::clamp(room - m_title->sizeHint().width(), least, wanted));
+    // Fixed at what their text needs: the layout takes the name's width
+    // first (its label is the one that elides).
+    for (int i = 0; i < m_layout->count(); ++i)
+        if (QWidget* widget = m_layout->itemAt(i)->widget(); widget && widget != m_title && widget != m_iconBox)
+            widget->setFixedWidth(widget->sizeHint().width());
 }
 
 QSize ExplorationShelfPill::sizeHint() const

@@ -142,7 +142,9 @@ QVBoxLayout* ExplorationShelvesView::addSection(const QString& title, const std:
     section->setAllowsCollapsing(false);
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(12, 0, 12, 10);
+    // The section already sets its content in from its edges: the slots
+    // line up with its title and keep the inspector's width for their pills.
+    stack->setContentsMargins(0, 0, 0, 10);
     stack->setSpacing(6);
     for (QWidget* widget : content)
         stack->addWidget(widget);

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -94,7 +95,7 @@ void ExplorationStructureCellDelegate::paint(QPainter* painter, const QStyleOpti
     painter->setFont(font);
     painter->setPen(selected || state.itemVisible ? text : tertiary(palette));
     painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
-        QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRect.width()));
+        QFontMetricsF(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRect.width()));
 
     if (!warnings.isEmpty())
         drawSymbol(*painter, QStringLiteral("exclamationmark.triangle.fill"), badgeRect(rect), warningOrange);

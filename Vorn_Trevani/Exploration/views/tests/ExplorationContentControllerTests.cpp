@@ -24,6 +24,8 @@
 #include "VornCore/Foundation/Json.h"
 
 #include "VornCharts/ChartViewCore.h"
+
+#include <ChartSpec/Items/TextItem.h>
 #include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QLabel>
@@ -127,6 +129,49 @@ TEST_F(ExplorationControllerTest, BindingStartsTheFirstChartAndEachBindingIsOneU
     reopened.loading().reloadLiveChart();
     ASSERT_TRUE(processEventsUntil([&] { return !reopened.loading().isLoading() && reopenedView.pendingSpec(); }, timeoutMs));
     EXPECT_FALSE(reopened.loading().notice());
+}
+
+// Renamed while its tab is open, a chart's title inside it reads the new
+// name at once, drawn with the rows the page holds, and an undo of the
+// chart's own earlier edit keeps the title the name gives it now.
+TEST_F(ExplorationControllerTest, ARenamedChartIsTitledWithItsNewNameInItsOpenTab)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
+    Edits edits;
+    controller->shelves().bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    controller->shelves().bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    ASSERT_EQ(edits.answers, (std::vector<bool> {true, true}));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs));
+    const auto titleOf = [](const std::optional<Chart>& chart) -> std::string {
+        if (chart)
+            for (const ChartItem& item : chart->items)
+                if (const auto* text = item.as<TextItem>(); text && text->id() == "chart-title")
+                    return text->text;
+        return "<no title>";
+    };
+    ASSERT_EQ(titleOf(controller->chartCommit().liveChart()), "Sales Chart");
+
+    int reloads = 0;
+    QObject::connect(&controller->loading(), &ExplorationChartLoading::loadingChanged, [&](bool loading) { reloads += loading; });
+    exploration->setName("Revenue by Region");
+    EXPECT_EQ(titleOf(controller->chartCommit().liveChart()), "Revenue by Region");
+    EXPECT_EQ(titleOf(core.pendingSpec() ? core.pendingSpec() : core.lastBuiltSpec()), "Revenue by Region")
+        << "the chart view is given the retitled chart";
+    EXPECT_EQ(titleOf(Chart::fromMigratingJson(*exploration->chartSpecJSON())), "Revenue by Region");
+    EXPECT_EQ(reloads, 0) << "drawn with the rows the page holds";
+
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+    ASSERT_TRUE(undo && undo->canUndo());
+    undo->undo(); // the price binding
+    EXPECT_EQ(titleOf(controller->chartCommit().liveChart()), "Revenue by Region") << "the name it has now";
+    EXPECT_EQ(titleOf(Chart::fromMigratingJson(*exploration->chartSpecJSON())), "Revenue by Region");
+    undo->redo();
+    EXPECT_EQ(titleOf(controller->chartCommit().liveChart()), "Revenue by Region");
+    exploration->setName("Sales Chart");
+    EXPECT_EQ(titleOf(controller->chartCommit().liveChart()), "Sales Chart") << "and back";
+    processEventsUntil([&] { return !controller->loading().isLoading(); }, timeoutMs);
 }
 
 TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)

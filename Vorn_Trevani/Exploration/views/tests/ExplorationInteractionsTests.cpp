@@ -10,6 +10,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
+#include "VornTrevani/Exploration/ExplorationInteractionReadout.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
@@ -188,9 +189,11 @@ TEST_F(ExplorationInteractionsTest, SwitchesAreSavedToldAndHandedToTheChartView)
     EXPECT_EQ(shownIds(), (std::vector<std::string> {"exploration-line", "exploration-value-selection"}));
     EXPECT_FALSE(gutter->isHidden());
 
+    EXPECT_FALSE(core.legendsInRows()) << "a strip above leaves the legends beside the plot";
     controller->setInteractionOrientation(O::horizontal);
     EXPECT_EQ(gutter->edge(), ExplorationGutterEdge::right);
     EXPECT_EQ(gutter->gutterInset(), 96);
+    EXPECT_TRUE(core.legendsInRows()) << "the strip on the right: the legends lie under the plot";
     EXPECT_EQ(core.lastBuiltSpec()->interactions[0].as<PointHoverInteraction>()->mode, PointHoverMode::y);
 
     // Saved with the chart, nothing enabled shows nothing.
@@ -200,6 +203,7 @@ TEST_F(ExplorationInteractionsTest, SwitchesAreSavedToldAndHandedToTheChartView)
     controller->setInteraction(I::valueSelection, false);
     EXPECT_TRUE(shownIds().empty());
     EXPECT_EQ(gutter->gutterInset(), 0);
+    EXPECT_FALSE(core.legendsInRows()) << "no strip, the legends beside the plot again";
 }
 
 TEST_F(ExplorationInteractionsTest, ThePagesEventsShowTheReadoutAndASelectionZooms)
@@ -332,6 +336,39 @@ TEST(ExplorationInteractionGutter, ARangeTooWideForTheRightStripBreaksAfterItsDa
     EXPECT_EQ(gutter.pills()[0].text, range);
 }
 
+// The strip on the right is wide enough for every readout it shows, drawn
+// whole in the pills' fonts: a medium date, a negative number (never
+// abbreviated), a row count. None is cut ("2,486.…").
+TEST(ExplorationInteractionGutter, TheRightStripShowsEveryReadoutWhole)
+{
+    namespace Readout = ExplorationInteractionReadout;
+    ExplorationChartContainerView container;
+    container.resize(700, 400);
+    container.setChartView(new QWidget);
+    auto* gutter = new ExplorationInteractionGutterView;
+    container.setInteractionGutter(gutter);
+    container.show();
+    gutter->setEdge(ExplorationGutterEdge::right);
+    gutter->setGutterInset(96);
+    const std::vector<std::pair<QString, QString>> readouts {
+        {Readout::dateText(1727697600000.0, false), Readout::rowsText(888888)},
+        {Readout::numberText(-2486.53), Readout::numberText(-888888.8)},
+        {Readout::numberText(2486.53), Readout::rowsText(12345)},
+    };
+    for (const auto& [primary, secondary] : readouts) {
+        gutter->showReadout(primary, secondary, 200);
+        ASSERT_EQ(gutter->pills().size(), 2u);
+        for (const auto& pill : gutter->pills()) {
+            const QFontMetricsF metrics(ExplorationInteractionGutterView::pillFont(pill.isPrimary));
+            EXPECT_GE(pill.rect.width(), std::ceil(metrics.horizontalAdvance(pill.text)) + 8)
+                << pill.text.toStdString() << ": the pill holds its whole text";
+            EXPECT_EQ(metrics.elidedText(pill.text, Qt::ElideRight, pill.rect.width() - 8), pill.text)
+                << pill.text.toStdString() << ": painted whole";
+            EXPECT_LE(pill.rect.right(), gutter->width()) << pill.text.toStdString() << ": inside the strip";
+        }
+    }
+}
+
 // The chart page is composed above any widget over it, so the container lays
 // the gutter out beside the chart view and maps the readout's positions.
 TEST(ExplorationInteractionGutter, TheContainerLaysTheStripBesideTheChartView)
@@ -358,8 +395,11 @@ TEST(ExplorationInteractionGutter, TheContainerLaysTheStripBesideTheChartView)
         QRect strip;
         QRect chart;
     };
+    // On the right the strip is as wide as its widest readout needs, at
+    // least the inset.
+    const int right = int(std::ceil(std::max(96.0, ExplorationInteractionGutterView::readoutStripWidth())));
     for (const Case& c : {Case {ExplorationGutterEdge::top, 28, {0, 0, 600, 28}, {0, 28, 600, 372}},
-             Case {ExplorationGutterEdge::right, 96, {504, 0, 96, 400}, {0, 0, 504, 400}}}) {
+             Case {ExplorationGutterEdge::right, 96, {600 - right, 0, right, 400}, {0, 0, 600 - right, 400}}}) {
         SCOPED_TRACE(c.inset);
         gutter->setEdge(c.edge);
         gutter->setGutterInset(c.inset);
@@ -389,13 +429,13 @@ TEST(ExplorationInteractionGutter, TheContainerLaysTheStripBesideTheChartView)
     }
 
     container.resize(700, 500);
-    EXPECT_EQ(gutter->geometry(), QRect(604, 0, 96, 500)) << "laid out again on resize";
-    EXPECT_EQ(chartView->geometry(), QRect(0, 0, 604, 500));
+    EXPECT_EQ(gutter->geometry(), QRect(700 - right, 0, right, 500)) << "laid out again on resize";
+    EXPECT_EQ(chartView->geometry(), QRect(0, 0, 700 - right, 500));
 
     gutter->hide();
     EXPECT_EQ(chartView->geometry(), container.rect()) << "a hidden gutter gives the chart view the whole container";
     gutter->show();
-    EXPECT_EQ(chartView->geometry(), QRect(0, 0, 604, 500));
+    EXPECT_EQ(chartView->geometry(), QRect(0, 0, 700 - right, 500));
     gutter->setGutterInset(0);
     EXPECT_EQ(chartView->geometry(), container.rect());
 }

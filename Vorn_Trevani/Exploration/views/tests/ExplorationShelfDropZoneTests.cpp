@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace vorn;
@@ -518,43 +520,59 @@ TEST(ExplorationShelvesView, TheSeriesRowHangsUnderTheAxisItSplits)
     EXPECT_TRUE(shelves.seriesRow()->isHidden());
 }
 
-// On the inspector at its narrowest (250), a pill's name is not cut short
-// for its popup: the popup is never wider than its title and shortens that
-// title first (keeping the chevron, the title in its tooltip). The series
-// row, set in by 22, shows "segment" whole beside "Grouped", the grouping
-// pill "order_date" beside "Month".
-TEST(ExplorationShelvesView, APillsNameFitsBesideItsPopupOnANarrowInspector)
+// A pill's popup reads its whole title ("Month", "Grouped", "SUM"), as
+// wide as the title needs in fractions of a point rounded up, whatever the
+// fonts; the column's name takes what is left. On the inspector at its
+// usual width (250) both read whole, the series row (set in by 22) too; on
+// a narrower one the name gives way, cut at its end and whole in its
+// accessible name, and the popup still reads whole.
+TEST(ExplorationShelvesView, APillsPopupReadsWholeAndTheNameTakesWhatIsLeft)
 {
-    ExplorationShelvesView shelves;
-    shelves.setColumnTypeProvider(typeOf);
-    shelves.resize(250, 600);
-    shelves.show();
-    ShelvesDisplay display;
-    for (const ExplorationShelfKey shelf : axisShelves)
-        display.axes[shelf] = {};
-    display.axes[ExplorationShelfKey::bottom].column = "order_date";
-    display.axes[ExplorationShelfKey::left] = {std::string("price"), AggregationType::Sum};
-    display.group.column = "order_date";
-    display.group.supportsGranularity = true;
-    display.group.granularity = DateGroupGranularity::month;
-    display.markKind = MarkKind::bar;
-    display.seriesInsertionShelf = ExplorationShelfKey::bottom;
-    display.seriesColumn = "segment";
-    shelves.updateShelves(display);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shelves));
-    QApplication::processEvents();
-    for (ExplorationShelfDropZone* zone : {shelves.seriesZone(), shelves.zone(ExplorationShelfKey::group),
-             shelves.zone(ExplorationShelfKey::bottom), shelves.zone(ExplorationShelfKey::left)}) {
-        ASSERT_TRUE(zone->pill() && zone->popup());
-        const QString name = zone->pill()->columnName();
-        EXPECT_EQ(zone->pill()->titleLabel()->text(), name) << "shown whole: " << name.toStdString();
-        const QString full = zone->popup()->toolTip() + QStringLiteral(" \u25BE");
-        EXPECT_LE(zone->popup()->width(), zone->popup()->fontMetrics().horizontalAdvance(full) + 12)
-            << "the popup no wider than its title: " << name.toStdString();
-        EXPECT_TRUE(zone->popup()->text().endsWith(QStringLiteral("\u25BE"))) << "the chevron stays";
+    for (const int width : {250, 200}) {
+        ExplorationShelvesView shelves;
+        shelves.setColumnTypeProvider(typeOf);
+        shelves.resize(width, 600);
+        shelves.show();
+        ShelvesDisplay display;
+        for (const ExplorationShelfKey shelf : axisShelves)
+            display.axes[shelf] = {};
+        display.axes[ExplorationShelfKey::bottom].column = "order_date";
+        display.axes[ExplorationShelfKey::left] = {std::string("price"), AggregationType::Sum};
+        display.group.column = "order_date";
+        display.group.supportsGranularity = true;
+        display.group.granularity = DateGroupGranularity::month;
+        display.markKind = MarkKind::bar;
+        display.seriesInsertionShelf = ExplorationShelfKey::bottom;
+        display.seriesColumn = "segment";
+        shelves.updateShelves(display);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shelves));
+        QApplication::processEvents();
+        for (ExplorationShelfDropZone* zone : {shelves.seriesZone(), shelves.zone(ExplorationShelfKey::group),
+                 shelves.zone(ExplorationShelfKey::bottom), shelves.zone(ExplorationShelfKey::left)}) {
+            ASSERT_TRUE(zone->pill() && zone->popup());
+            const QString name = zone->pill()->columnName();
+            const std::string what = std::to_string(width) + " " + name.toStdString();
+            QToolButton* popup = zone->popup();
+            const QString whole = popup->toolTip() + QStringLiteral(" \u25BE");
+            EXPECT_EQ(popup->text(), whole) << what << ": the popup's title whole";
+            const double needed = QFontMetricsF(popup->font()).horizontalAdvance(whole) + 8; // the style's padding
+            EXPECT_GE(popup->width(), std::ceil(needed)) << what << ": drawn as wide as its title";
+            EXPECT_GE(popup->geometry().right(), 0);
+            EXPECT_LE(popup->geometry().right(), zone->pill()->width()) << what << ": inside the pill";
+            QLabel* title = zone->pill()->titleLabel();
+            if (width == 250) {
+                EXPECT_EQ(title->text(), name) << what << ": the name whole beside it";
+            } else if (title->text() != name) {
+                EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << what << ": the name cut at its end";
+            }
+            EXPECT_EQ(title->accessibleName().isEmpty() ? name : title->accessibleName(), name);
+        }
+        if (width == 200) {
+            EXPECT_NE(shelves.zone(ExplorationShelfKey::group)->pill()->titleLabel()->text(), QStringLiteral("order_date"))
+                << "too narrow for both: the name gives way";
+        }
     }
 }
-
 
 // A press takes no focus by itself: only a click released inside the pill
 // does, so a press dragged off and let go elsewhere leaves the focus alone.

@@ -68,7 +68,11 @@ struct ExplorationInteractionState {
 // The chart as the chart view shows it: its interactions replaced by the
 // enabled ones' configurations (line, range, box, value, in that order;
 // none with nothing on), drawn in `accent`. The gutter's strip is laid out
-// beside the chart view, so the chart itself keeps its axes' insets.
+// beside the chart view, so the chart itself keeps its axes' insets. A strip
+// on the right stands where the chart's right margin was: that margin is
+// less the strip (never below 0), so the plot does not keep both empty
+// beside it; whatever the page puts there (a right axis, the legends)
+// still widens it as it needs.
 [[nodiscard]] chart::Chart chartApplyingInteractions(const ExplorationInteractionState& state,
     ExplorationInteractionOrientation orientation, chart::Chart chart, const chart::Color& accent);
 

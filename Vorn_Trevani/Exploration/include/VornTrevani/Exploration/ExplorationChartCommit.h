@@ -70,6 +70,12 @@ public:
     // becomes the live chart and is stored, nothing is pushed or registered.
     // False when it cannot be encoded (nothing changes then).
     bool replaceLiveChartWithoutUndo(const chart::Chart& chart);
+    // The item was renamed: a title inside the live chart that read the old
+    // name reads the new one, pushed without an undo step of its own (the
+    // rename has one, which brings it back the same way). An undo of an
+    // older chart edit puts back its chart with the title of the name the
+    // chart has then.
+    void followRename();
     // The item's shelf layout describes the live chart as it is (a layout
     // filled from the chart): undo returns to it, not to the empty one.
     void adoptShelfLayout() { m_applied.shelfLayout = m_exploration.shelfLayout(); }
@@ -91,6 +97,8 @@ private:
         std::optional<chart::Chart> liveChart;
         std::optional<std::string> chartSpecJSON;
         AppliedStates applied;
+        // The item's name when the chart was current (its title read it).
+        std::string name;
     };
 
     [[nodiscard]] Snapshot snapshot() const;
@@ -105,6 +113,8 @@ private:
     std::optional<chart::Chart> m_liveChart;
     std::function<ExplorationChartType()> m_chartTypeSource;
     AppliedStates m_applied;
+    // The item's name the live chart's title was last made for.
+    std::string m_name;
     uint64_t m_generation = 0;
 };
 

@@ -5,6 +5,7 @@
 //
 // Pure values; any thread.
 
+#include "VornTrevani/Charts/ChartTitle.h"
 #include "VornTrevani/Charts/ShelfLayout.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 
@@ -16,9 +17,7 @@
 
 namespace vorn {
 
-// The chart's name trimmed at both ends, or "Title" (localized) when that
-// leaves nothing.
-[[nodiscard]] std::string chartTitleText(const std::string& chartName);
+// The title text (chartTitleText) is the charts' own (ChartTitle.h).
 
 // An empty column of the kind, named `column` (none without a kind).
 [[nodiscard]] std::optional<chart::DataColumn> placeholderDataColumn(const std::string& column,

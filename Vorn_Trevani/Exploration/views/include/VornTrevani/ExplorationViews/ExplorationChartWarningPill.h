@@ -56,6 +56,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The count's width as drawn, rounded up: it never clips under any font.
+    [[nodiscard]] int textAdvance() const;
     void updateVisibility();
     void closePopover();
     [[nodiscard]] QWidget* makeWarningsList() const;

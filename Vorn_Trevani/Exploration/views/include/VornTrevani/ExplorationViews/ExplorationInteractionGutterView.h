@@ -44,6 +44,13 @@ public:
     // right); 0 asks for no strip.
     [[nodiscard]] double gutterInset() const noexcept { return m_gutterInset; }
     void setGutterInset(double inset);
+    // The strip the container lays out: along the top the inset; on the
+    // right at least the inset, and as wide as the widest readout the
+    // strip shows needs in the pills' fonts (a medium date, an unabbreviated
+    // negative number, a row count), so that no readout is cut ("2,486.…").
+    [[nodiscard]] double stripExtent() const;
+    // The widest readout's strip on the right, for the pills' fonts.
+    [[nodiscard]] static double readoutStripWidth();
     // The chart view's frame in this view's coordinates (the container sets
     // it as it lays the two out); readout positions are mapped through it.
     [[nodiscard]] QRectF chartFrame() const noexcept { return m_chartFrame; }

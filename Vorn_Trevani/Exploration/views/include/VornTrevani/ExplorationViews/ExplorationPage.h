@@ -49,6 +49,7 @@ class ExplorationColumnsView;
 class ExplorationContentController;
 class ExplorationContentToolbar;
 class ExplorationDataNoticeOverlay;
+class ExplorationEmptyChartHint;
 class ExplorationCanvasHeader;
 class ExplorationElementCommands;
 class ExplorationElementSelection;
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] ExplorationInteractionGutterView* interactionGutter() const noexcept { return m_gutter; }
     // The card that says the chart's rows are loading (after 0.6 s).
     [[nodiscard]] ExplorationChartLoadingIndicator* loadingIndicator() const noexcept { return m_loading; }
+    // Shown in the chart's place until the chart has its first column.
+    [[nodiscard]] ExplorationEmptyChartHint* emptyChartHint() const noexcept { return m_emptyHint; }
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
     // The bottom pane: the chart's query, the bar above it and the preview
     // laid over the chart.
@@ -190,6 +193,7 @@ private:
     charts::ChartView* m_chartView = nullptr;
     ExplorationChartLoadingIndicator* m_loading = nullptr;
     ExplorationDataNoticeOverlay* m_notice = nullptr;
+    ExplorationEmptyChartHint* m_emptyHint = nullptr;
     ExplorationChartDropOverlay* m_dropOverlay = nullptr;
     ExplorationElementDropOverlay* m_elementOverlay = nullptr;
     ExplorationChartWarningPill* m_warningPill = nullptr;

@@ -45,15 +45,13 @@ public:
     [[nodiscard]] const QString& columnName() const noexcept { return m_columnName; }
     [[nodiscard]] const std::optional<CastableType>& columnType() const noexcept { return m_type; }
 
-    // After the name, in display order (kept at their size).
+    // After the name, in display order, each kept whole at its size hint: a
+    // slot's popup reads "Month" or "Grouped", never "Mo…". Where the pill
+    // is short of room the name gives way, cut at its end (whole in its
+    // tooltip and accessible name).
     void addAccessory(QWidget* accessory);
-    // An accessory that gives up its width before the name does, down to its
-    // minimum size hint (a slot's popup shortens its title): on a narrow
-    // inspector the column's name stays whole while it can.
-    void addShrinkingAccessory(QWidget* accessory);
-    // Gives the shrinking accessory what the name leaves of the pill's width
-    // (again after the accessory's content changed).
-    void fitShrinkingAccessory();
+    // The accessories take their sizes again (one's content changed).
+    void refitAccessories();
 
     // Each setter redraws and sets the tooltip of its own flag when the
     // value changes (the last change wins). The accessible description says
@@ -103,8 +101,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Pops the owner's menu up at the point; false when there is none.
@@ -117,7 +113,6 @@ private:
     QHBoxLayout* m_layout = nullptr;
     QWidget* m_iconBox = nullptr;
     QLabel* m_title = nullptr;
-    QWidget* m_shrinking = nullptr;
     bool m_suggested = false;
     bool m_missing = false;
     bool m_dragHighlighted = false;
