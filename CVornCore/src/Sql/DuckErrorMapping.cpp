@@ -115,9 +115,10 @@ EngineFailure failureFromDuckError(const EngineError& error, const FailureContex
         return EngineFailure(errorcode::fileParseFailed, message, {{"path", file}});
     }
     // Memory asked for in one piece of a gigabyte or more, while one file
-    // is read, is what the file declared: it is the file that cannot be
-    // read, and the engine's sentence is no headline.
-    if (error.errorType() == DUCKDB_ERROR_OUT_OF_MEMORY && !file.empty()) {
+    // is read and no user's SQL runs, is what the file declared: it is the
+    // file that cannot be read, and the engine's sentence is no headline.
+    // A user's repeat() or list of a billion items asks for as much itself.
+    if (error.errorType() == DUCKDB_ERROR_OUT_OF_MEMORY && !file.empty() && !context.runsUserSql) {
         if (const std::optional<double> bytes = allocationOf(message); bytes && *bytes >= fileSizedAllocation)
             return EngineFailure(errorcode::fileParseFailed, message,
                 {{"path", file},

@@ -18,6 +18,9 @@ struct FailureContext {
     // The file being probed, when the failure comes from reading one source.
     std::string probedPath;
     bool probedIsCsv = false;
+    // Whether the query runs a user's SQL (a user query, a custom column):
+    // then an allocation is the SQL's, never the file's declaration.
+    bool runsUserSql = false;
 };
 
 [[nodiscard]] EngineFailure failureFromDuckError(const EngineError& error, const FailureContext& context);

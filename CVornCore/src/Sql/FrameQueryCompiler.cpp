@@ -16,6 +16,7 @@
 
 #include "Sql/RemoteTableSql.h"
 
+#include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CJoinedFrameFlowSource.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
@@ -162,6 +163,7 @@ private:
         out.columns = root.columns;
         out.columnsFromRun = root.deferredProbe.has_value();
         out.unreadLines = m_unreadLines;
+        out.runsUserSql = m_runsUserSql;
         out.readerAlone = root.ctes.size() == 1 && m_readers.contains(*root.ctes.begin())
             && m_ctes[*root.ctes.begin()].first == root.cte;
         out.remoteComputedSteps = root.remoteSteps;
@@ -461,6 +463,7 @@ private:
             }
             try {
                 const std::string input = compiled.cte;
+                m_runsUserSql = m_runsUserSql || steps[i].as<CCustomColumnTransform>() != nullptr;
                 if (unread[i]) {
                     // Compiled all the same, for the failure it may raise,
                     // with values no placeholder reads.
@@ -652,6 +655,7 @@ private:
     ParameterList m_parameters;
     std::vector<std::pair<std::string, std::string>> m_ctes;
     std::set<size_t> m_userTexts; // the CTEs that hold a user's query
+    bool m_runsUserSql = false; // a user query or a custom column is compiled
     std::set<size_t> m_readers; // the CTEs that are a file's reader alone
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
     // The frames of m_frames whose probe was left for later, in that order.
@@ -787,11 +791,13 @@ void Compilation::compileUserQuery(
     // The user's text names the frames it reads as it likes (with an
     // alias, say): they stay CTEs.
     m_userTexts.insert(index);
+    m_runsUserSql = true;
     needed.insert(index);
     compiled.ctes = std::move(needed);
     FailureContext context;
     context.paths = m_paths;
     context.remoteTables = m_remoteTables;
+    context.runsUserSql = true;
     if (deferColumns)
         compiled.deferredProbe = CompiledFrame::DeferredProbe{queryOver(compiled.ctes, cte), std::move(context), {}};
     else

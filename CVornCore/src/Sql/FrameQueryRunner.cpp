@@ -14,6 +14,7 @@ sqlcompile::FailureContext contextOf(const CompiledFrameQuery& query)
     sqlcompile::FailureContext context;
     context.paths = query.sourcePaths;
     context.remoteTables = query.remoteTables;
+    context.runsUserSql = query.runsUserSql;
     return context;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Sql/DuckErrorMapping.h"
 
+#include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CRenameColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 
@@ -503,6 +504,22 @@ TEST_F(LocalSource, AFileThatAsksForGigabytesAtOnceIsTheFileThatCannotBeRead)
             DUCKDB_ERROR_OUT_OF_MEMORY),
         sqlcompile::FailureContext{{file}, {}, {}, false});
     EXPECT_EQ(shortage.code(), errorcode::queryOutOfMemory);
+    // A user's SQL may ask for as much itself (a repeat(), a list of a
+    // billion items): that is the query's shortage, not the file's.
+    sqlcompile::FailureContext userSql{{file}, {}, {}, false};
+    userSql.runsUserSql = true;
+    const EngineFailure asked = sqlcompile::failureFromDuckError(
+        EngineError("Out of Memory Error: failed to allocate data of size 2.0 GiB (2.1 MiB/512.0 MiB used)",
+            DUCKDB_ERROR_OUT_OF_MEMORY),
+        userSql);
+    EXPECT_EQ(asked.code(), errorcode::queryOutOfMemory);
+    const std::string sound = write("sound.parquet", "SELECT range AS a FROM range(100)");
+    const CFlowDataFramePtr custom = localFrame(sound,
+        {CAnyTransform(CCustomColumnTransform("big", CCastableType(), "repeat('x', 3)", {}, std::nullopt))});
+    const RestrictedDatabase plain(frameSourcePaths(*custom));
+    const DuckConnection user = plain.connect();
+    EXPECT_TRUE(FrameQueryCompiler(user).compile(*custom).runsUserSql) << "a custom column is a user's SQL";
+    EXPECT_FALSE(FrameQueryCompiler(user).compile(*localFrame(sound)).runsUserSql);
 }
 
 TEST_F(LocalSource, MissingFileNamesThePathAndUnsupportedFormatsSaySo)

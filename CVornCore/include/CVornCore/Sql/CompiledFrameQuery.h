@@ -44,6 +44,9 @@ struct CompiledFrameQuery {
     // Whether `sql` is one file's reader alone (SELECT * FROM read_…(…) and
     // nothing after it), which a LIMIT may follow as it stands.
     bool readerAlone = false;
+    // Whether the query runs SQL a user wrote (a user query source, a
+    // custom column's expression), which may itself ask for any memory.
+    bool runsUserSql = false;
     // The steps of the frame (positions in its pipeline) that the service
     // of its remote source computes before the rows come, which the query
     // leaves out (FrameQueryCompiler::setRemotePlanner).
