@@ -30,12 +30,9 @@
 #include "PipelineTestSupport.h"
 #include "RemoteServersEnvironment.h"
 #include "RoadScreenshots.h"
+#include "WarehouseAccount.h"
 #include "WindowSystemInput.h"
 
-#include "VornTrevani/Accounts/AccountsServices.h"
-#include "VornTrevani/Accounts/DatabaseAccounts.h"
-#include "VornTrevani/Accounts/ExternalAccountsManager.h"
-#include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -84,7 +81,6 @@ namespace vorn {
 namespace {
 
 using namespace vorn::test;
-using vorntest::PostgresTestServer;
 using vorntest::RemoteServers;
 
 [[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
@@ -108,7 +104,7 @@ protected:
         ASSERT_TRUE(home.isValid());
         for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
             qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-        storeWarehouseAccount();
+        ASSERT_NO_FATAL_FAILURE(storeWarehouseAccount(uiTimeoutMs, computeTimeoutMs));
         setApplicationIdentity(QStringLiteral("test"));
         application = std::make_unique<ComposedApplication>(*qApp);
         QObject::connect(&unexpectedAlerts, &QTimer::timeout, [] {
@@ -130,31 +126,6 @@ protected:
                 widget->close();
         drainEvents();
         application.reset();
-    }
-
-    // The account the user connected in an earlier run: stored, its
-    // password in the keyring, its tables listed.
-    void storeWarehouseAccount()
-    {
-        AccountsServices::Options options;
-        AccountsServices accounts(options);
-        accounts.openStore();
-        ExternalAccountsManager& manager = accounts.createManager();
-        accounts.startTableMonitor();
-        ASSERT_TRUE(processEventsUntil([&] { return accounts.isReady(); }, uiTimeoutMs));
-        const QString id = manager.createAccount(AccountType::postgres);
-        ASSERT_FALSE(id.isEmpty()) << manager.lastProblem().toStdString();
-        manager.accounts().back()->setName(QStringLiteral("Warehouse"));
-        PostgresAccount* postgres = manager.accounts().back()->postgresAccount();
-        std::optional<QString> outcome;
-        postgres->testConnection(QStringLiteral("127.0.0.1"), RemoteServers::shared().postgres().port(),
-            QLatin1String(PostgresTestServer::user), QLatin1String(PostgresTestServer::password), QStringLiteral("prefer"),
-            QString(), [&](const QString& problem) { outcome = problem; });
-        ASSERT_TRUE(processEventsUntil([&] { return outcome.has_value(); }, uiTimeoutMs));
-        ASSERT_EQ(*outcome, QString());
-        ASSERT_TRUE(processEventsUntil([&] { return accounts.monitor()->isIdle(); }, computeTimeoutMs));
-        accounts.stop();
-        drainEvents();
     }
 
     void screenshot(QWidget* widget, const char* stage)
