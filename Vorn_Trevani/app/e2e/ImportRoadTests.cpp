@@ -384,30 +384,10 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
         EXPECT_NE(frame->name(), "QuarterlySales - Q2") << "Q2 was not ticked";
 
     // --- The PostgreSQL account's table, through the picker's filter.
-    press(activeProjectWindow(), Qt::Key_N, Qt::ControlModifier);
-    picker = shown<SourceImportSheet>();
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex().has_value(); }, uiTimeoutMs));
-    click(picker->pickerView()->filterField());
-    type(picker->pickerView()->filterField(), QStringLiteral("post"));
-    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->nextButton()->isEnabled(); }, uiTimeoutMs))
-        << "the stored PostgreSQL account is connected";
-    press(picker->pickerView()->filterField(), Qt::Key_Return);
-    RemoteImportSheet* remote = shown<RemoteImportSheet>();
+    RemoteImportSheet* remote = chooseWarehouseTable(activeProjectWindow(), QStringLiteral("road_import"), QStringLiteral("shop"),
+        QStringLiteral("orders"), uiTimeoutMs, computeTimeoutMs);
     ASSERT_TRUE(remote);
-    ASSERT_TRUE(processEventsUntil([&] { return remote->chooserView() != nullptr; }, computeTimeoutMs));
     ImportTableSelectionView* chooser = remote->chooserView();
-    const auto clickRow = [&](QListView* list, const QString& name) {
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            if (list->model()->index(row, 0).data().toString() == name) {
-                click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
-                return true;
-            }
-        return false;
-    };
-    ASSERT_TRUE(clickRow(chooser->databaseList()->listView(), QStringLiteral("road_import")));
-    ASSERT_TRUE(clickRow(chooser->schemaList()->listView(), QStringLiteral("shop")));
-    ASSERT_TRUE(clickRow(chooser->tableList()->listView(), QStringLiteral("orders")));
     ASSERT_TRUE(chooser->openButton()->isEnabled());
     screenshot(remote, "6-postgres-sheet");
     click(chooser->openButton());

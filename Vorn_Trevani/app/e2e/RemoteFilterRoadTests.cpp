@@ -21,9 +21,6 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/StringFilterView.h"
 #include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
-#include "VornTrevani/ImportViews/ImportTableSelectionView.h"
-#include "VornTrevani/ImportViews/RemoteImportSheet.h"
-#include "VornTrevani/ImportViews/SourceImportSheet.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -39,7 +36,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -92,18 +88,6 @@ protected:
         if (widget->window() != window)
             area = area.united(widget->window()->frameGeometry());
         saveScreenshot(*window, area, QStringLiteral("remote-filter-road"), stage);
-    }
-
-    template <class Dialog>
-    Dialog* shown()
-    {
-        Dialog* dialog = nullptr;
-        processEventsUntil([&] {
-            dialog = visibleTopLevel<Dialog>();
-            return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed();
-        },
-            uiTimeoutMs);
-        return dialog;
     }
 
     QString resultsTitle() const
@@ -167,30 +151,10 @@ TEST_F(RemoteFilterRoad, TextTypedAheadOfTheValuesFiltersAsWhenTheyHadShown)
     ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
 
     // --- File › New Source: the stored PostgreSQL account's table.
-    press(welcome, Qt::Key_N, Qt::ControlModifier);
-    SourceImportSheet* picker = shown<SourceImportSheet>();
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex().has_value(); }, uiTimeoutMs));
-    click(picker->pickerView()->filterField());
-    type(picker->pickerView()->filterField(), QStringLiteral("post"));
-    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->nextButton()->isEnabled(); }, uiTimeoutMs));
-    press(picker->pickerView()->filterField(), Qt::Key_Return);
-    RemoteImportSheet* remote = shown<RemoteImportSheet>();
+    RemoteImportSheet* remote = chooseWarehouseTable(welcome, QStringLiteral("road_filter"), QStringLiteral("shop"),
+        QStringLiteral("visits"), uiTimeoutMs, computeTimeoutMs);
     ASSERT_TRUE(remote);
-    ASSERT_TRUE(processEventsUntil([&] { return remote->chooserView() != nullptr; }, computeTimeoutMs));
-    ImportTableSelectionView* chooser = remote->chooserView();
-    const auto clickRow = [&](QListView* list, const QString& name) {
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            if (list->model()->index(row, 0).data().toString() == name) {
-                click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
-                return true;
-            }
-        return false;
-    };
-    ASSERT_TRUE(clickRow(chooser->databaseList()->listView(), QStringLiteral("road_filter")));
-    ASSERT_TRUE(clickRow(chooser->schemaList()->listView(), QStringLiteral("shop")));
-    ASSERT_TRUE(clickRow(chooser->tableList()->listView(), QStringLiteral("visits")));
-    click(chooser->openButton());
+    click(remote->chooserView()->openButton());
     Document* document = nullptr;
     std::shared_ptr<DataFrame> frame;
     ASSERT_TRUE(processEventsUntil(
