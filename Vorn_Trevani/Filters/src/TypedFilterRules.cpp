@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace vorn {
 
@@ -130,15 +131,16 @@ std::optional<FilterRule> stringValueRule(const std::string& column, const QStri
 
 int64_t matchingValueCount(const DistributionReader& reader, const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !reader.data())
         return 0;
-    const QString wanted = text.toLower();
+    // The column's own search (its case folding, its texts of the values),
+    // so the count is of the rows the field's list shows for the text; it
+    // reads the texts it keeps, not every value again at each key.
+    std::vector<int64_t> rows(size_t(reader.maxCount()) + 1);
+    const int64_t matched = reader.data()->Filter(rows, text.toStdString());
     int64_t count = 0;
-    for (int64_t row = 0; row < reader.maxCount(); ++row) {
-        const auto [found, value] = reader.data()->getValueAt(row);
-        if (found && value && QString::fromStdString(value->toString()).toLower().contains(wanted))
-            ++count;
-    }
+    for (int64_t at = 0; at < matched; ++at)
+        count += reader.data()->getValueAt(rows[size_t(at)]).second ? 1 : 0;
     return count;
 }
 

@@ -84,6 +84,43 @@ TEST_F(DataRange, TheStringCountIsOfTheValuesTheFieldLists)
     EXPECT_EQ(stringValueRule("city", ""), std::nullopt);
 }
 
+// Texts whose case folds past ASCII: "ß" folds to "ss" (the value counts'
+// search folds as Unicode does), Greek's final sigma to its sigma.
+class FoldedTexts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_fixture = new PipelineDocument;
+        computeCountedFrame(*s_fixture, s_frame,
+            "SELECT unnest(['Hauptstraße', 'Ringstrasse', NULL, 'ΟΔΟΣ', 'Οδός', 'Mainstreet']) AS street", "streets", 1);
+    }
+    static void TearDownTestSuite()
+    {
+        s_frame.reset();
+        delete s_fixture;
+        s_fixture = nullptr;
+    }
+
+    static inline PipelineDocument* s_fixture = nullptr;
+    static inline std::shared_ptr<DataFrame> s_frame;
+};
+
+// The count under the field is of the values its list shows for the text:
+// those the column's own search finds, NULL never.
+TEST_F(FoldedTexts, TheStringCountFoldsAsTheListsSearch)
+{
+    const std::shared_ptr<const DistributionReader> counts = s_frame->state()->distributions->readers.at("street");
+    for (const char* typed : {"strasse", "STRASSE", "straße", "Ring", "οδος", "ΟΔΌΣ", "null", "x"}) {
+        DistributionReader listed(counts->data());
+        listed.filter(std::string(typed));
+        int64_t values = 0;
+        for (int64_t row = 0; row < listed.count(); ++row)
+            values += listed.getValueAt(row).second ? 1 : 0;
+        EXPECT_EQ(matchingValueCount(*counts, QString::fromUtf8(typed)), values) << typed;
+    }
+    EXPECT_EQ(matchingValueCount(*counts, QStringLiteral("STRASSE")), 2) << "Hauptstraße and Ringstrasse";
+}
+
 TEST(BoolRules, EveryChoiceTickedRestrictsNothing)
 {
     const auto values = [](std::optional<FilterRule> rule) { return rule ? rule->values : std::vector<OptionalDatabaseValue>{}; };

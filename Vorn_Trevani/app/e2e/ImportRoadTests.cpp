@@ -30,12 +30,9 @@
 #include "PipelineTestSupport.h"
 #include "RemoteServersEnvironment.h"
 #include "RoadScreenshots.h"
+#include "WarehouseAccount.h"
 #include "WindowSystemInput.h"
 
-#include "VornTrevani/Accounts/AccountsServices.h"
-#include "VornTrevani/Accounts/DatabaseAccounts.h"
-#include "VornTrevani/Accounts/ExternalAccountsManager.h"
-#include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -84,7 +81,6 @@ namespace vorn {
 namespace {
 
 using namespace vorn::test;
-using vorntest::PostgresTestServer;
 using vorntest::RemoteServers;
 
 [[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
@@ -108,7 +104,7 @@ protected:
         ASSERT_TRUE(home.isValid());
         for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
             qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-        storeWarehouseAccount();
+        ASSERT_NO_FATAL_FAILURE(storeWarehouseAccount(uiTimeoutMs, computeTimeoutMs));
         setApplicationIdentity(QStringLiteral("test"));
         application = std::make_unique<ComposedApplication>(*qApp);
         QObject::connect(&unexpectedAlerts, &QTimer::timeout, [] {
@@ -130,31 +126,6 @@ protected:
                 widget->close();
         drainEvents();
         application.reset();
-    }
-
-    // The account the user connected in an earlier run: stored, its
-    // password in the keyring, its tables listed.
-    void storeWarehouseAccount()
-    {
-        AccountsServices::Options options;
-        AccountsServices accounts(options);
-        accounts.openStore();
-        ExternalAccountsManager& manager = accounts.createManager();
-        accounts.startTableMonitor();
-        ASSERT_TRUE(processEventsUntil([&] { return accounts.isReady(); }, uiTimeoutMs));
-        const QString id = manager.createAccount(AccountType::postgres);
-        ASSERT_FALSE(id.isEmpty()) << manager.lastProblem().toStdString();
-        manager.accounts().back()->setName(QStringLiteral("Warehouse"));
-        PostgresAccount* postgres = manager.accounts().back()->postgresAccount();
-        std::optional<QString> outcome;
-        postgres->testConnection(QStringLiteral("127.0.0.1"), RemoteServers::shared().postgres().port(),
-            QLatin1String(PostgresTestServer::user), QLatin1String(PostgresTestServer::password), QStringLiteral("prefer"),
-            QString(), [&](const QString& problem) { outcome = problem; });
-        ASSERT_TRUE(processEventsUntil([&] { return outcome.has_value(); }, uiTimeoutMs));
-        ASSERT_EQ(*outcome, QString());
-        ASSERT_TRUE(processEventsUntil([&] { return accounts.monitor()->isIdle(); }, computeTimeoutMs));
-        accounts.stop();
-        drainEvents();
     }
 
     void screenshot(QWidget* widget, const char* stage)
@@ -413,30 +384,10 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
         EXPECT_NE(frame->name(), "QuarterlySales - Q2") << "Q2 was not ticked";
 
     // --- The PostgreSQL account's table, through the picker's filter.
-    press(activeProjectWindow(), Qt::Key_N, Qt::ControlModifier);
-    picker = shown<SourceImportSheet>();
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex().has_value(); }, uiTimeoutMs));
-    click(picker->pickerView()->filterField());
-    type(picker->pickerView()->filterField(), QStringLiteral("post"));
-    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->nextButton()->isEnabled(); }, uiTimeoutMs))
-        << "the stored PostgreSQL account is connected";
-    press(picker->pickerView()->filterField(), Qt::Key_Return);
-    RemoteImportSheet* remote = shown<RemoteImportSheet>();
+    RemoteImportSheet* remote = chooseWarehouseTable(activeProjectWindow(), QStringLiteral("road_import"), QStringLiteral("shop"),
+        QStringLiteral("orders"), uiTimeoutMs, computeTimeoutMs);
     ASSERT_TRUE(remote);
-    ASSERT_TRUE(processEventsUntil([&] { return remote->chooserView() != nullptr; }, computeTimeoutMs));
     ImportTableSelectionView* chooser = remote->chooserView();
-    const auto clickRow = [&](QListView* list, const QString& name) {
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            if (list->model()->index(row, 0).data().toString() == name) {
-                click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
-                return true;
-            }
-        return false;
-    };
-    ASSERT_TRUE(clickRow(chooser->databaseList()->listView(), QStringLiteral("road_import")));
-    ASSERT_TRUE(clickRow(chooser->schemaList()->listView(), QStringLiteral("shop")));
-    ASSERT_TRUE(clickRow(chooser->tableList()->listView(), QStringLiteral("orders")));
     ASSERT_TRUE(chooser->openButton()->isEnabled());
     screenshot(remote, "6-postgres-sheet");
     click(chooser->openButton());

@@ -8,13 +8,11 @@
 
 #include "AccountsTestSupport.h"
 #include "RemoteServersEnvironment.h"
+#include "RoadFixture.h"
 #include "RoadScreenshots.h"
+#include "WarehouseAccount.h"
 #include "WindowSystemInput.h"
 
-#include "VornTrevani/Accounts/AccountsServices.h"
-#include "VornTrevani/Accounts/DatabaseAccounts.h"
-#include "VornTrevani/Accounts/ExternalAccountsManager.h"
-#include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -23,9 +21,6 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/StringFilterView.h"
 #include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
-#include "VornTrevani/ImportViews/ImportTableSelectionView.h"
-#include "VornTrevani/ImportViews/RemoteImportSheet.h"
-#include "VornTrevani/ImportViews/SourceImportSheet.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -38,16 +33,12 @@
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +46,6 @@ namespace vorn {
 namespace {
 
 using namespace vorn::test;
-using vorntest::PostgresTestServer;
 using vorntest::RemoteServers;
 
 [[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
@@ -66,8 +56,13 @@ constexpr int rows = 40000;
 // city: Москва, Zürich-Ost, Berlin, Paris in turn (id 0 … rows - 1).
 constexpr int moscowRows = rows / 4;
 
-class RemoteFilterRoad : public ::testing::Test {
+class RemoteFilterRoad : public RoadFixture {
 protected:
+    RemoteFilterRoad()
+        : RoadFixture(QStringLiteral("remote-filter-road"))
+    {
+    }
+
     static void SetUpTestSuite()
     {
         RemoteServers::shared().postgres().execute("CREATE DATABASE road_filter");
@@ -78,58 +73,12 @@ protected:
             "road_filter");
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-        storeWarehouseAccount();
-        setApplicationIdentity(QStringLiteral("test"));
-        application = std::make_unique<ComposedApplication>(*qApp);
-        QObject::connect(&unexpectedAlerts, &QTimer::timeout, [] {
-            if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); alert && alert->isVisible()) {
-                ADD_FAILURE() << "unexpected alert: " << alert->text().toStdString();
-                alert->reject();
-            }
-        });
-        unexpectedAlerts.start(200);
-    }
+    // The account is stored before the application starts, as an earlier
+    // run left it.
+    void setUpBeforeApplication() override { ASSERT_NO_FATAL_FAILURE(storeWarehouseAccount(uiTimeoutMs, computeTimeoutMs)); }
 
-    void TearDown() override
-    {
-        unexpectedAlerts.stop();
-        if (application)
-            application->appController().closeAllDocuments();
-        drainEvents();
-        application.reset();
-    }
-
-    // The account the user connected in an earlier run: stored, its
-    // password in the keyring, its tables listed.
-    void storeWarehouseAccount()
-    {
-        AccountsServices::Options options;
-        AccountsServices accounts(options);
-        accounts.openStore();
-        ExternalAccountsManager& manager = accounts.createManager();
-        accounts.startTableMonitor();
-        ASSERT_TRUE(processEventsUntil([&] { return accounts.isReady(); }, uiTimeoutMs));
-        const QString id = manager.createAccount(AccountType::postgres);
-        ASSERT_FALSE(id.isEmpty()) << manager.lastProblem().toStdString();
-        manager.accounts().back()->setName(QStringLiteral("Warehouse"));
-        PostgresAccount* postgres = manager.accounts().back()->postgresAccount();
-        std::optional<QString> outcome;
-        postgres->testConnection(QStringLiteral("127.0.0.1"), RemoteServers::shared().postgres().port(),
-            QLatin1String(PostgresTestServer::user), QLatin1String(PostgresTestServer::password), QStringLiteral("prefer"),
-            QString(), [&](const QString& problem) { outcome = problem; });
-        ASSERT_TRUE(processEventsUntil([&] { return outcome.has_value(); }, uiTimeoutMs));
-        ASSERT_EQ(*outcome, QString());
-        ASSERT_TRUE(processEventsUntil([&] { return accounts.monitor()->isIdle(); }, computeTimeoutMs));
-        accounts.stop();
-        drainEvents();
-    }
-
-    void screenshot(QWidget* widget, const char* stage)
+    // The screen under the window and the panel it opened.
+    void shot(QWidget* widget, const char* stage)
     {
         if (!screenshotsWanted() || !widget)
             return;
@@ -139,18 +88,6 @@ protected:
         if (widget->window() != window)
             area = area.united(widget->window()->frameGeometry());
         saveScreenshot(*window, area, QStringLiteral("remote-filter-road"), stage);
-    }
-
-    template <class Dialog>
-    Dialog* shown()
-    {
-        Dialog* dialog = nullptr;
-        processEventsUntil([&] {
-            dialog = visibleTopLevel<Dialog>();
-            return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed();
-        },
-            uiTimeoutMs);
-        return dialog;
     }
 
     QString resultsTitle() const
@@ -202,9 +139,6 @@ protected:
         }
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<ComposedApplication> application;
-    QTimer unexpectedAlerts;
     QPointer<QMainWindow> window;
 };
 
@@ -217,30 +151,10 @@ TEST_F(RemoteFilterRoad, TextTypedAheadOfTheValuesFiltersAsWhenTheyHadShown)
     ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
 
     // --- File › New Source: the stored PostgreSQL account's table.
-    press(welcome, Qt::Key_N, Qt::ControlModifier);
-    SourceImportSheet* picker = shown<SourceImportSheet>();
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex().has_value(); }, uiTimeoutMs));
-    click(picker->pickerView()->filterField());
-    type(picker->pickerView()->filterField(), QStringLiteral("post"));
-    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->nextButton()->isEnabled(); }, uiTimeoutMs));
-    press(picker->pickerView()->filterField(), Qt::Key_Return);
-    RemoteImportSheet* remote = shown<RemoteImportSheet>();
+    RemoteImportSheet* remote = chooseWarehouseTable(welcome, QStringLiteral("road_filter"), QStringLiteral("shop"),
+        QStringLiteral("visits"), uiTimeoutMs, computeTimeoutMs);
     ASSERT_TRUE(remote);
-    ASSERT_TRUE(processEventsUntil([&] { return remote->chooserView() != nullptr; }, computeTimeoutMs));
-    ImportTableSelectionView* chooser = remote->chooserView();
-    const auto clickRow = [&](QListView* list, const QString& name) {
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            if (list->model()->index(row, 0).data().toString() == name) {
-                click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
-                return true;
-            }
-        return false;
-    };
-    ASSERT_TRUE(clickRow(chooser->databaseList()->listView(), QStringLiteral("road_filter")));
-    ASSERT_TRUE(clickRow(chooser->schemaList()->listView(), QStringLiteral("shop")));
-    ASSERT_TRUE(clickRow(chooser->tableList()->listView(), QStringLiteral("visits")));
-    click(chooser->openButton());
+    click(remote->chooserView()->openButton());
     Document* document = nullptr;
     std::shared_ptr<DataFrame> frame;
     ASSERT_TRUE(processEventsUntil(
@@ -289,7 +203,7 @@ TEST_F(RemoteFilterRoad, TextTypedAheadOfTheValuesFiltersAsWhenTheyHadShown)
                 drainEvents();
             }
             EXPECT_EQ(text->matchCountLabel()->text(), QStringLiteral("1 matching value")) << "the value the list shows";
-            screenshot(panel, "1-typed");
+            shot(panel, "1-typed");
             press(editor, Qt::Key_Return);
             drainEvents();
             press(editor, Qt::Key_Return);
@@ -297,7 +211,7 @@ TEST_F(RemoteFilterRoad, TextTypedAheadOfTheValuesFiltersAsWhenTheyHadShown)
         EXPECT_TRUE(processEventsUntil([&] { return resultsTitle() == moscow; }, computeTimeoutMs))
             << "the footer reads \"" << resultsTitle().toStdString() << "\"";
         EXPECT_EQ(text->equalField()->tokens(), QStringList{QStringLiteral("Москва")});
-        screenshot(panel, fast ? "2-typed-ahead" : "3-typed-slowly");
+        shot(panel, fast ? "2-typed-ahead" : "3-typed-slowly");
         click(panel->clearButton());
         EXPECT_TRUE(processEventsUntil([&] { return frame->filters().empty() && resultsTitle().isEmpty(); }, computeTimeoutMs));
         panel->window()->close();

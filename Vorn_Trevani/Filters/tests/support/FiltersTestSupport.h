@@ -21,22 +21,28 @@ inline constexpr const char* kindsQuery =
     "unnest([TIME '10:00:00', TIME '12:30:00', TIME '18:45:10', NULL, TIME '08:00:00']) AS clock, "
     "unnest([true, false, NULL, true, false]) AS flag";
 
+// A frame `name` of `query`, computed with the value counts of its
+// `columns` columns, as a frame's view asks for them.
+inline void computeCountedFrame(PipelineDocument& fixture, std::shared_ptr<DataFrame>& frame, const char* query,
+    const char* name, size_t columns)
+{
+    frame = fixture.addQueryFrame(query, name);
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    fixture.controller(*frame)->computeFrame(true);
+    const bool counted = processEventsUntil([&] { return frame->state()->distributions->readers.size() == columns; }, 30000);
+    std::string names;
+    for (const auto& [column, reader] : frame->state()->distributions->readers)
+        names += column + " ";
+    ASSERT_TRUE(counted) << "value counts of: " << names << " shape " << frame->state()->shape.has_value() << " errors "
+                         << fixture.errorAdvisories().size() << " loading " << frame->state()->isLoadingDistributions;
+}
+
 class KindsFrame : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_fixture = new PipelineDocument;
-        s_frame = s_fixture->addQueryFrame(kindsQuery, "kinds");
-        ASSERT_TRUE(settleFrame(*s_fixture, *s_frame));
-        // The value counts, as a frame's view asks for them.
-        s_fixture->controller(*s_frame)->computeFrame(true);
-        const bool counted = processEventsUntil([] { return s_frame->state()->distributions->readers.size() == 7; }, 30000);
-        std::string names;
-        for (const auto& [name, reader] : s_frame->state()->distributions->readers)
-            names += name + " ";
-        ASSERT_TRUE(counted) << "value counts of: " << names << " shape " << s_frame->state()->shape.has_value()
-                             << " errors " << s_fixture->errorAdvisories().size() << " loading "
-                             << s_frame->state()->isLoadingDistributions;
+        computeCountedFrame(*s_fixture, s_frame, kindsQuery, "kinds", 7);
     }
     static void TearDownTestSuite()
     {

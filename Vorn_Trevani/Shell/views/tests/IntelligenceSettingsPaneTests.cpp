@@ -56,14 +56,26 @@ protected:
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     }
-    // Opens Settings › Intelligence, as Settings… does.
-    IntelligenceSettingsPane* openSettings()
+    // A model the build names, on a server that is not there.
+    void nameAModelNoServerHas()
+    {
+        settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_URL"), QStringLiteral("http://127.0.0.1:9/m.gguf"));
+        settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_SHA256"), QString(64, QLatin1Char('a')));
+    }
+    // Settings over the intelligence services, not shown yet.
+    SettingsWindow& makeWindow()
     {
         SettingsWindow::Services windowServices;
         windowServices.settings = &settings;
         windowServices.intelligence = &services().provider();
         windowServices.models = &services().models();
         window = std::make_unique<SettingsWindow>(std::move(windowServices));
+        return *window;
+    }
+    // Opens Settings › Intelligence, as Settings… does.
+    IntelligenceSettingsPane* openSettings()
+    {
+        makeWindow();
         window->present();
         window->selectPane(SettingsWindow::Pane::intelligence);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -125,14 +137,8 @@ TEST_F(IntelligencePaneTest, TheRouteIsWrittenAndConsentGoesThroughTheSheet)
 // message longer than the pane has room for makes the window grow.
 TEST_F(IntelligencePaneTest, AFailedDownloadIsShownWholeAndTheWindowGrowsForALongerMessage)
 {
-    // A model the build names, on a server that is not there.
-    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_URL"), QStringLiteral("http://127.0.0.1:9/m.gguf"));
-    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_SHA256"), QString(64, QLatin1Char('a')));
-    SettingsWindow::Services windowServices;
-    windowServices.settings = &settings;
-    windowServices.intelligence = &services().provider();
-    windowServices.models = &services().models();
-    SettingsWindow window(std::move(windowServices));
+    nameAModelNoServerHas();
+    SettingsWindow& window = makeWindow();
     window.present();
     window.selectPane(SettingsWindow::Pane::intelligence);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -294,13 +300,8 @@ TEST_F(IntelligencePaneTest, TabFromTheTypedEndpointReachesTheTokenField)
 TEST_F(IntelligencePaneTest, TheAssistantOpensThePaneOnTheControlOfWhatItLacks)
 {
     using Place = IntelligenceSetupNeed::Place;
-    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_URL"), QStringLiteral("http://127.0.0.1:9/m.gguf"));
-    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_SHA256"), QString(64, QLatin1Char('a')));
-    SettingsWindow::Services windowServices;
-    windowServices.settings = &settings;
-    windowServices.intelligence = &services().provider();
-    windowServices.models = &services().models();
-    window = std::make_unique<SettingsWindow>(std::move(windowServices));
+    nameAModelNoServerHas();
+    makeWindow();
     const auto focusedFor = [&](Place place) -> QWidget* {
         window->showIntelligence(place);
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));

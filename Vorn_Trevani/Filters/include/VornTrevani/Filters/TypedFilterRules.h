@@ -46,8 +46,8 @@ class DistributionReader;
 
 // The string view: IS_IN the text exactly as typed (empty: none). Its count
 // is of the column's values whose text contains the typed text, both
-// lower-cased (NULL never): the values the field lists for the text, one of
-// which Return picks.
+// case-folded as the column's search folds them (NULL never): the values the
+// field lists for the text, one of which Return picks.
 [[nodiscard]] std::optional<FilterRule> stringValueRule(const std::string& column, const QString& text);
 [[nodiscard]] int64_t matchingValueCount(const DistributionReader& reader, const QString& text);
 // "0 matching values", "1 matching value", "2 matching values"; empty text: "".
