@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -63,8 +64,23 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        if (button && (element == CE_PushButtonBevel || element == CE_PushButtonLabel)
-            && (button->features & QStyleOptionButton::DefaultButton) && (button->state & State_Enabled)) {
+        if (button && element == CE_PushButton && isAccented(*button)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            // The style's focus frame is drawn in the selection colour,
+            // which the accented fill hides: a focused default button gets
+            // a ring of the selection's text colour inside its edge.
+            if ((button->state & State_HasFocus) && (button->state & State_KeyboardFocusChange)) {
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing);
+                const QPalette::ColorGroup group = button->state & State_Active ? QPalette::Active : QPalette::Inactive;
+                painter->setPen(QPen(button->palette.color(group, QPalette::HighlightedText), 1.5));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRoundedRect(QRectF(button->rect).adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
+                painter->restore();
+            }
+            return;
+        }
+        if (button && (element == CE_PushButtonBevel || element == CE_PushButtonLabel) && isAccented(*button)) {
             QStyleOptionButton accented = *button;
             const QPalette::ColorGroup group = button->state & State_Active ? QPalette::Active : QPalette::Inactive;
             accented.palette.setColor(QPalette::Button, button->palette.color(group, QPalette::Highlight));
@@ -73,6 +89,13 @@ public:
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static bool isAccented(const QStyleOptionButton& button)
+    {
+        return (button.features & QStyleOptionButton::DefaultButton) && (button.state & State_Enabled)
+            && !(button.features & QStyleOptionButton::Flat);
     }
 };
 

@@ -11,7 +11,9 @@
 //   came from the keyboard, so the style draws its focus frame from the
 //   first control on, not only after the first Tab.
 // - A default button (the one Return presses) is drawn in the selection
-//   colour, so it never looks like a button that only has the focus.
+//   colour, so it never looks like a button that only has the focus; with
+//   the focus as well it shows a ring of the selection's text colour, since
+//   the style's own focus frame (in the selection colour) would not show.
 //
 // installKeyboardHelp installs all three once on the application; what it
 // installs lives as long as the application. Main thread only.
