@@ -27,6 +27,28 @@ SplitViewItem::SplitViewItem(QSplitter& splitter, QWidget& pane, int preferredWi
     , m_preferredWidth(preferredWidth)
 {
     connect(&splitter, &QSplitter::splitterMoved, this, [this] { emit collapsedChanged(); });
+    // Every change of the pane's width (the splitter's layout, a drag, a
+    // slide, a restored layout) is followed.
+    pane.installEventFilter(this);
+}
+
+bool SplitViewItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pane && event->type() == QEvent::Resize)
+        followWidth();
+    return CollapsiblePane::eventFilter(watched, event);
+}
+
+void SplitViewItem::followWidth()
+{
+    if (!m_splitter || !m_pane)
+        return;
+    // A shut pane shows nothing, so none of its controls may take the
+    // keyboard (Tab would stop on them unseen) or be read out as there.
+    const int index = m_splitter->indexOf(m_pane);
+    const bool shown = index >= 0 && m_splitter->sizes().value(index) > 0;
+    if (m_pane->isEnabled() != shown)
+        m_pane->setEnabled(shown);
 }
 
 bool SplitViewItem::isCollapsed() const
@@ -96,6 +118,7 @@ void SplitViewItem::setPaneWidth(int width)
     sizes[index] = width;
     sizes[middle] = qMax(0, sizes[middle] - change);
     m_splitter->setSizes(sizes);
+    followWidth();
 }
 
 DocumentViewController::DocumentViewController(Document& document, DocumentWindowHost* host, QWidget* parent)
@@ -144,6 +167,9 @@ DocumentViewController::DocumentViewController(Document& document, DocumentWindo
         connect(m_sidebarItem, &SplitViewItem::collapsedChanged, this, &DocumentViewController::saveLayout);
         connect(m_inspectorItem, &SplitViewItem::collapsedChanged, this, &DocumentViewController::saveLayout);
     }
+
+    m_sidebarItem->followWidth();
+    m_inspectorItem->followWidth();
 
     m_updateSchemasTimer.setSingleShot(true);
     m_updateSchemasTimer.setInterval(schemaDelayMs);
