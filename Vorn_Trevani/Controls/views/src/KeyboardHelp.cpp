@@ -91,6 +91,26 @@ public:
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        // The focus frame of a selected row (a list's current row) is drawn
+        // in the selection colour on the selection, where it cannot show: it
+        // is drawn in the selection's text colour instead.
+        const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        if (element == PE_FrameFocusRect && focus && (focus->state & State_KeyboardFocusChange)) {
+            const QPalette::ColorGroup group = focus->state & State_Active ? QPalette::Active : QPalette::Inactive;
+            if (focus->backgroundColor.isValid() && focus->backgroundColor == focus->palette.color(group, QPalette::Highlight)) {
+                painter->save();
+                painter->setPen(QPen(focus->palette.color(group, QPalette::HighlightedText), 1, Qt::DotLine));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(QRectF(focus->rect).adjusted(1.5, 1.5, -1.5, -1.5));
+                painter->restore();
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
 private:
     static bool isAccented(const QStyleOptionButton& button)
     {
