@@ -912,7 +912,10 @@ void MenuBar::buildStandard(MenuManager& manager)
         if (services.openURL)
             services.openURL(documentationURL());
     });
-    help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); });
+    // A build that names no invitation has no community to open: the
+    // entry is disabled rather than a door to nowhere.
+    help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); },
+        [] { return slackInviteURL(BuildEnvironment()).has_value(); });
     keepAcceleratorLetters(*this);
 }
 

@@ -44,9 +44,10 @@ void SplitViewItem::followWidth()
     if (!m_splitter || !m_pane)
         return;
     // A shut pane shows nothing, so none of its controls may take the
-    // keyboard (Tab would stop on them unseen) or be read out as there.
-    const int index = m_splitter->indexOf(m_pane);
-    const bool shown = index >= 0 && m_splitter->sizes().value(index) > 0;
+    // keyboard (Tab would stop on them unseen) or be read out as there. A
+    // pane on its way open is enabled at once: what opened it (the
+    // navigator's key) gives it the keyboard before it has its width.
+    const bool shown = !isCollapsed();
     if (m_pane->isEnabled() != shown)
         m_pane->setEnabled(shown);
 }
@@ -101,6 +102,7 @@ void SplitViewItem::setCollapsed(bool collapsed, bool animated)
     m_animation->setStartValue(m_splitter->sizes().value(index));
     m_animation->setEndValue(width);
     m_animation->start();
+    followWidth();
     emit collapsedChanged();
 }
 
