@@ -1,5 +1,6 @@
 #include "VornTrevani/ControlsViews/KeyboardHelp.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -156,6 +157,17 @@ QWidget* keyboardHolder(const QWidget* window)
     if (qobject_cast<QMenuBar*>(focus))
         return tracker ? tracker->takenFrom() : nullptr;
     return focus;
+}
+
+void paintFocusOfEmptyView(QAbstractItemView& view)
+{
+    if (!view.hasFocus() || (view.currentIndex().isValid() && view.visualRect(view.currentIndex()).isValid()))
+        return;
+    QPainter painter(view.viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(view.palette().color(QPalette::Active, QPalette::Highlight), 2));
+    painter.drawRoundedRect(QRectF(view.viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
 }
 
 QStyle* makeDistinctDefaultButtonStyle(QStyle* base)

@@ -214,7 +214,11 @@ void WelcomeWindow::closeEvent(QCloseEvent* event)
 void WelcomeWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The keyboard starts on the latest project, or on Create New Project
+    // when there is none to open.
     m_recentProjects->focusFirstProject();
+    if (!m_recentProjects->model() || m_recentProjects->model()->rowCount() == 0)
+        m_createNewProject->setFocus(Qt::OtherFocusReason);
 }
 
 // --- WelcomeWindowController
@@ -238,6 +242,8 @@ WelcomeWindowController::WelcomeWindowController(Services services, QObject* par
         const QUrl page = documentationURL();
         m_services.openURL(m_services.tagWebsiteLink ? m_services.tagWebsiteLink(page, QStringLiteral("welcome_window")) : page);
     });
+    // A build that names no community has no door to it.
+    window->slackLinkButton()->setEnabled(slackInviteURL(BuildEnvironment()).has_value());
     connect(window, &WelcomeWindow::slackCommunityRequested, this, [this] {
         if (const std::optional<QUrl> url = slackInviteURL(BuildEnvironment()); url && m_services.openURL)
             m_services.openURL(*url);

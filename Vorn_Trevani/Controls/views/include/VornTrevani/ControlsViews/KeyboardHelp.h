@@ -18,6 +18,7 @@
 // installKeyboardHelp installs all three once on the application; what it
 // installs lives as long as the application. Main thread only.
 
+class QAbstractItemView;
 class QApplication;
 class QStyle;
 class QWidget;
@@ -36,5 +37,10 @@ void installKeyboardHelp(QApplication& application);
 
 // The style that draws default buttons as above, over `base` (owned).
 [[nodiscard]] QStyle* makeDistinctDefaultButtonStyle(QStyle* base);
+
+// For a list's paintEvent, after the list painted: while `view` has the
+// keyboard and no current row shows it (the list is empty), a ring in the
+// selection colour around its viewport, so that the focus shows.
+void paintFocusOfEmptyView(QAbstractItemView& view);
 
 } // namespace vorn
