@@ -45,6 +45,7 @@
 #include <QDesktopServices>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -1032,6 +1033,65 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
     };
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
     screenshot("2-keys-table");
+}
+
+// Every sheet and panel of the project window that a key opens: opened by
+// its key where it applies, its Tab chain walked (each stop drawn focused,
+// every control reached, Shift+Tab the reverse), Escape closing it.
+TEST_F(DocumentWindowKeys, EverySheetAndPanelsTabChainShowsEveryStop)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    struct Sheet {
+        QString name;
+        std::function<void()> arrange;
+        QKeySequence key;
+        QString objectName;
+    };
+    const auto start = [this] { ordersTab(); };
+    const auto both = [this] { onTheCanvas({orders->id(), customers()->id()}); };
+    const std::vector<Sheet> sheets{
+        {QStringLiteral("the source picker (File › New › New Source)"), start, QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("SourceImportSheet")},
+        {QStringLiteral("Open Quickly"), start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), QStringLiteral("OpenQuicklyPanel")},
+        {QStringLiteral("Go to Column"), start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), QStringLiteral("GoToColumnPanel")},
+        {QStringLiteral("Jump to Row"), start, QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("JumpToRowPanel")},
+        {QStringLiteral("Export"), start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), QStringLiteral("ExportSheet")},
+        {QStringLiteral("Sort By"), start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), QStringLiteral("SortBySheet")},
+        {QStringLiteral("Group By"), start, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), QStringLiteral("GroupBySheet")},
+        {QStringLiteral("Union"), both, QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("UnionSheet")},
+        {QStringLiteral("Join"), both, QKeySequence(Qt::CTRL | Qt::Key_J), QStringLiteral("JoinSheet")},
+        {QStringLiteral("Split Column"), start, QKeySequence(Qt::CTRL | Qt::Key_QuoteDbl), QStringLiteral("SplitColumnSheet")},
+        {QStringLiteral("Rename Frame"), start, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), QStringLiteral("RenameFramePrompt")},
+    };
+    QStringList faults;
+    for (const Sheet& sheet : sheets) {
+        sheet.arrange();
+        pressKeys(sheet.key);
+        QWidget* shown = nullptr;
+        if (!processEventsUntil([&] { return showsWithTheKeyboard(sheet.objectName).isEmpty() && (shown = shownNamed(sheet.objectName)); }, 10000)) {
+            faults << QStringLiteral("%1: %2").arg(sheet.name, showsWithTheKeyboard(sheet.objectName));
+            escapeFrom(sheet.objectName);
+            continue;
+        }
+        // What the sheet computes (a preview, a mapping) arrives first.
+        processEventsUntil([&] {
+            for (QProgressBar* busy : shown->findChildren<QProgressBar*>())
+                if (busy->isVisible())
+                    return false;
+            return true;
+        }, 15000);
+        settle(10);
+        TabChainRules rules;
+        // The union's mapping: its cells' buttons take the keyboard, the
+        // table itself chooses nothing.
+        if (QWidget* mapping = shown->findChild<QWidget*>(QStringLiteral("UnionMappingTable")))
+            rules.reachedOtherwise.append(mapping);
+        for (const QString& fault : sweep::tabChainFaults(shown->window(), rules, shown))
+            faults << QStringLiteral("%1: %2").arg(sheet.name, fault);
+        if (const QString open = escapeLeavesOpen(shown->window()); !open.isEmpty())
+            faults << QStringLiteral("%1: %2").arg(sheet.name, open);
+        escapeFrom(sheet.objectName);
+    }
+    EXPECT_EQ(lines(faults), "");
 }
 
 } // namespace

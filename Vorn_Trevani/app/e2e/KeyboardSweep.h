@@ -375,16 +375,12 @@ struct TabChainRules {
     // other side with Shift+Tab.
     QList<QWidget*> keepTab;
     // Controls a pointer can use that the keyboard reaches another way
-    // (named with the reason in the table that passes them).
+    // (named with the reason in the table that passes them; what they hold
+    // is still walked).
     QList<QWidget*> reachedOtherwise;
 };
 
 namespace detail {
-
-inline bool isUnder(const QWidget* widget, const QList<QWidget*>& roots)
-{
-    return std::any_of(roots.begin(), roots.end(), [widget](QWidget* root) { return root && (root == widget || root->isAncestorOf(widget)); });
-}
 
 inline bool inToolBar(const QWidget* widget)
 {
@@ -488,7 +484,7 @@ inline QStringList tabChainFaults(QWidget* window, const TabChainRules& rules = 
     for (QWidget* widget : std::as_const(candidates)) {
         if (!widget->isVisibleTo(window) || !widget->isEnabled() || vorn::test::isReadThroughItsOwner(widget))
             continue;
-        if (rules.reachedOtherwise.contains(widget) || detail::isUnder(widget, rules.reachedOtherwise))
+        if (rules.reachedOtherwise.contains(widget))
             continue;
         const bool tabStop = takesTab(widget);
         if (tabStop && !reached.contains(widget))
