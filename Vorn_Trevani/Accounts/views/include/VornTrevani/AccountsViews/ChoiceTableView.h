@@ -5,7 +5,8 @@
 // The model gives each editable cell its choices (its role `choicesRole`)
 // and its current value (EditRole; none selected when empty); choosing an
 // item writes it back with setData, and the model reports the choice to its
-// owner. Rows are 28 points high; columns have the widths given.
+// owner. Rows are 28 points high; columns have the widths given. Tab goes
+// through the pop-ups row by row (the table itself takes no keyboard).
 //
 // Main thread only.
 
@@ -27,6 +28,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_choicesRole;
