@@ -1080,12 +1080,7 @@ TEST_F(DocumentWindowKeys, EverySheetAndPanelsTabChainShowsEveryStop)
             return true;
         }, 15000);
         settle(10);
-        TabChainRules rules;
-        // The union's mapping: its cells' buttons take the keyboard, the
-        // table itself chooses nothing.
-        if (QWidget* mapping = shown->findChild<QWidget*>(QStringLiteral("UnionMappingTable")))
-            rules.reachedOtherwise.append(mapping);
-        for (const QString& fault : sweep::tabChainFaults(shown->window(), rules, shown))
+        for (const QString& fault : sweep::tabChainFaults(shown->window(), {}, shown))
             faults << QStringLiteral("%1: %2").arg(sheet.name, fault);
         if (const QString open = escapeLeavesOpen(shown->window()); !open.isEmpty())
             faults << QStringLiteral("%1: %2").arg(sheet.name, open);

@@ -382,6 +382,17 @@ struct TabChainRules {
 
 namespace detail {
 
+// A table whose cells' controls (pop-ups, menu buttons) take the keyboard:
+// the table itself need not.
+inline bool cellsTakeTheKeyboard(const QWidget* widget, const QWidget* window)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+    if (!view)
+        return false;
+    const QList<QWidget*> inside = view->viewport()->findChildren<QWidget*>();
+    return std::any_of(inside.begin(), inside.end(), [window](QWidget* cell) { return vorn::test::detail::takesTab(cell, window); });
+}
+
 inline bool inToolBar(const QWidget* widget)
 {
     for (const QWidget* up = widget; up; up = up->parentWidget())
@@ -423,6 +434,15 @@ inline QStringList tabChainFaults(QWidget* window, const TabChainRules& rules = 
     QWidget* start = keyboard();
     if (!start || start->window() != window)
         return {QStringLiteral("the keyboard is not in the window")};
+    // A window that opens with no control chosen (the keyboard on itself)
+    // is entered by the first Tab.
+    if (start == window) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle(3);
+        start = keyboard();
+        if (!start || start == window)
+            return {QStringLiteral("the first Tab chooses no control")};
+    }
     QList<QWidget*> candidates = root->findChildren<QWidget*>();
     candidates.prepend(root);
     const auto takesTab = [window](QWidget* widget) { return vorn::test::detail::takesTab(widget, window); };
@@ -490,7 +510,7 @@ inline QStringList tabChainFaults(QWidget* window, const TabChainRules& rules = 
         if (tabStop && !reached.contains(widget))
             faults << QStringLiteral("%1 is never reached by Tab").arg(named(widget));
         else if (!tabStop && !widget->focusProxy() && pointerCanUse(widget) && !detail::inToolBar(widget)
-            && widget->width() > 1 && widget->height() > 1)
+            && !detail::cellsTakeTheKeyboard(widget, window) && widget->width() > 1 && widget->height() > 1)
             faults << QStringLiteral("%1 can be used with the pointer but never takes the keyboard").arg(named(widget));
     }
     return faults;
