@@ -242,8 +242,6 @@ WelcomeWindowController::WelcomeWindowController(Services services, QObject* par
         const QUrl page = documentationURL();
         m_services.openURL(m_services.tagWebsiteLink ? m_services.tagWebsiteLink(page, QStringLiteral("welcome_window")) : page);
     });
-    // A build that names no community has no door to it.
-    window->slackLinkButton()->setEnabled(slackInviteURL(BuildEnvironment()).has_value());
     connect(window, &WelcomeWindow::slackCommunityRequested, this, [this] {
         if (const std::optional<QUrl> url = slackInviteURL(BuildEnvironment()); url && m_services.openURL)
             m_services.openURL(*url);
@@ -266,6 +264,8 @@ WelcomeWindowController::~WelcomeWindowController() = default;
 
 void WelcomeWindowController::showWindow(bool activate)
 {
+    // A build that names no community has no door to it.
+    m_window->slackLinkButton()->setEnabled(slackInviteURL(BuildEnvironment()).has_value());
     if (!m_window->isVisible()) {
         // Centred on the screen the user works on.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
