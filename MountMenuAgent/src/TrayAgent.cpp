@@ -1,5 +1,6 @@
 #include "TrayAgent.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/S3Folder/S3FolderClient.h"
 #include "VornTrevani/S3Folder/S3FolderPaths.h"
 #include "VornTrevani/Platform/Logging.h"
@@ -108,6 +109,8 @@ void TrayAgent::start()
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayAgent::enableFolderEntries);
     m_menu->addSeparator();
     m_menu->addAction(tr("Open s3:// Link from Clipboard"), this, &TrayAgent::handleClipboardURL);
+    // Each entry shows its letter: with the menu open, the letter chooses.
+    keepAcceleratorLetters(*m_menu);
 
     m_tray = std::make_unique<QSystemTrayIcon>(titleIcon(QString::fromUtf8(itemTitle)));
     m_tray->setToolTip(tr(toolTip));
@@ -151,23 +154,28 @@ void TrayAgent::enableFolderEntries()
 void TrayAgent::handleS3URL(const QUrl& url)
 {
     qCInfo(lcMountMenuAgent, "Received S3 URL: %s", url.toString(QUrl::FullyEncoded).toUtf8().constData());
-    flashStatusItem();
+    flashStatusItem(flashingTitle);
     m_links.handle(url);
 }
 
-void TrayAgent::flashStatusItem()
+void TrayAgent::flashStatusItem(const char* title, const QString& saying)
 {
     if (!m_tray)
         return;
-    // The icon is the item's title: "S3 ⚡" while a link is taken in; the
-    // tool tip keeps saying what the agent does.
-    m_tray->setIcon(titleIcon(QString::fromUtf8(flashingTitle)));
-    ++m_flashes;
-    // Each flash sets its own return; nothing cancels an earlier one.
-    QTimer::singleShot(flashMs, this, [this] {
-        --m_flashes;
-        if (m_tray)
+    // The icon is the item's title: "S3 ⚡" while a link is taken in, "S3 ✓"
+    // once a copy is on the clipboard, when the tool tip says what it holds;
+    // otherwise the tool tip keeps saying what the agent does.
+    m_tray->setIcon(titleIcon(QString::fromUtf8(title)));
+    m_tray->setToolTip(saying.isEmpty() ? tr(toolTip) : saying);
+    const int flash = ++m_flashes;
+    // Each flash sets its own return; only the last one's puts the icon back.
+    QTimer::singleShot(flashMs, this, [this, flash] {
+        if (flash == m_flashes)
+            m_flashes = 0;
+        if (m_flashes == 0 && m_tray) {
             m_tray->setIcon(titleIcon(QString::fromUtf8(itemTitle)));
+            m_tray->setToolTip(tr(toolTip));
+        }
     });
 }
 
@@ -214,9 +222,12 @@ void TrayAgent::actionAnswered(const QString& name, const QString& title, bool s
         m_services.showMessage(title, text, QSystemTrayIcon::Warning);
     } else if (name == u"copy-arn" || name == u"copy-s3-path") {
         QGuiApplication::clipboard()->setText(text);
-        // Nothing else shows that the copy happened: say what was copied.
-        m_services.showMessage(name == u"copy-arn" ? tr("ARN Copied") : tr("S3 Path Copied"), text,
-            QSystemTrayIcon::Information);
+        // Nothing else shows that the copy happened: say what was copied,
+        // in a message and at the icon itself (a desktop may show no
+        // messages at all).
+        const QString copied = name == u"copy-arn" ? tr("ARN Copied") : tr("S3 Path Copied");
+        m_services.showMessage(copied, text, QSystemTrayIcon::Information);
+        flashStatusItem(copiedTitle, QStringLiteral("%1: %2").arg(copied, text));
     }
     emit actionFinished(name, succeeded);
 }

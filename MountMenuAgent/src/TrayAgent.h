@@ -5,7 +5,8 @@
 // cancel download, copy ARN, copy S3 path) on items the user chooses
 // (these while ~/s3 leads to a folder: the menu is checked each time it
 // opens); a copy is confirmed by a message at the icon naming what went to
-// the clipboard, a failure says why. Every s3:// link it is given goes to
+// the clipboard and by the icon itself ("S3 ✓" for two seconds, its tool tip
+// naming the copy), a failure says why. Every entry shows its letter. Every s3:// link it is given goes to
 // the link handler, with a short flash of the icon ("S3 ⚡" for two seconds);
 // an item no file manager could show is said so at the icon.
 //
@@ -42,6 +43,8 @@ public:
     // taken in (a space and U+26A1 after "S3").
     static constexpr const char* itemTitle = "S3";
     static constexpr const char* flashingTitle = "S3 \u26A1";
+    // The title for two seconds after a copy reached the clipboard.
+    static constexpr const char* copiedTitle = "S3 \u2713";
     static constexpr const char* toolTip = "S3 URL Handler - Ready to intercept s3:// links";
     static constexpr const char* activeEntry = "S3 Handler \u2713 Active";
 
@@ -87,7 +90,9 @@ signals:
 private:
     // The folder's answer to an action, on the main thread.
     void actionAnswered(const QString& name, const QString& title, bool succeeded, const QString& text);
-    void flashStatusItem();
+    // `title` on the icon for two seconds, and `saying` (when given) as
+    // its tool tip meanwhile.
+    void flashStatusItem(const char* title, const QString& saying = {});
     // Nothing could show `path`: a message at the icon says so.
     void sayNotShown(const QString& path);
     // The entries that work on the folder are enabled while ~/s3 is a folder.

@@ -5,7 +5,9 @@
 #include "TestServers.h"
 #include "TrayAgent.h"
 
+#include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -269,13 +271,37 @@ TEST_F(Tray, TheMenuSaysTheAgentIsActiveAndOffersTheFoldersActions)
     QStringList entries;
     for (QAction* action : agent.menu()->actions())
         if (!action->isSeparator())
-            entries.append(action->text());
+            entries.append(vorn::withoutAcceleratorLetter(action->text()));
     EXPECT_THAT(entries, ElementsAre(QStringLiteral("S3 Handler \u2713 Active"), QStringLiteral("Open S3 Folder"),
                              QStringLiteral("Refresh a Folder\u2026"), QStringLiteral("Cancel a Download\u2026"),
                              QStringLiteral("Copy ARN\u2026"), QStringLiteral("Copy S3 Path\u2026"),
                              QStringLiteral("Open s3:// Link from Clipboard")));
     EXPECT_FALSE(agent.menu()->actions().first()->isEnabled());
     EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("S3 URL Handler - Ready to intercept s3:// links"));
+    EXPECT_EQ(vorn::test::entriesWithoutTheirOwnLetter(*agent.menu()), QStringList()) << "every entry shows a letter of its own";
+}
+
+// With the menu open, an entry's letter chooses it, as in every menu.
+TEST_F(Tray, AnEntrysLetterChoosesItInTheOpenMenu)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
+    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    TrayAgent agent(services());
+    agent.start();
+    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
+    QAction* copy = nullptr;
+    for (QAction* action : agent.menu()->actions())
+        if (vorn::withoutAcceleratorLetter(action->text()) == QStringLiteral("Copy S3 Path\u2026"))
+            copy = action;
+    ASSERT_TRUE(copy);
+    const QChar letter = vorn::acceleratorLetter(copy->text());
+    ASSERT_FALSE(letter.isNull());
+    vorn::test::SignalRecorder<QString, bool> finished(&agent, &TrayAgent::actionFinished);
+    QTest::keyClick(agent.menu(), Qt::Key(letter.toUpper().unicode()));
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return finished.count() == 1; }, 5000)) << "the letter ran no entry";
+    EXPECT_EQ(finished.last(), std::make_tuple(QStringLiteral("copy-s3-path"), true));
+    EXPECT_FALSE(agent.menu()->isVisible());
 }
 
 TEST_F(Tray, TheFoldersEntriesAreOfferedOnlyWhileTheFolderIsThere)
@@ -286,7 +312,7 @@ TEST_F(Tray, TheFoldersEntriesAreOfferedOnlyWhileTheFolderIsThere)
         QStringList enabled;
         for (QAction* action : agent.menu()->actions())
             if (!action->isSeparator() && action->isEnabled())
-                enabled.append(action->text());
+                enabled.append(vorn::withoutAcceleratorLetter(action->text()));
         return enabled;
     };
     EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open s3:// Link from Clipboard"))) << "no ~/s3: no door into it";
@@ -327,6 +353,12 @@ TEST_F(Tray, ActionsRunOnTheChosenItemAndCopiesReachTheClipboardAndSaySo)
     EXPECT_THAT(messages, ElementsAre(QStringLiteral("S3 Path Copied: s3://b/chosen.txt"),
                               QStringLiteral("ARN Copied: arn:aws:s3:::b/chosen.txt")))
         << "each copy says what went to the clipboard; a refresh shows for itself";
+    // The icon says so too, whether the desktop shows messages or not.
+    EXPECT_EQ(agent.trayIcon()->icon().pixmap(64, 64).toImage(), TrayAgent::titleIcon(QStringLiteral("S3 \u2713")).pixmap(64, 64).toImage());
+    EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("ARN Copied: arn:aws:s3:::b/chosen.txt"));
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return !agent.isFlashing(); }, 4000));
+    EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("S3 URL Handler - Ready to intercept s3:// links"));
+    EXPECT_EQ(agent.trayIcon()->icon().pixmap(64, 64).toImage(), TrayAgent::titleIcon(QStringLiteral("S3")).pixmap(64, 64).toImage());
 
     messages.clear();
     actionsFail = true;
@@ -403,7 +435,7 @@ TEST_F(Tray, ALeftClickOnTheIconOpensItsMenu)
     ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
     QAction* copy = nullptr;
     for (QAction* action : agent.menu()->actions())
-        if (action->text() == QStringLiteral("Copy S3 Path\u2026"))
+        if (vorn::withoutAcceleratorLetter(action->text()) == QStringLiteral("Copy S3 Path\u2026"))
             copy = action;
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->isEnabled()) << "the entries were checked as the menu opened";

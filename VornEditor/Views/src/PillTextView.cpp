@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <optional>
+
 namespace vorn::editor {
 
 namespace {
@@ -465,10 +467,42 @@ bool PillTextView::handleBacktab()
     return shiftSelectedLines(true);
 }
 
+namespace {
+
+// Ctrl+Tab or Ctrl+Shift+Tab (which arrives as Backtab): the keys that leave
+// a text where Tab itself is typed.
+std::optional<bool> focusLeavingKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Tab && modifiers == Qt::ControlModifier)
+        return true;
+    if ((event.key() == Qt::Key_Backtab || event.key() == Qt::Key_Tab) && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool PillTextView::event(QEvent* event)
+{
+    // Taken before any shortcut of the window (the next tab's Ctrl+Tab):
+    // in the text these keys mean leaving it.
+    if (event->type() == QEvent::ShortcutOverride && focusLeavingKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void PillTextView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (const std::optional<bool> forward = focusLeavingKey(*event)) {
+        // The window's chain, not the text edit's own (which keeps Tab).
+        QWidget::focusNextPrevChild(*forward);
+        return;
+    }
     if (key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Meta) {
         updateModifierHover(event->modifiers());
         QPlainTextEdit::keyPressEvent(event);

@@ -16,6 +16,7 @@
 #include "VornEditor/Views/PillTextStorage.h"
 #include "VornEditor/Views/PillTextView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -561,6 +562,15 @@ bool VornEditorView::handleTypedCharacter(const QString& typed)
 
 bool VornEditorView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The panel serves the caret: when the keyboard leaves the text (to the
+    // host's next field, another window) it goes too, unless the panel
+    // itself was activated (it gives the activation straight back).
+    if (watched == m_textView && event->type() == QEvent::FocusOut) {
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+            || QApplication::activeWindow() != m_panel)
+            hidePanel();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != m_textView || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -588,6 +598,14 @@ bool VornEditorView::eventFilter(QObject* watched, QEvent* event)
     if (plainTyping && m_textView->selectedRanges().size() == 1 && handleTypedCharacter(text))
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void VornEditorView::hideEvent(QHideEvent* event)
+{
+    // The host put the editor away (a pane closed, a page changed): its
+    // panel, a window of its own, must not stay on screen without it.
+    hidePanel();
+    QWidget::hideEvent(event);
 }
 
 void VornEditorView::keyPressEvent(QKeyEvent* event)

@@ -52,7 +52,8 @@ bool FileMenuCommands::isEnabled(FileCommand command, const KeyWindow& keyWindow
     case FileCommand::showOpenQuicklyPanel:
         return bool(m_targets.showOpenQuickly);
     case FileCommand::closeProject:
-        return keyWindow.exists;
+        // Only a project's window has a project to close.
+        return keyWindow.exists && keyWindow.document;
     case FileCommand::saveDocument:
     case FileCommand::saveDocumentAs:
     case FileCommand::renameDocument:

@@ -81,6 +81,8 @@ TEST_F(FileMenuTest, EntriesWhoseTargetsComeLaterStayDisabledTheOthersFollowThei
     EXPECT_FALSE(enabled(withoutTargets, FileCommand::newSource, noWindow));
     EXPECT_TRUE(enabled(withTargets, FileCommand::showOpenQuicklyPanel, noWindow));
     EXPECT_FALSE(enabled(withoutTargets, FileCommand::showOpenQuicklyPanel, noWindow));
+    // A window without a project (the welcome window) has none to close.
+    EXPECT_FALSE(enabled(withTargets, FileCommand::closeProject, FileMenuCommands::KeyWindow{true, nullptr}));
 
     // An empty project, then one with a chart only, then one with a frame.
     Document* document = controller->newDocument();

@@ -47,6 +47,8 @@ AccountDocumentSheet::AccountDocumentSheet(
     nameForm->addSeparator();
 
     m_scroll->setWidgetResizable(true);
+    // The body's controls take the keyboard; the area around them shows none.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -152,9 +154,18 @@ void AccountDocumentSheet::refresh()
     }
     m_scroll->setWidget(body);
     m_body = body;
-    // The focus does not jump to the name because a button went away.
-    if (focusInOld)
-        setFocus(Qt::OtherFocusReason);
+    // The focus does not jump to the name because a button went away: it
+    // goes to the new body's first control (a keyboard user keeps a place).
+    if (focusInOld) {
+        QWidget* first = nullptr;
+        for (QWidget* control : body->findChildren<QWidget*>())
+            if (!first && (control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() && !control->isHidden())
+                first = control;
+        if (first)
+            first->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     updateHeader();
 }
 

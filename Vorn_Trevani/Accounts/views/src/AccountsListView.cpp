@@ -1,5 +1,6 @@
 #include "VornTrevani/AccountsViews/AccountsListView.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "VornTrevani/Accounts/AccountType.h"
 #include "VornTrevani/Accounts/ExternalAccountsModel.h"
 #include "VornTrevani/AccountsViews/AccountRowDelegate.h"
@@ -120,6 +121,13 @@ void AccountsListView::dropEvent(QDropEvent* event)
     // Straight to the model's drop (a list view would first try to move the
     // rows itself, which this model leaves to the manager).
     QAbstractItemView::dropEvent(event);
+}
+
+void AccountsListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    // An empty list with the keyboard has no row to show it on.
+    paintFocusOfEmptyView(*this);
 }
 
 } // namespace vorn

@@ -2,6 +2,7 @@
 #include "VornTrevani/AccountsViews/ChoiceTableView.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QHeaderView>
 
 namespace vorn {
@@ -10,6 +11,18 @@ ChoiceDelegate::ChoiceDelegate(int choicesRole, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_choicesRole(choicesRole)
 {
+}
+
+bool ChoiceDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab leaves a pop-up for the next control, as everywhere: the item
+    // delegate's own handling would keep it in the table's cells.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -69,6 +82,10 @@ ChoiceTableView::ChoiceTableView(QAbstractItemModel& model, int choicesRole, con
     setItemDelegate(new ChoiceDelegate(choicesRole, this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The pop-ups take the keyboard, one after the other in reading order;
+    // the table around them chooses nothing, and Tab leaves it after the last.
+    setFocusPolicy(Qt::NoFocus);
+    setTabKeyNavigation(false);
     setAlternatingRowColors(false);
     setShowGrid(false);
     setWordWrap(false);
@@ -91,6 +108,14 @@ void ChoiceTableView::openEditors()
             if (model()->flags(index).testFlag(Qt::ItemIsEditable))
                 openPersistentEditor(index);
         }
+    // Made after the controls that follow the table: put back in its place.
+    QWidget* previous = this;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        for (int column = 0; column < model()->columnCount(); ++column)
+            if (QWidget* editor = indexWidget(model()->index(row, column))) {
+                QWidget::setTabOrder(previous, editor);
+                previous = editor;
+            }
 }
 
 QComboBox* ChoiceTableView::popUp(int row, int column) const

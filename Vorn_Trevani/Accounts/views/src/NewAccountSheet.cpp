@@ -4,11 +4,44 @@
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vorn {
+
+namespace {
+
+// A kind's row: a flat button the keyboard reaches. Its labels cover the
+// button's own focus frame, so the row draws its own: a ring in the
+// selection colour with a faint fill, as a list draws its current row.
+class AccountKindRow final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ring = palette().color(QPalette::Active, QPalette::Highlight);
+        QColor fill = ring;
+        fill.setAlphaF(0.12);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+        painter.fillPath(shape, fill);
+        painter.setPen(QPen(ring, 2));
+        painter.drawPath(shape);
+    }
+};
+
+} // namespace
 
 NewAccountSheet::NewAccountSheet(QWidget* parent)
     : QDialog(parent)
@@ -23,11 +56,13 @@ NewAccountSheet::NewAccountSheet(QWidget* parent)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
     for (const NewAccountSheetItem& item : newAccountSheetItems()) {
-        auto* row = new QPushButton(this);
+        auto* row = new AccountKindRow(this);
         row->setObjectName(QStringLiteral("newAccount-") + logoImageName(item.type));
         row->setFlat(true);
-        row->setFocusPolicy(Qt::NoFocus);
+        // Tab and the arrows reach every kind; Return or Space chooses it.
+        row->setFocusPolicy(Qt::StrongFocus);
         row->setAutoDefault(false);
+        row->installEventFilter(this);
         row->setCursor(Qt::PointingHandCursor);
         row->setAccessibleName(item.name);
         row->setAccessibleDescription(item.unavailable.isEmpty() ? item.legend : item.legend + u'\n' + item.unavailable);
@@ -76,14 +111,75 @@ NewAccountSheet::NewAccountSheet(QWidget* parent)
     column->addSpacing(40);
     auto* cancelRow = new QHBoxLayout;
     cancelRow->addStretch(1);
-    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setFocusPolicy(Qt::StrongFocus);
     m_cancel->setAutoDefault(false);
+    m_cancel->installEventFilter(this);
     cancelRow->addWidget(m_cancel);
     column->addLayout(cancelRow);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_chosen.reset();
         reject();
     });
+}
+
+void NewAccountSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The keyboard starts on the first kind: Return adds an AWS account.
+    for (QPushButton* row : std::as_const(m_rows))
+        if (row->isEnabled()) {
+            row->setFocus(Qt::TabFocusReason);
+            break;
+        }
+}
+
+bool NewAccountSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // No button of the sheet is its default: Return chooses the one
+        // the keyboard is on, as Space does.
+        button->click();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        moveFocus(button, Qt::Key(key->key()));
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+}
+
+void NewAccountSheet::moveFocus(QPushButton* from, Qt::Key key)
+{
+    // The rows and Cancel in their order, those that can be chosen.
+    QList<QPushButton*> stops;
+    for (QPushButton* row : std::as_const(m_rows))
+        if (row->isEnabled())
+            stops.append(row);
+    stops.append(m_cancel);
+    const qsizetype at = stops.indexOf(from);
+    qsizetype next = at;
+    if (key == Qt::Key_Home)
+        next = 0;
+    else if (key == Qt::Key_End)
+        next = stops.size() - 1;
+    else if (key == Qt::Key_Up)
+        next = std::max<qsizetype>(at - 1, 0);
+    else
+        next = std::min<qsizetype>(at + 1, stops.size() - 1);
+    if (next >= 0 && next < stops.size())
+        stops[next]->setFocus(key == Qt::Key_Up || key == Qt::Key_Home ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 QPushButton* NewAccountSheet::rowButton(AccountType type) const

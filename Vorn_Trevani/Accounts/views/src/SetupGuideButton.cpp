@@ -44,11 +44,14 @@ SetupGuideButton::SetupGuideButton(AccountType type, Opener open, QWidget* paren
 {
     setObjectName(QStringLiteral("setupGuide"));
     setFlat(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the link; it is underlined while it has the keyboard.
+    setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     useSmallFont(*this);
-    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: palette(link); }"));
+    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: palette(link); }"
+                                 " QPushButton:focus { text-decoration: underline; border: 1px solid palette(highlight);"
+                                 " border-radius: 2px; }"));
     setToolTip(tr("How to connect a %1 account").arg(rawValue(type)));
     setHidden(!m_guide);
     connect(this, &QPushButton::clicked, this, [this] {

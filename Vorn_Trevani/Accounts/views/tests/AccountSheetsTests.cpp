@@ -214,12 +214,12 @@ TEST_F(DatabaseSheets, AMotherDuckSheetSaysThisVersionCannotReachMotherDuck)
     keepPicture(*sheet, QStringLiteral("motherduck-sheet"));
 }
 
-TEST_F(DatabaseSheets, TheSetupGuideOpensTheKindsOwnPageAndTakesNoFocus)
+TEST_F(DatabaseSheets, TheSetupGuideOpensTheKindsOwnPageAndTakesTheKeyboard)
 {
     for (const AccountType type : allAccountTypes) {
         SetupGuideButton button(type, services.openGuide);
         EXPECT_EQ(button.text(), QStringLiteral("Setup Guide"));
-        EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(button.focusPolicy() & Qt::TabFocus) << "Tab reaches it, as every control a pointer can use";
         ASSERT_TRUE(button.guideUrl()) << rawValue(type).toStdString();
         EXPECT_FALSE(button.isHidden());
         button.click();

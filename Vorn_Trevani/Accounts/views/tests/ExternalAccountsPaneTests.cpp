@@ -10,10 +10,12 @@
 #include "VornTrevani/AccountsViews/AccountLogo.h"
 #include "VornTrevani/AccountsViews/AccountRowDelegate.h"
 #include "VornTrevani/AccountsViews/AwsAccountDetailSheet.h"
+#include "VornTrevani/AccountsViews/ClickHouseAccountSheet.h"
 #include "VornTrevani/AccountsViews/NewAccountSheet.h"
 #include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDrag>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,9 +57,6 @@ TEST_F(ExternalAccountsPaneTest, AnEmptyListSaysSoAndTheFirstAccountAddedOpensIt
     for (const AccountType type : allAccountTypes)
         rows.append(sheet->rowButton(type)->accessibleName());
     EXPECT_EQ(rows, (QStringList{"Amazon Web Services", "Google", "ClickHouse", "MotherDuck", "Postgres"}));
-    for (const AccountType type : allAccountTypes)
-        EXPECT_EQ(sheet->rowButton(type)->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(sheet->cancelButton()->focusPolicy(), Qt::NoFocus);
     keepPicture(*sheet, QStringLiteral("new-account-sheet"));
 
     // Postgres: the sheet closes, and only then does the account's own sheet open.
@@ -81,6 +80,90 @@ TEST_F(ExternalAccountsPaneTest, AnEmptyListSaysSoAndTheFirstAccountAddedOpensIt
     processEventsFor(50);
     EXPECT_FALSE(openDialog<QDialog>(window.get()));
     EXPECT_EQ(model->rowCount(), 1);
+}
+
+// The sheet by keys alone: it opens with the keyboard on the first kind,
+// drawn so; the arrows, Home and End and Tab walk the kinds that can be
+// chosen and Cancel (MotherDuck, disabled, is passed over), Shift+Tab the
+// other way; Return or Space on a row adds that kind, on Cancel adds none.
+TEST_F(ExternalAccountsPaneTest, TheNewAccountSheetIsWorkedWithTheKeysAlone)
+{
+    show();
+    pane->addButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pane->addButton(), Qt::Key_Space);
+    NewAccountSheet* sheet = waitForSheet<NewAccountSheet>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const auto keyboard = [] { return QApplication::focusWidget(); };
+    QPushButton* aws = sheet->rowButton(AccountType::aws);
+    QPushButton* google = sheet->rowButton(AccountType::google);
+    QPushButton* clickHouse = sheet->rowButton(AccountType::clickHouse);
+    QPushButton* postgres = sheet->rowButton(AccountType::postgres);
+    QPushButton* cancel = sheet->cancelButton();
+    ASSERT_TRUE(processEventsUntil([&] { return keyboard() == aws; })) << "the keyboard starts on the first kind";
+    processEventsFor(20);
+    const QImage awsFocused = aws->grab().toImage();
+    const QImage googleUnfocused = google->grab().toImage();
+    keepPicture(*sheet, QStringLiteral("new-account-sheet-keyboard"));
+
+    const auto walk = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(keyboard(), key, modifiers);
+        processEventsFor(10);
+        return keyboard();
+    };
+    EXPECT_EQ(walk(Qt::Key_Down), google);
+    EXPECT_NE(aws->grab().toImage(), awsFocused) << "the focus ring leaves the row it left";
+    EXPECT_NE(google->grab().toImage(), googleUnfocused) << "the row with the keyboard is drawn so";
+    EXPECT_EQ(walk(Qt::Key_Down), clickHouse);
+    EXPECT_EQ(walk(Qt::Key_Down), postgres) << "past MotherDuck, which cannot be chosen";
+    EXPECT_EQ(walk(Qt::Key_Down), cancel);
+    EXPECT_EQ(walk(Qt::Key_Down), cancel);
+    EXPECT_EQ(walk(Qt::Key_Up), postgres);
+    EXPECT_EQ(walk(Qt::Key_Home), aws);
+    EXPECT_EQ(walk(Qt::Key_End), cancel);
+    // Tab goes round the same stops, Shift+Tab back.
+    QList<QWidget*> forward;
+    for (int step = 0; step < 5; ++step)
+        forward.append(walk(Qt::Key_Tab));
+    EXPECT_EQ(forward, (QList<QWidget*>{aws, google, clickHouse, postgres, cancel}));
+    QList<QWidget*> backward;
+    for (int step = 0; step < 5; ++step)
+        backward.append(walk(Qt::Key_Backtab, Qt::ShiftModifier));
+    EXPECT_EQ(backward, (QList<QWidget*>{postgres, clickHouse, google, aws, cancel}));
+
+    // Return on Postgres adds it, and its own sheet opens once this closed.
+    walk(Qt::Key_Home);
+    walk(Qt::Key_End);
+    EXPECT_EQ(walk(Qt::Key_Up), postgres);
+    QTest::keyClick(postgres, Qt::Key_Return);
+    auto* detail = waitForSheet<PostgresAccountSheet>();
+    ASSERT_TRUE(detail) << "Return on Postgres opened no Postgres sheet";
+    EXPECT_EQ(rowNames(), QStringList{"New Postgres Account"});
+    QTest::keyClick(detail, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !openDialog<PostgresAccountSheet>(window.get()); }));
+
+    // Space on ClickHouse adds it.
+    QTest::mouseClick(pane->addButton(), Qt::LeftButton);
+    sheet = waitForSheet<NewAccountSheet>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(processEventsUntil([&] { return keyboard() == sheet->rowButton(AccountType::aws); }));
+    walk(Qt::Key_Down);
+    EXPECT_EQ(walk(Qt::Key_Down), sheet->rowButton(AccountType::clickHouse));
+    QTest::keyClick(keyboard(), Qt::Key_Space);
+    ASSERT_TRUE(waitForSheet<ClickHouseAccountSheet>()) << "Space on ClickHouse opened no ClickHouse sheet";
+    EXPECT_EQ(model->rowCount(), 2);
+    QTest::keyClick(openDialog<ClickHouseAccountSheet>(window.get()), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !openDialog<ClickHouseAccountSheet>(window.get()); }));
+
+    // Return on Cancel adds nothing.
+    QTest::mouseClick(pane->addButton(), Qt::LeftButton);
+    sheet = waitForSheet<NewAccountSheet>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(processEventsUntil([&] { return keyboard() == sheet->rowButton(AccountType::aws); }));
+    EXPECT_EQ(walk(Qt::Key_End), sheet->cancelButton());
+    QTest::keyClick(keyboard(), Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return !openDialog<QDialog>(window.get()); }));
+    EXPECT_EQ(model->rowCount(), 2);
 }
 
 // Every translated text in capitals, to tell what is translated.

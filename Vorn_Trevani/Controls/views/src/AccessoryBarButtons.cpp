@@ -13,18 +13,37 @@ namespace {
 constexpr int buttonSide = 20;
 constexpr int symbolSide = 14;
 
+// Borderless, with a ring in `focusColour` (a palette role) while it has
+// the keyboard.
+QString innerButtonStyle(const char* focusColour)
+{
+    return QStringLiteral("QToolButton { border: none; background: transparent; }"
+                          " QToolButton:focus { border: 1px solid palette(%1); border-radius: 4px; }")
+        .arg(QLatin1String(focusColour));
+}
+
 QToolButton* makeInnerButton(QWidget* container)
 {
     container->resize(buttonSide, buttonSide);
     container->setCursor(Qt::ArrowCursor);
     auto* button = new QToolButton(container);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every button a pointer can use.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setIconSize(QSize(symbolSide, symbolSide));
     button->setFixedSize(buttonSide, buttonSide);
     button->setCursor(Qt::ArrowCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    button->setStyleSheet(innerButtonStyle("highlight"));
     return button;
+}
+
+// A button named by nothing else is heard by what its tool tip says.
+void nameByToolTip(QToolButton& button, const QString& toolTip)
+{
+    if (button.accessibleName().isEmpty() || button.property("vornNamedByToolTip").toBool()) {
+        button.setAccessibleName(toolTip);
+        button.setProperty("vornNamedByToolTip", true);
+    }
 }
 
 void centre(QWidget* container, QWidget* button)
@@ -84,6 +103,8 @@ void AccessoryBarToggleButton::updateAppearance()
 {
     const QColor tint = m_isActive ? QColor(Qt::white) : secondaryLabel(this);
     m_button->setIcon(symbolIcon(m_symbol, tint, QSize(symbolSide, symbolSide)));
+    // On the accent fill the ring takes the fill's text colour.
+    m_button->setStyleSheet(innerButtonStyle(m_isActive ? "highlighted-text" : "highlight"));
     update();
 }
 
@@ -140,6 +161,7 @@ void AccessoryBarSwitchButton::setStateOff(SwitchButtonState state)
 void AccessoryBarSwitchButton::setButtonAccessibleName(const QString& name)
 {
     m_button->setAccessibleName(name);
+    m_button->setProperty("vornNamedByToolTip", false);
 }
 
 void AccessoryBarSwitchButton::buttonClicked()
@@ -155,6 +177,7 @@ void AccessoryBarSwitchButton::updateState()
     const SwitchButtonState& state = currentState();
     m_button->setIcon(symbolIcon(state.symbol, state.color, QSize(symbolSide, symbolSide)));
     m_button->setToolTip(state.toolTip);
+    nameByToolTip(*m_button, state.toolTip);
     update();
 }
 
@@ -184,6 +207,7 @@ void AccessoryBarIconButton::setButtonToolTip(const QString& toolTip)
 {
     setToolTip(toolTip);
     m_button->setToolTip(toolTip);
+    nameByToolTip(*m_button, toolTip);
 }
 
 AccessoryBarTextButton::AccessoryBarTextButton(const QString& title, QWidget* parent)

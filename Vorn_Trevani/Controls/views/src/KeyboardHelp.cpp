@@ -1,10 +1,12 @@
 #include "VornTrevani/ControlsViews/KeyboardHelp.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -63,8 +65,23 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        if (button && (element == CE_PushButtonBevel || element == CE_PushButtonLabel)
-            && (button->features & QStyleOptionButton::DefaultButton) && (button->state & State_Enabled)) {
+        if (button && element == CE_PushButton && isAccented(*button)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            // The style's focus frame is drawn in the selection colour,
+            // which the accented fill hides: a focused default button gets
+            // a ring of the selection's text colour inside its edge.
+            if ((button->state & State_HasFocus) && (button->state & State_KeyboardFocusChange)) {
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing);
+                const QPalette::ColorGroup group = button->state & State_Active ? QPalette::Active : QPalette::Inactive;
+                painter->setPen(QPen(button->palette.color(group, QPalette::HighlightedText), 1.5));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRoundedRect(QRectF(button->rect).adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
+                painter->restore();
+            }
+            return;
+        }
+        if (button && (element == CE_PushButtonBevel || element == CE_PushButtonLabel) && isAccented(*button)) {
             QStyleOptionButton accented = *button;
             const QPalette::ColorGroup group = button->state & State_Active ? QPalette::Active : QPalette::Inactive;
             accented.palette.setColor(QPalette::Button, button->palette.color(group, QPalette::Highlight));
@@ -73,6 +90,33 @@ public:
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        // The focus frame of a selected row (a list's current row) is drawn
+        // in the selection colour on the selection, where it cannot show: it
+        // is drawn in the selection's text colour instead.
+        const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        if (element == PE_FrameFocusRect && focus && (focus->state & State_KeyboardFocusChange)) {
+            const QPalette::ColorGroup group = focus->state & State_Active ? QPalette::Active : QPalette::Inactive;
+            if (focus->backgroundColor.isValid() && focus->backgroundColor == focus->palette.color(group, QPalette::Highlight)) {
+                painter->save();
+                painter->setPen(QPen(focus->palette.color(group, QPalette::HighlightedText), 1, Qt::DotLine));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(QRectF(focus->rect).adjusted(1.5, 1.5, -1.5, -1.5));
+                painter->restore();
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    static bool isAccented(const QStyleOptionButton& button)
+    {
+        return (button.features & QStyleOptionButton::DefaultButton) && (button.state & State_Enabled)
+            && !(button.features & QStyleOptionButton::Flat);
     }
 };
 
@@ -113,6 +157,17 @@ QWidget* keyboardHolder(const QWidget* window)
     if (qobject_cast<QMenuBar*>(focus))
         return tracker ? tracker->takenFrom() : nullptr;
     return focus;
+}
+
+void paintFocusOfEmptyView(QAbstractItemView& view)
+{
+    if (!view.hasFocus() || (view.currentIndex().isValid() && view.visualRect(view.currentIndex()).isValid()))
+        return;
+    QPainter painter(view.viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(view.palette().color(QPalette::Active, QPalette::Highlight), 2));
+    painter.drawRoundedRect(QRectF(view.viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
 }
 
 QStyle* makeDistinctDefaultButtonStyle(QStyle* base)

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vorn;
 
 namespace {
@@ -110,6 +112,48 @@ TEST_F(KeyboardHelp, ADefaultButtonDoesNotLookLikeAFocusedOne)
     EXPECT_LT(std::abs(fill.hue() - highlight.hue()), 30) << "the selection colour";
     EXPECT_GT(fill.saturation(), highlight.saturation() / 2) << "filled with it, not tinted";
     EXPECT_LT(focused.pixelColor(inside).saturation(), highlight.saturation() / 2) << "a focused button keeps its own";
+}
+
+// How many pixels of two pictures of one size a person tells apart (a
+// channel differs by more than a quarter of its range).
+int clearlyDifferentPixels(const QImage& a, const QImage& b)
+{
+    int found = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor one = a.pixelColor(x, y);
+            const QColor two = b.pixelColor(x, y);
+            if (std::max({std::abs(one.red() - two.red()), std::abs(one.green() - two.green()), std::abs(one.blue() - two.blue())}) > 64)
+                ++found;
+        }
+    return found;
+}
+
+TEST_F(KeyboardHelp, AFocusedDefaultButtonLooksFocused)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* confirm = new QPushButton(QStringLiteral("Group"));
+    confirm->setDefault(true);
+    layout->addWidget(cancel);
+    layout->addWidget(confirm);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    cancel->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage unfocused = confirm->grab().toImage();
+    QTest::keyClick(cancel, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), confirm);
+    QCoreApplication::processEvents();
+    const QImage focused = confirm->grab().toImage();
+    // A ring around the label: at least the length of the button's sides.
+    EXPECT_GE(clearlyDifferentPixels(focused, unfocused), confirm->width() + confirm->height())
+        << "the focus shows on the filled button";
+    const QPoint inside(6, focused.height() / 2);
+    const QColor highlight = confirm->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_LT(std::abs(focused.pixelColor(inside).hue() - highlight.hue()), 30) << "still the default button's fill";
 }
 
 TEST_F(KeyboardHelp, TheKeyboardAMenuBarHoldsIsTheWidgetItTookItFrom)

@@ -96,6 +96,8 @@ ExportDataFramePreview::ExportDataFramePreview(std::shared_ptr<const AnyMaterial
     , m_table(new QTableView(this))
 {
     m_table->setAccessibleName(tr("Record preview"));
+    // The arrows walk the cells; Tab and Shift+Tab leave the preview.
+    m_table->setTabKeyNavigation(false);
     m_table->setHorizontalHeader(new MultiLineHeaderView(m_table));
     m_table->verticalHeader()->hide();
     m_table->setModel(m_model);

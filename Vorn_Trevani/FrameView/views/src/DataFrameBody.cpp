@@ -67,7 +67,10 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
 {
     setObjectName(QStringLiteral("DataFrameBody"));
     setAccessibleName(tr("Frame Content"));
-    setFocusPolicy(Qt::StrongFocus);
+    // A click brings the keyboard to what the body shows; Tab never stops on
+    // the body itself, which shows no focus and hands it on to its content
+    // (a stop that sent Shift+Tab straight back into the grid).
+    setFocusPolicy(Qt::ClickFocus);
     m_currentView = frame.view;
     m_spinner = new SpinnerView(this);
     m_table = new DataFrameTable(frame, containerType, features, undoScope, this);

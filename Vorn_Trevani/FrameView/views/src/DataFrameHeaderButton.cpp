@@ -20,12 +20,14 @@ DataFrameHeaderButton::DataFrameHeaderButton(QString image, QColor color, QStrin
     // The identifier names the object; a person hears what the button does.
     m_button->setAccessibleName(m_helpText);
     m_button->setAutoRaise(true);
-    m_button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a ring shows while it has the keyboard.
+    m_button->setFocusPolicy(Qt::TabFocus);
     m_button->setToolTip(m_helpText);
     m_button->setIconSize(QSize(16, 16));
     m_button->setGeometry(0, 0, 20, 20);
     m_button->setCursor(Qt::ArrowCursor);
-    m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"
+                                           " QToolButton:focus { border: 1px solid palette(highlight); border-radius: 4px; }"));
     connect(m_button, &QToolButton::clicked, this, [this] {
         if (m_action)
             m_action(*this);

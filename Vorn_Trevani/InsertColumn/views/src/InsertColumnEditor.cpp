@@ -16,10 +16,14 @@
 #include <VornEditor/Views/PillTextView.h>
 #include <VornEditor/Views/VornEditorView.h>
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 
 namespace vorn {
@@ -34,7 +38,22 @@ InsertColumnEditor::InsertColumnEditor(DataFrame& frame, InsertColumnFooter& foo
         editorThemeFor(document().layoutManager(), *this), editorLanguage(LanguageType::VornExpressions), this);
     m_editor->setObjectName(QStringLiteral("DataFrameInsertColumnEditor"));
     m_editor->textView()->setAccessibleName(tr("Column expression"));
-    m_editor->textView()->setPlaceholderText(tr("Expression, e.g. amount * 2"));
+    // The pane's keys are said where the expression is typed: in the
+    // placeholder while it is empty, in the tool tip and to screen readers.
+    const auto keyText = [](QKeyCombination keys) { return QKeySequence(keys).toString(QKeySequence::NativeText); };
+    const QString toName = keyText(Qt::CTRL | Qt::Key_Return);
+    const QString toApply = keyText(Qt::CTRL | Qt::SHIFT | Qt::Key_Return);
+    const QString toLeave = keyText(Qt::CTRL | Qt::Key_Tab);
+    const QString keysInShort = tr("%1: name \u00B7 %2: apply").arg(toName, toApply);
+    m_placeholders = {tr("Expression, e.g. amount * 2 \u00B7 %1").arg(keysInShort), tr("e.g. amount * 2 \u00B7 %1").arg(keysInShort),
+        keysInShort, tr("Expression")};
+    m_editor->textView()->viewport()->installEventFilter(this);
+    fitPlaceholder();
+    const QString keys = tr("%1: on to the column's name. %2: apply the column. %3 or %4: leave the expression "
+                            "(Tab indents). Escape: cancel.")
+                             .arg(toName, toApply, toLeave, keyText(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+    m_editor->textView()->setToolTip(keys);
+    m_editor->textView()->setAccessibleDescription(keys);
     m_editor->setPreferredPanelPosition(editor::PanelPosition::below);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,6 +77,29 @@ InsertColumnEditor::InsertColumnEditor(DataFrame& frame, InsertColumnFooter& foo
         connect(tabs, &DocumentTabBarManager::selectedTabChanged, this, &InsertColumnEditor::syncEditorWithFrame);
     m_follower = new FrameControllerFollower(frame, [this](FrameChanges changes) { frameChanged(changes); }, this);
     updateColumnCompletions(VornEditorSchema(frame));
+}
+
+void InsertColumnEditor::fitPlaceholder()
+{
+    // The longest form drawn whole in the width the expression has.
+    editor::PillTextView* text = m_editor->textView();
+    const QFontMetricsF metrics(text->font());
+    const qreal room = text->viewport()->width() - 2 * text->document()->documentMargin();
+    QString chosen = m_placeholders.isEmpty() ? QString() : m_placeholders.last();
+    for (const QString& candidate : std::as_const(m_placeholders))
+        if (std::ceil(metrics.horizontalAdvance(candidate)) <= room) {
+            chosen = candidate;
+            break;
+        }
+    if (text->placeholderText() != chosen)
+        text->setPlaceholderText(chosen);
+}
+
+bool InsertColumnEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor->textView()->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        fitPlaceholder();
+    return DataFrameWidget::eventFilter(watched, event);
 }
 
 void InsertColumnEditor::keyPressEvent(QKeyEvent* event)

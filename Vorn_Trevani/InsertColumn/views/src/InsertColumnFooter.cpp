@@ -36,6 +36,12 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     m_name->setFixedSize(200, 20);
     m_name->textField()->setObjectName(QStringLiteral("InsertColumnName"));
     m_name->textField()->setAccessibleName(tr("Column name"));
+    {
+        const QString keys = tr("The new column's name. %1: apply the column. Escape: cancel.")
+                                 .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText));
+        m_name->textField()->setToolTip(keys);
+        m_name->textField()->setAccessibleDescription(keys);
+    }
     m_warningDivider = new VerticalDivider(this);
     m_warningDivider->setFixedHeight(12);
     m_warningDivider->hide();

@@ -28,6 +28,9 @@
 #include <VornEditor/Views/PillTextView.h>
 #include <VornEditor/Views/VornEditorView.h>
 
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace vorn {
@@ -258,6 +262,66 @@ TEST_F(InsertColumnViews, EscapeInTheExpressionClosesTheCompletionsThenThePane)
     QTest::keyClick(&textView(), Qt::Key_Escape);
     EXPECT_FALSE(frame->state()->customColumnIndex) << "the second ends the insert";
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+}
+
+// The pane's keys are told where a person looks: the expression's
+// placeholder (drawn whole in the pane) and tool tip, the name's tool tip.
+// In the expression Tab indents; Ctrl+Tab leaves it and Ctrl+Shift+Tab
+// comes back, as this desktop's multi-line text fields do.
+TEST_F(InsertColumnViews, ThePaneSaysItsKeysAndCtrlTabLeavesTheExpression)
+{
+    ASSERT_TRUE(settled);
+    const QString toName = QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText);
+    const QString toApply = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText);
+    const QString placeholder = textView().placeholderText();
+    EXPECT_TRUE(placeholder.contains(toName) && placeholder.contains(toApply)) << placeholder.toStdString();
+    EXPECT_LE(std::ceil(QFontMetricsF(textView().font()).horizontalAdvance(placeholder)), textView().viewport()->width() - 8)
+        << "the placeholder is drawn whole";
+    for (const QString& key : {toName, toApply, QKeySequence(Qt::CTRL | Qt::Key_Tab).toString(QKeySequence::NativeText)})
+        EXPECT_TRUE(textView().toolTip().contains(key)) << textView().toolTip().toStdString();
+    EXPECT_TRUE(nameField().toolTip().contains(toApply)) << nameField().toolTip().toStdString();
+    EXPECT_TRUE(footer->applyButton()->toolTip().contains(toApply));
+
+    QTest::keyClicks(&textView(), "id");
+    QTest::keyClick(&textView(), Qt::Key_Tab);
+    EXPECT_TRUE(textView().hasFocus()) << "Tab is typed in the expression";
+    EXPECT_NE(editor->editor()->rawText(), u"id");
+    QTest::keyClick(&textView(), Qt::Key_Tab, Qt::ControlModifier);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(textView().hasFocus()) << "Ctrl+Tab leaves the expression";
+    EXPECT_TRUE(footer->isAncestorOf(next)) << "for the footer's controls";
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(textView().hasFocus()) << "Shift+Tab comes back";
+    QTest::keyClick(&textView(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(textView().hasFocus()) << "Ctrl+Shift+Tab leaves backwards";
+    EXPECT_NE(QApplication::focusWidget(), next);
+
+    // In a narrow pane the placeholder keeps what fits: never cut.
+    pane.resize(320, 240);
+    drainEvents();
+    EXPECT_LE(std::ceil(QFontMetricsF(textView().font()).horizontalAdvance(textView().placeholderText())),
+        textView().viewport()->width() - 8);
+    EXPECT_FALSE(textView().placeholderText().isEmpty());
+}
+
+// The completion panel is a window of its own: it goes with the keyboard
+// (Ctrl+Return on to the name) and with the pane, never staying on screen.
+TEST_F(InsertColumnViews, TheCompletionPanelGoesWhenTheKeyboardLeavesAndWithThePane)
+{
+    ASSERT_TRUE(settled);
+    QTest::keyClicks(&textView(), "i");
+    QTest::keyClick(&textView(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(editor->editor()->isCompletionPanelVisible());
+    QTest::keyClick(&textView(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(nameField().hasFocus());
+    EXPECT_FALSE(editor->editor()->isCompletionPanelVisible()) << "the keyboard went on to the name";
+
+    textView().setFocus();
+    QTest::keyClick(&textView(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(editor->editor()->isCompletionPanelVisible());
+    editor->hide();
+    EXPECT_FALSE(editor->editor()->isCompletionPanelVisible()) << "the pane was put away";
 }
 
 TEST_F(InsertColumnViews, ValuesOfTheComparedColumnAreOfferedInsideALiteral)

@@ -104,6 +104,14 @@ void ColumnInfoListCell::paint(QPainter* painter, const QStyleOptionViewItem& op
         : metrics.elidedText(type, Qt::ElideRight, layout.type.width());
     const int shownAdvance = shown.size() == type.size() ? layout.typeAdvance : textWidth(typeFont, shown);
     painter->drawText(QPoint(layout.type.right() + 1 - shownAdvance, baseline), shown);
+    // The row with the keyboard (the list has it): a ring, on the selection
+    // in the selection's text colour.
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Highlight), 1.5));
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -2.5), 3, 3);
+    }
     painter->restore();
 }
 

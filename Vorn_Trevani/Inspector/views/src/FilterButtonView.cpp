@@ -18,7 +18,8 @@ FilterButtonView::FilterButtonView(QWidget* parent)
     setAccessibleName(tr("Sort columns"));
     setToolTip(tr("Sort columns"));
     setPopupMode(QToolButton::InstantPopup);
-    setStyleSheet(QStringLiteral("QToolButton { border-radius: 4px; } QToolButton::menu-indicator { image: none; width: 0; }"));
+    setStyleSheet(QStringLiteral("QToolButton { border-radius: 4px; } QToolButton::menu-indicator { image: none; width: 0; }"
+                                 " QToolButton:focus { border: 1px solid palette(highlight); }"));
     m_menu = new QMenu(this);
     rebuildMenu();
     updateButtonAppearance();

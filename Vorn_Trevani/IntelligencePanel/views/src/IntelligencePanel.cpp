@@ -295,6 +295,11 @@ IntelligencePanel::IntelligencePanel(QWidget* parent)
         if (m_runActive)
             stopRun();
     });
+    // View › Show Intelligence's key puts the panel away from the panel
+    // too, which has the keyboard but not the project window's menus.
+    auto* toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), this);
+    toggle->setContext(Qt::WindowShortcut);
+    connect(toggle, &QShortcut::activated, this, &IntelligencePanel::dismiss);
     resize(540, 741);
     // Styles are applied to the cards' controls now, once, rather than on
     // the keystroke that opens the panel.

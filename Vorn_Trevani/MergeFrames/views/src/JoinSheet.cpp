@@ -307,8 +307,13 @@ void JoinSheet::refresh()
         for (int column = 0; column < 3; ++column) {
             if (!m_table->item(int(row), column))
                 m_table->setItem(int(row), column, new QTableWidgetItem);
-            fillCellMenu(*reusedCellButton(*m_table, int(row), column), keys[row], column);
+            QToolButton& button = *reusedCellButton(*m_table, int(row), column);
+            button.setStyleSheet(QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); border-radius: 3px; }"));
+            fillCellMenu(button, keys[row], column);
         }
+    // The table (arrows choose the key "−" removes), then its keys' buttons
+    // row by row, then "+".
+    chainCellButtons(*m_table, m_table, m_add);
     // A removed key leaves the selection as it was: "−" stays enabled.
     m_remove->setEnabled(m_selected.has_value());
     m_join->setEnabled(m_model->canConfirm());

@@ -43,6 +43,8 @@ UnionSheet::UnionSheet(Document& document, const UnionItem& request, QWidget* pa
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("UnionMappingTable"));
     m_table->setAccessibleName(tr("Column Mapping"));
+    // Nothing of the table itself is chosen: its cells' buttons take the keyboard.
+    m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
@@ -119,7 +121,8 @@ void UnionSheet::refresh()
             QFont font = button->font();
             font.setStrikeOut(marked);
             button->setFont(font);
-            button->setStyleSheet(marked ? QStringLiteral("color: red;") : QString());
+            button->setStyleSheet((marked ? QStringLiteral("QToolButton { color: red; }") : QString())
+                + QStringLiteral(" QToolButton:focus { border: 1px solid palette(highlight); border-radius: 3px; }"));
             auto* menu = new QMenu(button);
             menu->addSection(tr("%1 Columns").arg(QString::fromStdString(frameName)));
             const Uuid id = row.id();
@@ -145,6 +148,8 @@ void UnionSheet::refresh()
         type->setForeground(marked ? QBrush(Qt::red) : palette().brush(QPalette::PlaceholderText));
         m_table->setItem(int(i), 2, type);
     }
+    // The mapping's buttons are the table's stops, read row by row.
+    chainCellButtons(*m_table, nullptr, m_removeUnmatched);
     m_spinner->setVisible(m_model->isBusy());
     m_union->setEnabled(m_model->canCreate());
     if (!m_model->error().isEmpty())

@@ -260,11 +260,13 @@ void addNewAndOpenEntries(const FileMenuContext& file)
         ->setObjectName(QStringLiteral("FileMenuOpenQuicklyMenuButton"));
 }
 
+Document* documentOf(QWidget* window, const MenuServices& services);
+
 void addCloseAndSaveEntries(const FileMenuContext& file)
 {
     ValidatedMenu& menu = file.menu;
     QWidget* window = file.window;
-    menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)),
+    QAction* closeTab = menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)),
         [&commands = file.commands, window, services = file.services] {
             switch (commands.closeTab(FileMenuContext::keyWindowOf(window, services))) {
             case FileMenuCommands::CloseTabOutcome::beep:
@@ -275,6 +277,12 @@ void addCloseAndSaveEntries(const FileMenuContext& file)
             case FileMenuCommands::CloseTabOutcome::closeWindow: window->close(); break;
             }
         });
+    // A window without a project (the welcome window) has no tab to close:
+    // the same key closes the window, and the entry says so.
+    menu.addRefresh([closeTab = QPointer<QAction>(closeTab), window, services = file.services] {
+        if (closeTab)
+            ValidatedMenu::retitle(*closeTab, documentOf(window, services) ? MenuBar::tr("Close Tab") : MenuBar::tr("Close Window"));
+    });
     menu.addCommand(MenuBar::tr("Close Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W), [window] { window->close(); },
         file.when(FileCommand::closeProject));
     menu.addCommand(MenuBar::tr("Save"), standardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)),
@@ -913,7 +921,10 @@ void MenuBar::buildStandard(MenuManager& manager)
         if (services.openURL)
             services.openURL(documentationURL());
     });
-    help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); });
+    // A build that names no invitation has no community to open: the
+    // entry is disabled rather than a door to nowhere.
+    help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); },
+        [] { return slackInviteURL(BuildEnvironment()).has_value(); });
     keepAcceleratorLetters(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "VornTrevani/ShellViews/RecentProjectsList.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "VornTrevani/ControlsViews/ItemBackground.h"
 #include "VornTrevani/Shell/RecentProjectsModel.h"
 
@@ -143,6 +144,13 @@ void RecentProjectsList::updateEmptyText()
 {
     m_emptyText->setVisible(!model() || model()->rowCount() == 0);
     m_emptyText->setGeometry(viewport()->geometry());
+}
+
+void RecentProjectsList::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    // An empty list with the keyboard has no row to show it on.
+    paintFocusOfEmptyView(*this);
 }
 
 } // namespace vorn

@@ -2,8 +2,11 @@
 
 #include "VornTrevani/ControlsViews/TextWidth.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -32,6 +35,17 @@ QColor fieldColor(const QPalette& palette)
     return window.lightness() > 128 ? window.darker(110) : window.lighter(140);
 }
 
+// The ring a control with the keyboard shows, in the selection colour.
+void drawFocusRing(QPainter& painter, const QRectF& bounds, qreal radius, const QPalette& palette)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette.color(QPalette::Active, QPalette::Highlight), 2));
+    painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
+}
+
 } // namespace
 
 WelcomeButton::WelcomeButton(const QString& title, const QIcon& icon, QWidget* parent)
@@ -39,7 +53,8 @@ WelcomeButton::WelcomeButton(const QString& title, const QIcon& icon, QWidget* p
 {
     setText(title);
     setIcon(icon);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches each action; Space or Return presses it.
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
@@ -69,13 +84,24 @@ void WelcomeButton::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect textRect(iconRect.right() + 1 + spacing, 0, width() - iconRect.right() - spacing - horizontalPadding, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus())
+        drawFocusRing(painter, QRectF(rect()), cornerRadius, palette());
+}
+
+void WelcomeButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 SlackLinkButton::SlackLinkButton(QWidget* parent)
     : QAbstractButton(parent)
 {
     setText(tr("Join our Slack Community"));
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     QFont small = font();
     small.setPixelSize(11);
@@ -85,13 +111,14 @@ SlackLinkButton::SlackLinkButton(QWidget* parent)
 
 QColor SlackLinkButton::titleColor() const
 {
-    return m_isHovered ? palette().color(QPalette::WindowText) : palette().color(QPalette::PlaceholderText);
+    return m_isHovered || hasFocus() ? palette().color(QPalette::WindowText) : palette().color(QPalette::PlaceholderText);
 }
 
 QSize SlackLinkButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 4};
+    // Room for the focus ring around the text.
+    const QFontMetricsF metrics(font());
+    return {int(std::ceil(metrics.horizontalAdvance(text()))) + 10, int(std::ceil(metrics.height())) + 6};
 }
 
 void SlackLinkButton::paintEvent(QPaintEvent*)
@@ -99,6 +126,17 @@ void SlackLinkButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(titleColor());
     painter.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus())
+        drawFocusRing(painter, QRectF(rect()), 3, palette());
+}
+
+void SlackLinkButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void SlackLinkButton::enterEvent(QEnterEvent* event)

@@ -229,7 +229,11 @@ void WelcomeWindow::closeEvent(QCloseEvent* event)
 void WelcomeWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The keyboard starts on the latest project, or on Create New Project
+    // when there is none to open.
     m_recentProjects->focusFirstProject();
+    if (!m_recentProjects->model() || m_recentProjects->model()->rowCount() == 0)
+        m_createNewProject->setFocus(Qt::OtherFocusReason);
 }
 
 // --- WelcomeWindowController
@@ -275,6 +279,8 @@ WelcomeWindowController::~WelcomeWindowController() = default;
 
 void WelcomeWindowController::showWindow(bool activate)
 {
+    // A build that names no community has no door to it.
+    m_window->slackLinkButton()->setEnabled(slackInviteURL(BuildEnvironment()).has_value());
     if (!m_window->isVisible()) {
         // Centred on the screen the user works on.
         if (const QScreen* screen = QGuiApplication::primaryScreen())

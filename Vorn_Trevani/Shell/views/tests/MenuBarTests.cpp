@@ -50,8 +50,10 @@ TEST_F(ShellViewsTest, TheStandardBarHasNineMenusAndTheOnboardingBarThree)
     EXPECT_EQ(titles(menuOf(*onboarding, "File")->actions()), QStringList{"Close"});
     EXPECT_NE(menuOf(*onboarding, "Edit"), menuOf(*standard, "Edit")) << "no menu is shared between bars";
 
+    // A window without a project (this one) has no tab to close: Ctrl+W's
+    // entry closes the window and says so.
     EXPECT_EQ(titles(menuOf(*standard, "File")->actions()),
-        (QStringList{"New", "Open...", "Open Quickly...", "-", "Close Tab", "Close Project", "Save", "Save As...", "Rename...",
+        (QStringList{"New", "Open...", "Open Quickly...", "-", "Close Window", "Close Project", "Save", "Save As...", "Rename...",
             "Move To...", "Revert To", "-", "Go to Column...", "Jump to Row...", "Lightning Filter\u2026", "-", "Import File...",
             "Export..."}));
     EXPECT_EQ(titles(menuOf(*standard, "Edit")->actions()),
@@ -102,7 +104,9 @@ TEST_F(ShellViewsTest, StandardCommandsTakeTheDesktopsKeysAndKeepTheirOwnWhereIt
         return desktop.isEmpty() ? QList<QKeySequence>{own} : desktop;
     };
     EXPECT_EQ(item(file, "Open...")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Open));
-    EXPECT_EQ(item(file, "Close Tab")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Close));
+    // Close Tab, read Close Window in a window without a project (this one).
+    ASSERT_TRUE(item(file, "Close Window"));
+    EXPECT_EQ(item(file, "Close Window")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Close));
     EXPECT_EQ(item(edit, "Copy")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Copy));
     EXPECT_EQ(item(edit, "Find...")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Find));
     EXPECT_EQ(item(file, "Save As...")->shortcuts(), keysOr(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));

@@ -42,7 +42,7 @@ bool drop(WelcomeDropView& view, const QList<QUrl>& urls, Qt::DropActions offere
 
 } // namespace
 
-TEST_F(ShellViewsTest, TheWelcomeWindowIsSmallFixedAndItsButtonsTakeNoFocus)
+TEST_F(ShellViewsTest, TheWelcomeWindowIsSmallFixedAndItsButtonsTakeTheKeyboard)
 {
     WelcomeWindow& window = *welcomeController->window();
     windowManager->showWindow(AppWindowKind::welcome, true);
@@ -54,17 +54,15 @@ TEST_F(ShellViewsTest, TheWelcomeWindowIsSmallFixedAndItsButtonsTakeNoFocus)
     EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{window.createNewProjectButton(),
              window.openExistingProjectButton(), window.documentationButton(), window.slackLinkButton()})
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->text().toStdString();
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << button->text().toStdString();
 
     RecentProjectsList& list = *window.recentProjects();
-    EXPECT_TRUE(list.hasFocus()) << "the list takes the keyboard once shown";
+    EXPECT_TRUE(window.createNewProjectButton()->hasFocus()) << "no project to reopen: the keyboard on Create New Project";
     EXPECT_FALSE(list.currentIndex().isValid());
     EXPECT_TRUE(list.emptyText()->isVisible());
     EXPECT_EQ(list.emptyText()->text(), QStringLiteral("No Recent Projects"));
-    QTest::keyClick(&list, Qt::Key_Tab);
-    EXPECT_TRUE(list.hasFocus() || !QApplication::focusWidget()
-        || !qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
-        << "Tab never lands on a button";
+    QTest::keyClick(window.createNewProjectButton(), Qt::Key_Tab);
+    EXPECT_TRUE(window.openExistingProjectButton()->hasFocus()) << "Tab goes on to the next action";
     savePicture(window, "welcome-window-empty");
 
     EXPECT_EQ(WelcomeWindow::versionText(QString()), QStringLiteral("Version Unknown"));
@@ -181,9 +179,13 @@ TEST_F(ShellViewsTest, TheSlackLinkBrightensWhileThePointerIsOverIt)
     EXPECT_EQ(link.titleColor(), resting);
 
     qunsetenv("SLACK_INVITE_URL");
+    welcomeController->showWindow(false);
+    EXPECT_FALSE(link.isEnabled()) << "no invitation configured: no door to nowhere";
     link.click();
-    EXPECT_TRUE(openedURLs.isEmpty()) << "no invitation configured: nothing happens";
+    EXPECT_TRUE(openedURLs.isEmpty());
     qputenv("SLACK_INVITE_URL", "https://join.slack.com/t/vorn/shared_invite/x");
+    welcomeController->showWindow(false);
+    EXPECT_TRUE(link.isEnabled());
     link.click();
     qunsetenv("SLACK_INVITE_URL");
     EXPECT_EQ(openedURLs, QList<QUrl>{QUrl("https://join.slack.com/t/vorn/shared_invite/x")});

@@ -12,6 +12,10 @@
 #include <QSysInfo>
 #include <QToolButton>
 
+#include <algorithm>
+
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -174,7 +178,13 @@ void JumpBarControl::reloadItems()
         button->setIconSize(QSize(iconSide, iconSide));
         button->setAccessibleName(accessibleNameOf(item));
         button->setToolTip(item.path.value_or(item.title));
-        button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px %1px; border: none; }").arg(buttonPadding / 2));
+        // Borderless, with a ring while it has the keyboard (the border
+        // takes the place of as much padding: the text does not move).
+        button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px %1px; border: none; }"
+                                             " QToolButton:focus { padding: 0px %2px; border: 1px solid palette(highlight);"
+                                             " border-radius: 3px; }")
+                                  .arg(buttonPadding / 2)
+                                  .arg(std::max(0, buttonPadding / 2 - 1)));
         connect(button, &QToolButton::clicked, this, [this, level] { segmentClicked(int(level)); });
         m_buttons.push_back(button);
     }

@@ -73,6 +73,8 @@ void configure(QTableView& table, QAbstractItemModel* model)
     table.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table.setAccessibleName(QTableView::tr("Record preview"));
+    // The arrows walk the cells; Tab and Shift+Tab leave the preview.
+    table.setTabKeyNavigation(false);
 }
 
 void fitColumns(QTableView& table)

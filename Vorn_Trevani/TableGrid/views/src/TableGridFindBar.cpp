@@ -172,6 +172,26 @@ void TableGridFindBar::searchStep()
     emit searchFinished(false);
 }
 
+bool TableGridFindBar::respondsTo(EditCommand command) const
+{
+    return command == EditCommand::find || command == EditCommand::findNext || command == EditCommand::findPrevious
+        || command == EditCommand::hideFindBanner;
+}
+
+void TableGridFindBar::perform(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::find:
+        m_field->selectAll();
+        m_field->setFocus(Qt::ShortcutFocusReason);
+        break;
+    case EditCommand::findNext: findNext(); break;
+    case EditCommand::findPrevious: findPrevious(); break;
+    case EditCommand::hideFindBanner: hideBar(); break;
+    default: break;
+    }
+}
+
 void TableGridFindBar::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {

@@ -713,6 +713,7 @@ void TableGridHeaderView::showQuickLook(int64_t column, bool /*animated*/)
     // A window that never takes the focus: the grid keeps the keyboard, so
     // the space bar closes the quick look again.
     auto* popover = new QFrame(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    popover->setObjectName(QStringLiteral("TableGridQuickLook"));
     popover->setAttribute(Qt::WA_ShowWithoutActivating);
     popover->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(popover);

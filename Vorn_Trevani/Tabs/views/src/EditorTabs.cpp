@@ -117,6 +117,8 @@ EditorTabs::EditorTabs(Document& document, DocumentTabBarManager& manager, std::
 {
     setObjectName(QStringLiteral("TabBar"));
     setAccessibleName(tr("Tab Bar"));
+    // The selected tab takes the keyboard; the strip around it shows none.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

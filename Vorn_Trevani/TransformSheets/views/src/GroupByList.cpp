@@ -1,5 +1,6 @@
 #include "VornTrevani/TransformSheetsViews/GroupByList.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "SheetLayout.h"
 
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
@@ -366,6 +367,8 @@ void GroupByList::keepCurrentRow(int row)
 void GroupByList::paintEvent(QPaintEvent* event)
 {
     QListWidget::paintEvent(event);
+    // An empty list with the keyboard has no row to show it on.
+    paintFocusOfEmptyView(*this);
     if (count() > 0 || m_emptyText.isEmpty())
         return;
     QPainter painter(viewport());

@@ -27,6 +27,29 @@ SplitViewItem::SplitViewItem(QSplitter& splitter, QWidget& pane, int preferredWi
     , m_preferredWidth(preferredWidth)
 {
     connect(&splitter, &QSplitter::splitterMoved, this, [this] { emit collapsedChanged(); });
+    // Every change of the pane's width (the splitter's layout, a drag, a
+    // slide, a restored layout) is followed.
+    pane.installEventFilter(this);
+}
+
+bool SplitViewItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pane && event->type() == QEvent::Resize)
+        followWidth();
+    return CollapsiblePane::eventFilter(watched, event);
+}
+
+void SplitViewItem::followWidth()
+{
+    if (!m_splitter || !m_pane)
+        return;
+    // A shut pane shows nothing, so none of its controls may take the
+    // keyboard (Tab would stop on them unseen) or be read out as there. A
+    // pane on its way open is enabled at once: what opened it (the
+    // navigator's key) gives it the keyboard before it has its width.
+    const bool shown = !isCollapsed();
+    if (m_pane->isEnabled() != shown)
+        m_pane->setEnabled(shown);
 }
 
 bool SplitViewItem::isCollapsed() const
@@ -79,6 +102,7 @@ void SplitViewItem::setCollapsed(bool collapsed, bool animated)
     m_animation->setStartValue(m_splitter->sizes().value(index));
     m_animation->setEndValue(width);
     m_animation->start();
+    followWidth();
     emit collapsedChanged();
 }
 
@@ -96,6 +120,7 @@ void SplitViewItem::setPaneWidth(int width)
     sizes[index] = width;
     sizes[middle] = qMax(0, sizes[middle] - change);
     m_splitter->setSizes(sizes);
+    followWidth();
 }
 
 DocumentViewController::DocumentViewController(Document& document, DocumentWindowHost* host, QWidget* parent)
@@ -144,6 +169,9 @@ DocumentViewController::DocumentViewController(Document& document, DocumentWindo
         connect(m_sidebarItem, &SplitViewItem::collapsedChanged, this, &DocumentViewController::saveLayout);
         connect(m_inspectorItem, &SplitViewItem::collapsedChanged, this, &DocumentViewController::saveLayout);
     }
+
+    m_sidebarItem->followWidth();
+    m_inspectorItem->followWidth();
 
     m_updateSchemasTimer.setSingleShot(true);
     m_updateSchemasTimer.setInterval(schemaDelayMs);

@@ -1,5 +1,7 @@
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 
+#include "VornTrevani/ControlsViews/ReadingOrderFocus.h"
+
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
@@ -62,6 +64,10 @@ protected:
         if (event->type() == QEvent::ActivationChange && isActiveWindow())
             m_controller.windowBecameActive();
     }
+
+    // Pages and panes are made as they first show: Tab follows the screen,
+    // not the order they were made in.
+    bool focusNextPrevChild(bool next) override { return focusNextInReadingOrder(*this, next); }
 
     void closeEvent(QCloseEvent* event) override
     {

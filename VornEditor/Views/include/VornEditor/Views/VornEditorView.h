@@ -16,7 +16,11 @@
 //
 // Ctrl+Space asks for completions at the caret, as in the code editors of
 // this desktop; Escape closes the panel while it shows and otherwise goes
-// on to the host, whose pane, popover or sheet it closes.
+// on to the host, whose pane, popover or sheet it closes. The panel also
+// goes when the text loses the keyboard or the editor is hidden. Tab and
+// Shift+Tab shift lines; Ctrl+Tab and Ctrl+Shift+Tab move the keyboard on
+// to the host's next or previous control, as this desktop's multi-line
+// text fields do (never to a window-wide command bound to those keys).
 //
 // Main thread only.
 
@@ -110,6 +114,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -29,6 +29,7 @@ public:
     [[nodiscard]] bool isSpinning() const { return m_spin.isActive(); }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -5,7 +5,8 @@
 // The model gives each editable cell its choices (its role `choicesRole`)
 // and its current value (EditRole; none selected when empty); choosing an
 // item writes it back with setData, and the model reports the choice to its
-// owner. Rows are 28 points high; columns have the widths given.
+// owner. Rows are 28 points high; columns have the widths given. Tab goes
+// through the pop-ups row by row (the table itself takes no keyboard).
 //
 // Main thread only.
 
@@ -32,6 +33,7 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_choicesRole;

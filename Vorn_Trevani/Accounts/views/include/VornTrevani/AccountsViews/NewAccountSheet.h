@@ -4,8 +4,11 @@
 // and one-line description followed by a divider, and "Cancel". Clicking a
 // row closes the sheet with that kind chosen; its owner acts on the choice
 // once the sheet has closed (finished). A kind this build cannot reach
-// (MotherDuck) is shown disabled, saying why under its description. Rows
-// and "Cancel" take no keyboard focus; Escape cancels. Every text the
+// (MotherDuck) is shown disabled, saying why under its description. The
+// keyboard starts on the first kind; Tab, Shift+Tab, Up, Down, Home and End
+// move over the kinds that can be chosen and "Cancel", the row with the
+// keyboard drawn with a ring; Return or Space chooses the row (or cancels
+// on "Cancel"), and Escape cancels. Every text the
 // sheet shows, the kinds' names and descriptions too, reaches the
 // translators.
 //
@@ -33,7 +36,13 @@ public:
     [[nodiscard]] QPushButton* rowButton(AccountType type) const;
     [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void moveFocus(QPushButton* from, Qt::Key key);
+
     std::optional<AccountType> m_chosen;
     QList<QPushButton*> m_rows;
     QPushButton* m_cancel;

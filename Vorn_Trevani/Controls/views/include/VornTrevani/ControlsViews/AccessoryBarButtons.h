@@ -12,6 +12,9 @@
 //
 // A click flips the state first, refreshes the look, and then tells the
 // owner; setting the state in code refreshes the look without telling.
+// Tab reaches each icon button, which draws a ring while it has the
+// keyboard (Space presses it); one given no name of its own is read out by
+// its tool tip.
 // None of them holds document state. Main thread only.
 
 #include <QColor>

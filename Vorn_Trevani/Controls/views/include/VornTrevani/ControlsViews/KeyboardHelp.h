@@ -11,11 +11,14 @@
 //   came from the keyboard, so the style draws its focus frame from the
 //   first control on, not only after the first Tab.
 // - A default button (the one Return presses) is drawn in the selection
-//   colour, so it never looks like a button that only has the focus.
+//   colour, so it never looks like a button that only has the focus; with
+//   the focus as well it shows a ring of the selection's text colour, since
+//   the style's own focus frame (in the selection colour) would not show.
 //
 // installKeyboardHelp installs all three once on the application; what it
 // installs lives as long as the application. Main thread only.
 
+class QAbstractItemView;
 class QApplication;
 class QStyle;
 class QWidget;
@@ -34,5 +37,10 @@ void installKeyboardHelp(QApplication& application);
 
 // The style that draws default buttons as above, over `base` (owned).
 [[nodiscard]] QStyle* makeDistinctDefaultButtonStyle(QStyle* base);
+
+// For a list's paintEvent, after the list painted: while `view` has the
+// keyboard and no current row shows it (the list is empty), a ring in the
+// selection colour around its viewport, so that the focus shows.
+void paintFocusOfEmptyView(QAbstractItemView& view);
 
 } // namespace vorn

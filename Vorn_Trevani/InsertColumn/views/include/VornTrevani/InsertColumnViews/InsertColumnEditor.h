@@ -7,8 +7,11 @@
 // literal compared with a column, that column's values (with dates read from
 // what is typed for a date column). Ctrl+Return moves to the name field,
 // Ctrl+Shift+Return applies as the footer's Apply does; Escape the editor
-// passes on (no completion panel open) ends the insert as Cancel does. The colours follow
-// the document's editor theme and the appearance.
+// passes on (no completion panel open) ends the insert as Cancel does. Tab
+// indents, Ctrl+Tab and Ctrl+Shift+Tab leave the expression (the editor's
+// own keys). The placeholder names the pane's keys (its longest form that
+// fits the width), the tool tip all of them. The colours follow the
+// document's editor theme and the appearance.
 //
 // The pane lives as long as its frame's table; one insert is told from the
 // next by the frame's custom-column index.
@@ -19,6 +22,8 @@
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
 
 #include <VornCore/Preview/Schema.h>
+
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -55,9 +60,13 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The placeholder that fits the expression's width, keys first kept.
+    void fitPlaceholder();
+
     void scheduleExpressionUpdate(const QString& text);
     void frameChanged(FrameChanges changes);
 
@@ -66,6 +75,7 @@ private:
     FrameControllerFollower* m_follower = nullptr;
     std::optional<int64_t> m_lastSeenCustomColumnIndex;
     std::optional<std::string> m_lastAppliedDiagnosticMessage;
+    QStringList m_placeholders; // longest first
 };
 
 } // namespace vorn

@@ -1,8 +1,8 @@
 #pragma once
 // The buttons of the welcome window: an action with a symbol and a title on
 // a rounded field, and the community link that brightens while the pointer
-// is over it. Neither takes the keyboard focus: Tab stays in the list of
-// recent projects.
+// is over it. Tab reaches both, which draw a ring in the selection colour
+// while they have the keyboard; Space or Return presses them.
 //
 // Main thread only.
 
@@ -21,6 +21,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class SlackLinkButton final : public QAbstractButton {
@@ -40,6 +41,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -11,10 +11,13 @@
 //
 // The bar opens and closes by animating its height over 0.2 seconds; when it
 // has closed it gives the keyboard back to the grid and says dismissed().
-// It listens to the grid's find commands (Ctrl+F, Ctrl+G, Shift+Ctrl+G).
+// It listens to the grid's find commands (Ctrl+F, Ctrl+G, Shift+Ctrl+G),
+// and answers them itself while its field has the keyboard.
 // Main thread only; the grid must outlive the bar.
 
 #include "VornTrevani/TableGrid/TableGridFinder.h"
+
+#include "VornTrevani/Platform/EditCommandResponder.h"
 
 #include <QWidget>
 
@@ -29,8 +32,9 @@ namespace vorn {
 
 class TableGrid;
 
-class TableGridFindBar : public QWidget {
+class TableGridFindBar : public QWidget, public EditCommandResponder {
     Q_OBJECT
+    Q_INTERFACES(vorn::EditCommandResponder)
 
 public:
     explicit TableGridFindBar(TableGrid& grid, QWidget* parent = nullptr);
@@ -49,6 +53,12 @@ public:
     [[nodiscard]] QString statusText() const;
 
     [[nodiscard]] QSize sizeHint() const override;
+
+    // While its field has the keyboard the bar answers the Edit menu's find
+    // commands (Find, Find Next, Find Previous, Hide Find Banner), as the
+    // grid does while it has it.
+    [[nodiscard]] bool respondsTo(EditCommand command) const override;
+    void perform(EditCommand command) override;
 
 signals:
     void dismissed();

@@ -76,6 +76,7 @@ private:
 
 // One collapsible side pane of the window's split view; the layout manager
 // and the menus reach it weakly (DocumentLayoutManager::sidebarItem, …).
+// While shut the pane is disabled, so that the keyboard never stops in it.
 class SplitViewItem : public CollapsiblePane {
     Q_OBJECT
     Q_PROPERTY(bool isCollapsed READ isCollapsed WRITE setCollapsed NOTIFY collapsedChanged)
@@ -89,9 +90,15 @@ public:
     void setCollapsed(bool collapsed, bool animated) override;
     void toggle() { setCollapsed(!isCollapsed()); }
     [[nodiscard]] QWidget* pane() const noexcept { return m_pane; }
+    // The pane's controls are enabled while it has a width, disabled (out
+    // of the Tab chain and of what is read out) while it is shut.
+    void followWidth();
 
 signals:
     void collapsedChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setPaneWidth(int width);

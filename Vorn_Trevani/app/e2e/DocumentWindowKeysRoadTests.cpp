@@ -1,0 +1,1093 @@
+// The sweep of the project window's keys through the composed application
+// on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb): a project of two
+// CSV frames, one table of every entry of the menu bar and of the views'
+// own keys, each tried by its key and by its entry (Alt and the letters),
+// and the window's Tab chain walked as a person reads the focus from the
+// screen. See KeyboardSweep.h for how a row and a walk are read.
+
+#include "FakeBrowser.h"
+#include "KeyboardSweep.h"
+#include "RoadFixture.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Document/DocumentWindow.h"
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/InsertColumn/CustomColumnEdit.h"
+#include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/ShellViews/SettingsWindow.h"
+#include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/Shell/FrameMenuCommands.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridFindBar.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
+#include "VornTrevani/TabsViews/EditorTabView.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornEditor/Views/AutocompletePanel.h>
+#include <VornCore/Transforms/DropDuplicatesTransform.h>
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QUrl>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+using namespace vorn::test::sweep;
+
+constexpr int timeoutMs = 60000;
+
+class DocumentWindowKeys : public RoadFixture {
+protected:
+    DocumentWindowKeys()
+        : RoadFixture(QStringLiteral("document-keys"))
+    {
+    }
+
+    void setUpBeforeApplication() override
+    {
+        QString orders = QStringLiteral("id,city,amount,qty\n");
+        const QStringList cities{QStringLiteral("Paris"), QStringLiteral("Oslo"), QStringLiteral("Lima")};
+        for (int i = 0; i < 60; ++i)
+            orders += QStringLiteral("%1,%2,%3,%4\n").arg(i).arg(cities[i % 3]).arg(i * 1.5).arg(i % 7);
+        ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), orders.toUtf8());
+        customersPath = writeTestFile(home, QStringLiteral("customers.csv"), QByteArray("id,name\n1,Ann\n2,Bo\n3,Cy\n"));
+        // Web pages open in a browser of the test's own.
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
+    }
+
+    void tearDownAfterApplication() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+
+    // The project of the two files in its window, the orders' grid with the keyboard.
+    void openProject()
+    {
+        application->launch({});
+        bool opened = false;
+        application->appController().openDocument(ordersPath, true,
+            [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+        ASSERT_TRUE(processEventsUntil([&] { return opened; }, timeoutMs));
+        document = application->appController().documents().front();
+        window = qobject_cast<QMainWindow*>(document->window()->windowWidget());
+        ASSERT_TRUE(window);
+        window->resize(1400, 860);
+        addLocalFileSources(*document, {customersPath});
+        ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, timeoutMs));
+        orders = document->frames().front();
+        ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return orders->state()->shape.has_value() && !orders->state()->isLoadingPreview; }, timeoutMs));
+        drainEvents();
+    }
+
+    void screenshot(const char* stage, QWidget* over = nullptr)
+    {
+        RoadFixture::screenshot(over ? over : static_cast<QWidget*>(window.data()), stage, window);
+    }
+
+    EditorTabView* selectedTab() const
+    {
+        for (EditorTabView* each : window->findChildren<EditorTabView*>())
+            if (each->isVisible() && each->isSelected())
+                return each;
+        return nullptr;
+    }
+
+    DocumentTabBarManager& tabs() const { return *tabBarManager(*document); }
+    std::shared_ptr<DataFrame> customers() const { return document->frames().back(); }
+    TableGrid* grid() const { return visibleChild<TableGrid>(window); }
+    size_t steps() const { return orders->flowDataFrame()->transforms().size(); }
+    template <typename Step>
+    const Step* lastStep() const
+    {
+        const auto& all = orders->flowDataFrame()->transforms();
+        return all.empty() ? nullptr : all.back().as<Step>();
+    }
+    DocumentTabBarItemPtr tabOf(const Uuid& id) const
+    {
+        for (const DocumentTabBarItemPtr& each : tabs().tabs())
+            if (each->id() == id)
+                return each;
+        return nullptr;
+    }
+
+    // The table's state: the Orders frame's tab selected, its grid with the
+    // keyboard and its column "city" chosen; no sheet, panel or menu open.
+    void ordersTab()
+    {
+        closeMenus();
+        if (!tabOf(orders->id()))
+            tabs().addTab(DocumentTabBarItem::frame(orders->id(), QString::fromStdString(orders->name()), FlowSourceLocation::local));
+        tabs().setSelectedTab(tabOf(orders->id()));
+        backInTheWindow();
+        processEventsUntil([&] { return grid() && grid()->isVisible(); }, 10000);
+        if (!grid())
+            return;
+        grid()->setFocus(Qt::OtherFocusReason);
+        grid()->selectRows(IndexSet{});
+        grid()->selectColumns(IndexSet{1});
+        settle();
+    }
+    // The canvas showing, `selected` chosen on it, the canvas with the keyboard.
+    void onTheCanvas(const std::set<Uuid>& selected)
+    {
+        closeMenus();
+        tabs().setSelectedTab(nullptr);
+        backInTheWindow();
+        CanvasView* canvas = nullptr;
+        processEventsUntil([&] { return (canvas = visibleChild<CanvasView>(window)) != nullptr; }, 10000);
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select(selected); });
+        if (canvas)
+            canvas->setFocus(Qt::OtherFocusReason);
+        settle();
+    }
+    // The project window active again, as the window manager would make it
+    // once a dialog over it closed (there is none on the virtual display).
+    void backInTheWindow()
+    {
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 10000);
+        }
+    }
+    // The project's window and frames after the project was opened again.
+    void retake()
+    {
+        processEventsUntil([&] { return application->appController().documents().size() == 1; }, timeoutMs);
+        document = application->appController().documents().front();
+        processEventsUntil([&] { return document->window() && document->frames().size() == 2; }, timeoutMs);
+        window = qobject_cast<QMainWindow*>(document->window()->windowWidget());
+        orders = document->frames().front();
+        processEventsUntil([&] { return window && window->isVisible() && orders->state()->shape.has_value(); }, timeoutMs);
+        window->resize(1400, 860);
+        backInTheWindow();
+    }
+    // One step on Orders (drop duplicates), with its undo.
+    void makeAStep()
+    {
+        const size_t before = steps();
+        dropDuplicates(*orders, {}, DropDuplicatesKeepOption::ANY, &document->undoManager());
+        processEventsUntil([&] { return steps() == before + 1; }, 10000);
+    }
+    // Undoes every step the table's rows made.
+    void undoSteps()
+    {
+        while (steps() > 0 && document->observableUndoManager()->canUndo())
+            document->observableUndoManager()->undo();
+        processEventsUntil([&] { return steps() == 0; }, timeoutMs);
+    }
+
+    // Ends the insert under way, as the pane's Cancel does.
+    void endCustomColumnEdit()
+    {
+        endCustomColumn(*orders);
+        processEventsUntil([&] { return !orders->state()->customColumnIndex; }, 5000);
+    }
+    // Whether an editor's completion list shows, a window of its own.
+    static bool completionListShown()
+    {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible() && qobject_cast<editor::AutocompletePanel*>(shown))
+                return true;
+        return false;
+    }
+
+    QString ordersPath, customersPath;
+    FakeBrowser browser;
+    IndexSet findFrom;
+    DocumentTabBarItemPtr insertTab;
+    Document* document = nullptr;
+    QPointer<QMainWindow> window;
+    std::shared_ptr<DataFrame> orders;
+};
+
+// The window's Tab chain from the selected tab, with the side panes shut and
+// then open: every stop draws its focus, a shut pane holds none, Tab follows
+// the screen (the tab strip, the note, the frame's header, the grid; the
+// grid keeps Tab for its cells, so the walk comes back to it the other way:
+// the footer, the inspector, the toolbar's indicator, the sidebar), and
+// Shift+Tab is the reverse. The three blank stops were the shut
+// inspector's controls, then the tab strip around the tabs; the stop before
+// the grid that sent Shift+Tab back into it was the frame's body.
+TEST_F(DocumentWindowKeys, TheWindowsTabChainShowsEveryStopAndShiftTabIsItsReverse)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    TableGrid* grid = visibleChild<TableGrid>(window);
+    ASSERT_TRUE(grid);
+    DocumentLayoutManager* layout = document->layoutManager();
+    for (const bool panesOpen : {false, true}) {
+        SCOPED_TRACE(panesOpen ? "the sidebar and the inspector open" : "the side panes shut");
+        layout->sidebarPane()->setCollapsed(!panesOpen, false);
+        layout->inspectorPane()->setCollapsed(!panesOpen, false);
+        settle(8);
+        EditorTabView* tab = selectedTab();
+        ASSERT_TRUE(tab);
+        tab->setFocus(Qt::TabFocusReason);
+        settle();
+        // From the tab to the grid, every press shows where the keyboard is.
+        QStringList toTheGrid;
+        for (int step = 0; step < 30 && keyboard() != grid; ++step) {
+            const TabStep moved = tabStep(true);
+            if (!moved.fromShowedFocus)
+                toTheGrid << QStringLiteral("%1 shows no focus").arg(named(moved.from));
+        }
+        EXPECT_EQ(keyboard(), grid) << "Tab from the tab reaches the grid";
+        EXPECT_EQ(lines(toTheGrid), "");
+        // And back from the grid's other side to the tab.
+        tab->setFocus(Qt::TabFocusReason);
+        settle();
+        EXPECT_EQ(lines(sweep::tabChainFaults(window, TabChainRules{{grid}, {}})), "");
+        screenshot(panesOpen ? "1-tab-chain-panes-open" : "1-tab-chain");
+    }
+}
+
+
+// Every entry of the menu bar and every key the frame's views name, each in
+// the state where it applies, tried by its key and by its entry (Alt and the
+// letters); what a person then sees is read from the window. The Parts' keys
+// of the other platform are the desktop's here (Command is Ctrl; Option is
+// Alt where the desktop leaves it free).
+TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    QMenuBar* bar = window->menuBar();
+    ASSERT_TRUE(bar);
+    const QString inTab = QStringLiteral("the Orders tab, its grid with the keyboard, \"city\" chosen");
+    const QString onCanvas = QStringLiteral("the canvas with the keyboard, Orders chosen");
+    const QString twoChosen = QStringLiteral("the canvas with the keyboard, both frames chosen");
+    const auto start = [this] { ordersTab(); };
+    const auto canvas = [this] { onTheCanvas({orders->id()}); };
+    const auto both = [this] { onTheCanvas({orders->id(), customers()->id()}); };
+    // A row that opens a sheet or panel with the keyboard in it; Escape closes it.
+    const auto opens = [&](QString what, QString state, std::function<void()> arrange, std::optional<QKeySequence> key,
+                           QStringList menu, QString shown) {
+        return KeyRow{what, state, arrange, key, menu, {},
+            [this, shown] {
+                const QString fault = showsWithTheKeyboard(shown);
+                if (fault.isEmpty())
+                    return fault;
+                return QStringLiteral("%1 (%2 open requests; %3 active; keyboard on %4)")
+                    .arg(fault)
+                    .arg(document->sheetsManager()->openRequests().size())
+                    .arg(QApplication::activeWindow() ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className()) : QStringLiteral("no window"))
+                    .arg(named(keyboard()));
+            },
+            [this, shown] {
+                escapeFrom(shown);
+                ordersTab();
+            }};
+    };
+    std::unique_ptr<ModalWatch> modal;
+    const auto watchModal = [&](std::function<bool(QWidget&)> answer = {}) { modal = std::make_unique<ModalWatch>(answer); };
+    const auto modalShown = [&](QString kind) {
+        return [&modal, kind]() -> QString {
+            if (!modal || modal->seen().isEmpty())
+                return QStringLiteral("no %1 showed with the keyboard").arg(kind);
+            return modal->seen().startsWith(kind) ? QString() : QStringLiteral("%1 showed instead of %2").arg(modal->seen(), kind);
+        };
+    };
+    const QString savedPath = home.filePath(QStringLiteral("keys.vornproj"));
+
+    std::vector<KeyRow> rows{
+        // --- File
+        {QStringLiteral("File › New › New Project"), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+            {QStringLiteral("File"), QStringLiteral("New"), QStringLiteral("New Project")}, {},
+            [this] { return application->appController().documents().size() == 2 ? QString() : QStringLiteral("no second project"); },
+            [this] {
+                for (Document* each : application->appController().documents())
+                    if (each != document)
+                        application->appController().closeDocument(*each);
+                processEventsUntil([&] { return application->appController().documents().size() == 1; }, timeoutMs);
+                ordersTab();
+            }},
+        opens(QStringLiteral("File › New › New Source"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_N),
+            {QStringLiteral("File"), QStringLiteral("New"), QStringLiteral("New Source")}, QStringLiteral("SourceImportSheet")),
+        {QStringLiteral("File › Open..."), inTab, [&] { start(); watchModal(); }, QKeySequence(Qt::CTRL | Qt::Key_O),
+            {QStringLiteral("File"), QStringLiteral("Open...")}, {}, modalShown(QStringLiteral("QFileDialog")), start},
+        opens(QStringLiteral("File › Open Quickly..."), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+            {QStringLiteral("File"), QStringLiteral("Open Quickly...")}, QStringLiteral("OpenQuicklyPanel")),
+        {QStringLiteral("File › Close Tab"), QStringLiteral("the Customers tab selected"),
+            [this] {
+                ordersTab();
+                if (!tabOf(customers()->id()))
+                    tabs().addTab(DocumentTabBarItem::frame(customers()->id(), QStringLiteral("Customers"), FlowSourceLocation::local));
+                tabs().setSelectedTab(tabOf(customers()->id()));
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_W), {QStringLiteral("File"), QStringLiteral("Close Tab")}, {},
+            [this] {
+                return !tabOf(customers()->id()) && window->isVisible() ? QString() : QStringLiteral("the tab is still open");
+            },
+            start},
+        {QStringLiteral("Window › the project's own entry (checked)"), inTab, start, {},
+            {QStringLiteral("Window"), QString::fromStdString(document->displayName().toStdString())}, {},
+            [this] { return window->isActiveWindow() ? QString() : QStringLiteral("the project window is not in front"); }, start},
+        {QStringLiteral("File › Save As..."), inTab,
+            [&] {
+                start();
+                watchModal([savedPath](QWidget& shown) {
+                    auto* field = shown.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    if (!field)
+                        return false;
+                    field->setText(savedPath);
+                    press(field, Qt::Key_Return);
+                    return true;
+                });
+            },
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), {QStringLiteral("File"), QStringLiteral("Save As...")}, {},
+            [&] {
+                return document->fileName() == savedPath && QFileInfo::exists(savedPath) ? QString()
+                                                                                         : QStringLiteral("not saved as %1").arg(savedPath);
+            },
+            [&] {
+                modal.reset();
+                QFile::remove(savedPath);
+                start();
+            }},
+        {QStringLiteral("File › Save"), QStringLiteral("a saved project with a step since"),
+            [&] {
+                ordersTab();
+                makeAStep();
+                QFile::remove(savedPath);
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_S), {QStringLiteral("File"), QStringLiteral("Save")}, {},
+            [&] {
+                return !document->isEdited() && QFileInfo::exists(savedPath) ? QString()
+                                                                              : QStringLiteral("the project was not written again");
+            },
+            [this] {
+                undoSteps();
+                ordersTab();
+            }},
+        {QStringLiteral("File › Rename..."), QStringLiteral("a saved project"),
+            [&] {
+                start();
+                if (document->fileName().isEmpty())
+                    (void)application->appController().saveDocumentAs(*document);
+                watchModal([](QWidget& shown) {
+                    auto* field = shown.findChild<QLineEdit*>();
+                    if (!field)
+                        return false;
+                    field->setText(QStringLiteral("renamed"));
+                    press(field, Qt::Key_Return);
+                    return true;
+                });
+            },
+            {}, {QStringLiteral("File"), QStringLiteral("Rename...")}, {},
+            [this] {
+                return QFileInfo(document->fileName()).fileName() == u"renamed.vornproj" ? QString()
+                                                                                          : QStringLiteral("still %1").arg(document->fileName());
+            },
+            start},
+        {QStringLiteral("File › Move To..."), QStringLiteral("a saved project"),
+            [&] {
+                start();
+                QDir(home.path()).mkpath(QStringLiteral("moved"));
+                watchModal([this](QWidget& shown) {
+                    auto* field = shown.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    if (!field)
+                        return false;
+                    field->setText(home.filePath(QStringLiteral("moved")));
+                    press(field, Qt::Key_Return);
+                    // A folder dialog takes a typed folder on its Choose button.
+                    if (shown.isVisible())
+                        clickButton(&shown, QStringLiteral("&Choose"));
+                    return true;
+                });
+            },
+            {}, {QStringLiteral("File"), QStringLiteral("Move To...")}, {},
+            [this] {
+                return QFileInfo(document->fileName()).absolutePath() == home.filePath(QStringLiteral("moved"))
+                    ? QString()
+                    : QStringLiteral("still in %1").arg(QFileInfo(document->fileName()).absolutePath());
+            },
+            start},
+        {QStringLiteral("File › Lightning Filter… (disabled while intelligence is off, saying why)"), inTab, start, {}, {}, {},
+            [bar] {
+                QAction* entry = nullptr;
+                for (QAction* title : bar->actions())
+                    if (title->menu() && withoutAcceleratorLetter(title->text()) == u"File") {
+                        emit title->menu()->aboutToShow();
+                        for (QAction* each : title->menu()->actions())
+                            if (withoutAcceleratorLetter(each->text()) == QStringLiteral("Lightning Filter\u2026"))
+                                entry = each;
+                    }
+                if (!entry)
+                    return QStringLiteral("no Lightning Filter entry");
+                if (entry->isEnabled() || entry->statusTip().isEmpty())
+                    return QStringLiteral("enabled, or disabled without a reason");
+                return QString();
+            },
+            start},
+        opens(QStringLiteral("File › Go to Column..."), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+            {QStringLiteral("File"), QStringLiteral("Go to Column...")}, QStringLiteral("GoToColumnPanel")),
+        {QStringLiteral("File › Jump to Row... (the row typed, Return)"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_L),
+            {QStringLiteral("File"), QStringLiteral("Jump to Row...")},
+            [] {
+                if (!processEventsUntil([] { return showsWithTheKeyboard(QStringLiteral("JumpToRowPanel")).isEmpty(); }, timeoutMs))
+                    return;
+                type(keyboard(), QStringLiteral("25"));
+                pressKeys(QKeySequence(Qt::Key_Return));
+            },
+            [this] {
+                return grid() && grid()->selectedRowIndexes() == IndexSet{24} ? QString() : QStringLiteral("row 25 is not chosen");
+            },
+            [this] {
+                escapeFrom(QStringLiteral("JumpToRowPanel"));
+                ordersTab();
+            }},
+        {QStringLiteral("File › Import File..."), inTab, [&] { start(); watchModal(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+            {QStringLiteral("File"), QStringLiteral("Import File...")}, {}, modalShown(QStringLiteral("vorn::ImportFileDialog")), start},
+        opens(QStringLiteral("File › Export..."), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+            {QStringLiteral("File"), QStringLiteral("Export...")}, QStringLiteral("ExportSheet")),
+
+        // --- Edit
+        {QStringLiteral("Edit › Undo"), QStringLiteral("a step just made"),
+            [this] {
+                ordersTab();
+                makeAStep();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Z), {QStringLiteral("Edit"), QStringLiteral("Undo Drop Duplicates")}, {},
+            [this] { return steps() == 0 ? QString() : QStringLiteral("the step is still there"); },
+            [this] {
+                undoSteps();
+                ordersTab();
+            }},
+        {QStringLiteral("Edit › Redo"), QStringLiteral("a step just undone"),
+            [this] {
+                ordersTab();
+                makeAStep();
+                document->observableUndoManager()->undo();
+                processEventsUntil([&] { return steps() == 0; }, timeoutMs);
+                ordersTab();
+            },
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), {QStringLiteral("Edit"), QStringLiteral("Redo Drop Duplicates")}, {},
+            [this] { return steps() == 1 ? QString() : QStringLiteral("the step did not come back"); },
+            [this] {
+                undoSteps();
+                ordersTab();
+            }},
+        {QStringLiteral("Edit › Redo (the desktop's other key)"), QStringLiteral("a step just undone"),
+            [this] {
+                ordersTab();
+                makeAStep();
+                document->observableUndoManager()->undo();
+                processEventsUntil([&] { return steps() == 0; }, timeoutMs);
+                ordersTab();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Y), {}, {},
+            [this] { return steps() == 1 ? QString() : QStringLiteral("the step did not come back"); },
+            [this] {
+                undoSteps();
+                ordersTab();
+            }},
+        {QStringLiteral("Edit › Copy"), inTab,
+            [this] {
+                ordersTab();
+                QGuiApplication::clipboard()->clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("Edit"), QStringLiteral("Copy")}, {},
+            [] {
+                const QString copied = QGuiApplication::clipboard()->text();
+                return copied.contains(QStringLiteral("Paris")) && copied.contains(QStringLiteral("Lima"))
+                    ? QString()
+                    : QStringLiteral("the clipboard holds \"%1\"").arg(copied.left(40));
+            },
+            start},
+        {QStringLiteral("Edit › Select All"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_A), {QStringLiteral("Edit"), QStringLiteral("Select All")},
+            {},
+            [this] {
+                return grid() && grid()->selectedColumnIndexes().count() == 4 ? QString() : QStringLiteral("not every column is chosen");
+            },
+            start},
+        {QStringLiteral("Edit › Duplicate"), onCanvas, canvas, QKeySequence(Qt::CTRL | Qt::Key_D),
+            {QStringLiteral("Edit"), QStringLiteral("Duplicate")}, {},
+            [this] { return document->frames().size() == 3 ? QString() : QStringLiteral("no copy of the frame"); },
+            [this] {
+                while (document->frames().size() > 2 && document->observableUndoManager()->canUndo())
+                    document->observableUndoManager()->undo();
+                ordersTab();
+            }},
+        {QStringLiteral("Edit › Find › Find..."), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_F),
+            {QStringLiteral("Edit"), QStringLiteral("Find"), QStringLiteral("Find...")}, {},
+            [this] {
+                auto* table = visibleChild<DataFrameTable>(window);
+                TableGridFindBar* bar = table ? table->findBar() : nullptr;
+                return bar && bar->isBarVisible() && bar->searchField()->hasFocus() ? QString()
+                                                                                       : QStringLiteral("no find bar with the keyboard");
+            },
+            [this] {
+                if (auto* table = visibleChild<DataFrameTable>(window); table && table->findBar())
+                    table->findBar()->hideBar();
+                ordersTab();
+            }},
+
+        // --- View
+        {QStringLiteral("View › Show Next Tab"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_BraceRight),
+            {QStringLiteral("View"), QStringLiteral("Show Next Tab")}, {},
+            [this] {
+                const qsizetype at = tabs().tabs().indexOf(tabOf(orders->id()));
+                const DocumentTabBarItemPtr& shown = tabs().selectedTab();
+                const DocumentTabBarItemPtr next = at + 1 < tabs().tabs().size() ? tabs().tabs().at(at + 1) : nullptr;
+                return shown == next ? QString() : QStringLiteral("the tab after Orders is not shown");
+            },
+            start},
+        {QStringLiteral("View › Show Next Tab (the desktop's next page)"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_Tab), {}, {},
+            [this] { return tabs().selectedTab() != tabOf(orders->id()) ? QString() : QStringLiteral("still on Orders"); }, start},
+        {QStringLiteral("View › Show Previous Tab"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_BraceLeft),
+            {QStringLiteral("View"), QStringLiteral("Show Previous Tab")}, {},
+            [this] { return tabs().selectedTab() != tabOf(orders->id()) ? QString() : QStringLiteral("still on Orders"); }, start},
+        {QStringLiteral("View › Open in Canvas"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_B),
+            {QStringLiteral("View"), QStringLiteral("Open in Canvas")}, {},
+            [this] {
+                auto* shown = visibleChild<CanvasView>(window);
+                return shown && !tabs().selectedTab() ? QString() : QStringLiteral("the canvas does not show");
+            },
+            start},
+        {QStringLiteral("View › Open in Tab"), onCanvas, canvas, QKeySequence(Qt::CTRL | Qt::Key_T),
+            {QStringLiteral("View"), QStringLiteral("Open in Tab")}, {},
+            [this] {
+                return tabs().selectedTab() && tabs().selectedTab()->id() == orders->id() ? QString()
+                                                                                           : QStringLiteral("Orders' tab is not shown");
+            },
+            start},
+        {QStringLiteral("View › Zoom In"), onCanvas, [&] { canvas(); zoomController(*document)->setZoomLevel(100); },
+            QKeySequence(Qt::CTRL | Qt::Key_Plus), {QStringLiteral("View"), QStringLiteral("Zoom In")}, {},
+            [this] { return zoomController(*document)->zoomLevel() > 100 ? QString() : QStringLiteral("the canvas did not zoom in"); },
+            [this] {
+                zoomController(*document)->setZoomLevel(100);
+                ordersTab();
+            }},
+        {QStringLiteral("View › Zoom Out"), onCanvas, [&] { canvas(); zoomController(*document)->setZoomLevel(100); },
+            QKeySequence(Qt::CTRL | Qt::Key_Minus), {QStringLiteral("View"), QStringLiteral("Zoom Out")}, {},
+            [this] { return zoomController(*document)->zoomLevel() < 100 ? QString() : QStringLiteral("the canvas did not zoom out"); },
+            [this] {
+                zoomController(*document)->setZoomLevel(100);
+                ordersTab();
+            }},
+        {QStringLiteral("View › Zoom › Actual Size"), onCanvas, [&] { canvas(); zoomController(*document)->setZoomLevel(200); },
+            QKeySequence(Qt::CTRL | Qt::Key_0), {QStringLiteral("View"), QStringLiteral("Zoom"), QStringLiteral("Actual Size")}, {},
+            [this] { return zoomController(*document)->zoomLevel() == 100 ? QString() : QStringLiteral("not at 100%"); },
+            [this] {
+                zoomController(*document)->setZoomLevel(100);
+                ordersTab();
+            }},
+        {QStringLiteral("View › Show Intelligence"), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+            {QStringLiteral("View"), QStringLiteral("Show Intelligence")}, {},
+            [] { return shownNamed(QStringLiteral("IntelligencePanel")) ? QString() : QStringLiteral("no assistant panel"); },
+            [this] {
+                escapeFrom(QStringLiteral("IntelligencePanel"));
+                ordersTab();
+            }},
+        {QStringLiteral("View › Show Intelligence (again, from the panel: it goes)"), QStringLiteral("the assistant panel with the keyboard"),
+            [this] {
+                ordersTab();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+                processEventsUntil([] { return showsWithTheKeyboard(QStringLiteral("IntelligencePanel")).isEmpty(); }, 10000);
+            },
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), {}, {},
+            [] { return !shownNamed(QStringLiteral("IntelligencePanel")) ? QString() : QStringLiteral("the panel still shows"); },
+            [this] {
+                escapeFrom(QStringLiteral("IntelligencePanel"));
+                ordersTab();
+            }},
+        {QStringLiteral("View › Show Sidebar"), QStringLiteral("the sidebar shut"),
+            [this] {
+                ordersTab();
+                document->layoutManager()->sidebarPane()->setCollapsed(true, false);
+            },
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), {QStringLiteral("View"), QStringLiteral("Show Sidebar")}, {},
+            [this] { return !document->layoutManager()->sidebarPane()->isCollapsed() ? QString() : QStringLiteral("the sidebar is shut"); },
+            [this] {
+                document->layoutManager()->sidebarPane()->setCollapsed(true, false);
+                ordersTab();
+            }},
+        {QStringLiteral("View › Document Navigator"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_1),
+            {QStringLiteral("View"), QStringLiteral("Document Navigator")}, {},
+            [] {
+                auto* outline = qobject_cast<QAbstractItemView*>(keyboard());
+                return outline && outline->objectName() != QLatin1String("PreviewTableGrid") && outline->isVisible()
+                    ? QString()
+                    : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] {
+                document->layoutManager()->sidebarPane()->setCollapsed(true, false);
+                ordersTab();
+            }},
+
+        // --- Frame
+        {QStringLiteral("Frame › Show Distributions"), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1),
+            {QStringLiteral("Frame"), QStringLiteral("Show Distributions")}, {},
+            [this] { return orders->view == FrameView::distributions ? QString() : QStringLiteral("the rows still show"); },
+            [this] {
+                orders->view = FrameView::preview;
+                if (FrameController* controller = orders->controller())
+                    controller->update(FrameChange::view, [](FrameState&) {});
+                ordersTab();
+            }},
+        {QStringLiteral("Frame › Show Filters"), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+            {QStringLiteral("Frame"), QStringLiteral("Show Filters")}, {},
+            [this] { return orders->showFilters ? QString() : QStringLiteral("no filter buttons"); },
+            [this] {
+                if (orders->showFilters)
+                    pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+                processEventsUntil([&] { return !orders->showFilters; }, timeoutMs);
+                ordersTab();
+            }},
+        {QStringLiteral("Frame › Insert Column"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_I),
+            {QStringLiteral("Frame"), QStringLiteral("Insert Column")}, {},
+            [this] { return orders->state()->customColumnIndex ? QString() : QStringLiteral("no insert-column pane"); },
+            [this] {
+                pressKeys(QKeySequence(Qt::Key_Escape));
+                processEventsUntil([&] { return !orders->state()->customColumnIndex; }, timeoutMs);
+                ordersTab();
+            }},
+        opens(QStringLiteral("Frame › Sort..."), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+            {QStringLiteral("Frame"), QStringLiteral("Sort...")}, QStringLiteral("SortBySheet")),
+        opens(QStringLiteral("Frame › Group By..."), inTab, start, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G),
+            {QStringLiteral("Frame"), QStringLiteral("Group By...")}, QStringLiteral("GroupBySheet")),
+        opens(QStringLiteral("Frame › Union..."), twoChosen, both, QKeySequence(Qt::CTRL | Qt::Key_U),
+            {QStringLiteral("Frame"), QStringLiteral("Union...")}, QStringLiteral("UnionSheet")),
+        opens(QStringLiteral("Frame › Join..."), twoChosen, both, QKeySequence(Qt::CTRL | Qt::Key_J),
+            {QStringLiteral("Frame"), QStringLiteral("Join...")}, QStringLiteral("JoinSheet")),
+        {QStringLiteral("Frame › Drop Duplicates › Keep One Occurrence"), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+            {QStringLiteral("Frame"), QStringLiteral("Drop Duplicates"), QStringLiteral("Keep One Occurrence")}, {},
+            [this] {
+                const auto* step = lastStep<DropDuplicatesTransform>();
+                return step && step->keep == DropDuplicatesKeepOption::ANY ? QString() : QStringLiteral("no step keeping one");
+            },
+            [this] {
+                undoSteps();
+                ordersTab();
+            }},
+        {QStringLiteral("Frame › Drop Duplicates › Drop All Occurrences"), inTab, start, {},
+            {QStringLiteral("Frame"), QStringLiteral("Drop Duplicates"), QStringLiteral("Drop All Occurrences")}, {},
+            [this] {
+                const auto* step = lastStep<DropDuplicatesTransform>();
+                return step && step->keep == DropDuplicatesKeepOption::NONE ? QString() : QStringLiteral("no step dropping all");
+            },
+            [this] {
+                undoSteps();
+                ordersTab();
+            }},
+        opens(QStringLiteral("Column › Split..."), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_QuoteDbl),
+            {QStringLiteral("Column"), QStringLiteral("Split...")}, QStringLiteral("SplitColumnSheet")),
+
+        {QStringLiteral("Edit › Find › Find Next"), QStringLiteral("the find bar open on \"Lima\""),
+            [this] {
+                ordersTab();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
+                if (!processEventsUntil([] { return qobject_cast<QLineEdit*>(keyboard()) != nullptr; }, 5000))
+                    return;
+                type(keyboard(), QStringLiteral("Lima"));
+                auto* table = visibleChild<DataFrameTable>(window);
+                processEventsUntil([&] { return table && !table->findBar()->isSearching() && !grid()->selectedRowIndexes().isEmpty(); }, 5000);
+                findFrom = grid()->selectedRowIndexes();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_G), {QStringLiteral("Edit"), QStringLiteral("Find"), QStringLiteral("Find Next")}, {},
+            [this] {
+                return grid() && !grid()->selectedRowIndexes().isEmpty() && grid()->selectedRowIndexes() != findFrom
+                    ? QString()
+                    : QStringLiteral("the selection did not move on to the next match");
+            },
+            [this] {
+                if (auto* table = visibleChild<DataFrameTable>(window); table && table->findBar())
+                    table->findBar()->hideBar();
+                ordersTab();
+            }},
+        {QStringLiteral("Edit › Find › Find Previous"), QStringLiteral("the find bar open on \"Lima\""),
+            [this] {
+                ordersTab();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
+                if (!processEventsUntil([] { return qobject_cast<QLineEdit*>(keyboard()) != nullptr; }, 5000))
+                    return;
+                type(keyboard(), QStringLiteral("Lima"));
+                auto* table = visibleChild<DataFrameTable>(window);
+                processEventsUntil([&] { return table && !table->findBar()->isSearching() && !grid()->selectedRowIndexes().isEmpty(); }, 5000);
+                findFrom = grid()->selectedRowIndexes();
+            },
+            QKeySequence(Qt::SHIFT | Qt::Key_F3), {QStringLiteral("Edit"), QStringLiteral("Find"), QStringLiteral("Find Previous")}, {},
+            [this] {
+                return grid() && !grid()->selectedRowIndexes().isEmpty() && grid()->selectedRowIndexes() != findFrom
+                    ? QString()
+                    : QStringLiteral("the selection did not move back to the previous match");
+            },
+            [this] {
+                if (auto* table = visibleChild<DataFrameTable>(window); table && table->findBar())
+                    table->findBar()->hideBar();
+                ordersTab();
+            }},
+        {QStringLiteral("View › Stop Intelligence Task (disabled with no task running)"), inTab, start, {}, {}, {},
+            [bar] {
+                for (QAction* title : bar->actions())
+                    if (title->menu() && withoutAcceleratorLetter(title->text()) == u"View") {
+                        emit title->menu()->aboutToShow();
+                        for (QAction* each : title->menu()->actions())
+                            if (withoutAcceleratorLetter(each->text()) == u"Stop Intelligence Task")
+                                return each->isEnabled() ? QStringLiteral("enabled with nothing to stop") : QString();
+                    }
+                return QStringLiteral("no Stop Intelligence Task entry");
+            },
+            start},
+        {QStringLiteral("View › Advisory Center"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_2),
+            {QStringLiteral("View"), QStringLiteral("Advisory Center")}, {},
+            [this] {
+                return document->layoutManager()->sidebarSection() == SidebarSectionType::advisory
+                        && !document->layoutManager()->sidebarPane()->isCollapsed()
+                    ? QString()
+                    : QStringLiteral("the advisory centre does not show");
+            },
+            [this] {
+                document->layoutManager()->sidebarPane()->setCollapsed(true, false);
+                ordersTab();
+            }},
+        {QStringLiteral("View › Data Dictionary"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_3),
+            {QStringLiteral("View"), QStringLiteral("Data Dictionary")}, {},
+            [this] {
+                return document->layoutManager()->sidebarSection() == SidebarSectionType::dictionary
+                        && !document->layoutManager()->sidebarPane()->isCollapsed()
+                    ? QString()
+                    : QStringLiteral("the data dictionary does not show");
+            },
+            [this] {
+                document->layoutManager()->sidebarSection();
+                document->layoutManager()->sidebarPane()->setCollapsed(true, false);
+                ordersTab();
+            }},
+        {QStringLiteral("Frame › Show SQL Editor"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_E),
+            {QStringLiteral("Frame"), QStringLiteral("Show SQL Editor")}, {},
+            [] {
+                auto* editor = qobject_cast<QPlainTextEdit*>(keyboard());
+                return editor && editor->isVisible() ? QString() : QStringLiteral("%1 has the keyboard, not the editor").arg(named(keyboard()));
+            },
+            [this] {
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_E));
+                settle(10);
+                ordersTab();
+            }},
+        {QStringLiteral("Frame › Show Change History"), inTab, start, {},
+            {QStringLiteral("Frame"), QStringLiteral("Show Change History")}, {},
+            [this] {
+                return tabs().selectedTab() && tabs().selectedTab()->itemType() == framePageKinds::changeHistory
+                    ? QString()
+                    : QStringLiteral("no change-history tab");
+            },
+            [this] {
+                if (tabs().selectedTab() && tabs().selectedTab()->id() != orders->id())
+                    tabs().closeTab(tabs().selectedTab());
+                ordersTab();
+            }},
+        {QStringLiteral("Frame › Show Dictionary"), inTab, start, {}, {QStringLiteral("Frame"), QStringLiteral("Show Dictionary")}, {},
+            [this] {
+                return tabs().selectedTab() && tabs().selectedTab()->itemType() == framePageKinds::dictionary
+                    ? QString()
+                    : QStringLiteral("no dictionary tab");
+            },
+            [this] {
+                if (tabs().selectedTab() && tabs().selectedTab()->id() != orders->id())
+                    tabs().closeTab(tabs().selectedTab());
+                ordersTab();
+            }},
+        {QStringLiteral("Frame › Rename Frame... (the name typed, Return)"), inTab, start, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+            {QStringLiteral("Frame"), QStringLiteral("Rename Frame...")},
+            [] {
+                if (!processEventsUntil([] { return showsWithTheKeyboard(QStringLiteral("RenameFramePrompt")).isEmpty(); }, 5000))
+                    return;
+                auto* field = qobject_cast<QLineEdit*>(keyboard());
+                if (!field)
+                    return;
+                field->selectAll();
+                type(field, QStringLiteral("Sales"));
+                pressKeys(QKeySequence(Qt::Key_Return));
+            },
+            [this] { return orders->name() == "Sales" ? QString() : QStringLiteral("still named %1").arg(QString::fromStdString(orders->name())); },
+            [this] {
+                escapeFrom(QStringLiteral("RenameFramePrompt"));
+                while (orders->name() != "Orders" && document->observableUndoManager()->canUndo())
+                    document->observableUndoManager()->undo();
+                ordersTab();
+            }},
+        {QStringLiteral("Frame › Record Limit › Show 100,000 rows"), inTab, start, {},
+            {QStringLiteral("Frame"), QStringLiteral("Record Limit"), QLocale().toString(100000).prepend(QStringLiteral("Show ")).append(QStringLiteral(" rows"))},
+            {}, [this] { return orders->recordLimit == 100000 ? QString() : QStringLiteral("the limit is %1").arg(orders->recordLimit); },
+            [this] {
+                orders->recordLimit = 50000;
+                ordersTab();
+            }},
+        {QStringLiteral("Visualize › New Chart"), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+            {QStringLiteral("Visualize"), QStringLiteral("New Chart")}, {},
+            [this] {
+                return tabs().selectedTab() && tabs().selectedTab()->itemType() == DocumentItemType::Exploration
+                    ? QString()
+                    : QStringLiteral("no chart tab");
+            },
+            [this] {
+                if (tabs().selectedTab() && tabs().selectedTab()->id() != orders->id())
+                    tabs().closeTab(tabs().selectedTab());
+                ordersTab();
+            }},
+        {QStringLiteral("Visualize › Profile..."), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_P),
+            {QStringLiteral("Visualize"), QStringLiteral("Profile...")}, {},
+            [this] {
+                return tabs().selectedTab() && tabs().selectedTab()->itemType() == framePageKinds::profile
+                    ? QString()
+                    : QStringLiteral("no profile tab");
+            },
+            [this] {
+                if (tabs().selectedTab() && tabs().selectedTab()->id() != orders->id())
+                    tabs().closeTab(tabs().selectedTab());
+                ordersTab();
+            }},
+        {QStringLiteral("Window › Welcome to Vorn Trevani"), inTab, start, {},
+            {QStringLiteral("Window"), QStringLiteral("Welcome to Vorn Trevani")}, {},
+            [] { return visibleTopLevel<WelcomeWindow>() ? QString() : QStringLiteral("no welcome window"); },
+            [this] {
+                if (auto* welcome = visibleTopLevel<WelcomeWindow>())
+                    welcome->close();
+                ordersTab();
+            }},
+        {QStringLiteral("Help › Vorn Trevani Help"), inTab, [&] { start(); browser.pages.clear(); }, QKeySequence(QKeySequence::HelpContents),
+            {QStringLiteral("Help"), QStringLiteral("Vorn Trevani Help")}, {},
+            [&] { return !browser.pages.isEmpty() ? QString() : QStringLiteral("no page opened"); }, start},
+        {QStringLiteral("Help › Join our Slack Community (disabled: this build names no community)"), inTab, start, {}, {}, {},
+            [bar] {
+                for (QAction* title : bar->actions())
+                    if (title->menu() && withoutAcceleratorLetter(title->text()) == u"Help") {
+                        emit title->menu()->aboutToShow();
+                        for (QAction* each : title->menu()->actions())
+                            if (withoutAcceleratorLetter(each->text()) == u"Join our Slack Community")
+                                return each->isEnabled() ? QStringLiteral("enabled, leading nowhere") : QString();
+                    }
+                return QStringLiteral("no Slack entry");
+            },
+            start},
+        {QStringLiteral("About Vorn Trevani"), inTab,
+            [&] {
+                start();
+                seenAlerts.clear();
+                alertAnswers = {QStringLiteral("OK")};
+            },
+            {}, {QStringLiteral("Vorn Trevani"), QStringLiteral("About Vorn Trevani")}, {},
+            [&] {
+                return !seenAlerts.isEmpty() && seenAlerts.front().contains(QStringLiteral("Version")) ? QString()
+                                                                                                      : QStringLiteral("no about box");
+            },
+            [&] {
+                alertAnswers.clear();
+                start();
+            }},
+        {QStringLiteral("Settings…"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_Comma),
+            {QStringLiteral("Vorn Trevani"), QStringLiteral("Settings\u2026")}, {},
+            [] { return visibleTopLevel<SettingsWindow>() ? QString() : QStringLiteral("no settings window"); },
+            [this] {
+                if (auto* settings = visibleTopLevel<SettingsWindow>())
+                    settings->close();
+                ordersTab();
+            }},
+        {QStringLiteral("External Accounts..."), inTab, start, {}, {QStringLiteral("Vorn Trevani"), QStringLiteral("External Accounts...")}, {},
+            [] {
+                auto* settings = visibleTopLevel<SettingsWindow>();
+                return settings && settings->currentPane() == SettingsWindow::Pane::externalAccounts ? QString()
+                                                                                                    : QStringLiteral("not on External Accounts");
+            },
+            [this] {
+                if (auto* settings = visibleTopLevel<SettingsWindow>())
+                    settings->close();
+                ordersTab();
+            }},
+
+        // --- The grid's own keys (its column chosen, "city")
+        {QStringLiteral("grid: Down from a chosen column's title to its first cell"), inTab, start, QKeySequence(Qt::Key_Down), {}, {},
+            [this] { return grid()->selectedRowIndexes() == IndexSet{0} ? QString() : QStringLiteral("the first row is not chosen"); }, start},
+        {QStringLiteral("grid: Right to the next column"), inTab, start, QKeySequence(Qt::Key_Right), {}, {},
+            [this] { return grid()->selectedColumnIndexes() == IndexSet{2} ? QString() : QStringLiteral("\"amount\" is not chosen"); }, start},
+        {QStringLiteral("grid: Shift+Right widens the choice"), inTab, start, QKeySequence(Qt::SHIFT | Qt::Key_Right), {}, {},
+            [this] { return grid()->selectedColumnIndexes().count() == 2 ? QString() : QStringLiteral("not two columns"); }, start},
+        {QStringLiteral("grid: Ctrl+Right to the last column"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_Right), {}, {},
+            [this] { return grid()->selectedColumnIndexes() == IndexSet{3} ? QString() : QStringLiteral("\"qty\" is not chosen"); }, start},
+        {QStringLiteral("grid: Tab moves the cell right (the grid keeps Tab)"), QStringLiteral("a cell chosen"),
+            [this] {
+                ordersTab();
+                pressKeys(QKeySequence(Qt::Key_Down));
+            },
+            QKeySequence(Qt::Key_Tab), {}, {},
+            [this] { return grid()->selectedColumnIndexes() == IndexSet{2} && keyboard() == grid() ? QString() : QStringLiteral("the cell did not move right"); },
+            start},
+        {QStringLiteral("grid: Space on a chosen column shows its quick look"), inTab, start, QKeySequence(Qt::Key_Space), {}, {},
+            [] { return shownNamed(QStringLiteral("TableGridQuickLook")) ? QString() : QStringLiteral("no quick look"); },
+            [this] {
+                pressKeys(QKeySequence(Qt::Key_Escape));
+                ordersTab();
+            }},
+        {QStringLiteral("grid: Return on a chosen column renames its title"), inTab, start, QKeySequence(Qt::Key_Return), {}, {},
+            [] { return qobject_cast<QLineEdit*>(keyboard()) ? QString() : QStringLiteral("no title field with the keyboard"); },
+            [this] {
+                pressKeys(QKeySequence(Qt::Key_Escape));
+                ordersTab();
+            }},
+        {QStringLiteral("grid: Shift+F10 opens the chosen column's menu"), inTab, start, QKeySequence(Qt::SHIFT | Qt::Key_F10), {}, {},
+            [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) ? QString() : QStringLiteral("no menu"); }, start},
+
+        // --- The insert-column pane
+        {QStringLiteral("insert column: Tab indents, Ctrl+Tab leaves the expression, the tab stays"), QStringLiteral("the pane open, its expression with the keyboard"),
+            [this] {
+                ordersTab();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_I));
+                processEventsUntil([] { return qobject_cast<QPlainTextEdit*>(keyboard()) != nullptr; }, 5000);
+                insertTab = tabs().selectedTab();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Tab), {}, {},
+            [this] {
+                if (qobject_cast<QPlainTextEdit*>(keyboard()))
+                    return QStringLiteral("the expression keeps the keyboard");
+                return tabs().selectedTab() == insertTab ? QString() : QStringLiteral("the document's tab changed");
+            },
+            [this] {
+                if (orders->state()->customColumnIndex)
+                    endCustomColumnEdit();
+                ordersTab();
+            }},
+        {QStringLiteral("insert column: the completion list goes with the pane once the column is applied"),
+            QStringLiteral("the pane open, \"qty\" typed, its completion listed"),
+            [this] {
+                ordersTab();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_I));
+                processEventsUntil([] { return qobject_cast<QPlainTextEdit*>(keyboard()) != nullptr; }, 5000);
+                type(keyboard(), QStringLiteral("qty"));
+                processEventsUntil([this] {
+                    auto* footer = window->findChild<InsertColumnFooter*>();
+                    return completionListShown() && footer && footer->applyButton()->isEnabled();
+                }, 10000);
+            },
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), {},
+            [this] {
+                // The list went on to apply: the name is the default one.
+                processEventsUntil([&] { return !orders->state()->customColumnIndex; }, 5000);
+            },
+            [this] {
+                if (orders->state()->customColumnIndex)
+                    return QStringLiteral("the column was not applied");
+                return completionListShown() ? QStringLiteral("the completion list stays on screen") : QString();
+            },
+            [this] {
+                if (orders->state()->customColumnIndex)
+                    endCustomColumnEdit();
+                undoSteps();
+                ordersTab();
+            }},
+        {QStringLiteral("File › Revert To"), QStringLiteral("a saved project with a step since"),
+            [this] {
+                ordersTab();
+                if (!document->fileName().isEmpty())
+                    (void)application->appController().saveDocument(*document);
+                makeAStep();
+                alertAnswers = {QStringLiteral("Revert")};
+            },
+            {}, {QStringLiteral("File"), QStringLiteral("Revert To")}, {},
+            [this] {
+                const auto documents = application->appController().documents();
+                if (documents.size() != 1 || documents.front() == document)
+                    return QStringLiteral("the project was not opened again");
+                const auto& reverted = documents.front()->frames();
+                return !documents.front()->isEdited() && !reverted.empty() && reverted.front()->flowDataFrame()->transforms().empty()
+                    ? QString()
+                    : QStringLiteral("the step is still there");
+            },
+            [this] {
+                alertAnswers.clear();
+                // The project was opened again, in a window of its own.
+                retake();
+                undoSteps();
+                ordersTab();
+            }},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    screenshot("2-keys-table");
+}
+
+// Every sheet and panel of the project window that a key opens: opened by
+// its key where it applies, its Tab chain walked (each stop drawn focused,
+// every control reached, Shift+Tab the reverse), Escape closing it.
+TEST_F(DocumentWindowKeys, EverySheetAndPanelsTabChainShowsEveryStop)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    struct Sheet {
+        QString name;
+        std::function<void()> arrange;
+        QKeySequence key;
+        QString objectName;
+    };
+    const auto start = [this] { ordersTab(); };
+    const auto both = [this] { onTheCanvas({orders->id(), customers()->id()}); };
+    const std::vector<Sheet> sheets{
+        {QStringLiteral("the source picker (File › New › New Source)"), start, QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("SourceImportSheet")},
+        {QStringLiteral("Open Quickly"), start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), QStringLiteral("OpenQuicklyPanel")},
+        {QStringLiteral("Go to Column"), start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), QStringLiteral("GoToColumnPanel")},
+        {QStringLiteral("Jump to Row"), start, QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("JumpToRowPanel")},
+        {QStringLiteral("Export"), start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), QStringLiteral("ExportSheet")},
+        {QStringLiteral("Sort By"), start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), QStringLiteral("SortBySheet")},
+        {QStringLiteral("Group By"), start, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), QStringLiteral("GroupBySheet")},
+        {QStringLiteral("Union"), both, QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("UnionSheet")},
+        {QStringLiteral("Join"), both, QKeySequence(Qt::CTRL | Qt::Key_J), QStringLiteral("JoinSheet")},
+        {QStringLiteral("Split Column"), start, QKeySequence(Qt::CTRL | Qt::Key_QuoteDbl), QStringLiteral("SplitColumnSheet")},
+        {QStringLiteral("Rename Frame"), start, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), QStringLiteral("RenameFramePrompt")},
+    };
+    QStringList faults;
+    for (const Sheet& sheet : sheets) {
+        sheet.arrange();
+        pressKeys(sheet.key);
+        QWidget* shown = nullptr;
+        if (!processEventsUntil([&] { return showsWithTheKeyboard(sheet.objectName).isEmpty() && (shown = shownNamed(sheet.objectName)); }, 10000)) {
+            faults << QStringLiteral("%1: %2").arg(sheet.name, showsWithTheKeyboard(sheet.objectName));
+            escapeFrom(sheet.objectName);
+            continue;
+        }
+        // What the sheet computes (a preview, a mapping) arrives first.
+        processEventsUntil([&] {
+            for (QProgressBar* busy : shown->findChildren<QProgressBar*>())
+                if (busy->isVisible())
+                    return false;
+            return true;
+        }, 15000);
+        settle(10);
+        for (const QString& fault : sweep::tabChainFaults(shown->window(), {}, shown))
+            faults << QStringLiteral("%1: %2").arg(sheet.name, fault);
+        if (const QString open = escapeLeavesOpen(shown->window()); !open.isEmpty())
+            faults << QStringLiteral("%1: %2").arg(sheet.name, open);
+        escapeFrom(sheet.objectName);
+    }
+    EXPECT_EQ(lines(faults), "");
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,203 @@
+// The sweep of the welcome and settings windows' keys through the composed
+// application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb): each
+// window's table of its menu entries and its own keys, tried by key and by
+// entry, and its Tab chain walked as a person reads the focus from the
+// screen (KeyboardSweep.h).
+
+#include "FakeBrowser.h"
+#include "KeyboardSweep.h"
+#include "RoadFixture.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/SettingsWindow.h"
+#include "VornTrevani/ShellViews/WelcomeControls.h"
+#include "VornTrevani/ShellViews/WelcomeWindow.h"
+
+#include <QDesktopServices>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+using namespace vorn::test::sweep;
+
+constexpr int timeoutMs = 60000;
+
+class ShellWindowsKeys : public RoadFixture {
+protected:
+    ShellWindowsKeys()
+        : RoadFixture(QStringLiteral("shell-keys"))
+    {
+    }
+
+    void setUpBeforeApplication() override { QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl"); }
+    void tearDownAfterApplication() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+
+    // The welcome window shown and active, as the launch leaves it.
+    void launch()
+    {
+        application->launch({});
+        ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, timeoutMs));
+        backToWelcome();
+    }
+    void backToWelcome()
+    {
+        closeMenus();
+        // Closed by a row: the window menu's entry shows it again.
+        if (!welcome->isVisible())
+            application->appController().closeAllDocuments();
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible() && shown != welcome && (qobject_cast<QMainWindow*>(shown) || qobject_cast<SettingsWindow*>(shown)))
+                shown->close();
+        if (!welcome->isVisible())
+            welcome->show();
+        welcome->activateWindow();
+        (void)QTest::qWaitForWindowActive(welcome, 10000);
+        welcome->createNewProjectButton()->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    QMenuBar* bar() const { return welcome->findChild<QMenuBar*>(); }
+    // The entry of the File menu read as it shows: its text, or why not.
+    QAction* fileEntry(const QString& title) const
+    {
+        for (QAction* menu : bar()->actions())
+            if (menu->menu() && withoutAcceleratorLetter(menu->text()) == u"File") {
+                emit menu->menu()->aboutToShow();
+                for (QAction* each : menu->menu()->actions())
+                    if (withoutAcceleratorLetter(each->text()) == title)
+                        return each;
+            }
+        return nullptr;
+    }
+
+    FakeBrowser browser;
+    QPointer<WelcomeWindow> welcome;
+};
+
+// The welcome window with no project open: its File menu offers no tab or
+// project to close (Ctrl+W's entry closes the window), its actions are
+// reached and pressed by keys, and its own keys open what they name.
+TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(bar());
+    const QString plain = QStringLiteral("the welcome window, no project open");
+    const auto start = [this] { backToWelcome(); };
+    const auto aProjectWindow = [this] {
+        return application->appController().documents().size() == 1 && visibleTopLevel<QMainWindow>() ? QString()
+                                                                                                     : QStringLiteral("no project window");
+    };
+    std::vector<KeyRow> rows{
+        {QStringLiteral("File › Close Tab is not offered (no tab to close)"), plain, start, {}, {}, {},
+            [this] { return fileEntry(QStringLiteral("Close Tab")) ? QStringLiteral("Close Tab is offered") : QString(); }, start},
+        {QStringLiteral("File › Close Project is disabled (no project)"), plain, start, {}, {}, {},
+            [this] {
+                QAction* entry = fileEntry(QStringLiteral("Close Project"));
+                return entry && !entry->isEnabled() ? QString() : QStringLiteral("Close Project is enabled");
+            },
+            start},
+        {QStringLiteral("File › Close Window"), plain, start, QKeySequence(Qt::CTRL | Qt::Key_W),
+            {QStringLiteral("File"), QStringLiteral("Close Window")}, {},
+            [this] { return !welcome->isVisible() ? QString() : QStringLiteral("the welcome window stays"); }, start},
+        {QStringLiteral("File › New › New Project"), plain, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+            {QStringLiteral("File"), QStringLiteral("New"), QStringLiteral("New Project")}, {}, aProjectWindow, start},
+        {QStringLiteral("Create New Project (Return on the focused action)"), plain, start, QKeySequence(Qt::Key_Return), {}, {},
+            aProjectWindow, start},
+        {QStringLiteral("Create New Project (Space on the focused action)"), plain, start, QKeySequence(Qt::Key_Space), {}, {},
+            aProjectWindow, start},
+        {QStringLiteral("Tutorials & Documentation... (Return)"), plain,
+            [this] {
+                backToWelcome();
+                welcome->documentationButton()->setFocus(Qt::TabFocusReason);
+                browser.pages.clear();
+            },
+            QKeySequence(Qt::Key_Return), {}, {}, [this] { return browser.pages.isEmpty() ? QStringLiteral("no page opened") : QString(); },
+            start},
+        {QStringLiteral("Join our Slack Community (disabled: this build names no community)"), plain, start, {}, {}, {},
+            [this] { return welcome->slackLinkButton()->isEnabled() ? QStringLiteral("a link to nowhere is enabled") : QString(); }, start},
+        {QStringLiteral("Settings…"), plain, start, QKeySequence(Qt::CTRL | Qt::Key_Comma),
+            {QStringLiteral("Vorn Trevani"), QStringLiteral("Settings\u2026")}, {},
+            [] { return visibleTopLevel<SettingsWindow>() ? QString() : QStringLiteral("no settings window"); }, start},
+        {QStringLiteral("Window › Welcome to Vorn Trevani (already shown: still one)"), plain, start, {},
+            {QStringLiteral("Window"), QStringLiteral("Welcome to Vorn Trevani")}, {},
+            [this] {
+                int shown = 0;
+                for (QWidget* each : QApplication::topLevelWidgets())
+                    shown += qobject_cast<WelcomeWindow*>(each) && each->isVisible() ? 1 : 0;
+                return shown == 1 && welcome->isActiveWindow() ? QString() : QStringLiteral("%1 welcome windows").arg(shown);
+            },
+            start},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, bar())), "");
+
+    // The Tab chain: the actions and the recent projects, each drawn focused.
+    backToWelcome();
+    screenshot(welcome, "1-welcome-focus");
+    EXPECT_EQ(lines(sweep::tabChainFaults(welcome)), "");
+    EXPECT_EQ(lines(entriesWithoutTheirOwnLetter(*bar())), "");
+}
+
+// Every pane of the settings window walked by keys: its Tab chain (each stop
+// drawn focused, Shift+Tab the reverse), the pane list's arrows, Ctrl+Tab,
+// Ctrl+Shift+Tab, Ctrl+Page Down and Up, and Escape closing the window.
+TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    press(welcome, Qt::Key_Comma, Qt::ControlModifier);
+    SettingsWindow* settings = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (settings = visibleTopLevel<SettingsWindow>()); }, timeoutMs));
+    settings->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings, timeoutMs));
+    const QString shown = QStringLiteral("the settings window with the keyboard on its pane list");
+    const auto onPane = [&](SettingsWindow::Pane pane) {
+        return [&settings, pane] {
+            settings->activateWindow();
+            (void)QTest::qWaitForWindowActive(settings, 10000);
+            settings->selectPane(pane);
+            settings->toolBar()->widgetForAction(settings->toolBar()->actions().at(int(pane)))->setFocus(Qt::TabFocusReason);
+            settle();
+        };
+    };
+    const auto showsPane = [&](SettingsWindow::Pane pane) {
+        return [&settings, pane] { return settings->currentPane() == pane ? QString() : QStringLiteral("another pane shows"); };
+    };
+    using Pane = SettingsWindow::Pane;
+    // The panes in the list's order: General, External Accounts, Editor, Intelligence.
+    std::vector<KeyRow> rows{
+        {QStringLiteral("pane list: Right to the next pane"), shown, onPane(Pane::general), QKeySequence(Qt::Key_Right), {}, {},
+            showsPane(Pane::externalAccounts), {}},
+        {QStringLiteral("pane list: Left to the previous pane"), shown, onPane(Pane::editor), QKeySequence(Qt::Key_Left), {}, {},
+            showsPane(Pane::externalAccounts), {}},
+        {QStringLiteral("pane list: End to the last pane"), shown, onPane(Pane::general), QKeySequence(Qt::Key_End), {}, {},
+            showsPane(Pane::intelligence), {}},
+        {QStringLiteral("pane list: Home to the first pane"), shown, onPane(Pane::intelligence), QKeySequence(Qt::Key_Home), {}, {},
+            showsPane(Pane::general), {}},
+        {QStringLiteral("Ctrl+Tab: the next pane"), shown, onPane(Pane::general), QKeySequence(Qt::CTRL | Qt::Key_Tab), {}, {},
+            showsPane(Pane::externalAccounts), {}},
+        {QStringLiteral("Ctrl+Shift+Tab: the previous pane"), shown, onPane(Pane::externalAccounts),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), {}, {}, showsPane(Pane::general), {}},
+        {QStringLiteral("Ctrl+Page Down: the next pane"), shown, onPane(Pane::externalAccounts), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+            {}, {}, showsPane(Pane::editor), {}},
+        {QStringLiteral("Ctrl+Page Up: the previous pane"), shown, onPane(Pane::editor), QKeySequence(Qt::CTRL | Qt::Key_PageUp), {}, {},
+            showsPane(Pane::externalAccounts), {}},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, nullptr)), "");
+
+    for (const Pane pane : {Pane::general, Pane::editor, Pane::intelligence, Pane::externalAccounts}) {
+        SCOPED_TRACE(int(pane));
+        onPane(pane)();
+        EXPECT_EQ(lines(sweep::tabChainFaults(settings)), "") << "pane " << int(pane);
+    }
+    screenshot(settings, "2-settings-accounts");
+    EXPECT_EQ(escapeLeavesOpen(settings), QString());
+}
+
+} // namespace
+} // namespace vorn
