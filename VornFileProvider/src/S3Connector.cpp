@@ -122,12 +122,16 @@ S3Connector::S3Connector(int64_t accountId, std::string accessKeyId, std::string
 
 std::optional<std::string> S3Connector::bucketRegion(const std::string& endpointTemplate, const std::string& bucket)
 {
-    std::string region = cvorn::S3Storage::bucketRegion(endpointTemplate, bucket);
-    if (region.empty()) {
-        Log::debug("No region found for bucket " + bucket + ": the answer named none");
+    cvorn::S3BucketRegionAnswer answer = cvorn::S3Storage::askBucketRegion(endpointTemplate, bucket);
+    // Only a request that got no answer is worth a line: an answer without
+    // the header (a bucket that does not exist) is simply none.
+    if (!answer.failure.empty()) {
+        Log::debug("No region found for bucket " + bucket + ": " + answer.failure);
         return std::nullopt;
     }
-    return region;
+    if (answer.region.empty())
+        return std::nullopt;
+    return std::move(answer.region);
 }
 
 bool S3Connector::canListItems(const std::string& bucket) const

@@ -59,7 +59,8 @@ public:
     [[nodiscard]] const std::string& endpointTemplate() const noexcept { return m_endpointTemplate; }
 
     // The region S3 names for a bucket to an unsigned HEAD (whatever its
-    // status), or none; never fails.
+    // status), or none; never fails. A request that got no answer is logged
+    // (debug) with its reason; an answer without a region is not.
     [[nodiscard]] static std::optional<std::string> bucketRegion(const std::string& endpointTemplate, const std::string& bucket);
     // Whether a one-key listing of the bucket answers with at least one object.
     [[nodiscard]] bool canListItems(const std::string& bucket) const;
