@@ -80,6 +80,8 @@ bool ControlServer::listen(const QString& path, QString* error)
         *error = m_server->errorString();
         return false;
     }
+    // The accounts-changed and add-bucket messages arrive here from now on.
+    Log::debug("🎧 Started listening for notifications in File Provider Extension");
     return true;
 }
 

@@ -88,15 +88,20 @@ int failed(const std::string& why)
     return 1;
 }
 
-// The folder's part of the S3 work, its analytics only traced: no analytics
-// service is configured in this build.
-std::unique_ptr<FileProviderExtension> makeExtension(ExtensionServices services)
+// The folder's analytics, only traced: no analytics service is configured
+// in this build. The requests and the connectors' uploads alike send here.
+Analytics tracedAnalytics()
 {
-    services.userName = userName();
-    services.analytics = [](const std::string& event, const nlohmann::json& properties) {
+    return [](const std::string& event, const nlohmann::json& properties) {
         qCDebug(lcFileProviderExtension).noquote() << "📈" << QString::fromStdString(event)
                                                   << QString::fromStdString(properties.dump());
     };
+}
+
+// The folder's part of the S3 work.
+std::unique_ptr<FileProviderExtension> makeExtension(ExtensionServices services)
+{
+    services.userName = userName();
     return std::make_unique<FileProviderExtension>(std::move(services));
 }
 
@@ -200,7 +205,8 @@ int runDaemon(const DaemonOptions& options)
     }
     const std::string endpoint = BuildEnvironment().cloudEndpoints().s3;
     StoreAccountsSource accounts(options.accountsStore, std::make_shared<SecretServiceKeyring>());
-    ConnectorPool connectors(accounts, endpoint);
+    const Analytics analytics = tracedAnalytics();
+    ConnectorPool connectors(accounts, endpoint, analytics);
     QThreadPool tasks;
     tasks.setMaxThreadCount(16);
     TimerScheduler timers;
@@ -217,7 +223,8 @@ int runDaemon(const DaemonOptions& options)
         ::chmod(QFile::encodeName(cacheFolder).constData(), 0700);
         extension = makeExtension({.cache = cache.get(), .connectors = &connectors, .watchers = &watchers,
             .rootWatcher = rootWatcher.get(), .tasks = &tasks,
-            .temporaryDirectory = QDir(cacheFolder).filePath(QStringLiteral("tmp")).toStdString()});
+            .temporaryDirectory = QDir(cacheFolder).filePath(QStringLiteral("tmp")).toStdString(),
+            .analytics = analytics});
     } catch (const ProviderFailure& failure) {
         return failed(failure.what());
     }

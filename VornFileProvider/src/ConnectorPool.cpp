@@ -25,9 +25,10 @@ std::string keyDigest(const std::string& accessKeyId, const std::string& secretK
 
 } // namespace
 
-ConnectorPool::ConnectorPool(AccountsSource& accounts, std::string endpointTemplate)
+ConnectorPool::ConnectorPool(AccountsSource& accounts, std::string endpointTemplate, Analytics analytics)
     : m_accounts(accounts)
     , m_endpointTemplate(std::move(endpointTemplate))
+    , m_analytics(std::move(analytics))
 {
 }
 
@@ -43,7 +44,8 @@ std::shared_ptr<S3Connector> ConnectorPool::connector(int64_t accountId, const s
         m_keyDigests.try_emplace(accountId, keyDigest(accessKeyId, secretKey, sessionToken));
         QElapsedTimer timer;
         timer.start();
-        slot = std::make_shared<S3Connector>(accountId, accessKeyId, secretKey, sessionToken, region, m_endpointTemplate);
+        slot = std::make_shared<S3Connector>(
+            accountId, accessKeyId, secretKey, sessionToken, region, m_endpointTemplate, m_analytics);
         Log::info("Time to instantiate configuration: " + std::to_string(double(timer.nsecsElapsed()) / 1'000'000.0) + " ms");
     }
     return slot;

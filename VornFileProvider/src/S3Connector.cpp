@@ -108,12 +108,13 @@ std::string readAt(int fd, int64_t offset, int64_t length)
 } // namespace
 
 S3Connector::S3Connector(int64_t accountId, std::string accessKeyId, std::string secretKey,
-    std::optional<std::string> sessionToken, AWSRegion region, std::string endpointTemplate)
+    std::optional<std::string> sessionToken, AWSRegion region, std::string endpointTemplate, Analytics analytics)
     : m_accountId(accountId)
     , m_accessKeyId(accessKeyId)
     , m_sessionToken(sessionToken)
     , m_region(region)
     , m_endpointTemplate(endpointTemplate)
+    , m_analytics(std::move(analytics))
     , m_storage({std::move(accessKeyId), std::move(secretKey), sessionToken.value_or(std::string())},
           std::move(endpointTemplate), std::string(regionCode(region)))
 {
@@ -121,12 +122,16 @@ S3Connector::S3Connector(int64_t accountId, std::string accessKeyId, std::string
 
 std::optional<std::string> S3Connector::bucketRegion(const std::string& endpointTemplate, const std::string& bucket)
 {
-    std::string region = cvorn::S3Storage::bucketRegion(endpointTemplate, bucket);
-    if (region.empty()) {
-        Log::debug("No region found for bucket " + bucket + ": the answer named none");
+    cvorn::S3BucketRegionAnswer answer = cvorn::S3Storage::askBucketRegion(endpointTemplate, bucket);
+    // Only a request that got no answer is worth a line: an answer without
+    // the header (a bucket that does not exist) is simply none.
+    if (!answer.failure.empty()) {
+        Log::debug("No region found for bucket " + bucket + ": " + answer.failure);
         return std::nullopt;
     }
-    return region;
+    if (answer.region.empty())
+        return std::nullopt;
+    return std::move(answer.region);
 }
 
 bool S3Connector::canListItems(const std::string& bucket) const
@@ -651,6 +656,8 @@ S3Object S3Connector::uploadItem(const Bucket& bucket, const std::string& key, c
         const int64_t fileSize = attributes.st_size;
         const QDateTime modified = QDateTime::fromSecsSinceEpoch(attributes.st_mtim.tv_sec, QTimeZone::utc())
                                        .addMSecs(attributes.st_mtim.tv_nsec / 1'000'000);
+        if (m_analytics)
+            m_analytics("FileProvider - Upload S3 Object", {{"fileSize", fileSize}});
         if (progress) {
             progress->setTotalUnitCount(fileSize);
             progress->setCompletedUnitCount(0);

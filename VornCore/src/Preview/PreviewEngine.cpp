@@ -5,6 +5,7 @@
 #include "VornCore/Preview/ArrowIPCResult.h"
 #include "VornCore/Preview/EngineCacheFolders.h"
 #include "VornCore/Transforms/FilterTransform.h"
+#include "VornCore/Sources/XlsxWorkbookName.h"
 
 #include "Support/Utf8.h"
 #include "Preview/EngineOutcome.h"
@@ -163,21 +164,9 @@ void PreviewEngine::autoCreateCheckpoints(const FlowDataFrame& frame, const Exte
     }
 }
 
-bool PreviewEngine::isXlsxWorkbook(const FileUrl& url)
-{
-    const std::string last = url.lastPathComponent();
-    const size_t dot = last.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    // Macro-enabled workbooks hold their sheets as any other: only their
-    // data is read.
-    const std::string extension = last.substr(dot + 1);
-    return extension == "xlsx" || extension == "xlsm";
-}
-
 std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const
 {
-    if (!isXlsxWorkbook(url))
+    if (!isXlsxWorkbookName(url.lastPathComponent()))
         return {};
     std::vector<std::string> names = engine.getExcelSheets(url.path());
     for (std::string& name : names)
@@ -187,7 +176,7 @@ std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const
 
 std::vector<bool> PreviewEngine::detectExcelHeaders(const FileUrl& url, const std::vector<std::string>& sheets) const
 {
-    if (!isXlsxWorkbook(url))
+    if (!isXlsxWorkbookName(url.lastPathComponent()))
         return std::vector<bool>(sheets.size(), true);
     return engine.detectExcelHeaders(url.path(), sheets);
 }

@@ -1,12 +1,16 @@
 #include "CoreTestSupport.h"
 
 #include "VornCore/Errors/VornError.h"
+#include "VornCore/Export/ExportEngine.h"
+#include "VornCore/Export/LocalExportConfig.h"
 #include "VornCore/Preview/ArrowIPCResult.h"
 #include "VornCore/Preview/ArrowStreamResult.h"
 #include "VornCore/Preview/EngineCacheFolders.h"
 #include "VornCore/Preview/FrameShape.h"
 #include "VornCore/Preview/MaterializedFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
+#include "VornCore/Sources/UserProvidedQueryFlowSource.h"
+#include "VornCore/Sources/XlsxWorkbookName.h"
 #include "VornCore/Transforms/FilterTransform.h"
 
 #include "CVornCore/Export/CExportEngine.h"
@@ -258,34 +262,48 @@ TEST_F(CorePreview, CancellingAFramesTasksEndsItsRunningPreview)
         << "a cancelled query still runs";
 }
 
-TEST_F(CorePreview, ExcelSheetsAreAskedOnlyForXlsxFiles)
+// A workbook's sheets are listed whatever the letter case of its name; a
+// file of another kind never reaches the engine.
+TEST_F(CorePreview, ExcelSheetsAreListedForWorkbooksNamedInAnyLetterCase)
 {
-    for (const char* name : {"book.XLSX", "book.xls", "book.csv", "book"})
+    const ExportEngine exporter(engine);
+    const auto frame = vorn::testing::frameOver(UserProvidedQueryFlowSource("SELECT 1 AS n", {}, {}), "Numbers");
+    exporter.exportFrame(*frame, LocalExportConfig(FileUrl(folder.file("book.xlsx")), ExcelExportOptions{}), ExternalCredentials{});
+    const std::vector<std::string> sheets = engine.getExcelSheets(FileUrl(folder.file("book.xlsx")));
+    ASSERT_EQ(sheets.size(), 1u);
+    for (const char* name : {"REPORT.XLSX", "Book.Xlsx", "macros.XLSM"}) {
+        std::filesystem::copy_file(folder.file("book.xlsx"), folder.file(name));
+        EXPECT_EQ(engine.getExcelSheets(FileUrl(folder.file(name))), sheets) << name;
+    }
+    // The same bytes under another kind's name are not asked for.
+    for (const char* name : {"book.xls", "book.csv", "book"}) {
+        std::filesystem::copy_file(folder.file("book.xlsx"), folder.file(name));
         EXPECT_TRUE(engine.getExcelSheets(FileUrl(folder.file(name))).empty()) << name;
+    }
     // The engine lists nothing for a file it cannot read.
     EXPECT_TRUE(engine.getExcelSheets(FileUrl(folder.file("missing.xlsx"))).empty());
 }
 
-TEST(PreviewEngine, OnlyFileNamesEndingInLowerCaseXlsxOrXlsmAreWorkbooks)
+TEST(XlsxWorkbookName, NamesEndingInXlsxOrXlsmInAnyLetterCaseAreWorkbooks)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"/data/book.xlsx", true},
-        {"/data/Q3 report.v2.xlsx", true},
-        {"/data/.xlsx", true},
-        {"/data/book.XLSX", false},
-        {"/data/book.Xlsx", false},
-        {"/data/book.xls", false},
-        {"/data/book.xlsm", true},
-        {"/data/book.XLSM", false},
-        {"/data/book.xlsxx", false},
-        {"/data/book.xlsx.csv", false},
-        {"/data/xlsx", false},
-        {"/data/book", false},
-        {"/data/folder.xlsx/book", false},
+        {"book.xlsx", true},
+        {"Q3 report.v2.xlsx", true},
+        {"book.XLSX", true},
+        {"book.Xlsx", true},
+        {"book.xlsm", true},
+        {"book.XLSM", true},
+        {".xlsx", false},
+        {"book.xls", false},
+        {"book.xlsxx", false},
+        {"book.xlsx.csv", false},
+        {"xlsx", false},
+        {"book", false},
+        {"", false},
     };
-    for (const auto& [path, workbook] : cases) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(PreviewEngine::isXlsxWorkbook(FileUrl(path)), workbook);
+    for (const auto& [name, workbook] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(isXlsxWorkbookName(name), workbook);
     }
 }
 

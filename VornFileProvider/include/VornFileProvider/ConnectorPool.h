@@ -14,6 +14,7 @@
 // region) and never while a request to S3 is on its way.
 
 #include "VornFileProvider/AccountsSource.h"
+#include "VornFileProvider/Analytics.h"
 #include "VornFileProvider/S3Connector.h"
 
 #include <future>
@@ -26,8 +27,9 @@ namespace vorn::fp {
 
 class ConnectorPool {
 public:
-    // `endpointTemplate`: the S3 address every connector reaches.
-    ConnectorPool(AccountsSource& accounts, std::string endpointTemplate);
+    // `endpointTemplate`: the S3 address every connector reaches;
+    // `analytics`: where every connector sends its events (its uploads').
+    ConnectorPool(AccountsSource& accounts, std::string endpointTemplate, Analytics analytics = {});
 
     // The cached connector of the account and region, or a new one with
     // these keys; fails with "S3ConnectorPool" 0 "Invalid AWS account ID"
@@ -51,6 +53,7 @@ public:
 private:
     AccountsSource& m_accounts;
     std::string m_endpointTemplate;
+    Analytics m_analytics;
     std::mutex m_lock;
     std::map<int64_t, std::map<AWSRegion, std::shared_ptr<S3Connector>>> m_connectors;
     // A digest of the keys each account's connectors were made with (never the keys).

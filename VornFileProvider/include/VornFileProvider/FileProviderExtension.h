@@ -10,6 +10,7 @@
 // them) and the suppressed interactions; everything durable is in the cache
 // store. Any thread: the maps are guarded by one lock.
 
+#include "VornFileProvider/Analytics.h"
 #include "VornFileProvider/Enumerators.h"
 #include "VornFileProvider/ErrorModel.h"
 #include "VornFileProvider/Items.h"
@@ -70,8 +71,9 @@ struct ExtensionServices {
     QThreadPool* tasks = nullptr;
     // Where downloads are written before they are handed on.
     std::string temporaryDirectory;
-    // Product analytics: an event by name with properties (nothing when empty).
-    std::function<void(const std::string& event, const nlohmann::json& properties)> analytics;
+    // Product analytics (nothing when empty); the connectors send theirs
+    // through the pool's (ConnectorPool).
+    Analytics analytics;
     // After the working set changed (the cache's reconciliation, an added bucket).
     std::function<void()> signalWorkingSet;
     // The user's name for conflicted copies; the account's when empty.

@@ -17,6 +17,7 @@
 // Progress is counted in bytes on the caller's Progress (thread-safe); its
 // cancellation is checked between pieces: a piece under way finishes.
 
+#include "VornFileProvider/Analytics.h"
 #include "VornFileProvider/Items.h"
 #include "VornFileProvider/ListingBounds.h"
 #include "VornFileProvider/S3Model.h"
@@ -47,8 +48,9 @@ public:
     static constexpr size_t readPieceSize = 5'242'880;
     static constexpr size_t deleteBatchSize = 1000;
 
+    // `analytics`: where its events go ("FileProvider - Upload S3 Object").
     S3Connector(int64_t accountId, std::string accessKeyId, std::string secretKey, std::optional<std::string> sessionToken,
-        AWSRegion region, std::string endpointTemplate);
+        AWSRegion region, std::string endpointTemplate, Analytics analytics = {});
 
     [[nodiscard]] int64_t accountId() const noexcept { return m_accountId; }
     [[nodiscard]] AWSRegion region() const noexcept { return m_region; }
@@ -57,7 +59,8 @@ public:
     [[nodiscard]] const std::string& endpointTemplate() const noexcept { return m_endpointTemplate; }
 
     // The region S3 names for a bucket to an unsigned HEAD (whatever its
-    // status), or none; never fails.
+    // status), or none; never fails. A request that got no answer is logged
+    // (debug) with its reason; an answer without a region is not.
     [[nodiscard]] static std::optional<std::string> bucketRegion(const std::string& endpointTemplate, const std::string& bucket);
     // Whether a one-key listing of the bucket answers with at least one object.
     [[nodiscard]] bool canListItems(const std::string& bucket) const;
@@ -109,7 +112,9 @@ public:
 
     // ---- writing ----
     // The file at `fileURL` to `key` (or, without one, the folder marker
-    // key + "/"); the stored object.
+    // key + "/"); the stored object. Each file upload sends the event
+    // "FileProvider - Upload S3 Object" {"fileSize"} before its first byte,
+    // whatever becomes of it; a folder marker sends none.
     S3Object uploadItem(const Bucket& bucket, const std::string& key, const std::optional<std::string>& fileURL,
         const std::shared_ptr<Progress>& progress) const;
     S3Object createFolder(const std::string& bucket, const std::string& key) const;
@@ -126,6 +131,7 @@ private:
     std::optional<std::string> m_sessionToken;
     AWSRegion m_region;
     std::string m_endpointTemplate;
+    Analytics m_analytics;
     cvorn::S3Storage m_storage;
 };
 

@@ -78,6 +78,12 @@ TEST_F(ControlSocket, LinesOfAnyOtherShapeAreAnsweredAndTheFolderStaysUp)
     EXPECT_THAT(ls(folder, QStringLiteral("alpha")), ::testing::Contains(QStringLiteral("b.csv")));
 }
 
+TEST_F(ControlSocket, TheDaemonSaysWhenItListensForMessages)
+{
+    EXPECT_EQ(answerTo(R"({"command":"status"})").value("ok", false), true);
+    EXPECT_THAT(folder.log().toStdString(), HasSubstr("[Vorn] 🎧 Started listening for notifications in File Provider Extension"));
+}
+
 TEST_F(ControlSocket, AnyPathThatReachesTheFolderNamesItsItem)
 {
     QTemporaryDir links;

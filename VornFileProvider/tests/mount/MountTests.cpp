@@ -85,6 +85,8 @@ TEST_F(S3Folder, CopiesInAndOut)
     EXPECT_EQ(copied.readAll(), QByteArray("id,name\n1,ada\n2,grace\n"));
     // What was copied in reads back through the folder too.
     EXPECT_EQ(sha256OfFile(folder.inFolder(QStringLiteral("alpha/copied.bin"))), sha256OfFile(in));
+    // The upload went to the analytics (traced in this build) with its size.
+    EXPECT_THAT(folder.log().toStdString(), HasSubstr(R"(📈 FileProvider - Upload S3 Object {"fileSize":3145728})"));
 }
 
 TEST_F(S3Folder, MkdirMakesAFolderMarker)

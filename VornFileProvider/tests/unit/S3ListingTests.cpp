@@ -3,6 +3,7 @@
 // continuation token, listings of a whole prefix, and the bucket listing
 // with its region lookups.
 
+#include "VornFileProvider/Log.h"
 #include "VornFileProvider/S3Connector.h"
 
 #include "VornTrevani/TestSupport/TestSupport.h"
@@ -265,6 +266,56 @@ TEST(BucketListing, AFailedListingIsLoggedAndFailsTheCall)
         EXPECT_THAT(failure.what(), ::testing::HasSubstr("SignatureDoesNotMatch"));
     }
     EXPECT_EQ(server.requestsLog().find("HEAD"), std::string::npos) << "no region is looked up";
+}
+
+// The debug lines of the file system's log, while it lives (they are off
+// unless a logging rule turns them on).
+class DebugLines {
+public:
+    DebugLines()
+    {
+        QLoggingCategory::setFilterRules(QString::fromLatin1(lcExtension().categoryName()) + QStringLiteral(".debug=true"));
+    }
+    ~DebugLines() { QLoggingCategory::setFilterRules({}); }
+    DebugLines(const DebugLines&) = delete;
+    DebugLines& operator=(const DebugLines&) = delete;
+
+    [[nodiscard]] QStringList lines() const { return m_captured.messages(); }
+
+private:
+    vorn::test::CapturedMessages m_captured{"com.vorntrevani.macos.VornFileProvider"};
+};
+
+// The anonymous region lookup: whatever the status of the answer, its
+// header is the region; an answer without one is simply none; only a
+// request that got no answer is logged, with its reason.
+TEST(BucketRegionLookup, AnswersTheHeaderAndLogsOnlyARequestThatFailed)
+{
+    AwsFakeServer server(R"({"catalogs": {}, "workgroups": [],
+        "buckets": [{"name": "private-eu", "region": "eu-west-1"}, {"name": "gov", "region": "us-gov-west-1"}]})");
+    {
+        DebugLines log;
+        EXPECT_EQ(S3Connector::bucketRegion(server.url(), "private-eu"), std::optional<std::string>("eu-west-1"))
+            << "a private bucket's 403 names its region too";
+        EXPECT_EQ(S3Connector::bucketRegion(server.url(), "gov"), std::optional<std::string>("us-gov-west-1"))
+            << "a region of no table is answered as it came";
+        EXPECT_EQ(regionOrDefault("us-gov-west-1"), AWSRegion::usEast1) << "which the callers take as us-east-1";
+        EXPECT_EQ(S3Connector::bucketRegion(server.url(), "no-such-bucket"), std::nullopt);
+        EXPECT_EQ(S3Connector::bucketRegion(server.url(), "no bucket/name"), std::nullopt);
+        EXPECT_THAT(log.lines(), ::testing::IsEmpty()) << "an answer without a region is no failure";
+    }
+    EXPECT_EQ(server.requestsLog().find("no bucket"), std::string::npos) << "a name no address holds is not sent:\n"
+                                                                       << server.requestsLog();
+
+    DebugLines log;
+    const std::string unreachable = "http://127.0.0.1:9";
+    EXPECT_EQ(S3Connector::bucketRegion(unreachable, "private-eu"), std::nullopt);
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    const QString prefix = QStringLiteral("[Vorn] No region found for bucket private-eu: ");
+    EXPECT_TRUE(lines.front().startsWith(prefix)) << lines.front().toStdString();
+    EXPECT_GT(lines.front().size(), prefix.size()) << "the request's error follows";
+    EXPECT_FALSE(lines.front().contains(u"named none")) << lines.front().toStdString();
 }
 
 } // namespace

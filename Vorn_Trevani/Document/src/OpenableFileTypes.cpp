@@ -1,5 +1,7 @@
 #include "VornTrevani/Document/OpenableFileTypes.h"
 
+#include <VornCore/Sources/XlsxWorkbookName.h>
+
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QMimeType>
@@ -17,13 +19,6 @@ const std::set<std::string>& supportedDataFileExtensions()
 {
     static const std::set<std::string> extensions{
         "parquet", "jsonl", "xlsx", "xlsm", "csv", "tsv", "arrow", "arrows", "feather"};
-    return extensions;
-}
-
-const std::set<std::string>& excelFileExtensions()
-{
-    // Macro-enabled workbooks are read for their sheets' data alone.
-    static const std::set<std::string> extensions{"xlsx", "xlsm"};
     return extensions;
 }
 
@@ -62,7 +57,7 @@ OpenableFileKind openableFileKind(const QString& path, const std::optional<QStri
         return OpenableFileKind::project;
     if (hasType && typeConformsTo(*type, fileTypes::vornConnection))
         return OpenableFileKind::connectionFile;
-    if (excelFileExtensions().count(ext) || (hasType && typeConformsTo(*type, fileTypes::xlsx)))
+    if (isXlsxWorkbookName(fileName.toStdString()) || (hasType && typeConformsTo(*type, fileTypes::xlsx)))
         return OpenableFileKind::excel;
     if (supportedDataFileExtensions().count(ext))
         return OpenableFileKind::dataFile;

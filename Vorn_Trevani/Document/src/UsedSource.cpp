@@ -1,6 +1,8 @@
 #include "VornTrevani/Document/UsedSource.h"
 
 #include "VornCore/Foundation/Json.h"
+#include "VornCore/Sources/XlsxWorkbookName.h"
+
 namespace vorn {
 
 UsedSource::UsedSource(const Uuid& id, AnyFlowSource source)
@@ -36,7 +38,7 @@ UsedSource::SourceFileType UsedSource::fileType(const QString& path, bool isDire
         return isDirectory ? SourceFileType::ParquetPartitioned : SourceFileType::ParquetSingle;
     if (ext == u"jsonl")
         return SourceFileType::JSONLines;
-    if (ext == u"xlsx" || ext == u"xlsm")
+    if (isXlsxWorkbookName(name.toStdString()))
         return SourceFileType::Excel;
     if (ext == u"arrow" || ext == u"arrows" || ext == u"feather")
         return SourceFileType::ArrowIPC;

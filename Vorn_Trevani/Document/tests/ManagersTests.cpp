@@ -288,6 +288,8 @@ TEST(UsedSource, ClassifiesFilesByExtension)
         {"/d/log.JSONL", false, Type::JSONLines},
         {"/d/book.xlsx", false, Type::Excel},
         {"/d/macros.xlsm", false, Type::Excel},
+        {"/d/REPORT.XLSX", false, Type::Excel},
+        {"/d/Macros.Xlsm", false, Type::Excel},
         {"/d/book.xls", false, Type::CSV},
         {"/d/data.feather", false, Type::ArrowIPC},
         {"/d/data.arrows", false, Type::ArrowIPC},

@@ -61,6 +61,8 @@ TEST(OpenableFileKind, ClassifiesByExtensionThenByType)
         {"/tmp/data.csv", std::nullopt, OpenableFileKind::dataFile},
         {"/tmp/Book.XLSX", std::nullopt, OpenableFileKind::excel},
         {"/tmp/Macros.xlsm", std::nullopt, OpenableFileKind::excel},
+        {"/tmp/MACROS.XLSM", std::nullopt, OpenableFileKind::excel},
+        {"/tmp/book.xls", std::nullopt, OpenableFileKind::unsupported},
         {"/tmp/stream.arrows", std::nullopt, OpenableFileKind::dataFile},
         {"/tmp/Report.VORNPROJ", std::nullopt, OpenableFileKind::project},
         {"/tmp/x.vornproj", fileTypes::vornConnection, OpenableFileKind::project},

@@ -46,6 +46,7 @@ struct Batch {
     bool placedOnCanvas = false;
     std::vector<ImportTablesExcelData> workbooks;
     RefusedFiles refused;
+    FrameAdded onFrameAdded;
     WorkGroup::Ptr group = WorkGroup::create();
 };
 
@@ -98,7 +99,7 @@ QRectF nextPlace(const Batch& batch, const Document& document)
 }
 
 // Main thread: one data file becomes a frame at the batch's next place.
-void addFrame(Batch& batch, Document& document, const AnyFlowSource& source)
+void addFrame(Batch& batch, Document& document, const AnyFlowSource& source, const QString& path)
 {
     const QRectF place = nextPlace(batch, document);
     const std::shared_ptr<DataFrame> frame = document.itemsManager()->createFrame(source, place);
@@ -111,6 +112,8 @@ void addFrame(Batch& batch, Document& document, const AnyFlowSource& source)
     document.sourcesManager()->addUsedSource(source);
     document.itemsManager()->addItem({frame}, true);
     openItemsInTabs(document, {frame}, batch.placedOnCanvas);
+    if (batch.onFrameAdded)
+        batch.onFrameAdded(document, frame, path);
 }
 
 void apply(Batch& batch, const QString& path, FileOutcome outcome)
@@ -119,7 +122,7 @@ void apply(Batch& batch, const QString& path, FileOutcome outcome)
     if (!document)
         return;
     if (auto* source = std::get_if<AnyFlowSource>(&outcome))
-        addFrame(batch, *document, *source);
+        addFrame(batch, *document, *source, path);
     else if (auto* workbook = std::get_if<Workbook>(&outcome))
         batch.workbooks.push_back({QFileInfo(path).absoluteFilePath(), std::move(workbook->sheets)});
     else if (const auto* unreadable = std::get_if<WorkbookUnreadable>(&outcome))
@@ -172,10 +175,12 @@ void finish(const Batch& batch)
 
 } // namespace
 
-void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location)
+void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location,
+    FrameAdded onFrameAdded)
 {
     auto batch = std::make_shared<Batch>();
     batch->document = &document;
+    batch->onFrameAdded = std::move(onFrameAdded);
     if (const DocumentCanvas* canvas = document.canvas())
         batch->placement = canvas->visibleContentRect();
     if (location) {

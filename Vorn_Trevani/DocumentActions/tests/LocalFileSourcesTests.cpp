@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -28,10 +29,11 @@ class LocalFileSourcesTest : public DocumentActionsTest {
 protected:
     // Adds the files and runs the main loop until the batch has finished:
     // until `frames` frames exist and, when asked, a sheet was requested.
-    void add(const QStringList& paths, std::optional<QPointF> location, size_t frames, bool expectsSheet = false)
+    void add(const QStringList& paths, std::optional<QPointF> location, size_t frames, bool expectsSheet = false,
+        FrameAdded onFrameAdded = {})
     {
         SignalRecorder<SheetRequestPtr> requests(document->sheetsManager(), &DocumentSheetsManager::sheetRequested);
-        addLocalFileSources(*document, paths, location);
+        addLocalFileSources(*document, paths, location, std::move(onFrameAdded));
         ASSERT_TRUE(processEventsUntil(
             [&] { return document->frames().size() == frames && (!expectsSheet || requests.count() > 0); }));
         processEventsFor(50); // a batch that is done requests nothing more
@@ -157,6 +159,55 @@ TEST_F(LocalFileSourcesTest, AWorkbookWithoutAReadableSheetIsSaidSoAMacroEnabled
     const std::shared_ptr<const SheetAlertItem> alert = document->sheetsManager()->openRequest<SheetAlertItem>();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message.value_or(""), "broken.xlsx: The workbook has no sheet that can be read.");
+}
+
+// A workbook is one whatever the letter case of its name: REPORT.XLSX
+// opens the table-import sheet with its sheets as report.xlsx does, rather
+// than becoming a frame its reader refuses.
+TEST_F(LocalFileSourcesTest, WorkbooksNamedInCapitalsOpenTheTableImportSheetToo)
+{
+    document->sheetsManager()->setPresentableTypes({typeid(ImportTablesItem), typeid(SheetAlertItem)});
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("REPORT.XLSX"));
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("Macros.Xlsm"));
+    add({folder.filePath("REPORT.XLSX"), folder.filePath("Macros.Xlsm")}, std::nullopt, 0, true);
+
+    const std::shared_ptr<const ImportTablesItem> request = document->sheetsManager()->openRequest<ImportTablesItem>();
+    ASSERT_TRUE(request);
+    QStringList workbooks;
+    for (const auto& workbook : request->excelItems) {
+        workbooks.append(QFileInfo(workbook.path).fileName());
+        EXPECT_EQ(workbook.sheets, std::vector<std::string>{"S"});
+    }
+    workbooks.sort();
+    EXPECT_EQ(workbooks, (QStringList{"Macros.Xlsm", "REPORT.XLSX"}));
+    EXPECT_FALSE(document->sheetsManager()->openRequest<SheetAlertItem>()) << "nothing refused";
+    EXPECT_TRUE(document->frames().empty());
+}
+
+// What an import counts: each frame made, once, with the path it came from;
+// never a refused file, a workbook handed on or a skipped project.
+TEST_F(LocalFileSourcesTest, EachFrameMadeIsReportedOnceAndNothingElse)
+{
+    document->sheetsManager()->setPresentableTypes({typeid(ImportTablesItem), typeid(SheetAlertItem)});
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("book.xlsx"));
+    std::vector<std::pair<QString, Uuid>> reported;
+    add({file("good.csv"), file("notes.txt"), folder.filePath("missing.csv"), folder.filePath("book.xlsx"),
+            file("project.vornproj", "{}"), file("other.csv")},
+        std::nullopt, 2, true, [&](Document& owner, const std::shared_ptr<DataFrame>& frame, const QString& path) {
+            EXPECT_EQ(&owner, document.get());
+            EXPECT_TRUE(owner.item(frame->id())) << "reported once it is in the document";
+            reported.emplace_back(QFileInfo(path).fileName(), frame->id());
+        });
+    ASSERT_TRUE(processEventsUntil([&] { return document->sheetsManager()->openRequests().size() == 2; }));
+
+    std::sort(reported.begin(), reported.end());
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0].first, QStringLiteral("good.csv"));
+    EXPECT_EQ(reported[1].first, QStringLiteral("other.csv"));
+    std::set<Uuid> frames;
+    for (const auto& frame : document->frames())
+        frames.insert(frame->id());
+    EXPECT_EQ(frames, (std::set<Uuid>{reported[0].second, reported[1].second}));
 }
 
 TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesAndFoldersReachTheEngineTheOthersAreListedInOneAlert)

@@ -464,15 +464,21 @@ S3DeleteResult S3Client::deleteObjects(const std::string& region, const std::str
     return result;
 }
 
-std::string S3Client::anonymousBucketRegion(const std::string& bucket) const
+S3BucketRegionAnswer S3Client::anonymousBucketRegion(const std::string& bucket) const
 {
+    // A bucket name no address can hold is asked nothing.
+    std::optional<AwsCall> head;
     try {
-        const AwsCall head = call("us-east-1", bucket, {}, "HEAD");
-        HttpRequest request = head.endpoint.request("HEAD", head.path);
-        const HttpAnswer answer = exchange(request, head.endpoint.failureServer(), Cancellation(), 0);
-        return answer.header("x-amz-bucket-region");
+        head = call("us-east-1", bucket, {}, "HEAD");
     } catch (const EngineFailure&) {
         return {};
+    }
+    try {
+        HttpRequest request = head->endpoint.request("HEAD", head->path);
+        const HttpAnswer answer = exchange(request, head->endpoint.failureServer(), Cancellation(), 0);
+        return {answer.header("x-amz-bucket-region"), {}};
+    } catch (const EngineFailure& failure) {
+        return {{}, failure.what()};
     }
 }
 

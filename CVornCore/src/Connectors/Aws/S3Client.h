@@ -88,9 +88,9 @@ public:
     // Quiet DeleteObjects of at most 1000 keys.
     S3DeleteResult deleteObjects(const std::string& region, const std::string& bucket, const std::vector<std::string>& keys);
     // The region the service names for `bucket` in the x-amz-bucket-region
-    // header of an unsigned HEAD, whatever the status; empty when it names
-    // none or cannot be reached. Never throws.
-    [[nodiscard]] std::string anonymousBucketRegion(const std::string& bucket) const;
+    // header of an unsigned HEAD, whatever the status, or why no answer
+    // came. Never throws.
+    [[nodiscard]] S3BucketRegionAnswer anonymousBucketRegion(const std::string& bucket) const;
     // Uploads the local file at `path`: one PUT up to `partSize` bytes, a
     // multipart upload in parts of `partSize` above (aborted on failure).
     void uploadFile(const std::string& region, const std::string& bucket, const std::string& key,

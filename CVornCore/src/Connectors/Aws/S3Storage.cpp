@@ -94,6 +94,11 @@ S3DeleteResult S3Storage::deleteObjects(const std::string& bucket, const std::ve
 
 std::string S3Storage::bucketRegion(const std::string& endpointTemplate, const std::string& bucket)
 {
+    return askBucketRegion(endpointTemplate, bucket).region;
+}
+
+S3BucketRegionAnswer S3Storage::askBucketRegion(const std::string& endpointTemplate, const std::string& bucket)
+{
     initialiseHttpClient();
     return clientOf({}, endpointTemplate, {}).anonymousBucketRegion(bucket);
 }

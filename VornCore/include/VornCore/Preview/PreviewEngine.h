@@ -93,8 +93,8 @@ public:
     void createCheckpoint(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
     void autoCreateCheckpoints(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
 
-    // The sheet names of an ".xlsx" or ".xlsm" workbook (isXlsxWorkbook);
-    // empty for any other file, without asking the engine.
+    // The sheet names of an ".xlsx" or ".xlsm" workbook, in any letter case
+    // (isXlsxWorkbookName); empty for any other file, without asking the engine.
     [[nodiscard]] std::vector<std::string> getExcelSheets(const FileUrl& url) const;
     // For each of `sheets` of the workbook at `url`, whether its first row
     // names its columns, judged as CSV discovery judges a CSV file's first
@@ -102,9 +102,6 @@ public:
     // its column's type); true for a sheet that cannot be read and for a
     // file that is no workbook. Reports no failure.
     [[nodiscard]] std::vector<bool> detectExcelHeaders(const FileUrl& url, const std::vector<std::string>& sheets) const;
-    // True when the last component of `url` ends in ".xlsx" or ".xlsm",
-    // compared exactly (lower case, after the last dot).
-    [[nodiscard]] static bool isXlsxWorkbook(const FileUrl& url);
 
     // --- Analyses, over every row of the frame (see the engine's
     // CPreviewEngine for what each computes). Failures are VornErrors with

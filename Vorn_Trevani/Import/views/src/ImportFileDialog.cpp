@@ -1,7 +1,6 @@
 #include "VornTrevani/ImportViews/ImportFileDialog.h"
 
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/OpenableFileTypes.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 
 #include <QDir>
@@ -63,13 +62,15 @@ void ImportFileDialog::accept()
     }
     if (!m_document || m_chosen.isEmpty())
         return;
-    addLocalFileSources(*m_document, {m_chosen});
-    // A workbook goes on to the table-import sheet, which makes its frames:
-    // the same rule as the one addLocalFileSources sends it there by.
-    if (openableFileKind(m_chosen) != OpenableFileKind::excel)
-        m_document->services().track(QStringLiteral("Source Imported"),
-            {{QStringLiteral("source_location"), QStringLiteral("local")},
-                {QStringLiteral("source_extension"), QFileInfo(m_chosen).suffix()}});
+    // Recorded for each frame the file actually became: not for a file the
+    // checks then refuse, nor for a workbook (its frames are made by the
+    // table-import sheet).
+    addLocalFileSources(*m_document, {m_chosen}, std::nullopt,
+        [](Document& document, const std::shared_ptr<DataFrame>&, const QString& path) {
+            document.services().track(QStringLiteral("Source Imported"),
+                {{QStringLiteral("source_location"), QStringLiteral("local")},
+                    {QStringLiteral("source_extension"), QFileInfo(path).suffix()}});
+        });
 }
 
 void ImportFileDialog::showEvent(QShowEvent* event)

@@ -49,8 +49,6 @@ inline constexpr const char* vornConnectionIdentifier = "com.vorn-trevani.connec
 [[nodiscard]] const std::vector<QString>& supportedDataFileTypes();
 // "parquet", "jsonl", "xlsx", "xlsm", "csv", "tsv", "arrow", "arrows", "feather"
 [[nodiscard]] const std::set<std::string>& supportedDataFileExtensions();
-// "xlsx", "xlsm"
-[[nodiscard]] const std::set<std::string>& excelFileExtensions();
 // The data extensions plus "vornproj" and "pq".
 [[nodiscard]] const std::set<std::string>& openableFileExtensions();
 
@@ -58,7 +56,9 @@ inline constexpr const char* vornConnectionIdentifier = "com.vorn-trevani.connec
 [[nodiscard]] bool typeConformsTo(const QString& type, const QString& target);
 
 // Classifies by the lower-cased extension and the given file type (none when
-// the file system could not tell). Never fails.
+// the file system could not tell); a workbook is what isXlsxWorkbookName
+// says (".xlsx" or ".xlsm" in any letter case), the rule the engine lists
+// sheets by. Never fails.
 [[nodiscard]] OpenableFileKind openableFileKind(const QString& path, const std::optional<QString>& type);
 // The same with the type the shared-mime-info database assigns to the file's
 // name (no content is read); an unknown name gives no type.

@@ -40,6 +40,17 @@ struct S3Bucket {
     std::string arn;          // BucketArn as listed, or empty
 };
 
+// What the unsigned HEAD of a bucket told of its region.
+struct S3BucketRegionAnswer {
+    // The x-amz-bucket-region header, whatever the status; empty when the
+    // answer carries none, or when no request was sent (a bucket name that
+    // no address can hold).
+    std::string region;
+    // Why the request got no answer (no network, a time-out, a name that
+    // does not resolve, TLS); empty when one came.
+    std::string failure;
+};
+
 // One entry of a listing page: an object, as ListObjectsV2 describes it.
 struct S3ListedObject {
     std::string key;
@@ -136,6 +147,9 @@ public:
     // bucket's 403 names it too); empty when it names none or cannot be
     // reached. No keys are needed; never throws.
     [[nodiscard]] static std::string bucketRegion(const std::string& endpointTemplate, const std::string& bucket);
+    // The same lookup, telling an answer without the header from a request
+    // that got no answer (see S3BucketRegionAnswer).
+    [[nodiscard]] static S3BucketRegionAnswer askBucketRegion(const std::string& endpointTemplate, const std::string& bucket);
 
 private:
     S3StorageKeys m_keys;
