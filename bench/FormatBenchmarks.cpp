@@ -31,9 +31,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace vornbench {
 
@@ -89,6 +91,34 @@ std::function<Sample()> oursExport(vorn::ExportFormatOptions format, const std::
         const std::string target = fixture->out + "/" + name;
         const Sample sample = timed([&] { exportOnce(*frame, target, format); });
         removeOutput(target, flush);
+        return sample;
+    };
+}
+
+// A document's first export: an engine made anew (a document just opened)
+// shows the frame's first rows, and a second later (the user choosing where
+// to save) the export starts, timed until it returns. The engine's making,
+// the rows and its end are not timed.
+std::function<Sample()> oursFirstExport(vorn::ExportFormatOptions format, const std::string& name)
+{
+    return [format, name] {
+        static const auto frame = frameOver(fixture->parquet);
+        const std::string target = fixture->out + "/" + name;
+        const fs::path cache = fs::path(fixture->out).parent_path() / "first-export-engine";
+        fs::remove_all(cache);
+        Sample sample;
+        {
+            vorn::PreviewEngine engine(vorn::EngineCacheFolders::inside(cache.string()));
+            engine.setDiskCaching(false);
+            const vorn::ExportEngine exporter(engine);
+            benchmark::DoNotOptimize(engine.getPreview(*frame, fixture->credentials, 1000));
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            sample = timed([&] {
+                exporter.exportFrame(*frame, vorn::LocalExportConfig(vorn::FileUrl(target), format), fixture->credentials);
+            });
+        }
+        removeOutput(target, Flush::yes);
+        fs::remove_all(cache);
         return sample;
     };
 }
@@ -184,6 +214,16 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
         duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::yes), 1.1);
     exportComparison("Export/CSV/Flushed", "export " + size + " to CSV, against COPY and fsync",
         oursExport(vorn::CSVExportOptions{}, "sales.csv", Flush::yes),
+        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::yes), 1.1);
+
+    // A document's first export, whose database is made as the export
+    // starts unless it is ready before.
+    exportComparison("Export/Parquet/FirstOfADocument",
+        "a document's first export of " + size + " to Parquet, against COPY and fsync",
+        oursFirstExport(vorn::ParquetExportOptions{}, "sales.parquet"),
+        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::yes), 1.1);
+    exportComparison("Export/CSV/FirstOfADocument", "a document's first export of " + size + " to CSV, against COPY and fsync",
+        oursFirstExport(vorn::CSVExportOptions{}, "sales.csv"),
         duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::yes), 1.1);
 
     const auto sheetFrame = frameOver(instance.sheet,

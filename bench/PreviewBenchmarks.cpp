@@ -307,8 +307,10 @@ std::string handWrittenNarrowLong(const std::string& reader, int count)
 // every tenth step, add a column reading it under the name it has by then:
 // a frame whose columns are renamed and then reused. In every ten: the new
 // column first, then filters that keep every row and renames of the price
-// taking turns. And the one SELECT that does the same work.
-vorn::FlowDataFramePtr renamingLongFrame(const std::string& path, int count)
+// taking turns. The filters' bounds repeat five values, or, with
+// `distinctBounds`, each filter has one of its own (500 at 1,000 steps), the
+// tightest the first. And the one SELECT that does the same work.
+vorn::FlowDataFramePtr renamingLongFrame(const std::string& path, int count, bool distinctBounds = false)
 {
     using namespace vorn;
     std::vector<AnyTransform> steps;
@@ -321,7 +323,7 @@ vorn::FlowDataFramePtr renamingLongFrame(const std::string& path, int count)
                 "\"" + price + "\" + " + std::to_string(i), "c" + std::to_string(i), CastableType::Double(), {price}, std::nullopt));
         } else if (k % 2 == 1) {
             steps.emplace_back(FilterTransform(
-                {FilterRule{price, ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(double(-1 - k))}}}));
+                {FilterRule{price, ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(double(-1 - (distinctBounds ? step : k)))}}}));
         } else {
             const std::string renamed = "price_" + std::to_string(i) + "_" + std::to_string(k);
             steps.emplace_back(RenameColumnTransform(price, renamed));
@@ -755,6 +757,15 @@ void registerPreviewComparisons(DataSetBench& bench)
                 count == 100 ? 1.3 : 1.5, true);
             if (count < 100)
                 continue;
+            // The same with a bound of its own in every filter: the run keeps
+            // the tightest (the hand-written query is the same).
+            const auto distinct = renamingLongFrame(data.parquetPath, count, true);
+            checkSameRows(engine, duck, distinct, defaultLimit, handWrittenRenamingLong(parquet, count),
+                "renaming long frame, distinct bounds");
+            comparison("LongFrame/" + steps + "/Renaming/DistinctBounds/Parquet/" + rows,
+                "frame of " + steps + " steps renaming and reusing a column, a bound per filter, limit 50,000, Parquet ("
+                    + size + ")",
+                ours(distinct, defaultLimit), theirs(handWrittenRenamingLong(parquet, count)), quickPairs, 1.5, true);
             // Every step kind, the first group of each region in order.
             const auto everyKind = everyKindLongFrame(data.parquetPath, count);
             checkSameOrder(engine, duck, everyKind, handWrittenEveryKind(parquet), "frame of every step kind");

@@ -74,6 +74,7 @@ CExportEngine::CExportEngine(const CPreviewEngine* previewEngine)
     : m_previewEngine(previewEngine)
     , m_staging(std::make_unique<ExportStaging>())
 {
+    m_previewEngine->ExpectExports();
 }
 
 CExportEngine::~CExportEngine() = default;

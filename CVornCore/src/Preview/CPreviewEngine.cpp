@@ -120,7 +120,7 @@ std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::strin
     // Opened outside the lock: other requests need not wait for it.
     std::shared_ptr<const QueryDatabase> database;
     if (!writableFolder.empty())
-        database = openQueryDatabase(files, {writableFolder + "/"}, m_budgets, limits);
+        database = openQueryDatabase(files, {writableFolder + "/"}, m_budgets, limits, takeSpare());
     else if (m_background)
         database = openBackgroundQueryDatabase(files, m_budgets, limits);
     else
@@ -212,6 +212,7 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
         ? (background ? &m_state.backgroundDatabases : &m_state.databases)
         : keepWritableDatabase ? &m_state.exportDatabases
                                : nullptr;
+    m_forPreviews = keeping == &m_state.databases;
     if (keeping)
         m_database = keeping->kept(files, writableFolder);
     // A database made for one write holds to the limits of the engine's
@@ -242,6 +243,9 @@ Request::~Request()
 {
     // No cancel may reach the connection once it starts going away.
     m_task->attach(nullptr);
+    // A frame's rows have been read for the user: an export may come next.
+    if (m_forPreviews && m_connection)
+        m_state.openSpareExportDatabase();
 }
 
 void Request::checkCancelled() const
@@ -1138,6 +1142,71 @@ const std::string& CPreviewEngine::prefetchCacheFolder() const noexcept { return
 
 const std::string& CPreviewEngine::checkpointsFolder() const noexcept { return m_state->checkpointsFolder; }
 
+void CPreviewEngine::State::openSpareExportDatabase()
+{
+    if (!exportsExpected || !exportDatabases.reserveSpare())
+        return;
+    const auto make = [this] {
+        try {
+            exportDatabases.makeSpare();
+        } catch (const EngineFailure&) {
+            // The export opens its own database, and says why it cannot.
+        }
+        return true;
+    };
+    try {
+        // Abandoned at once: it ends by itself, before the state goes.
+        (void)detached.launch<bool>(make);
+    } catch (const std::exception&) {
+        // No thread for it: made here.
+        (void)make();
+    }
+}
+
+bool QueryDatabases::reserveSpare()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_spare || m_makingSpare)
+        return false;
+    m_makingSpare = true;
+    return true;
+}
+
+void QueryDatabases::makeSpare()
+{
+    std::unique_ptr<RestrictedDatabase::Opened> spare;
+    try {
+        spare = std::make_unique<RestrictedDatabase::Opened>();
+    } catch (...) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_makingSpare = false;
+        }
+        m_spareMade.notify_all();
+        throw;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_spare = std::move(spare);
+        m_makingSpare = false;
+    }
+    m_spareMade.notify_all();
+}
+
+bool QueryDatabases::hasSpare()
+{
+    std::lock_guard lock(m_mutex);
+    return m_spare || m_makingSpare;
+}
+
+std::unique_ptr<RestrictedDatabase::Opened> QueryDatabases::takeSpare()
+{
+    std::unique_lock lock(m_mutex);
+    // One being made is nearer its end than a new one.
+    m_spareMade.wait(lock, [&] { return !m_makingSpare; });
+    return std::move(m_spare);
+}
+
 void QueryDatabases::setMemoryLimit(uint64_t bytes)
 {
     std::lock_guard lock(m_mutex);
@@ -1193,6 +1262,10 @@ bool CPreviewEngine::diskCaching() const { return m_state->diskCaching; }
 int64_t CPreviewEngine::GetActiveTaskCount() const { return m_state->tasks.activeCount(); }
 
 void CPreviewEngine::CancelAllTasks() const { m_state->tasks.cancelAll(); }
+
+void CPreviewEngine::ExpectExports() const { m_state->exportsExpected = true; }
+
+bool CPreviewEngine::HasExportDatabaseAhead() const { return m_state->exportDatabases.hasSpare(); }
 
 void CPreviewEngine::CancelTasksForFrame(const std::string& frameId) const { m_state->tasks.cancelFrame(frameId); }
 

@@ -828,6 +828,8 @@ COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const CEx
             throw run.request.failureOf(error, FailureContext::data);
         }
         run.request.checkCancelled();
+        // The next export into another folder finds its database open.
+        m_state->openSpareExportDatabase();
         return true;
     });
 }

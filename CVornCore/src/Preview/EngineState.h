@@ -29,6 +29,7 @@
 #include "TaskRegistry.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <limits>
 #include <list>
@@ -120,9 +121,24 @@ public:
         , m_background(background)
     {
     }
-    // With a `writableFolder`, a database that may also write inside it.
+    // With a `writableFolder`, a database that may also write inside it,
+    // made of the spare when one is ready or being made (which it waits for).
     [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files,
         const std::string& writableFolder = {});
+    // The spare: a database whose files and folder are not known yet
+    // (RestrictedDatabase::Opened), which the next open() of a new database
+    // writing in a folder restricts and takes, so that the start of its
+    // threads is off that open's time (an export's database is new for each
+    // new destination folder). Made in two calls: reserveSpare() says
+    // whether to make one (none is ready or being made, and from then on
+    // one is being made), then makeSpare() opens it. Its threads take the
+    // priority of the thread that calls makeSpare(), and the export runs on
+    // them: call it at the priority exports run at. makeSpare() throws
+    // EngineFailure as openQueryDatabase does (and then none is made).
+    [[nodiscard]] bool reserveSpare();
+    void makeSpare();
+    // Whether a spare is ready or being made.
+    [[nodiscard]] bool hasSpare();
     // The database open() would return if it is kept, opening none.
     [[nodiscard]] std::shared_ptr<const QueryDatabase> kept(const std::vector<std::string>& files,
         const std::string& writableFolder = {});
@@ -139,16 +155,23 @@ private:
     size_t m_kept;
     bool m_background;
     DatabaseLimits m_limits;
+    // The spare taken, once it is made (null when none is ready or being made).
+    [[nodiscard]] std::unique_ptr<RestrictedDatabase::Opened> takeSpare();
+
     std::mutex m_mutex;
     std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
+    std::unique_ptr<RestrictedDatabase::Opened> m_spare;
+    bool m_makingSpare = false;
+    std::condition_variable m_spareMade;
 };
 
 // Opens one such database, which may also write inside `writableFolders`;
 // with `budgets` it has vorn_row_budget. Throws EngineFailure.
 // (QueryDatabase.cpp)
+// Made of `opened` when given (RestrictedDatabase::Opened).
 [[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr,
-    DatabaseLimits limits = {});
+    DatabaseLimits limits = {}, std::unique_ptr<RestrictedDatabase::Opened> opened = nullptr);
 // The same, read-only, for work the user is not waiting on: DuckDB's worker
 // threads, which start as the database opens, run at a lower priority
 // (`backgroundNiceness`), so that while a user's preview runs in another
@@ -174,6 +197,8 @@ struct CPreviewEngine::State {
     QueryDatabases exportDatabases{nullptr, 2};
     // The databases of work the user is not waiting on (FrameRunOptions::background).
     QueryDatabases backgroundDatabases{rowBudgets, 2, true};
+    // CPreviewEngine::ExpectExports was called.
+    std::atomic<bool> exportsExpected{false};
     ParquetWriter parquet;
     // Shared with compiles that a cancelled request left running.
     std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();
@@ -214,6 +239,9 @@ struct CPreviewEngine::State {
     // Last: its threads end before anything else of the state goes.
     DetachedWork detached;
 
+    // Opens the spare of exportDatabases on a thread of `detached` when
+    // exports are expected and none is ready or being made. Never throws.
+    void openSpareExportDatabase();
     [[nodiscard]] ResultChunksPtr cachedPreview(const std::string& key);
     void keepPreview(CachedPreview preview);
     void dropCaches(const std::function<bool(const std::string& frameId, const std::vector<uint64_t>& contentKeys,
@@ -322,6 +350,8 @@ private:
     std::shared_ptr<const QueryDatabase> m_database;
     std::shared_ptr<DuckConnection> m_connection;
     std::function<EngineFailure(const EngineError&)> m_refine;
+    // Its database is one of the previews' (State::databases).
+    bool m_forPreviews = false;
 
     // Starts `prepared` (streaming or not) and executes it, so that a cancel
     // from before the start still interrupts it.

@@ -13,14 +13,17 @@
 namespace cvorn {
 
 std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
-    const std::vector<std::string>& writableFolders, const std::shared_ptr<RowBudgets>& budgets, DatabaseLimits limits)
+    const std::vector<std::string>& writableFolders, const std::shared_ptr<RowBudgets>& budgets, DatabaseLimits limits,
+    std::unique_ptr<RestrictedDatabase::Opened> opened)
 {
     try {
         auto database = std::make_shared<QueryDatabase>();
         // Most frames are steps the engine compiles itself, which call none
         // of the catalogue's functions: their first look does without them.
-        database->restricted = std::make_unique<RestrictedDatabase>(
-            files, writableFolders, RestrictedDatabase::CatalogueFunctions::onRequest, limits);
+        constexpr auto functions = RestrictedDatabase::CatalogueFunctions::onRequest;
+        database->restricted = opened
+            ? std::make_unique<RestrictedDatabase>(std::move(*opened), files, writableFolders, functions, limits)
+            : std::make_unique<RestrictedDatabase>(files, writableFolders, functions, limits);
         database->remoteTables = std::make_shared<RemoteTableRegistry>();
         const DuckConnection connection = database->restricted->connect();
         registerRemoteTableFunction(connection, database->remoteTables);

@@ -29,6 +29,8 @@ public:
     // Takes back the values added after the first `size` (the placeholders
     // of a text that is not kept).
     void truncate(size_t size) { m_values.resize(std::min(size, m_values.size())); }
+    // Binds placeholder `number` ("$7": 7, one added before) to `value`.
+    void replace(size_t number, CAnyDBValue value) { m_values.at(number - 1) = std::move(value); }
 
 private:
     std::vector<CAnyDBValue> m_values;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -62,6 +63,63 @@ bool placeholdersOf(std::string_view text, std::set<size_t>& numbers)
         numbers.insert(*number);
     }
     return true;
+}
+
+// -1, 0 or 1 as DuckDB orders `a` and `b`, for two values of one type that
+// DuckDB compares as numbers and casts only to types that keep their order
+// (an integer type, FLOAT, DOUBLE, DATE); nothing for any other pair. A
+// text is cast to its operand's type where it stands, and orders as texts
+// otherwise than as numbers; a DECIMAL is held as its text; a timestamp
+// without a zone, cast for an operand with one, moves with the zone's
+// offsets, which leaves the times skipped at a change of offset out of
+// order.
+std::optional<int> boundOrder(const CAnyDBValue& a, const CAnyDBValue& b)
+{
+    if (a.isNull() || b.isNull() || a.getType() != b.getType())
+        return std::nullopt;
+    const auto order = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    // NaN is above every other value and equal to itself; -0 equals 0.
+    const auto floating = [&](double x, double y) {
+        if (std::isnan(x) || std::isnan(y))
+            return std::isnan(x) == std::isnan(y) ? 0 : (std::isnan(x) ? 1 : -1);
+        return order(x, y);
+    };
+    switch (a.getType()) {
+    case CCastableTypeId::TINYINT: return order(a.getTinyInt(), b.getTinyInt());
+    case CCastableTypeId::SMALLINT: return order(a.getSmallInt(), b.getSmallInt());
+    case CCastableTypeId::INTEGER:
+    case CCastableTypeId::DATE: return order(a.getInt(), b.getInt());
+    case CCastableTypeId::BIGINT: return order(a.getBigInt(), b.getBigInt());
+    case CCastableTypeId::UTINYINT: return order(a.getUTinyInt(), b.getUTinyInt());
+    case CCastableTypeId::USMALLINT: return order(a.getUSmallInt(), b.getUSmallInt());
+    case CCastableTypeId::UINTEGER: return order(a.getUInt(), b.getUInt());
+    case CCastableTypeId::UBIGINT: return order(a.getUBigInt(), b.getUBigInt());
+    case CCastableTypeId::FLOAT: return floating(a.getFloat(), b.getFloat());
+    case CCastableTypeId::DOUBLE: return floating(a.getDouble(), b.getDouble());
+    default: return std::nullopt;
+    }
+}
+
+// `text` with each placeholder from `first` on numbered as `numbers` says
+// (numbers[n - first] for $n).
+std::string renumbered(const std::string& text, size_t first, const std::vector<size_t>& numbers)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;
+    for (const SqlToken& token : tokenizeSqlLeniently(text)) {
+        if (token.kind != SqlTokenKind::parameter)
+            continue;
+        const std::optional<size_t> number = placeholderNumber(token.text(text));
+        if (!number || *number < first)
+            continue;
+        out.append(text, copied, token.begin - copied);
+        out += '$';
+        out += std::to_string(numbers[*number - first]);
+        copied = token.end;
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
 }
 
 } // namespace
@@ -259,8 +317,149 @@ bool ComposedSelect::takeBackValuesOf(const std::string& condition)
     return true;
 }
 
+void ComposedSelect::setBound(size_t index, const CAnyDBValue& value, bool strict)
+{
+    Bound& bound = m_bounds[index];
+    m_parameters->replace(bound.parameter, value);
+    bound.strict = strict;
+    std::string& condition = m_conditions[bound.condition];
+    condition = boundCondition(bound.operand, bound.lower, bound.strict, bound.parameter);
+    if (!bound.key.empty())
+        m_conditionKeys.erase(bound.key);
+    bound.key = conditionKey(condition).value_or(std::string());
+    if (!bound.key.empty())
+        m_conditionKeys.insert(bound.key);
+}
+
+bool ComposedSelect::mergeBound(const std::string& operand, const ConditionBound& bound)
+{
+    const auto found = m_boundsOf.find(operand);
+    if (found == m_boundsOf.end())
+        return false;
+    const CAnyDBValue value = m_parameters->values()[bound.parameter - 1];
+    // The held bound of the same strictness, else the one of the other.
+    std::optional<size_t> same;
+    std::optional<size_t> other;
+    for (const size_t index : found->second) {
+        const Bound& held = m_bounds[index];
+        if (held.lower != bound.lower || !boundOrder(value, m_parameters->values()[held.parameter - 1]))
+            continue;
+        (held.strict == bound.strict ? same : other) = index;
+    }
+    // Above 0 where the new bound is the tighter, 0 where both are as tight.
+    const auto tighter = [&](size_t index) {
+        const int order = *boundOrder(value, m_parameters->values()[m_bounds[index].parameter - 1]);
+        return bound.lower ? order : -order;
+    };
+    if (same) {
+        if (tighter(*same) > 0)
+            setBound(*same, value, bound.strict);
+        return true;
+    }
+    if (!other)
+        return false;
+    // x > a holds x >= b for a >= b, and x >= b holds x > a only where
+    // b stays above a in every cast (see the header): that one joins.
+    if (bound.strict && tighter(*other) >= 0) {
+        setBound(*other, value, true);
+        return true;
+    }
+    return !bound.strict && tighter(*other) <= 0;
+}
+
+std::optional<bool> ComposedSelect::addFilter(const RowWiseStep& step)
+{
+    if (!m_parameters)
+        return std::nullopt;
+    // The step's values are the last ones added, each placeholder of them in
+    // its condition (as takeBackValuesOf asks).
+    std::set<size_t> numbers;
+    if (!placeholdersOf(step.condition, numbers))
+        return std::nullopt;
+    const size_t size = m_parameters->size();
+    if (numbers.size() > size || (!numbers.empty() && (*numbers.begin() != size - numbers.size() + 1 || *numbers.rbegin() != size)))
+        return std::nullopt;
+    const size_t first = size - numbers.size() + 1;
+    // Each rule over the input, and a bound's operand.
+    struct Part {
+        std::string text;
+        std::optional<std::string> operand;
+    };
+    std::vector<Part> parts;
+    parts.reserve(step.conditionParts.size());
+    size_t conditions = 0;
+    for (const RuleCondition& rule : step.conditionParts) {
+        std::optional<std::string> text = overInput(rule.text);
+        if (!text)
+            return false;
+        std::optional<std::string> operand;
+        if (rule.bound && rule.bound->parameter >= first && rule.bound->parameter <= size) {
+            const CAnyDBValue& value = m_parameters->values()[rule.bound->parameter - 1];
+            if (boundOrder(value, value) && !(operand = overInput(rule.bound->operand)))
+                return false;
+        }
+        conditions += conditionCount(*text);
+        parts.push_back({std::move(*text), std::move(operand)});
+    }
+    // No more conditions than the step's own SELECT would hold (addRowWise).
+    const size_t stepwise = m_stepwiseConditions + conditionCount(step.condition);
+    if (m_composedConditions + conditions > stepwise)
+        return false;
+    m_stepwiseConditions = stepwise;
+
+    const size_t firstCondition = m_conditions.size();
+    const size_t firstBound = m_bounds.size();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        std::optional<std::string> key = conditionKey(part.text);
+        if (key && m_conditionKeys.contains(*key))
+            continue;
+        const std::optional<ConditionBound>& bound = step.conditionParts[i].bound;
+        if (part.operand && mergeBound(*part.operand, *bound))
+            continue;
+        m_composedConditions += conditionCount(part.text);
+        if (part.operand) {
+            m_boundsOf[*part.operand].push_back(m_bounds.size());
+            m_bounds.push_back({*part.operand, bound->lower, bound->strict, bound->parameter, m_conditions.size(),
+                key.value_or(std::string())});
+        }
+        if (key)
+            m_conditionKeys.insert(std::move(*key));
+        m_conditions.push_back(std::move(part.text));
+    }
+
+    // The step's values its kept rules read, numbered on from the ones
+    // before; the others go.
+    std::set<size_t> kept;
+    for (size_t i = firstCondition; i < m_conditions.size(); ++i)
+        placeholdersOf(m_conditions[i], kept);
+    std::vector<size_t> renumbering(size + 1 - first, 0);
+    std::vector<CAnyDBValue> values;
+    bool moved = false;
+    for (const size_t number : kept) {
+        if (number < first)
+            continue;
+        renumbering[number - first] = first + values.size();
+        moved = moved || number != first + values.size();
+        values.push_back(m_parameters->values()[number - 1]);
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        m_parameters->replace(first + i, std::move(values[i]));
+    m_parameters->truncate(first - 1 + values.size());
+    if (moved) {
+        for (size_t i = firstCondition; i < m_conditions.size(); ++i)
+            m_conditions[i] = renumbered(m_conditions[i], first, renumbering);
+        for (size_t i = firstBound; i < m_bounds.size(); ++i)
+            m_bounds[i].parameter = renumbering[m_bounds[i].parameter - first];
+    }
+    return true;
+}
+
 bool ComposedSelect::addRowWise(const RowWiseStep& step)
 {
+    if (step.column.empty() && !step.conditionParts.empty())
+        if (const std::optional<bool> added = addFilter(step))
+            return *added;
     // A cast of a column this run has just cast to the same type: its value
     // is already of that type (a column cast in every cycle of a long frame
     // would otherwise nest one cast per cycle).

@@ -39,13 +39,28 @@
 // - COLUMNS(…) in a user's expression reads every column, as a star does
 //   (a "*" after an operand is a multiplication, and reads no column).
 //
-// A filter whose condition over the input is one the WHERE holds already
-// (the same text, the same values behind its placeholders) adds nothing to
-// it, and its values leave the parameters: c AND c keeps the rows c keeps,
-// in SQL's three values too, and the engine's conditions call nothing
-// volatile. A long frame that filters on the same rule again and again
-// thus has one condition per rule, where DuckDB's parser and planner take
-// time that grows with every condition they are given.
+// A filter's rules join the WHERE one by one. A rule whose condition over
+// the input is one the WHERE holds already (the same text, the same values
+// behind its placeholders) adds nothing to it, and its values leave the
+// parameters: c AND c keeps the rows c keeps, in SQL's three values too,
+// and the engine's conditions call nothing volatile. A long frame that
+// filters on the same rule again and again thus has one condition per
+// rule, where DuckDB's parser and planner take time that grows with every
+// condition they are given.
+//
+// And of the bounds on one operand (its text over the input, so no step
+// between has changed it) from one side (>, >= or <, <=), of one strictness
+// and against values of one type, the WHERE holds the tightest: the value
+// of the one it holds is replaced by a tighter one, and a looser one adds
+// nothing. x > a AND x > b keeps the rows x > max(a, b) keeps, a NULL x
+// none either way. Only values whose every cast DuckDB may compare them in
+// keeps their order are taken so (numbers, NaN above all others as DuckDB
+// orders it, and dates: boundOrder in the source): a text is cast to the
+// operand's type where it stands, and '10' < '9' as texts but not as
+// numbers. A cast may make two values one (two BIGINTs above 2^53 as a
+// DOUBLE), so a strict and a non-strict bound merge only where the strict
+// one is at least as tight: x > a implies x >= b for a >= b, but x >= b
+// implies x > a only where b stays above a.
 
 #include "CompileSupport.h"
 #include "StepCompiler.h"
@@ -101,7 +116,30 @@ private:
         bool mayRefuseItsInput = false;
     };
 
+    // A bound of the WHERE (see above): its condition is
+    // boundCondition(operand, lower, strict, parameter).
+    struct Bound {
+        // Over the input.
+        std::string operand;
+        bool lower = false;
+        bool strict = false;
+        size_t parameter = 0;
+        // Its place in m_conditions.
+        size_t condition = 0;
+        // Its conditionKey, or empty.
+        std::string key;
+    };
+
     [[nodiscard]] bool addRowWise(const RowWiseStep& step);
+    // A filter's rules one by one; nothing, changing nothing, where its
+    // values are not the last ones added (it then joins as one condition).
+    [[nodiscard]] std::optional<bool> addFilter(const RowWiseStep& step);
+    // Takes `bound` (a step's own, over the input `operand`) into the bound
+    // the WHERE holds on that operand from that side, tightening it where
+    // the new one is tighter; false, changing nothing, where none takes it.
+    [[nodiscard]] bool mergeBound(const std::string& operand, const ConditionBound& bound);
+    // Binds m_bounds[index] to `value`, `strict` or not.
+    void setBound(size_t index, const CAnyDBValue& value, bool strict);
     [[nodiscard]] bool addProjection(const std::vector<ProjectedColumn>& projection);
     // A rename or a new column, in time that does not grow with the columns
     // (but for a new column's shift of the columns after it).
@@ -151,6 +189,9 @@ private:
     ParameterList* m_parameters = nullptr;
     // conditionKey of each of m_conditions.
     std::unordered_set<std::string> m_conditionKeys;
+    std::vector<Bound> m_bounds;
+    // The places in m_bounds of each operand's bounds.
+    std::unordered_map<std::string, std::vector<size_t>> m_boundsOf;
     // The AND and OR conditions of the composed SELECT, and of the steps'
     // own SELECTs were each step to keep one.
     size_t m_composedConditions = 0;

@@ -23,14 +23,25 @@ void requireValues(const CFilterRule& rule, size_t count)
         invalidStep("The filter on \"" + rule.column + "\" needs " + (count == 1 ? "a value" : "two values"));
 }
 
-std::string comparison(const std::string& column, const char* op, const CAnyDBValue& value, ParameterList& parameters)
+RuleCondition plain(std::string text) { return {std::move(text), std::nullopt}; }
+
+// An ordering against `value`: a bound, or FALSE against NULL.
+RuleCondition comparison(const std::string& column, bool lower, bool strict, const CAnyDBValue& value, ParameterList& parameters)
 {
     if (value.isNull())
-        return "FALSE";
-    return column + " " + op + " " + parameters.add(value);
+        return plain("FALSE");
+    (void)parameters.add(value);
+    ConditionBound bound{column, lower, strict, parameters.size()};
+    return {boundCondition(column, lower, strict, bound.parameter), std::move(bound)};
 }
 
 } // namespace
+
+std::string boundCondition(const std::string& operand, bool lower, bool strict, size_t parameter)
+{
+    const char* op = lower ? (strict ? " > " : " >= ") : (strict ? " < " : " <= ");
+    return operand + op + "$" + std::to_string(parameter);
+}
 
 std::string inValuesCondition(const std::string& quotedColumn, const std::vector<CAnyDBValue>& values, ParameterList& parameters)
 {
@@ -91,39 +102,39 @@ std::string ruleOperandSql(const CFilterRule& rule, const std::vector<std::strin
 }
 
 // The condition of one rule over `columns` (the input of the step).
-std::string ruleCondition(const CFilterRule& rule, const std::vector<std::string>& columns, ParameterList& parameters)
+RuleCondition ruleCondition(const CFilterRule& rule, const std::vector<std::string>& columns, ParameterList& parameters)
 {
     const std::string column = ruleOperandSql(rule, columns);
     const auto& values = rule.values;
     switch (rule.comparisonOperator) {
     case equals:
         requireValues(rule, 1);
-        return values[0].isNull() ? column + " IS NULL" : column + " = " + parameters.add(values[0]);
+        return plain(values[0].isNull() ? column + " IS NULL" : column + " = " + parameters.add(values[0]));
     case notEquals:
         requireValues(rule, 1);
-        return values[0].isNull() ? column + " IS NOT NULL" : column + " IS DISTINCT FROM " + parameters.add(values[0]);
+        return plain(values[0].isNull() ? column + " IS NOT NULL" : column + " IS DISTINCT FROM " + parameters.add(values[0]));
     case lessThan:
         requireValues(rule, 1);
-        return comparison(column, "<", values[0], parameters);
+        return comparison(column, false, true, values[0], parameters);
     case lessThanOrEquals:
         requireValues(rule, 1);
-        return comparison(column, "<=", values[0], parameters);
+        return comparison(column, false, false, values[0], parameters);
     case greaterThan:
         requireValues(rule, 1);
-        return comparison(column, ">", values[0], parameters);
+        return comparison(column, true, true, values[0], parameters);
     case greaterThanOrEquals:
         requireValues(rule, 1);
-        return comparison(column, ">=", values[0], parameters);
+        return comparison(column, true, false, values[0], parameters);
     case isIn:
-        return inValuesCondition(column, values, parameters);
+        return plain(inValuesCondition(column, values, parameters));
     case isNotIn:
-        return "NOT COALESCE(" + inValuesCondition(column, values, parameters) + ", FALSE)";
+        return plain("NOT COALESCE(" + inValuesCondition(column, values, parameters) + ", FALSE)");
     case between:
         requireValues(rule, 2);
-        return betweenCondition(column, values[0], values[1], parameters);
+        return plain(betweenCondition(column, values[0], values[1], parameters));
     case notBetween:
         requireValues(rule, 2);
-        return "NOT COALESCE(" + betweenCondition(column, values[0], values[1], parameters) + ", FALSE)";
+        return plain("NOT COALESCE(" + betweenCondition(column, values[0], values[1], parameters) + ", FALSE)");
     default:
         invalidStep("The filter on \"" + rule.column + "\" has an unknown comparison (code "
             + std::to_string(rule.comparisonOperator) + ")");
@@ -132,13 +143,32 @@ std::string ruleCondition(const CFilterRule& rule, const std::vector<std::string
 
 } // namespace
 
+std::vector<RuleCondition> ruleConditions(
+    const std::vector<CFilterRule>& rules, const std::vector<std::string>& columns, ParameterList& parameters)
+{
+    std::vector<RuleCondition> conditions;
+    conditions.reserve(rules.size());
+    for (const auto& rule : rules)
+        conditions.push_back(ruleCondition(rule, columns, parameters));
+    return conditions;
+}
+
 std::string rulesCondition(const std::vector<CFilterRule>& rules, const std::vector<std::string>& columns, ParameterList& parameters)
 {
-    std::vector<std::string> parts;
-    parts.reserve(rules.size());
-    for (const auto& rule : rules)
-        parts.push_back(ruleCondition(rule, columns, parameters));
-    return conjunction(parts);
+    return conjunction(ruleConditions(rules, columns, parameters));
+}
+
+std::string conjunction(const std::vector<RuleCondition>& conditions)
+{
+    std::string out;
+    for (const RuleCondition& condition : conditions) {
+        if (condition.text.empty())
+            continue;
+        if (!out.empty())
+            out += " AND ";
+        out += "(" + condition.text + ")";
+    }
+    return out;
 }
 
 std::string conjunction(const std::vector<std::string>& parts)

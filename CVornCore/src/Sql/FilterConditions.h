@@ -31,9 +31,38 @@ struct RuleOperand {
 };
 [[nodiscard]] std::optional<RuleOperand> findRuleOperand(const std::vector<std::string>& columns, std::string_view name);
 
+// A rule that bounds its operand from one side by a value: `operand` >, >=,
+// < or <= the value behind placeholder `parameter` (never NULL: a rule
+// against NULL keeps no row and is no bound).
+struct ConditionBound {
+    // The column, or the part of a date it names, over the rule's input.
+    std::string operand;
+    // > or >= (else < or <=).
+    bool lower = false;
+    // > or < (else >= or <=).
+    bool strict = false;
+    size_t parameter = 0;
+};
+
+// One rule's condition, and the bound it is where it is one.
+struct RuleCondition {
+    std::string text;
+    std::optional<ConditionBound> bound;
+};
+
+// The condition of a bound, as a rule writes it.
+[[nodiscard]] std::string boundCondition(const std::string& operand, bool lower, bool strict, size_t parameter);
+
+// The conditions of `rules`, one per rule, in order.
+[[nodiscard]] std::vector<RuleCondition> ruleConditions(
+    const std::vector<CFilterRule>& rules, const std::vector<std::string>& columns, ParameterList& parameters);
+
 // The conjunction of `rules`; empty for no rules.
 [[nodiscard]] std::string rulesCondition(
     const std::vector<CFilterRule>& rules, const std::vector<std::string>& columns, ParameterList& parameters);
+
+// The conjunction of the texts of `conditions`.
+[[nodiscard]] std::string conjunction(const std::vector<RuleCondition>& conditions);
 
 // `column` (quoted) is one of `values`, NULL matching NULL; "FALSE" for an empty list.
 [[nodiscard]] std::string inValuesCondition(

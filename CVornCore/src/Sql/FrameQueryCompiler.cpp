@@ -1,4 +1,5 @@
 #include "CVornCore/Sql/FrameQueryCompiler.h"
+#include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/FrameWalk.h"
 #include "CVornCore/Sql/RowLimitPushdown.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
@@ -561,7 +562,12 @@ private:
                     layout = detectCsvLayout(m_connection, layoutSource, reader, m_csvLayouts);
                 }
             }
-            const std::string table = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout) : reader.tableFunction;
+            // A frame whose first rows are not the file's first rows reads
+            // far into the file before they come.
+            const CsvReading reading
+                = frameRowArrival(frame) == RowArrival::early ? CsvReading::firstRows : CsvReading::farIntoTheFile;
+            const std::string table
+                = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout, reading) : reader.tableFunction;
             const size_t read = addCte(cte, "SELECT * FROM " + table);
             m_readers.insert(read);
             compiled.ctes.insert(read);

@@ -363,7 +363,8 @@ bool isIsoTimestampFormat(const std::string& format)
 
 } // namespace
 
-std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arguments, const CsvLayout& layout)
+std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arguments, const CsvLayout& layout,
+    CsvReading reading)
 {
     std::string call = "read_csv(" + quoteFilePath(path);
     call += singleFileReading;
@@ -390,7 +391,16 @@ std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arg
         call += ", strict_mode = false";
     if (layout.unreadLines)
         call += skippingUnreadableLines;
-    call += ", buffer_size = " + std::to_string(csvReadBufferSize(arguments));
+    const int64_t longestLine = csvReadBufferSize(arguments);
+    if (reading == CsvReading::firstRows) {
+        call += ", buffer_size = " + std::to_string(longestLine);
+    } else {
+        // The same lines allowed: DuckDB takes the buffer's size for the
+        // longest line unless the source's options name one.
+        call += ", buffer_size = " + std::to_string(std::max(wholeScanCsvReadBufferSize, longestLine));
+        if (arguments.maxLineSize <= 0)
+            call += ", max_line_size = " + std::to_string(longestLine);
+    }
     return call + arguments.reading + ")";
 }
 

@@ -90,12 +90,23 @@ inline constexpr const char* skippingUnreadableLines = ", ignore_errors = true, 
 inline constexpr int64_t defaultCsvReadBufferSize = int64_t(2) << 20;
 [[nodiscard]] int64_t csvReadBufferSize(const CsvArguments& arguments);
 
+// How a query reads its CSV file: its first rows come from the file's first
+// lines (a LIMIT ends the reading early), or it reads far into the file
+// before they come (a filter, a sort, a grouping), where DuckDB's own
+// buffer (32 MiB, and as many lines allowed) scans the file faster: a filter
+// keeping 6 rows in 10,000 read 10 M rows in 775 ms in buffers of 2 MiB
+// against 701 ms in DuckDB's own (medians of 25, the two in turn).
+enum class CsvReading { firstRows, farIntoTheFile };
+// DuckDB's own buffer for lines of 2 MiB.
+inline constexpr int64_t wholeScanCsvReadBufferSize = int64_t(32) << 20;
+
 // read_csv over the CSV file at `path` with its layout written out, so that
 // DuckDB detects nothing: the detected dialect, header and columns, then
 // `arguments.reading`, the source's options that decide how fields are read
 // (encoding, NULL text, error handling), and for a layout with unread lines
-// skippingUnreadableLines, read in buffers of the longest line allowed.
-[[nodiscard]] std::string csvReaderWithLayout(
-    const std::string& path, const CsvArguments& arguments, const CsvLayout& layout);
+// skippingUnreadableLines; read in buffers of the longest line allowed for
+// `firstRows`, in DuckDB's own otherwise.
+[[nodiscard]] std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arguments,
+    const CsvLayout& layout, CsvReading reading = CsvReading::firstRows);
 
 } // namespace cvorn::sqlcompile

@@ -125,6 +125,21 @@ RestrictedDatabase::RestrictedDatabase(const std::vector<std::string>& allowedFi
         defineCatalogueFunctions();
 }
 
+RestrictedDatabase::Opened::Opened()
+    : m_database(openDatabase(m_temporaryDirectory.path))
+{
+}
+
+RestrictedDatabase::RestrictedDatabase(Opened opened, const std::vector<std::string>& allowedFiles,
+    const std::vector<std::string>& allowedDirectories, CatalogueFunctions functions, DatabaseLimits limits)
+    : m_temporaryDirectory(std::move(opened.m_temporaryDirectory))
+    , m_database(std::move(opened.m_database))
+{
+    restrict(allowedFiles, allowedDirectories, limits);
+    if (functions == CatalogueFunctions::atOpening)
+        defineCatalogueFunctions();
+}
+
 RestrictedDatabase::~RestrictedDatabase() = default;
 
 RestrictedDatabase::RestrictedDatabase(RestrictedDatabase&& other) noexcept

@@ -282,10 +282,12 @@ StepSql castStep(const CColumnCastTransform& step, const std::string& inputCte, 
 StepSql filterStep(const CFilterTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
     ParameterList& parameters)
 {
-    const std::string condition = rulesCondition(step.rules(), input, parameters);
+    std::vector<RuleCondition> parts = ruleConditions(step.rules(), input, parameters);
+    const std::string condition = conjunction(parts);
     if (condition.empty())
         return unchanged(inputCte, input);
     RowWiseStep rowWise{{}, {}, condition};
+    rowWise.conditionParts = std::move(parts);
     return {rowWiseSelect(rowWise, inputCte), input, std::move(rowWise)};
 }
 

@@ -3,6 +3,7 @@
 
 #include "ColumnExpression.h"
 #include "CompileSupport.h"
+#include "FilterConditions.h"
 
 #include "CVornCore/Records/CAnyTransform.h"
 #include "CVornCore/Duck/DuckDB.h"
@@ -32,6 +33,10 @@ struct RowWiseStep {
     // The expression's functions take text only: over a column of another
     // type DuckDB refuses the query as it binds it, read or not.
     bool takesTextOnly = false;
+    // A filter's condition as its rules' conditions, whose conjunction it
+    // is: a run holds each once, and of its bounds on one operand the
+    // tightest (ComposedSelect). Empty for a step that is no filter.
+    std::vector<RuleCondition> conditionParts;
 };
 
 // One column of a step that rebuilds its input's column list (a rename,

@@ -56,6 +56,18 @@ std::vector<LimitedWork> limitedWork()
                     CLocalExportConfig(folder + "/out.parquet", CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::snappy, {}))),
                     CExternalCredentials{}));
             }},
+        // The database opened ahead of the export once the frame's rows
+        // were read, which knows no limit until the export restricts it.
+        {"ExportInTheDatabaseOpenedAhead",
+            [](const CPreviewEngine& engine, const CFlowDataFrame& frame, const std::string& folder) {
+                const CExportEngine exporter(&engine);
+                (void)engine.previewFrame(frame, 10, CExternalCredentials{});
+                if (!engine.HasExportDatabaseAhead())
+                    return std::string("no database opened ahead");
+                return codeOf(exporter.exportFrame(frame,
+                    CLocalExportConfig(folder + "/out.parquet", CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::snappy, {}))),
+                    CExternalCredentials{}));
+            }},
     };
 }
 

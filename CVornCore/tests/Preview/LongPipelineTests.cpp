@@ -171,10 +171,10 @@ TEST_F(LongPipeline, AQueryTooLargeToPrepareFailsBeforeItIsPrepared)
         chain += " OR \"n\" = " + std::to_string(i);
 
     // And a filter of as many rules, which the engine writes all of (and
-    // runs in one go, its values written in).
+    // runs in one go, its values written in): bounds would be one.
     std::vector<CFilterRule> rules;
     for (int i = 0; i < 100000; ++i)
-        rules.push_back(CFilterRule{"n", 5, {CAnyDBValue(int64_t(-i))}});
+        rules.push_back(CFilterRule{"n", 1, {CAnyDBValue(int64_t(-i))}});
     const std::vector<CFlowDataFrame> frames = {
         CFlowDataFrame(frameIdA, "Custom", CAnyFlowSource(CLocalFlowSource("SOURCE", csv)),
             {CAnyTransform(CCustomColumnTransform("hit", CCastableType(), chain, {"n"}, std::nullopt))}),

@@ -25,9 +25,13 @@
 #include "CVornCore/Records/CUppercaseTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 
+#include "CVornCore/Sql/ParameterValue.h"
+
 #include "Support/FrameQueryTestSupport.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 using namespace cvorn;
 using namespace cvorn::testing;
@@ -107,7 +111,7 @@ CAnyTransform text(std::string_view value) { return CAnyTransform(CUppercaseTran
 CAnyDBValue str(const char* value) { return CAnyDBValue(std::string(value)); }
 CAnyDBValue num(int64_t value) { return CAnyDBValue(value); }
 
-constexpr int32_t equals = 0, notEquals = 1, lessThan = 2, greaterThan = 4, greaterOrEqual = 5;
+constexpr int32_t equals = 0, notEquals = 1, lessThan = 2, lessOrEqual = 3, greaterThan = 4, greaterOrEqual = 5, isIn = 6;
 
 struct ComposedCase {
     const char* name;
@@ -421,6 +425,24 @@ std::vector<HandWrittenCase> handWrittenCases()
         nulls.push_back(filter(i % 2 ? "M" : "N", equals, CAnyDBValue()));
         nulls.push_back(renamed(i % 2 ? "M" : "N", i % 2 ? "N" : "M"));
     }
+    // A bound of its own in every filter of a column renamed again and
+    // again (and read by a new column now and then): the tightest of each
+    // side is the run's.
+    std::vector<CAnyTransform> bounds;
+    std::string bounded = "N";
+    for (int i = 0; i < 300; ++i) {
+        const std::string next = "N" + std::to_string(i);
+        bounds.push_back(filter(bounded, greaterThan, num(1 - i)));
+        bounds.push_back(filter(bounded, lessOrEqual, num(4 + i)));
+        bounds.push_back(renamed(bounded, next));
+        bounded = next;
+        if (i % 50 == 0)
+            bounds.push_back(typedCustom("c" + std::to_string(i), bounded + " + " + std::to_string(i), CCastableTypeId::BIGINT));
+    }
+    // Each new column comes first.
+    std::string added;
+    for (int i = 0; i < 300; i += 50)
+        added = "CAST(N + " + std::to_string(i) + " AS BIGINT) AS c" + std::to_string(i) + ", " + added;
     // The same number as a 32-bit and a 64-bit value, and as a double.
     const std::vector<CAnyTransform> types = {filter("N", greaterThan, CAnyDBValue(int32_t(1))),
         filter("N", greaterThan, num(1)), filter("N", greaterThan, CAnyDBValue(1.0)), filter("N", greaterThan, num(1)),
@@ -434,10 +456,94 @@ std::vector<HandWrittenCase> handWrittenCases()
             4},
         {"ANullValueKeepsNoRow", nulls, "SELECT * FROM {file} WHERE FALSE", 0},
         {"OneNumberOfThreeTypes", types, "SELECT * FROM {file} WHERE N > 1", 3},
+        {"ABoundPerFilterKeepsTheTightestOfEachSide", bounds,
+            "SELECT " + added + "a, \"b b\", \"q\"\"x\", N AS " + bounded + " FROM {file} WHERE N > 1 AND N <= 4", 2},
+    };
+}
+
+// Filters bounding one column again and again, which a run may hold as the
+// tightest bound of each side: the values the compiled query binds (one per
+// bound it keeps, and the other steps' own).
+struct BoundsCase {
+    const char* name;
+    std::vector<CAnyTransform> steps;
+    size_t parameters;
+};
+
+std::vector<BoundsCase> boundsCases()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto real = [](double value) { return CAnyDBValue(value); };
+    const auto day = [](int32_t days) { return CAnyDBValue::DATE(days); };
+    constexpr int32_t january2020 = 18262, june2020 = 18414, january2021 = 18628;
+    constexpr int64_t twoTo53 = int64_t(1) << 53;
+    const auto rules = [](std::vector<CFilterRule> rules) { return CAnyTransform(CFilterTransform(std::move(rules))); };
+    return {
+        {"StrictLowerBoundsKeepTheGreatest", {filter("i", greaterThan, num(1)), filter("i", greaterThan, num(3)),
+             filter("i", greaterThan, num(2))}, 1},
+        {"NonStrictUpperBoundsKeepTheLeast", {filter("i", lessOrEqual, num(4)), filter("i", lessOrEqual, num(2)),
+             filter("i", lessOrEqual, num(3))}, 1},
+        {"EachSideKeepsItsOwn", {filter("i", greaterThan, num(-3)), filter("i", lessThan, num(5)),
+             filter("i", greaterThan, num(0)), filter("i", lessThan, num(3))}, 2},
+        {"EqualBoundsStrictAfterNonStrict", {filter("i", greaterOrEqual, num(2)), filter("i", greaterThan, num(2))}, 1},
+        {"EqualBoundsNonStrictAfterStrict", {filter("i", greaterThan, num(2)), filter("i", greaterOrEqual, num(2))}, 1},
+        {"ATighterNonStrictBoundAfterAStrictOneStays", {filter("i", greaterThan, num(1)),
+             filter("i", greaterOrEqual, num(3))}, 2},
+        {"ATighterStrictBoundReplacesANonStrictOne", {filter("i", greaterOrEqual, num(1)), filter("i", greaterThan, num(3)),
+             filter("i", greaterOrEqual, num(2))}, 1},
+        {"NaNIsAboveEveryNumber", {filter("d", greaterThan, real(1.5)), filter("d", greaterThan, real(nan)),
+             filter("d", greaterThan, real(0))}, 1},
+        {"BelowNaN", {filter("d", lessThan, real(nan)), filter("d", lessThan, real(inf)), filter("d", lessOrEqual, real(nan))}, 1},
+        {"AtLeastNaN", {filter("d", greaterOrEqual, real(nan)), filter("d", greaterOrEqual, real(1))}, 1},
+        {"MinusZeroIsZero", {filter("d", greaterThan, real(-0.0)), filter("d", greaterOrEqual, real(0.0)),
+             filter("d", greaterThan, real(0.0)), filter("d", lessOrEqual, real(0.0)), filter("d", lessOrEqual, real(-0.0))}, 2},
+        {"Infinities", {filter("d", greaterOrEqual, real(-inf)), filter("d", lessOrEqual, real(inf)),
+             filter("d", greaterThan, real(-inf)), filter("d", lessThan, real(inf))}, 2},
+        {"AFloatColumn", {filter("f", greaterThan, CAnyDBValue(1.0f)), filter("f", greaterThan, CAnyDBValue(2.0f)),
+             filter("f", lessOrEqual, CAnyDBValue(std::nanf(""))), filter("f", lessOrEqual, CAnyDBValue(3.5f))}, 2},
+        {"AnIntegerColumnAgainstDoubles", {filter("i", greaterThan, real(1.5)), filter("i", greaterThan, real(2.5)),
+             filter("i", lessOrEqual, real(4.5)), filter("i", lessThan, real(4.0))}, 2},
+        {"ValuesOfOtherTypesStay", {filter("i", greaterThan, real(2.5)), filter("i", greaterThan, num(2)),
+             filter("i", greaterThan, CAnyDBValue(int32_t(3)))}, 3},
+        // As a DOUBLE, 2^53 + 1 is 2^53: of big > 2^53 and big >= 2^53 + 1
+        // the first is the tighter, though its value is the lower.
+        {"BigIntegersAgainstADoubleColumnOfOneStrictness", {filter("big", greaterThan, num(twoTo53 + 1)),
+             filter("big", greaterThan, num(twoTo53))}, 1},
+        {"ANonStrictBoundTighterOnlyBeforeTheCastStays", {filter("big", greaterThan, num(twoTo53)),
+             filter("big", greaterOrEqual, num(twoTo53 + 1))}, 2},
+        {"AStrictBoundAsTightAsANonStrictOneAfterTheCast", {filter("big", lessOrEqual, num(twoTo53 + 1)),
+             filter("big", lessThan, num(twoTo53 + 1)), filter("b", greaterOrEqual, real(double(twoTo53))),
+             filter("b", greaterThan, real(double(twoTo53)))}, 2},
+        {"TextsStay", {filter("s", greaterThan, str("10")), filter("s", greaterThan, str("9")),
+             filter("s", lessThan, str("b")), filter("s", lessThan, str("B"))}, 4},
+        // As texts "9" is above "10".
+        {"AnIntegerColumnAgainstTextsStays", {filter("n", greaterThan, str("10")), filter("n", greaterThan, str("9"))}, 2},
+        {"Dates", {filter("dt", greaterThan, day(january2020)), filter("dt", greaterOrEqual, day(june2020)),
+             filter("dt", lessThan, day(january2021)), filter("dt", lessOrEqual, day(january2021)),
+             filter("dt", greaterThan, day(january2020 - 1))}, 3},
+        {"PartsOfADate", {filter("dt.year", greaterThan, num(2019)), filter("dt.year", greaterThan, num(2020)),
+             filter("dt.month", lessThan, num(6))}, 2},
+        {"AValueStepBetweenKeepsBoth", {filter("i", greaterThan, num(1)),
+             CAnyTransform(CReplaceValuesTransform("i", {{num(5), num(-5)}}, {})), filter("i", greaterThan, num(3))}, 4},
+        {"ACastBetweenKeepsBoth", {filter("i", greaterThan, num(1)), cast("i", CCastableTypeId::DOUBLE),
+             filter("i", greaterThan, num(3))}, 2},
+        {"ARenameBetweenMerges", {filter("i", greaterThan, num(1)), renamed("i", "j"), filter("j", greaterThan, num(3))}, 1},
+        {"AnotherColumnUnderTheNameStays", {filter("i", greaterThan, num(1)), renamed("i", "x"), renamed("n", "i"),
+             filter("i", greaterThan, num(3))}, 2},
+        {"ANewColumnBetweenMerges", {filter("i", greaterThan, num(1)), custom("c", "n * 2"), filter("i", greaterThan, num(2)),
+             filter("c", greaterThan, num(4)), filter("c", greaterThan, num(6))}, 2},
+        {"TheRulesOfOneFilter", {rules({{"i", greaterThan, {num(1)}}, {"i", greaterThan, {num(3)}}, {"i", lessThan, {num(5)}},
+                                     {"s", notEquals, {str("a")}}}),
+             filter("i", lessThan, num(4)), filter("s", notEquals, str("a")), filter("i", greaterThan, num(2))}, 3},
+        {"ANullValueThenABound", {filter("i", greaterThan, CAnyDBValue()), filter("i", greaterThan, num(1))}, 1},
+        {"OtherRulesRepeated", {rules({{"i", isIn, {num(1), num(2), num(3)}}}), filter("i", greaterThan, num(1)),
+             rules({{"i", isIn, {num(1), num(2), num(3)}}}), filter("i", greaterThan, num(0))}, 4},
     };
 }
 
 class ComposedSteps : public DataFolderTest, public ::testing::WithParamInterface<ComposedCase> {};
+class ComposedBounds : public DataFolderTest, public ::testing::WithParamInterface<BoundsCase> {};
 class UnreadStepsThatFail : public DataFolderTest, public ::testing::WithParamInterface<FailingCase> {};
 class ComposedAsWritten : public DataFolderTest, public ::testing::WithParamInterface<HandWrittenCase> {};
 class ComposedUserText : public DataFolderTest {};
@@ -464,6 +570,44 @@ TEST_P(ComposedSteps, GiveWhatTheStepsGiveOneAfterTheOther)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComposedSteps, ::testing::ValuesIn(composedCases()),
     [](const ::testing::TestParamInfo<ComposedCase>& row) { return std::string(row.param.name); });
+
+// Bounds merged into the tightest keep the rows the steps keep one after the
+// other, NULL, NaN, the infinities and values a cast makes equal included,
+// whether the values are bound or written into the query.
+TEST_P(ComposedBounds, KeepTheRowsOfEveryBound)
+{
+    const std::string file = write("t.parquet",
+        "SELECT i::INTEGER AS i, n::INTEGER AS n, d::DOUBLE AS d, big::DOUBLE AS big, b::BIGINT AS b, s::VARCHAR AS s, "
+        "dt::DATE AS dt, f::FLOAT AS f FROM (VALUES "
+        "(NULL, '7', NULL, '9007199254740992', NULL, NULL, NULL, NULL), "
+        "('-3', '1', 'nan', '9007199254740994', '9007199254740992', '10', '2020-01-01', 'nan'), "
+        "('0', '2', '-inf', '1.5', '9007199254740993', '9', '2020-06-01', '-inf'), "
+        "('1', '3', 'inf', NULL, '9007199254740994', 'a', '2021-01-01', 'inf'), "
+        "('2', '4', '-0.0', '-1', '0', '', '1999-12-31', '-0.0'), "
+        "('3', '5', '0.0', '0', '1', 'b', 'infinity', '0.0'), "
+        "('5', NULL, '1.5', '2', '-1', 'B', '-infinity', '1.5'), "
+        "('2147483647', '-2', '2.5', 'nan', '2', '3', '2020-01-02', '2.5'), "
+        "('-2147483648', '0', '3.0', 'inf', NULL, '20', NULL, '3.0'), "
+        "('4', '10', '3.5', '9007199254740993', '3', NULL, '2019-01-01', '3.5')) "
+        "AS t(i, n, d, big, b, s, dt, f)");
+    const BoundsCase& testCase = GetParam();
+    const auto frame = localFrame(file, testCase.steps);
+    std::string sql;
+    const Outcome merged = outcomeOf(*frame, &sql);
+    ASSERT_TRUE(merged.failure.empty()) << merged.failure << "\n" << sql;
+    EXPECT_EQ(merged, outcomeOf(stepByStep(file, testCase.steps))) << sql;
+
+    const RestrictedDatabase database(frameSourcePaths(*frame));
+    const DuckConnection connection = database.connect();
+    const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*frame);
+    EXPECT_EQ(query.parameters.size(), testCase.parameters) << sql;
+    const std::optional<std::string> written = inlineParameters(query.sql, query.parameters);
+    ASSERT_TRUE(written.has_value()) << sql;
+    EXPECT_EQ(tableOf(connection.query(*written)), merged.table) << *written;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComposedBounds, ::testing::ValuesIn(boundsCases()),
+    [](const ::testing::TestParamInfo<BoundsCase>& row) { return std::string(row.param.name); });
 
 TEST_P(UnreadStepsThatFail, FailAsTheStepsOneAfterTheOther)
 {

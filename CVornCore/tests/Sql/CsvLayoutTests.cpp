@@ -4,6 +4,8 @@
 
 #include "Support/FrameQueryTestSupport.h"
 
+#include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include <functional>
@@ -172,8 +174,12 @@ TEST_F(CsvLayoutReading, LinesAsLongAsAllowedReadAcrossTheReadersBuffers)
         EXPECT_EQ(table.rows.back(), (Row{"-2", "after"}));
     };
 
+    // A filter keeping every row reads in DuckDB's own buffer.
+    const CAnyTransform everyRow(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(int64_t(-2))}}}));
     const size_t almostTwoMegabytes = (size_t(2) << 20) - 100;
-    expectLongLineRead(*localFrame(fileWithLine("long-line.csv", almostTwoMegabytes)), almostTwoMegabytes);
+    const std::string longLine = fileWithLine("long-line.csv", almostTwoMegabytes);
+    expectLongLineRead(*localFrame(longLine), almostTwoMegabytes);
+    expectLongLineRead(*localFrame(longLine, {everyRow}), almostTwoMegabytes);
 
     CCSVSourceOption option;
     option.delimiter = ",";
@@ -182,6 +188,43 @@ TEST_F(CsvLayoutReading, LinesAsLongAsAllowedReadAcrossTheReadersBuffers)
     const size_t threeMegabytes = size_t(3) << 20;
     const std::string file = fileWithLine("longer-line.csv", threeMegabytes);
     expectLongLineRead(*frameOver(CAnyFlowSource(CLocalFlowSource("S", file, option))), threeMegabytes);
+    expectLongLineRead(*frameOver(CAnyFlowSource(CLocalFlowSource("S", file, option)), {everyRow}), threeMegabytes);
+}
+
+// A frame whose first rows are the file's first lines reads in the small
+// buffer, which brings them soonest; one that reads far into the file
+// before its first rows come (a filter, a sort) in DuckDB's own, which
+// scans faster. The rows are the same either way.
+TEST_F(CsvLayoutReading, AFrameReadingFarIntoTheFileReadsInDuckDBsOwnBuffer)
+{
+    std::string content = "n,label\n";
+    for (int i = 0; i < 5000; ++i)
+        content += std::to_string(i) + ",row " + std::to_string(i % 7) + "\n";
+    const std::string file = writeText("rows.csv", content);
+    const CAnyTransform filtered(CFilterTransform({CFilterRule{"n", 4, {CAnyDBValue(int64_t(4990))}}}));
+    const CAnyTransform sorted(CSortTransform({{"n", CSortOrder::descending}}));
+    struct Case {
+        const char* name;
+        std::vector<CAnyTransform> steps;
+        bool smallBuffer;
+        const char* where;
+    };
+    const std::vector<Case> cases = {
+        {"the file alone", {}, true, ""},
+        {"a filter", {filtered}, false, " WHERE n > 4990"},
+        {"a sort", {sorted}, false, " ORDER BY n DESC"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        const auto frame = localFrame(file, item.steps);
+        const RestrictedDatabase database({file});
+        const DuckConnection connection = database.connect();
+        const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*frame);
+        EXPECT_EQ(query.sql.find("buffer_size = 2097152") != std::string::npos, item.smallBuffer) << query.sql;
+        const DuckDatabase plain;
+        EXPECT_EQ(tableOf(runFrameQuery(connection, query)),
+            tableOf(DuckConnection(plain).query("SELECT * FROM read_csv(" + quoteLiteral(file) + ")" + item.where)));
+    }
 }
 
 TEST_F(CsvLayoutReading, ACachedLayoutServesTheVersionOfTheFileItWasDetectedIn)

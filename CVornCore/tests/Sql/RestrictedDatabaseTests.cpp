@@ -174,6 +174,35 @@ TEST_F(RestrictedDatabaseTest, AllowedFilesCanBeOverwrittenByCopySoOnlySelectMay
     EXPECT_EQ(connection.query("SELECT a FROM read_csv('" + allowed + "')").int64(0, 0), 2);
 }
 
+// A database opened before its files and folder are known holds, once
+// restricted, what a new one holds: the files, the folder it may write in,
+// its limits, and no statement widens them.
+TEST_F(RestrictedDatabaseTest, ADatabaseOpenedAheadIsRestrictedAsANewOne)
+{
+    const std::string allowed = write("allowed.csv", "SELECT 1 AS a");
+    const std::string other = write("other.csv", "SELECT 2 AS a");
+    std::filesystem::create_directories(path("out"));
+    RestrictedDatabase::Opened opened;
+    const RestrictedDatabase database(std::move(opened), {allowed}, {path("out") + "/"},
+        RestrictedDatabase::CatalogueFunctions::onRequest, DatabaseLimits{uint64_t(128) << 20, uint64_t(1) << 20});
+    const DuckConnection connection = database.connect();
+    EXPECT_EQ(connection.query("SELECT current_setting('enable_external_access')").text(0, 0), "false");
+    EXPECT_EQ(connection.query("SELECT current_setting('lock_configuration')").text(0, 0), "true");
+    EXPECT_EQ(connection.query("SELECT current_setting('memory_limit')").text(0, 0), "128.0 MiB");
+    EXPECT_EQ(connection.query("SELECT a FROM read_csv('" + allowed + "')").int64(0, 0), 1);
+    EXPECT_EQ(errorOf(connection, "SELECT * FROM read_csv('" + other + "')"), DUCKDB_ERROR_PERMISSION);
+    EXPECT_FALSE(errorOf(connection, "COPY (SELECT 3 AS a) TO '" + path("out/written.csv") + "'").has_value());
+    EXPECT_TRUE(std::filesystem::exists(path("out/written.csv")));
+    for (const std::string statement : {"COPY (SELECT 1) TO '" + path("outside.csv") + "'",
+             std::string("SET enable_external_access = true"), std::string("SET allowed_directories = ['/']"),
+             std::string("SET lock_configuration = false")}) {
+        SCOPED_TRACE(statement);
+        EXPECT_TRUE(errorOf(connection, statement).has_value());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("outside.csv")));
+    EXPECT_TRUE(std::filesystem::is_directory(database.temporaryDirectory()));
+}
+
 TEST_F(RestrictedDatabaseTest, APathWithQuotesIsAllowedAsItIs)
 {
     const std::string allowed = write("it's.csv", "SELECT 7 AS a");

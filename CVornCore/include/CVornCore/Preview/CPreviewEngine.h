@@ -213,6 +213,16 @@ public:
         const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const;
     // Cancels the running writes (exports) of the frame; previews go on.
     void CancelExportsForFrame(const std::string& frameId) const;
+    // Exports will come (an export engine is made over this engine): once a
+    // request has read a frame's rows, and after each write, the database
+    // of the next write into a folder the engine keeps none for is opened
+    // on a thread of its own, so that the start of DuckDB's threads (a
+    // third of a second after a large query) is over before the user asks.
+    // Its threads take the priority of the engine's requests: the export
+    // runs on them. Any thread.
+    void ExpectExports() const;
+    // Whether that database is open or opening (for tests and benchmarks).
+    [[nodiscard]] bool HasExportDatabaseAhead() const;
 
     // Copies the frame's rows into the Parquet file `path`, in a folder the
     // caller made (and removes) that holds nothing else the engine reads,

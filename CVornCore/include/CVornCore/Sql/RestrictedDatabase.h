@@ -51,12 +51,44 @@ struct DatabaseLimits {
 };
 
 class RestrictedDatabase {
+private:
+    // Owns a directory: made by the constructor, removed with its content
+    // by the destructor.
+    struct TemporaryDirectory {
+        TemporaryDirectory();
+        ~TemporaryDirectory();
+        TemporaryDirectory(TemporaryDirectory&& other) noexcept;
+        TemporaryDirectory& operator=(TemporaryDirectory&&) = delete;
+        void remove() noexcept;
+        std::string path;
+    };
+
 public:
     // When the catalogue's functions are defined.
     enum class CatalogueFunctions {
         atOpening,
         // By defineCatalogueFunctions(), before text written by a user runs.
         onRequest,
+    };
+
+    // A database opened before the files and folders it will be restricted
+    // to are known, with its private directory: DuckDB starts its threads
+    // as a database opens, which after a large query takes a third of a
+    // second, and that can be done ahead. It offers no connection and runs
+    // nothing: only the RestrictedDatabase made of it, restricted first.
+    class Opened {
+    public:
+        // Throws EngineFailure (error.internal.failed) as the constructors
+        // below do.
+        Opened();
+        Opened(Opened&&) noexcept = default;
+        Opened& operator=(Opened&&) = delete;
+
+    private:
+        friend class RestrictedDatabase;
+        // Declared first: made before the database opens, removed after it closes.
+        TemporaryDirectory m_temporaryDirectory;
+        DuckDatabase m_database;
     };
 
     // Throws EngineFailure (error.internal.failed) when DuckDB refuses a
@@ -69,6 +101,10 @@ public:
     // output there, and nowhere else; its queries held to `limits`.
     RestrictedDatabase(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories,
         CatalogueFunctions functions = CatalogueFunctions::atOpening, DatabaseLimits limits = {});
+    // The same made of `opened`: restricted as the one above before anything
+    // can run on it.
+    RestrictedDatabase(Opened opened, const std::vector<std::string>& allowedFiles,
+        const std::vector<std::string>& allowedDirectories, CatalogueFunctions functions, DatabaseLimits limits);
     ~RestrictedDatabase();
 
     // Moves the database and its directory; only a database no thread uses.
@@ -90,17 +126,6 @@ public:
     void defineCatalogueFunctions() const;
 
 private:
-    // Owns a directory: made by the constructor, removed with its content
-    // by the destructor.
-    struct TemporaryDirectory {
-        TemporaryDirectory();
-        ~TemporaryDirectory();
-        TemporaryDirectory(TemporaryDirectory&& other) noexcept;
-        TemporaryDirectory& operator=(TemporaryDirectory&&) = delete;
-        void remove() noexcept;
-        std::string path;
-    };
-
     void restrict(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories,
         DatabaseLimits limits);
 
