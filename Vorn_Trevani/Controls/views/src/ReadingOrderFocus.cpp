@@ -1,6 +1,7 @@
 #include "VornTrevani/ControlsViews/ReadingOrderFocus.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,8 +39,40 @@ void collect(QWidget* widget, QList<QWidget*>& order)
             --at;
         sorted.insert(at, child);
     }
+    // A child lying wholly over a sibling (a bar placed over a splitter's
+    // divider, a card over a chart) is read where it stands among that
+    // sibling's parts, not after all of them.
+    const auto overlaid = [&](const QWidget* child) -> QWidget* {
+        for (QWidget* under : std::as_const(sorted))
+            if (under != child && under->geometry().contains(child->geometry())
+                && !child->geometry().contains(under->geometry()))
+                return under;
+        return nullptr;
+    };
+    QHash<const QWidget*, QList<QWidget*>> over;
     for (QWidget* child : std::as_const(sorted))
-        collect(child, order);
+        if (QWidget* under = overlaid(child))
+            over[under].append(child);
+    for (QWidget* child : std::as_const(sorted)) {
+        if (overlaid(child))
+            continue;
+        QList<QWidget*> part;
+        collect(child, part);
+        for (QWidget* lying : over.value(child)) {
+            QList<QWidget*> itsPart;
+            collect(lying, itsPart);
+            const int top = lying->geometry().top();
+            qsizetype at = part.size();
+            for (qsizetype i = 1; i < part.size(); ++i)
+                if (part[i]->mapTo(widget, QPoint()).y() >= top) {
+                    at = i;
+                    break;
+                }
+            for (qsizetype i = 0; i < itsPart.size(); ++i)
+                part.insert(at + i, itsPart[i]);
+        }
+        order += part;
+    }
 }
 
 bool isStop(const QWidget* widget, const QWidget* window)

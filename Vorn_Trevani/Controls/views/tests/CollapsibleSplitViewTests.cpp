@@ -2,6 +2,10 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/ReadingOrderFocus.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -220,4 +224,30 @@ TEST(CollapsibleSplitView, APaneMadeOnItsFirstOpeningShowsWithItsBarHoweverItOpe
 }
 
 } // namespace
+// The divider's bar lies over the splitter, between its panes: Tab reads
+// it there, after the top pane's controls and before the bottom pane's.
+TEST(CollapsibleSplitView, TheDividersBarIsReadBetweenThePanes)
+{
+    QWidget window;
+    auto* top = new QWidget;
+    auto* above = new QPushButton(QStringLiteral("Above"), top);
+    auto* bottom = new QWidget;
+    auto* below = new QPushButton(QStringLiteral("Below"), bottom);
+    auto* bar = new QWidget;
+    auto* onBar = new QPushButton(QStringLiteral("On the bar"), bar);
+    new QVBoxLayout(bar);
+    bar->layout()->addWidget(onBar);
+    CollapsibleSplitViewOptions options;
+    options.dividerSize = 28;
+    auto* split = new CollapsibleSplitView(std::move(options), top, bottom, bar, &window);
+    (new QVBoxLayout(&window))->addWidget(split);
+    window.resize(400, 500);
+    window.show();
+    test::drainEvents();
+    ASSERT_GT(onBar->mapTo(&window, QPoint()).y(), above->mapTo(&window, QPoint()).y());
+    ASSERT_LT(onBar->mapTo(&window, QPoint()).y(), below->mapTo(&window, QPoint()).y());
+    const QList<QWidget*> stops = tabStopsInReadingOrder(window);
+    EXPECT_EQ(stops, (QList<QWidget*>{above, onBar, below}));
+}
+
 } // namespace vorn
