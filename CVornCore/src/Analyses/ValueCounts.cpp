@@ -123,16 +123,18 @@ COutcome<std::shared_ptr<const CValueCountsColumn>> CPreviewEngine::getTimeBucke
         // Buckets are cut on the wall clock of the zone: an instant is first
         // read in the zone, a zone-less value is taken as it stands; the
         // bucket's start is then the instant of that wall-clock time there.
+        // The NULLs truncate to NULL and make one bucket of their own, last,
+        // as a column's value counts count them: the charts draw it as their
+        // null bar.
         const std::string quoted = quoteIdentifier(item.column);
         const std::string local = item.type.id() == CCastableTypeId::TIMESTAMP_TZ
             ? "timezone(" + zone + ", " + quoted + ")"
             : quoted + "::TIMESTAMP";
         const std::string unit(bucketUnits[size_t(granularity)]);
         const std::string grouped = "SELECT timezone(" + zone + ", date_trunc('" + unit + "', " + local
-            + ")) AS vorn_value, count(*) AS vorn_count FROM " + analysis.frame() + " WHERE " + quoted
-            + " IS NOT NULL GROUP BY ALL";
+            + ")) AS vorn_value, count(*) AS vorn_count FROM " + analysis.frame() + " GROUP BY ALL";
         const auto rows = analysis.request().fetch(
-            analysis.query(countsQuery(grouped, "vorn_value ASC")), 3, FailureContext::data);
+            analysis.query(countsQuery(grouped, "vorn_value ASC NULLS LAST")), 3, FailureContext::data);
         return std::make_shared<const CValueCountsColumn>(item.column, rows, UINT64_MAX, true);
     });
 }

@@ -183,14 +183,16 @@ TEST_F(Distributions, TimeBucketsFollowTheCalendar)
 {
     engine.SetTimeZone("UTC");
     const CFlowDataFrame frame = rowsFrame(stamps);
+    // The NULL is a bucket of its own, after the dates.
     EXPECT_EQ(buckets(frame, "t", 0),
-        (std::vector<std::pair<std::string, int64_t>>{{"2023-01-01 00:00:00", 1}, {"2024-01-01 00:00:00", 5}}));
+        (std::vector<std::pair<std::string, int64_t>>{
+            {"2023-01-01 00:00:00", 1}, {"2024-01-01 00:00:00", 5}, {"NULL", 1}}));
     EXPECT_EQ(buckets(frame, "t", 1),
         (std::vector<std::pair<std::string, int64_t>>{
-            {"2023-10-01 00:00:00", 1}, {"2024-01-01 00:00:00", 4}, {"2024-04-01 00:00:00", 1}}));
+            {"2023-10-01 00:00:00", 1}, {"2024-01-01 00:00:00", 4}, {"2024-04-01 00:00:00", 1}, {"NULL", 1}}));
     EXPECT_EQ(buckets(frame, "t", 2),
         (std::vector<std::pair<std::string, int64_t>>{{"2023-12-01 00:00:00", 1}, {"2024-01-01 00:00:00", 2},
-            {"2024-02-01 00:00:00", 1}, {"2024-03-01 00:00:00", 1}, {"2024-04-01 00:00:00", 1}}));
+            {"2024-02-01 00:00:00", 1}, {"2024-03-01 00:00:00", 1}, {"2024-04-01 00:00:00", 1}, {"NULL", 1}}));
     EXPECT_EQ(buckets(frame, "t", 4).front(), (std::pair<std::string, int64_t>{"2023-12-31 23:00:00", 1}));
     EXPECT_EQ(buckets(rowsFrame("SELECT DATE '2024-02-29' + i::INTEGER AS d FROM range(3) t(i)"), "d", 3).size(), 3u);
 }

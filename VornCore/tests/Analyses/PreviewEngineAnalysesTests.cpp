@@ -88,19 +88,23 @@ TEST(TimeBuckets, GranularitiesAndTheirLabels)
 TEST_F(EngineAnalyses, TimeDistributionsLabelTheirBucketsInTheSameZone)
 {
     engine.engine.SetTimeZone("America/New_York");
-    const auto frame = rowsFrame("SELECT unnest(['2024-01-01 00:30:00', '2024-03-31 23:00:00', '2024-04-01 00:10:00'])"
-                                 "::TIMESTAMP AS \"order time\"");
+    const auto frame = rowsFrame("SELECT unnest(['2024-01-01 00:30:00', NULL, '2024-03-31 23:00:00', NULL, "
+                                 "'2024-04-01 00:10:00'])::TIMESTAMP AS \"order time\"");
     const TimeValueCountsColumn column
         = engine.getTimeDistribution(*frame, "order time", TimeBucketGranularity::quarter, credentials);
     EXPECT_EQ(column.name, "order time");
     EXPECT_EQ(column.type, CastableType::TimestampTZ());
-    ASSERT_EQ(column.values->count(), 2);
+    // The dated buckets, then the NULLs' bucket, which has no date.
+    ASSERT_EQ(column.values->count(), 3);
+    ASSERT_EQ(column.counts->count(), 3);
     std::vector<std::string> labels;
-    for (int64_t row = 0; row < column.values->count(); ++row)
+    for (int64_t row = 0; row < 2; ++row)
         labels.push_back(formatDate(TimeBucketGranularity::quarter, std::get<Date>(*(*column.values)[row]), "en_US",
             "America/New_York"));
     EXPECT_EQ(labels, (std::vector<std::string>{"Q1 2024", "Q2 2024"}));
     EXPECT_EQ((*column.counts)[0], MaterializedCell(int64_t(2)));
+    EXPECT_FALSE((*column.values)[2]);
+    EXPECT_EQ((*column.counts)[2], MaterializedCell(int64_t(2)));
     EXPECT_EQ(column.description().rfind("ValueCountsColumn:\nID: ", 0), 0u);
 }
 

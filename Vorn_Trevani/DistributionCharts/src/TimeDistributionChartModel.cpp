@@ -219,13 +219,23 @@ std::pair<Date, Date> TimeDistributionChartModel::plotDomain() const
     return {Date {m_minValue.timeIntervalSinceReferenceDate - span}, Date {m_minValue.timeIntervalSinceReferenceDate + 2 * span}};
 }
 
+bool TimeDistributionChartModel::keepsNullBarRoom() const noexcept
+{
+    return m_showNulls && m_nullsCount > 0;
+}
+
+double TimeDistributionChartModel::plotWidth() const
+{
+    return std::max(1.0, chartSize().width - (keepsNullBarRoom() ? nullBarRoom : 0));
+}
+
 std::optional<double> TimeDistributionChartModel::xPosition(std::optional<Date> date) const
 {
     const auto [low, high] = plotDomain();
     if (!date || !(low < high))
         return std::nullopt;
     const double span = high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate;
-    return chartOrigin().x + (date->timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / span * chartSize().width;
+    return chartOrigin().x + (date->timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / span * plotWidth();
 }
 
 std::optional<Date> TimeDistributionChartModel::date(std::optional<double> x) const
@@ -234,19 +244,20 @@ std::optional<Date> TimeDistributionChartModel::date(std::optional<double> x) co
     if (!x || !(low < high))
         return std::nullopt;
     const double span = high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate;
-    return Date {low.timeIntervalSinceReferenceDate + span * ((*x - chartOrigin().x) / chartSize().width)};
+    return Date {low.timeIntervalSinceReferenceDate + span * ((*x - chartOrigin().x) / plotWidth())};
 }
 
 std::optional<std::pair<Date, Date>> TimeDistributionChartModel::nullsBarDomain() const
 {
     // Without dates there is no axis to stand the null bar beside.
-    if (m_nullsCount <= 0 || !m_showNulls || !m_hasDates)
+    if (!keepsNullBarRoom() || !m_hasDates)
         return std::nullopt;
+    // In the room the axis keeps past the domain's end: 5 points after the
+    // last date (a lone bucket's axis end), 5 points wide, so the bar ends
+    // where the plot ends and stands where the pointer finds it.
     const auto [low, high] = plotDomain();
-    const double unit = (high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / chartSize().width * 5;
-    // After the last bar: the latest bucket's start, or a lone bucket's end.
-    const double end = isSingleBucket() ? nextTimeBucketStart(m_minValue, m_granularity).timeIntervalSinceReferenceDate
-                                        : m_maxValue.timeIntervalSinceReferenceDate;
+    const double unit = (high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / plotWidth() * 5;
+    const double end = high.timeIntervalSinceReferenceDate;
     return std::pair(Date {end + unit}, Date {end + 2 * unit});
 }
 

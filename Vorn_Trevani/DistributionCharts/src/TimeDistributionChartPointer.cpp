@@ -4,6 +4,16 @@
 
 namespace vorn {
 
+namespace {
+
+// The null bar is drawn in the last 5 of the 10 points the x axis keeps
+// past the last date. The pointer finds it on all of that room and a little
+// past the plot: a strip a hand finds without hunting for the bar's 5
+// points, as on the histogram; no date is drawn there.
+constexpr double nullBarReachAfter = 6;
+
+} // namespace
+
 TimeDistributionChartPointer::TimeDistributionChartPointer(TimeDistributionChartModel& model)
     : m_model(&model)
 {
@@ -35,10 +45,11 @@ std::optional<int64_t> TimeDistributionChartPointer::bucketIndex(double x) const
 
 bool TimeDistributionChartPointer::isOverNullBar(double x) const
 {
-    if (!m_model || m_model->nullsCount() <= 0 || !m_model->showNulls())
+    if (!m_model || !m_model->keepsNullBarRoom())
         return false;
     const double offset = x - m_model->chartOrigin().x;
-    return offset <= m_model->chartSize().width && offset > m_model->chartSize().width - 5;
+    const double end = m_model->chartSize().width;
+    return end - TimeDistributionChartModel::nullBarRoom < offset && offset <= end + nullBarReachAfter;
 }
 
 void TimeDistributionChartPointer::hover(double x)

@@ -70,16 +70,15 @@ TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartM
         AxisItem xAxis("x-axis", AxisEdge::bottom, ScaleType::time);
         xAxis.zIndex = 50;
         xAxis.visible = isExpanded;
-        if (single) {
-            const auto [low, high] = model.plotDomain();
-            xAxis.domain = DomainSpec::fixed(milliseconds(low), milliseconds(high));
-        } else {
-            xAxis.domain = DomainSpec::nice();
-        }
+        // The model's own domain, not one rounded out to nice dates: the
+        // pointer's dates and the null bar's place are read from the model,
+        // so the chart must draw where the model measures.
+        const auto [low, high] = model.plotDomain();
+        xAxis.domain = DomainSpec::fixed(milliseconds(low), milliseconds(high));
         xAxis.tickCount = TickCount::automatic(150);
         xAxis.grid = Grid {foreground(isDarkAppearance, 0.12), 1, {4, 3}, EdgeInsets {0, 0, 16, 0}};
-        if (model.showNulls() && model.nullsCount() > 0)
-            xAxis.inset.right = 10;
+        if (model.keepsNullBarRoom())
+            xAxis.inset.right = TimeDistributionChartModel::nullBarRoom;
         xAxis.style = axisStyle(isDarkAppearance);
         xAxis.style.tickTextAnchor = TickTextAnchor::start;
         xAxis.style.tickTextOffset = 4;
@@ -112,7 +111,7 @@ TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartM
             nulls.x1 = ChannelBinding::value(milliseconds(bar->second));
             const bool targeted =
                 model.menuTarget() && std::holds_alternative<DistributionChartTimeNullsTarget>(*model.menuTarget());
-            nulls.fill = ColorBinding::constant(targeted ? timeAccent : nullGrey);
+            nulls.fill = ColorBinding::constant(targeted ? timeAccent : nullBarGrey);
             chart.items.emplace_back(nulls);
         }
     }

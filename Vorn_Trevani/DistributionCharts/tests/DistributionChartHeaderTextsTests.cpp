@@ -164,7 +164,8 @@ TEST_F(TimeHeader, RangeDraggedLeftwardReadsEarlierFirstAndCountsBothEnds)
     const auto t = text();
     EXPECT_EQ(t.primary, "Month@10         Month@30");
     EXPECT_EQ(t.secondary, "10 (50.00%)");
-    EXPECT_DOUBLE_EQ(*t.centerX, 50);
+    // Day 20, halfway across the 90 points the dates span beside the null bar.
+    EXPECT_DOUBLE_EQ(*t.centerX, 45);
 }
 
 TEST_F(TimeHeader, DescribesTheRangeStartBeforeTheHoveredBucket)
@@ -174,7 +175,7 @@ TEST_F(TimeHeader, DescribesTheRangeStartBeforeTheHoveredBucket)
     EXPECT_EQ(text().secondary, "2 (10.00%)");
     model.setRangeStartValue(DistributionChartTimeSelection {1});
     EXPECT_EQ(text().primary, "Month@20");
-    EXPECT_DOUBLE_EQ(*text().centerX, 50);
+    EXPECT_DOUBLE_EQ(*text().centerX, 45);
 }
 
 TEST_F(TimeHeader, NullBarAndTheNullBucket)

@@ -84,15 +84,23 @@ TEST_F(TimeModel, MapsDatesAndPositionsAcrossThePlot)
     model.setChartSize({100, 40});
     EXPECT_EQ(model.minValue(), Date {10 * 86400.0});
     EXPECT_EQ(model.maxValue(), Date {20 * 86400.0});
-    EXPECT_DOUBLE_EQ(*model.xPosition(Date {15 * 86400.0}), 55);
-    EXPECT_EQ(*model.date(std::optional<double>(105)), Date {20 * 86400.0});
+    // The dates span the plot less the null bar's 10 points at its end; the
+    // bar stands in the last 5 of them.
+    EXPECT_EQ(model.plotWidth(), 90);
+    EXPECT_DOUBLE_EQ(*model.xPosition(Date {15 * 86400.0}), 50);
+    EXPECT_EQ(*model.date(std::optional<double>(95)), Date {20 * 86400.0});
     EXPECT_FALSE(model.xPosition(std::nullopt));
     const auto bar = model.nullsBarDomain();
     ASSERT_TRUE(bar);
-    EXPECT_DOUBLE_EQ(bar->first.timeIntervalSinceReferenceDate, 20 * 86400.0 + 10 * 86400.0 / 100 * 5);
-    EXPECT_DOUBLE_EQ(bar->second.timeIntervalSinceReferenceDate, 20 * 86400.0 + 2 * 10 * 86400.0 / 100 * 5);
+    EXPECT_DOUBLE_EQ(bar->first.timeIntervalSinceReferenceDate, 20 * 86400.0 + 10 * 86400.0 / 90 * 5);
+    EXPECT_DOUBLE_EQ(bar->second.timeIntervalSinceReferenceDate, 20 * 86400.0 + 2 * 10 * 86400.0 / 90 * 5);
+    EXPECT_DOUBLE_EQ(*model.xPosition(bar->first), 100);
+    EXPECT_DOUBLE_EQ(*model.xPosition(bar->second), 105);
+    // Hidden nulls keep no room: the dates span the whole plot.
     model.setShowNulls(false);
     EXPECT_FALSE(model.nullsBarDomain());
+    EXPECT_DOUBLE_EQ(*model.xPosition(Date {15 * 86400.0}), 55);
+    EXPECT_EQ(*model.date(std::optional<double>(105)), Date {20 * 86400.0});
 }
 
 TEST_F(TimeModel, RangeIsOrderedAndOutsidePositionsReadTheClock)

@@ -10,8 +10,9 @@ namespace {
 using C = DistributionChartChange;
 
 
-// Days 10, 20 and 30 and a null bucket over a 100-point plot: day 10 at 0,
-// day 20 at 50, day 30 at 100; the null strip is (95, 100].
+// Days 10, 20 and 30 and a null bucket over a 100-point plot whose last 10
+// points are the null bar's room: day 10 at 0, day 20 at 45, day 30 at 90,
+// the bar drawn on (95, 100]; the null strip is (90, 106].
 class TimePointer : public ::testing::Test {
 protected:
     TimePointer()
@@ -26,8 +27,8 @@ protected:
 TEST_F(TimePointer, TheNearestBucketTiesKeepingTheFirst)
 {
     EXPECT_EQ(pointer.bucketIndex(20), 0);
-    EXPECT_EQ(pointer.bucketIndex(25), 0) << "halfway between days 10 and 20";
-    EXPECT_EQ(pointer.bucketIndex(26), 1);
+    EXPECT_EQ(pointer.bucketIndex(22.5), 0) << "halfway between days 10 and 20";
+    EXPECT_EQ(pointer.bucketIndex(23), 1);
     EXPECT_EQ(pointer.bucketIndex(500), 2);
     model.clearData();
     EXPECT_FALSE(pointer.bucketIndex(20));
@@ -46,6 +47,24 @@ TEST_F(TimePointer, HoverAnnouncesANewBucketOnceAndTheNullStripAlways)
     EXPECT_FALSE(model.hoveredValue());
     pointer.endHover();
     EXPECT_FALSE(model.isOverNulls());
+}
+
+// The strip covers the bar's room past the last date and a little past the
+// plot; the last date and what lies before it are buckets.
+TEST_F(TimePointer, TheNullStripIsTheBarsRoomAndALittlePastThePlot)
+{
+    const std::vector<std::pair<double, bool>> cases {
+        {89, false}, {90, false}, {90.5, true}, {97.5, true}, {100, true}, {106, true}, {106.5, false}};
+    for (const auto& [x, over] : cases)
+        EXPECT_EQ(pointer.isOverNullBar(x), over) << x;
+    const auto bar = model.nullsBarDomain();
+    ASSERT_TRUE(bar);
+    EXPECT_NEAR(*model.xPosition(bar->first), 95, 1e-9) << "the bar is drawn on the strip";
+    EXPECT_NEAR(*model.xPosition(bar->second), 100, 1e-9);
+    model.setShowNulls(false);
+    EXPECT_FALSE(pointer.isOverNullBar(97.5)) << "hidden nulls";
+    EXPECT_EQ(pointer.bucketIndex(100), 2) << "the plot is the dates' again";
+    EXPECT_NEAR(*model.xPosition(Date {30 * 86400}), 100, 1e-9);
 }
 
 TEST_F(TimePointer, ADragWithinOneBucketLeavesNoRange)

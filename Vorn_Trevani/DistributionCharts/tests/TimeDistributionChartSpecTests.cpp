@@ -48,8 +48,8 @@ TEST_F(TimeSpec, SkipsBucketsWithoutADateOrCountButKeepsTheirPositions)
 
 // How many buckets a column has decides the bars' span and the axis: a lone
 // bucket is one bar a day wide in the middle of a three-day axis (it once
-// was 1 ms wide: no bar, an unreadable axis), two buckets keep the axis's
-// own domain, a column of NULLs only draws nothing.
+// was 1 ms wide: no bar, an unreadable axis), two buckets span the axis from
+// the first to the last, a column of NULLs only draws nothing.
 struct BucketCase {
     const char* name;
     std::vector<std::optional<double>> days;
@@ -57,7 +57,7 @@ struct BucketCase {
     std::vector<std::string> items;
     std::vector<double> edges;
     std::vector<std::optional<double>> xs;
-    std::optional<std::pair<double, double>> fixedDomain;
+    std::pair<double, double> fixedDomain; // the x axis's: the model's own, where it measures
     std::optional<double> firstBarAt; // the lone bucket's position, from the chart's left, in widths
 };
 
@@ -74,23 +74,22 @@ TEST_P(TimeBuckets, DrawTheirBarsOverASpanTheAxisCanShow)
         EXPECT_EQ(*spec.chart.data.column("time-x"), DataColumn::temporal("time-x", c.xs));
         const auto* axis = spec.chart.items[0].as<AxisItem>();
         ASSERT_TRUE(axis);
-        if (c.fixedDomain)
-            EXPECT_EQ(axis->domain, DomainSpec::fixed(c.fixedDomain->first, c.fixedDomain->second));
-        else
-            EXPECT_EQ(axis->domain, DomainSpec::nice());
+        EXPECT_EQ(axis->domain, DomainSpec::fixed(c.fixedDomain.first, c.fixedDomain.second));
     }
     if (c.firstBarAt) {
         ASSERT_TRUE(model.xPosition(Date {*c.days.front() * day}));
-        EXPECT_NEAR(*model.xPosition(Date {*c.days.front() * day}), model.chartSize().width * *c.firstBarAt, 1e-9);
+        EXPECT_NEAR(*model.xPosition(Date {*c.days.front() * day}), model.plotWidth() * *c.firstBarAt, 1e-9);
         ASSERT_TRUE(model.date(std::optional<double>(model.chartSize().width / 2)));
     }
     if (c.days.front() == std::nullopt) {
         EXPECT_FALSE(model.nullsBarDomain()) << "no dates, no axis for the null bar";
     }
     if (const auto bar = model.nullsBarDomain()) {
-        EXPECT_GT(bar->first.timeIntervalSinceReferenceDate, c.edges.empty() ? 0 : Date::fromSecondsSince1970(c.edges.back() / 1000).timeIntervalSinceReferenceDate - 1e-6)
-            << "the null bar stands after the last bar";
-        EXPECT_GT(bar->second.timeIntervalSinceReferenceDate, bar->first.timeIntervalSinceReferenceDate);
+        EXPECT_GT(bar->first, model.plotDomain().second) << "the null bar stands after the last bar";
+        // Past the axis's domain, in the plot's last 5 points: where the
+        // chart draws it and the pointer finds it.
+        EXPECT_NEAR(*model.xPosition(bar->first), model.chartSize().width - 5, 1e-9);
+        EXPECT_NEAR(*model.xPosition(bar->second), model.chartSize().width, 1e-9);
     }
     EXPECT_NO_THROW((void)spec.chart.jsonString());
 }
@@ -102,8 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeBuckets,
         BucketCase {"oneBucketAndNulls", {10, std::nullopt}, {3, 2}, {"x-axis", "y-axis", "time-area", "null-bar"},
             {ms(10), ms(11)}, {ms(10), ms(11)}, std::pair(ms(9), ms(12)), 1.0 / 3},
         BucketCase {"twoBuckets", {10, 12}, {3, 1}, {"x-axis", "y-axis", "time-area"}, {ms(10), ms(12), ms(14)},
-            {ms(10), ms(12)}, std::nullopt, 0.0},
-        BucketCase {"onlyNulls", {std::nullopt}, {4}, {}, {}, {}, std::nullopt, std::nullopt}),
+            {ms(10), ms(12)}, std::pair(ms(10), ms(12)), 0.0},
+        BucketCase {"threeBucketsAndNulls", {10, 12, 16, std::nullopt}, {3, 1, 2, 5},
+            {"x-axis", "y-axis", "time-area", "null-bar"}, {ms(10), ms(12), ms(16), ms(20)}, {ms(10), ms(12), ms(16)},
+            std::pair(ms(10), ms(16)), 0.0},
+        BucketCase {"onlyNulls", {std::nullopt}, {4}, {}, {}, {}, {}, std::nullopt}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TimeSpec, ALoneBucketSpansItsTimeUnit)

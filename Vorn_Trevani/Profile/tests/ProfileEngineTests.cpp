@@ -3,6 +3,8 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
+#include "VornTrevani/Profile/ProfileCardChart.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 
@@ -22,7 +24,7 @@ using namespace vorn::test;
 namespace {
 
 // Every column kind: integers with zeros, negatives and NULLs, reals, text
-// with NULLs, booleans with NULLs, dates and timestamps.
+// with NULLs, booleans with NULLs, dates with NULLs and timestamps.
 QByteArray everyKindCsv(int rows)
 {
     QByteArray text = "id,score,amount,city,active,day,seen\n";
@@ -30,8 +32,9 @@ QByteArray everyKindCsv(int rows)
         const QByteArray score = i % 11 == 0 ? QByteArray() : QByteArray::number(i % 5 - 2);
         const QByteArray city = i % 9 == 0 ? QByteArray() : "city" + QByteArray::number(i % 4 == 0 ? 0 : i % 7);
         const QByteArray active = i % 13 == 0 ? QByteArray() : QByteArray(i % 3 == 0 ? "true" : "false");
-        const QByteArray day = "2024-" + QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-"
-            + QByteArray::number(1 + i % 28).rightJustified(2, '0');
+        const QByteArray day = i % 17 == 0 ? QByteArray()
+                                           : "2024-" + QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-"
+                + QByteArray::number(1 + i % 28).rightJustified(2, '0');
         const QByteArray seen = "2023-05-" + QByteArray::number(1 + i % 30).rightJustified(2, '0') + " "
             + QByteArray::number(i % 24).rightJustified(2, '0') + ":15:00";
         text += QByteArray::number(i) + "," + score + "," + QByteArray::number(i * 0.25 + (i % 7), 'g', 12) + "," + city
@@ -137,6 +140,20 @@ TEST_F(ProfileEngine, EveryFigureOfTheDefaultCasesMatchesAnIndependentQuery)
         expectNear(column.spanDays,
             sqlReal("(epoch(max(" + c + ")::TIMESTAMP) - epoch(min(" + c + ")::TIMESTAMP)) / 86400.0"), c + " span");
     }
+
+    // The date columns' charts count their empty cells as the figures do:
+    // the null bar's rows and share are the column's missing ones.
+    for (const char* name : {"day", "seen"}) {
+        ASSERT_TRUE(processEventsUntil([&] { return model.columnData().at(name).timeDistribution != nullptr; }, 60000))
+            << name << "'s time histogram";
+        const ProfileColumnData& column = model.columnData().at(name);
+        TimeDistributionChartModel chart(column.type);
+        chart.update(profileCardChartData(column), {column.timeDistributionGranularity});
+        EXPECT_EQ(chart.nullsCount(), column.missingCount) << name;
+        EXPECT_EQ(chart.nullsCount(), sqlInteger("count(*) - count(" + std::string(name) + ")")) << name;
+        EXPECT_EQ(chart.sumFreq(), column.totalRows) << name;
+    }
+    EXPECT_EQ(data.at("day").missingCount, 35) << "the file as written";
 
     const auto stats = model.statistics();
     EXPECT_EQ(stats[0].count, sqlInteger("count(*) * 7 - count(id) - count(score) - count(amount) - count(city) - "

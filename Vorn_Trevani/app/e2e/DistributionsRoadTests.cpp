@@ -601,6 +601,108 @@ TEST_F(DistributionsRoad, TheCountsAndTheNullBarAreFoundOnTheCards)
     screenshot("13-expanded-null-bar");
 }
 
+// Days of the first quarter with every tenth cell left empty: the time
+// histogram's null bar stands for those 20 rows.
+QByteArray visitsCsv()
+{
+    QByteArray text = "day,code\n";
+    for (int i = 1; i <= 200; ++i) {
+        const int day = (i * 13) % 84;
+        text += (i % 10 == 0 ? QByteArray()
+                             : "2024-0" + QByteArray::number(1 + day / 28) + "-" + QByteArray::number(1 + day % 28).rightJustified(2, '0'))
+            + ",V" + QByteArray::number(i % 4) + "\n";
+    }
+    return text;
+}
+
+// A column of dates with empty cells: the time histogram draws their bar,
+// compact and expanded, and the window system's pointer finds it where it
+// is drawn and reads out its count and share.
+TEST_F(DistributionsRoad, TheTimeHistogramsNullBarIsDrawnAndFound)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("visits.csv"), visitsCsv()));
+    DataFrameView* frameView = window->findChild<DataFrameView*>();
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape && !frame->state()->isLoadingPreview; }, timeoutMs));
+    click(frameView->header()->viewPicker()->distributionsImageButton()->button());
+    DataFrameDistributions* distributions = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            distributions = window->findChild<DataFrameDistributions*>();
+            return distributions && distributions->isVisible() && distributions->items().size() == 2
+                && cardsReady(*distributions) && distributions->item("day")->chart()->chartView()
+                && distributions->item("day")->chart()->chartView()->page();
+        },
+        timeoutMs))
+        << "both cards with their values and the time histogram's page";
+    QTest::qWait(2500);
+    DistributionColumnChart& day = *distributions->item("day")->chart();
+    auto& time = static_cast<TimeDistributionChartModel&>(*day.model());
+    ASSERT_TRUE(time.data());
+    ASSERT_EQ(time.nullsCount(), 20) << "the empty cells";
+    EXPECT_EQ(time.sumFreq(), 200);
+    screenshot("14-compact-time-null-bar");
+
+    // Expanded, the bar stands in its grey at the plot's end, 5 points wide.
+    ASSERT_NO_FATAL_FAILURE(expand(day));
+    QWidget* input = chartInput(day);
+    const QPoint plotEnd = input->mapToGlobal(
+        QPointF(time.chartOrigin().x + time.chartSize().width, time.chartOrigin().y + time.chartSize().height).toPoint());
+    const QImage shown = input->screen()->grabWindow(0, plotEnd.x() - 20, plotEnd.y() - 8, 26, 8).toImage();
+    std::vector<int> greyColumns;
+    for (int x = 0; x < shown.width(); ++x) {
+        const QColor drawn = shown.pixelColor(x, 4);
+        if (std::abs(drawn.red() - 142) + std::abs(drawn.green() - 142) + std::abs(drawn.blue() - 147) <= 12)
+            greyColumns.push_back(plotEnd.x() - 20 + x);
+    }
+    ASSERT_GE(greyColumns.size(), 4u) << "the null bar's grey columns at the plot's end";
+    EXPECT_LE(greyColumns.size(), 6u);
+    EXPECT_GE(greyColumns.front(), plotEnd.x() - 6) << "in the plot's last 5 points";
+
+    // The pointer finds it on every column it is drawn in, and on a strip
+    // around them a hand finds at once; left of it a date reads out.
+    int found = 0;
+    for (int x = input->width() - 70; x < input->width(); ++x) {
+        moveOver(input, QPoint(x, input->height() / 2));
+        QTest::qWait(15);
+        drainEvents();
+        const int screenX = input->mapToGlobal(QPoint(x, 0)).x();
+        const bool drawnHere = std::find(greyColumns.begin(), greyColumns.end(), screenX) != greyColumns.end();
+        if (drawnHere)
+            EXPECT_TRUE(time.isOverNulls()) << "the drawn bar at " << x << " is not found";
+        found += time.isOverNulls() ? 1 : 0;
+    }
+    EXPECT_GE(found, 12) << "pixels over the null bar";
+    moveOver(input, QPoint(input->width() / 2, input->height() / 2));
+    EXPECT_TRUE(processEventsUntil([&] { return !time.isOverNulls() && time.hoveredValue(); }, 10000));
+    const int barMiddle = input->mapFromGlobal(QPoint((greyColumns.front() + greyColumns.back()) / 2, 0)).x();
+    moveOver(input, QPoint(barMiddle, input->height() / 2));
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            return time.isOverNulls() && day.primaryLabel()->text() == "Null Values"
+                && day.secondaryLabel()->text() == "20 (10.00%)";
+        },
+        10000))
+        << day.primaryLabel()->text().toStdString() << " / " << day.secondaryLabel()->text().toStdString();
+    EXPECT_TRUE(day.primaryLabel()->isVisible());
+    EXPECT_GE(day.primaryLabel()->width(), QFontMetrics(day.primaryLabel()->font()).horizontalAdvance("Null Values"));
+    screenshot("15-expanded-time-null-bar");
+
+    // A right click on it opens the null values' menu; its Hide Nulls Values
+    // takes the bar away and gives its room back to the dates.
+    QTest::mouseClick(windowOf(input), Qt::RightButton, {}, inWindow(input, QPoint(barMiddle, input->height() / 2)));
+    QMenu* menu = openedPopup(10000);
+    ASSERT_TRUE(menu) << "the null bar's menu";
+    screenshot("16-time-null-menu", menu);
+    ASSERT_TRUE(chooseWithKeys(menu, QStringLiteral("Hide Nulls Values")));
+    ASSERT_TRUE(processEventsUntil([&] { return !time.showNulls(); }, 10000));
+    QTest::qWait(1500);
+    const QImage hidden = input->screen()->grabWindow(0, greyColumns.front(), plotEnd.y() - 4, 1, 1).toImage();
+    const QColor there = hidden.pixelColor(0, 0);
+    EXPECT_GT(std::abs(there.red() - 142) + std::abs(there.green() - 142) + std::abs(there.blue() - 147), 12)
+        << "the null bar is gone, not " << there.name().toStdString();
+    EXPECT_FALSE(time.keepsNullBarRoom());
+}
+
 } // namespace
 } // namespace vorn
 

@@ -283,7 +283,8 @@ public:
     // Rows of a date or timestamp column per calendar bucket (0 year,
     // 1 quarter, 2 month, 3 day, 4 hour), cut in the engine's time zone
     // (see SetTimeZone). Values are the buckets' first instants
-    // (TIMESTAMP WITH TIME ZONE), in time order; NULLs are not counted.
+    // (TIMESTAMP WITH TIME ZONE), in time order; the NULLs, if any, are
+    // one bucket of their own with a NULL value, last.
     [[nodiscard]] COutcome<std::shared_ptr<const CValueCountsColumn>> getTimeBucketedDistribution(
         const CFlowDataFrame& frame, const std::string& column, int32_t granularity,
         const CExternalCredentials& credentials) const;

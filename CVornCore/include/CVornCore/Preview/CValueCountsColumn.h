@@ -7,7 +7,7 @@
 // Rows are in the result's natural order: for the value counts of a column,
 // the most frequent value first (ties by value, NULL last; which of several
 // values with the same count make the cut at a limit is DuckDB's choice);
-// for time buckets, the buckets in time order.
+// for time buckets, the buckets in time order, NULL last.
 //
 // A value sharing its immutable rows between copies: copying is cheap, the
 // rows are freed with the last copy, and every operation may be called from

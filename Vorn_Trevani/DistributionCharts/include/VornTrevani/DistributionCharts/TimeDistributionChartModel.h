@@ -95,13 +95,23 @@ public:
     [[nodiscard]] Date date(int64_t index) const;
     // The selected range's dates, earlier first, or none.
     [[nodiscard]] std::optional<std::pair<Date, Date>> dateRange() const;
+    // The points right of the plot's domain kept for the null bar while
+    // nulls are counted and shown (the x axis's inset on that side).
+    static constexpr double nullBarRoom = 10;
+    [[nodiscard]] bool keepsNullBarRoom() const noexcept;
+    // Where the plot's domain is drawn: the plot's width less the null
+    // bar's room. Positions and dates map over it, as the chart draws them.
+    [[nodiscard]] double plotWidth() const;
     [[nodiscard]] std::optional<double> xPosition(std::optional<Date> date) const;
     [[nodiscard]] std::optional<Date> date(std::optional<double> x) const;
+    // The null bar's dates: the last 5 of the null bar's room, past the
+    // domain's end; none without nulls shown or without dates.
     [[nodiscard]] std::optional<std::pair<Date, Date>> nullsBarDomain() const;
-    // The dates the plot spans, earlier first: the earliest to the latest
-    // bucket; for a single bucket the bucket's own span with one such span
-    // either side, so the lone bar stands on a readable axis. A column
-    // without dates spans nothing (no positions).
+    // The dates the plot spans, earlier first, which is also the x axis's
+    // domain: the earliest to the latest bucket; for a single bucket the
+    // bucket's own span with one such span either side, so the lone bar
+    // stands on a readable axis. A column without dates spans nothing (no
+    // positions).
     [[nodiscard]] std::pair<Date, Date> plotDomain() const;
     // Whether the data holds dates of one bucket only (drawn a time unit wide).
     [[nodiscard]] bool isSingleBucket() const noexcept { return m_hasDates && !(m_minValue < m_maxValue); }

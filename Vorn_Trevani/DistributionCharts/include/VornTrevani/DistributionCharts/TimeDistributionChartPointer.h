@@ -27,6 +27,8 @@ public:
     [[nodiscard]] bool isRangeDragging() const noexcept { return m_isRangeDragging; }
     // The bucket whose date is nearest the date under x; ties keep the first.
     [[nodiscard]] std::optional<int64_t> bucketIndex(double x) const;
+    // The null bar's room past the last date (its last 5 points hold the
+    // bar) and 6 points past the plot, while nulls are counted and shown.
     [[nodiscard]] bool isOverNullBar(double x) const;
 
     void hover(double x);
