@@ -12,13 +12,18 @@
 // Reads: the row count of a frame over a 100,000-row sheet and over the data
 // set as an Arrow file, the first time the file is seen (its Parquet copy is
 // made) and once the copy exists, against the same frame over the same rows
-// as Parquet.
+// as Parquet; and the first read of Arrow files of 1, 4 and 8 million rows
+// whose text column is coded by a dictionary of half as many values (as
+// apache-arrow's writer codes every text column), against the same values
+// written plain: the time a read takes grows with the rows, not their square.
 
 #include "FormatBenchmarks.h"
 
 #include "BareDuckDB.h"
 #include "MemoryProbe.h"
 #include "Paired.h"
+
+#include "ArrowCodedColumns.h"
 
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "VornCore/Export/ExportEngine.h"
@@ -34,7 +39,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace vornbench {
@@ -159,6 +166,36 @@ std::function<Sample()> oursCount(vorn::FlowDataFramePtr frame, bool firstRead)
     };
 }
 
+// Writes `bytes` to `path`, whole or not at all.
+void writeWhole(const std::string& path, const std::string& bytes)
+{
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write " + partial);
+    }
+    fs::rename(partial, path);
+}
+
+// The files of `rows` rows of an id and a text coded by a dictionary of half
+// as many texts, and of the same rows plain (ArrowCodedColumns.h), in
+// `folder`, written once: their paths.
+std::pair<std::string, std::string> codedTextFiles(const std::string& folder, int64_t rows)
+{
+    const std::string label = rowCountLabel(rows);
+    const std::string coded = folder + "/coded-texts-v1-" + label + ".arrow";
+    const std::string plain = folder + "/plain-texts-v1-" + label + ".arrow";
+    if (!fs::exists(coded) || !fs::exists(plain)) {
+        // One batch, as a table made whole in memory is written.
+        const cvorn::testing::CodedColumnFiles files = cvorn::testing::codedColumnFiles({rows, rows / 2, 0});
+        writeWhole(coded, files.coded);
+        writeWhole(plain, files.plain);
+    }
+    return {coded, plain};
+}
+
 } // namespace
 
 void registerFormatBenchmarks(const BenchData& data, const std::string& workFolder)
@@ -239,6 +276,18 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
         oursCount(arrowFrame, true), oursCount(parquetFrame, false), {}, pairs, std::nullopt, std::nullopt});
     registerComparison({"Read/Arrow", size + " Arrow file, copy made, against Parquet", oursCount(arrowFrame, false),
         oursCount(parquetFrame, false), {}, pairs, std::nullopt, std::nullopt});
+
+    // A first read of each (its copy made) at three sizes, sides
+    // alternating: what a dictionary costs beside the plain texts, and how
+    // the time grows with the rows (each side's median, in the report).
+    for (const int64_t rows : {int64_t(1'000'000), int64_t(4'000'000), int64_t(8'000'000)}) {
+        const auto [coded, plain] = codedTextFiles(workFolder, rows);
+        const std::string label = rowCountLabel(rows);
+        registerComparison({"Read/Arrow/Dictionary/" + label,
+            label + " rows of texts coded by a dictionary of " + rowCountLabel(rows / 2)
+                + ", first read, against the same texts plain",
+            oursCount(frameOver(coded), true), oursCount(frameOver(plain), true), {}, pairs, 1.5, std::nullopt});
+    }
 }
 
 void reportCheckpointMemory(const BenchData& data, const std::string& workFolder)

@@ -587,7 +587,7 @@ private:
         std::vector<int64_t> positions(size_t(length), -1);
         for (int64_t i = 0; i < length; ++i)
             if (isValid(bitmap, i))
-                positions[size_t(i)] = indexAt(array, field, i);
+                positions[size_t(i)] = dictionaryIndex(array, field, i);
         return m_arrays.take(handedOut(*field.values), *dictionary.values, positions, depth + 1);
     }
 
@@ -1055,19 +1055,6 @@ private:
             if (!inside)
                 malformed("column \"" + name + "\" refers to dictionary value " + std::to_string(index) + " of "
                     + std::to_string(dictionaryLength) + " (row " + std::to_string(base + i + 1) + ")");
-        }
-    }
-
-    // The dictionary index at row `i` (checked by attachDictionary).
-    static int64_t indexAt(const ArrowArray& array, const Field& field, int64_t i)
-    {
-        const auto* data = static_cast<const uint8_t*>(array.buffers[1]);
-        const bool isSigned = field.format == "c" || field.format == "s" || field.format == "i" || field.format == "l";
-        switch (field.byteWidth) {
-        case 1: return isSigned ? int64_t(readLittle<int8_t>(data + i)) : int64_t(readLittle<uint8_t>(data + i));
-        case 2: return isSigned ? int64_t(readLittle<int16_t>(data + i * 2)) : int64_t(readLittle<uint16_t>(data + i * 2));
-        case 4: return isSigned ? int64_t(readLittle<int32_t>(data + i * 4)) : int64_t(readLittle<uint32_t>(data + i * 4));
-        default: return int64_t(readLittle<uint64_t>(data + i * 8));
         }
     }
 

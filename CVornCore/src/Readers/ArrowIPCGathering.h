@@ -52,6 +52,21 @@ T readLittle(const uint8_t* at)
     return value;
 }
 
+// The dictionary index at position `i` of the buffers of `indices` (its
+// offset not applied), a column coded as `field` says (its index type);
+// whoever reads one has checked that it names a value.
+inline int64_t dictionaryIndex(const ArrowArray& indices, const Field& field, int64_t i)
+{
+    const auto* data = static_cast<const uint8_t*>(indices.buffers[1]);
+    const bool isSigned = field.format == "c" || field.format == "s" || field.format == "i" || field.format == "l";
+    switch (field.byteWidth) {
+    case 1: return isSigned ? int64_t(readLittle<int8_t>(data + i)) : int64_t(readLittle<uint8_t>(data + i));
+    case 2: return isSigned ? int64_t(readLittle<int16_t>(data + i * 2)) : int64_t(readLittle<uint16_t>(data + i * 2));
+    case 4: return isSigned ? int64_t(readLittle<int32_t>(data + i * 4)) : int64_t(readLittle<uint32_t>(data + i * 4));
+    default: return int64_t(readLittle<uint64_t>(data + i * 8));
+    }
+}
+
 // The arrays of one batch, made into its BatchData.
 class BatchArrays {
 public:

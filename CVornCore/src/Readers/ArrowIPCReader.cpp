@@ -6,6 +6,7 @@
 #include "ArrowIPCDecoding.h"
 #include "Arrow/ArrowIPCFormat.h"
 #include "ArrowIPCSchema.h"
+#include "ArrowIPCSlicing.h"
 #include "FlatBufferReader.h"
 
 #include <algorithm>
@@ -20,8 +21,9 @@
 #include <unistd.h>
 
 // The reader's parts: ArrowIPCSchema reads the schema, ArrowIPCDecoding the
-// batches, ArrowIPCGathering makes the arrays handed out anew; here, the
-// bytes, the messages and the two framings (file and stream).
+// batches, ArrowIPCGathering makes the arrays handed out anew,
+// ArrowIPCSlicing hands a window out in pieces; here, the bytes, the
+// messages and the two framings (file and stream).
 
 namespace cvorn {
 
@@ -449,5 +451,11 @@ bool ArrowIPCReader::next(ArrowArray* out)
 }
 
 void ArrowIPCReader::exportEmptyBatch(ArrowArray* out) const { exportEmptyStruct(m_impl->shown, out); }
+
+void ArrowIPCReader::exportRows(
+    std::shared_ptr<const ArrowArrayOwner> batch, int64_t start, int64_t length, ArrowArray* out) const
+{
+    arrowipc::exportRows(m_impl->shown, std::move(batch), start, length, out);
+}
 
 } // namespace cvorn

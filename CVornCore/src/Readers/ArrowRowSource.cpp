@@ -25,38 +25,6 @@ void throwOnError(duckdb_error_data error, const std::string& path)
     }
 }
 
-// A window of rows [start, start + length) of one batch, as its own struct
-// array that keeps the batch alive.
-struct Slice {
-    std::shared_ptr<ArrowArrayOwner> batch;
-    std::vector<ArrowArray> columns;
-    std::vector<ArrowArray*> pointers;
-    const void* validity = nullptr;
-};
-
-void releaseColumn(ArrowArray* array) { array->release = nullptr; }
-
-// The nulls among the rows a column's offset and length select (DuckDB
-// reads some columns' validity only when the count says there are nulls).
-int64_t nullsIn(const ArrowArray& column)
-{
-    if (column.n_buffers == 0)
-        return column.length; // the null type
-    const auto* bits = static_cast<const uint8_t*>(column.buffers[0]);
-    if (!bits || column.null_count == 0)
-        return 0;
-    int64_t nulls = 0;
-    for (int64_t row = column.offset; row < column.offset + column.length; ++row)
-        nulls += ((bits[row / 8] >> (row % 8)) & 1) == 0;
-    return nulls;
-}
-
-void releaseSlice(ArrowArray* array)
-{
-    delete static_cast<Slice*>(array->private_data);
-    array->release = nullptr;
-}
-
 class ArrowRowSource final : public RowSource {
 public:
     ArrowRowSource(std::shared_ptr<const IPCBytes> bytes, std::string path, int64_t window = ArrowIPCReader::windowBytes)
@@ -103,7 +71,10 @@ public:
             m_offset = 0;
         }
         const int64_t length = std::min<int64_t>(int64_t(duckdb_vector_size()), m_batch->get()->length - m_offset);
-        ArrowArrayOwner slice = sliceOf(m_offset, length);
+        // A piece of the window the size of DuckDB's chunk, each
+        // dictionary-coded column with a dictionary of its own rows' values.
+        ArrowArrayOwner slice;
+        m_reader.exportRows(m_batch, m_offset, length, slice.resetAndGet());
         m_offset += length;
         DuckDataChunk chunk = convert(slice);
         const idx_t count = duckdb_data_chunk_get_column_count(output);
@@ -123,37 +94,6 @@ private:
         array.get()->release = nullptr;
         throwOnError(duckdb_data_chunk_from_arrow(m_connection, &moved, m_converted.get(), chunk.out()), m_path);
         return chunk;
-    }
-
-    // Rows [start, start + length) of the current batch: each column's
-    // offset moves, its buffers stay shared.
-    ArrowArrayOwner sliceOf(int64_t start, int64_t length)
-    {
-        const ArrowArray& batch = *m_batch->get();
-        auto* slice = new Slice{m_batch, {}, {}, nullptr};
-        slice->columns.reserve(size_t(batch.n_children));
-        for (int64_t i = 0; i < batch.n_children; ++i) {
-            ArrowArray column = *batch.children[i];
-            column.offset += start;
-            column.length = length;
-            column.null_count = nullsIn(column);
-            column.release = releaseColumn;
-            column.private_data = nullptr;
-            slice->columns.push_back(column);
-        }
-        for (ArrowArray& column : slice->columns)
-            slice->pointers.push_back(&column);
-        ArrowArrayOwner out;
-        ArrowArray* array = out.resetAndGet();
-        array->length = length;
-        array->null_count = 0;
-        array->n_buffers = 1;
-        array->buffers = &slice->validity;
-        array->n_children = batch.n_children;
-        array->children = slice->pointers.empty() ? nullptr : slice->pointers.data();
-        array->private_data = slice;
-        array->release = releaseSlice;
-        return out;
     }
 
     std::string m_path;

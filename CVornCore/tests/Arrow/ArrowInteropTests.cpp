@@ -11,6 +11,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "Support/ChildProcess.h"
+#include "Readers/ArrowRowsCompared.h"
 #include "Support/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,31 @@ TEST_F(ArrowInterop, AFileWrittenAsOneBatchIsReadAWindowAtATime)
     const auto shape = engine.getFrameShape(frame, {});
     ASSERT_TRUE(shape.isSuccess()) << GetOutcomeError(shape).message;
     EXPECT_EQ(shape.getValue().nRows, rows);
+}
+
+// A table made from strings is written with its texts coded by a
+// dictionary, of half a million names here: read back exactly as the same
+// names written plain (NULLs and ids too), and opened as a source with
+// every row, its first rows the plain file's.
+TEST_F(ArrowInterop, NamesCodedByTheWritersDictionaryReadAsThePlainNames)
+{
+    const std::string coded = path("coded names.arrow");
+    const std::string plain = path("plain names.arrow");
+    const int64_t rows = 1000000;
+    const auto [status, output] = node("write-coded-names.cjs", "'" + coded + "' '" + plain + "' " + std::to_string(rows));
+    ASSERT_EQ(status, 0) << output;
+    int64_t nulls = 0;
+    for (int64_t row = 0; row < rows; ++row)
+        nulls += row % 13 == 5 ? 1 : 0;
+    EXPECT_EQ(cvorn::testing::codedAgainstPlain(IPCBytes::openFile(coded), IPCBytes::openFile(plain)),
+        (cvorn::testing::Table{{"rows", "differing", "nulls", "coded_type", "plain_type"},
+            {{std::to_string(rows), "0", std::to_string(nulls), "VARCHAR", "VARCHAR"}}}));
+    const CFlowDataFrame codedFrame(cvorn::testing::frameIdA, "F", CAnyFlowSource(CLocalFlowSource("S", coded)));
+    const CFlowDataFrame plainFrame(cvorn::testing::frameIdB, "G", CAnyFlowSource(CLocalFlowSource("T", plain)));
+    const auto shape = engine.getFrameShape(codedFrame, {});
+    ASSERT_TRUE(shape.isSuccess()) << GetOutcomeError(shape).message;
+    EXPECT_EQ(shape.getValue().nRows, rows);
+    EXPECT_EQ(cvorn::testing::previewTable(engine, codedFrame), cvorn::testing::previewTable(engine, plainFrame));
 }
 
 // A file that holds what DuckDB cannot (a struct without fields, which

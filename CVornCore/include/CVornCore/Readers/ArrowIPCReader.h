@@ -155,6 +155,15 @@ public:
     bool next(ArrowArray* out);
     // A batch of no rows with the schema's columns (for learning the types).
     void exportEmptyBatch(ArrowArray* out) const;
+    // Rows [start, start + length) of `batch`, a window next() handed out,
+    // as a batch of their own that keeps it alive and shares its buffers,
+    // each column counting the nulls of its rows. A dictionary-coded column
+    // whose dictionary is longer than the rows gets one of only the values
+    // they name, in the dictionary's order: DuckDB converts a column's whole
+    // dictionary with each piece of rows it converts, and a dictionary of
+    // millions read so 2,048 rows at a time would cost the square of the
+    // rows. Throws EngineFailure.
+    void exportRows(std::shared_ptr<const ArrowArrayOwner> batch, int64_t start, int64_t length, ArrowArray* out) const;
 
     struct Impl;
 
