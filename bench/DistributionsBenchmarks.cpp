@@ -65,7 +65,7 @@ struct Scene : vornbench::DocumentScene {
         : DocumentScene(AnyFlowSource(UserProvidedQueryFlowSource(wideQuery(), {}, {})), true)
     {
         controller->setView(FrameView::distributions);
-        view = std::make_unique<DataFrameDistributions>(*frame);
+        view = std::make_unique<DataFrameDistributions>(*frame, ContainerType::Tab);
         view->resize(1600, 700);
         view->show();
         QApplication::processEvents();
