@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,14 +53,6 @@ TokenLineEdit::TokenLineEdit(QWidget* parent)
         else
             commitEditor();
     });
-}
-
-void TokenLineEdit::pressReturn()
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(m_editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(m_editor, &release);
 }
 
 void TokenLineEdit::setTokens(const QStringList& tokens)
@@ -231,11 +222,6 @@ bool TokenLineEdit::eventFilter(QObject* watched, QEvent* event)
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Backspace && m_editor->text().isEmpty() && !m_tokens.isEmpty()) {
                 removeLastToken();
-                return true;
-            }
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && holdsReturn && holdsReturn()) {
-                key->accept();
-                emit returnHeld();
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn) {

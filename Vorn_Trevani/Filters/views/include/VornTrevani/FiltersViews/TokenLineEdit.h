@@ -60,13 +60,6 @@ public:
     // none: under the field.
     void setCompletionsBelow(QWidget* widget);
 
-    // While it answers true, Return in the editor is held: the key is taken
-    // (it makes no token and reaches no parent) and returnHeld is emitted;
-    // the owner presses it again with pressReturn() once it can resolve it.
-    std::function<bool()> holdsReturn;
-    // Return in the editor, as the user presses it (it may reach the parents).
-    void pressReturn();
-
     std::function<QStringList(const QStringList& candidates)> acceptTokens;
     std::function<QStringList(const QString& typed)> completions;
     std::function<QString(const QString& token)> displayText;
@@ -79,8 +72,6 @@ signals:
     void focusChanged(bool focused);
     // Return with nothing typed (no token was made).
     void returnPressedWhileEmpty();
-    // Return was held (holdsReturn).
-    void returnHeld();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
