@@ -88,6 +88,20 @@ protected:
     QTemporaryDir settingsFolder;
 };
 
+// A text column of 20,002 distinct values, its panel's mode remembered in a
+// settings file of its own.
+class ManyValuesPanel : public ManyValuesFrame {
+protected:
+    ManyValuesPanel()
+    {
+        FilterPanelMainView::setSettingsFactory(
+            [path = settingsFolder.filePath("settings.ini")] { return std::make_unique<QSettings>(path, QSettings::IniFormat); });
+    }
+    ~ManyValuesPanel() override { FilterPanelMainView::setSettingsFactory({}); }
+
+    QTemporaryDir settingsFolder;
+};
+
 } // namespace
 
 TEST_F(FilterPanel, AnIntegerColumnOpensInRangeAndRemembersValuesForEveryIntegerColumn)
@@ -643,4 +657,36 @@ TEST(RangeSlider, ValuesStayInsideTheRangeAndANaNIsNeverTaken)
     EXPECT_EQ(reports, 1);
     EXPECT_NEAR(slider.lowerValue(), 2, 0.1);
     EXPECT_EQ(slider.upperValue(), 10);
+}
+
+// A key in the Text field costs what the panel shows for it, not what the
+// column holds: its completions, the count (no value read) and the rows the
+// list paints, while thousands of values contain the text. Counted by the
+// values the engine's result hands out.
+TEST_F(ManyValuesPanel, AKeyInTheTextFieldReadsWhatItShowsHoweverManyValuesMatch)
+{
+    FilterPanelMainView panel(*s_frame, "code");
+    panel.resize(320, 420);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.chooseMode(textMode);
+    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    QLineEdit* field = view->equalField()->editor();
+    field->setFocus();
+    const ValueCountsColumn& counts = *view->reader().data();
+    QListView* list = view->valuesList();
+    for (const auto& [key, matching] : std::vector<std::pair<char, int64_t>>{{'v', distinct + 1}, {'1', 11111}, {'2', 1111}}) {
+        const uint64_t before = counts.valuesRead();
+        QTest::keyClick(field, key);
+        // What the key shows, painted.
+        (void)panel.grab();
+        (void)view->equalField()->completer()->popup()->grab();
+        const uint64_t read = counts.valuesRead() - before;
+        EXPECT_EQ(view->matchCountLabel()->text(), matchCountText(field->text(), matching)) << key;
+        // Twenty completions and the value typed in full; each row in sight
+        // read for its text, its box and its accessible text.
+        const int rowsShown = list->viewport()->height() / std::max(1, list->sizeHintForRow(0)) + 2;
+        EXPECT_LE(read, uint64_t(21 + 3 * rowsShown)) << key << ": the completions and the painted rows, of " << matching;
+    }
 }
