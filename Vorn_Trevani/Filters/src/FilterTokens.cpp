@@ -100,11 +100,11 @@ QStringList equalValueCompletions(DistributionReader& reader, const QString& typ
     if (exact >= 0)
         if (const auto [found, value] = reader.data()->getValueAt(exact); found && value)
             out.push_back(QString::fromStdString(value->toString()));
+    // Then the first `limit` rows in the reader's order, NULL skipped.
     const std::vector<int64_t>& rows = reader.indices();
-    for (int64_t row = 0; row < reader.count() && out.size() < limit; ++row) {
+    for (int64_t row = 0; row < std::min<int64_t>(reader.count(), limit) && out.size() < limit; ++row) {
         if (rows[size_t(row)] == exact)
             continue;
-        // At most one row is the NULL: it costs one read more.
         const auto [found, value] = reader.getValueAt(row);
         if (found && value)
             out.push_back(QString::fromStdString(value->toString()));

@@ -1,8 +1,8 @@
 #pragma once
 // One value of a column picked by typing it: the field completes the typed
 // text from the column's distinct values (searched without case, the value
-// typed in full first, then the first others that are not NULL, 20 in all)
-// and keeps at most one token. Return turns the typed text into the value
+// typed in full first, then those of the first 20 rows that are not NULL, 20
+// at most) and keeps at most one token. Return turns the typed text into the value
 // the completions offer first (resolvedEqualValue), the text itself when
 // nothing completes it, whether or not the list has opened yet: the keys
 // give the same value however fast they come. A completion picked from the
