@@ -5,7 +5,9 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,11 +49,35 @@ struct CValueCountsColumn::Data {
     // The values as the filter reads them (NULL as "NULL"), case-folded, one after the
     // other in one buffer: read from the chunks by the first filter, so a
     // search typed key by key reads them once, and a column nobody searches
-    // costs nothing.
+    // costs nothing. The NULL's row is learnt on the way.
     mutable std::once_flag textsRead;
     mutable std::string texts;
     mutable std::vector<size_t> textEnds;
+    mutable int64_t nullRow = -1;
+    mutable std::atomic<uint64_t> valuesRead = 0;
+
+    // The folded texts, read once.
+    void readTexts(size_t nRows) const;
+    [[nodiscard]] std::string_view textAt(size_t row) const
+    {
+        const size_t begin = row == 0 ? 0 : textEnds[row - 1];
+        return std::string_view(texts).substr(begin, textEnds[row] - begin);
+    }
 };
+
+void CValueCountsColumn::Data::readTexts(size_t nRows) const
+{
+    std::call_once(textsRead, [&] {
+        textEnds.reserve(nRows);
+        for (uint64_t row = 0; row < nRows; ++row) {
+            const std::optional<std::string> text = rows->text(valueColumn, row);
+            if (!text && nullRow < 0)
+                nullRow = int64_t(row);
+            texts += folded(text.value_or("NULL"));
+            textEnds.push_back(texts.size());
+        }
+    });
+}
 
 CValueCountsColumn::CValueCountsColumn(std::string name, std::shared_ptr<const ResultChunks> rows, uint64_t limit,
     bool withColumns)
@@ -92,6 +118,7 @@ bool CValueCountsColumn::GetValueAt(uint64_t row, CAnyDBValue& out) const
 {
     if (row >= nRows)
         return false;
+    m_data->valuesRead.fetch_add(1, std::memory_order_relaxed);
     out = m_data->rows->value(valueColumn, row);
     return true;
 }
@@ -115,23 +142,37 @@ int64_t CValueCountsColumn::Filter(const std::string& filter, std::span<int64_t>
         return matched;
     }
     const Data& data = *m_data;
-    std::call_once(data.textsRead, [&] {
-        data.textEnds.reserve(nRows);
-        for (uint64_t row = 0; row < nRows; ++row) {
-            data.texts += folded(data.rows->text(valueColumn, row).value_or("NULL"));
-            data.textEnds.push_back(data.texts.size());
-        }
-    });
+    data.readTexts(nRows);
     const std::string part = folded(filter);
-    size_t begin = 0;
-    for (uint64_t row = 0; row < nRows; ++row) {
-        const size_t end = data.textEnds[row];
-        if (std::string_view(data.texts).substr(begin, end - begin).find(part) != std::string_view::npos)
+    for (uint64_t row = 0; row < nRows; ++row)
+        if (data.textAt(row).find(part) != std::string_view::npos)
             indices[size_t(matched++)] = int64_t(row);
-        begin = end;
-    }
     return matched;
 }
+
+int64_t CValueCountsColumn::FindText(const std::string& text) const
+{
+    const Data& data = *m_data;
+    data.readTexts(nRows);
+    // Equal texts fold alike: only the rows whose folded text is the
+    // wanted one are read from the chunks to be compared as they are.
+    const std::string wanted = folded(text);
+    for (uint64_t row = 0; row < nRows; ++row) {
+        if (int64_t(row) == data.nullRow || data.textAt(row) != wanted)
+            continue;
+        if (data.rows->text(valueColumn, row) == text)
+            return int64_t(row);
+    }
+    return -1;
+}
+
+int64_t CValueCountsColumn::NullRow() const
+{
+    m_data->readTexts(nRows);
+    return m_data->nullRow;
+}
+
+uint64_t CValueCountsColumn::ValuesRead() const noexcept { return m_data->valuesRead.load(std::memory_order_relaxed); }
 
 void CValueCountsColumn::Sort(bool sortByValues, bool sortDesc, std::span<int64_t> indices, int64_t count) const
 {

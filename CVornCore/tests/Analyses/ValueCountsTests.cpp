@@ -118,6 +118,32 @@ TEST_F(ValueCounts, FilterIgnoresTheCaseOfEveryScript)
     EXPECT_EQ(column->Filter("lima", rows), 0);
 }
 
+// The value typed in full is found by its text as it is: never a value
+// that differs in case alone, never the NULL (whose text reads "NULL"), and
+// reading only the values that fold alike, whatever the column's size.
+TEST_F(ValueCounts, FindTextFindsTheValueAsTypedAndReadsNoOtherValue)
+{
+    const auto column = counts(rowsFrame("SELECT unnest(['Rome', 'ROME', 'rome', NULL, 'NULL', 'Oslo']) AS city "
+                                         "UNION ALL SELECT 'city ' || i FROM range(5000) t(i)"),
+        "city");
+    ASSERT_EQ(column->nRows, 5006u);
+    const uint64_t before = column->ValuesRead();
+    for (const std::string typed : {"Rome", "ROME", "rome", "NULL", "Oslo", "city 4999"}) {
+        const int64_t row = column->FindText(typed);
+        ASSERT_GE(row, 0) << typed;
+        EXPECT_EQ(entries(*column, {row}).front().first, typed);
+    }
+    EXPECT_EQ(column->ValuesRead() - before, 6u) << "only the test's own reads of the rows found";
+    for (const std::string typed : {"rOME", "Rom", "null", "Lima", ""})
+        EXPECT_EQ(column->FindText(typed), -1) << typed;
+    const int64_t nullRow = column->NullRow();
+    ASSERT_GE(nullRow, 0);
+    CAnyDBValue value;
+    ASSERT_TRUE(column->GetValueAt(uint64_t(nullRow), value));
+    EXPECT_TRUE(value.isNull());
+    EXPECT_EQ(counts(rowsFrame("SELECT unnest(['a', 'b']) AS x"), "x")->NullRow(), -1);
+}
+
 TEST_F(ValueCounts, AllColumnsComeInTheFramesOrder)
 {
     const auto all = valueOrFail(engine.previewAllValueCounts(rowsFrame(letters), 50000, credentials));

@@ -40,6 +40,12 @@ int64_t ValueCountsColumn::Filter(std::vector<int64_t>& indices, const std::stri
     return m_record->Filter(filter, std::span<int64_t>(indices));
 }
 
+int64_t ValueCountsColumn::findText(const std::string& text) const { return m_record->FindText(text); }
+
+int64_t ValueCountsColumn::nullRow() const { return m_record->NullRow(); }
+
+uint64_t ValueCountsColumn::valuesRead() const noexcept { return m_record->ValuesRead(); }
+
 void ValueCountsColumn::Sort(std::vector<int64_t>& indices, int64_t count, bool sortByValues, bool sortDesc) const
 {
     m_record->Sort(sortByValues, sortDesc, std::span<int64_t>(indices), count);

@@ -40,6 +40,9 @@ QVariant FilterByValuesListModel::data(const QModelIndex& index, int role) const
         }
         return {};
     }
+    // A painted row asks for many roles: only those answered read the value.
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::CheckStateRole)
+        return {};
     const auto [found, value] = m_reader->getValueAt(index.row() - 1);
     if (!found)
         return {};

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <vector>
 
 namespace vorn {
 
@@ -90,25 +91,24 @@ QStringList equalValueCompletions(DistributionReader& reader, const QString& typ
 {
     reader.filter(typed.toLower().toStdString());
     QStringList out;
-    bool exact = false;
-    const int64_t rows = reader.count();
-    for (int64_t row = 0; row < rows; ++row) {
-        const auto [found, value] = reader.getValueAt(row);
-        if (!found || !value)
+    if (limit <= 0)
+        return out;
+    // The value typed in full stands first, wherever the order puts it: the
+    // engine looks it up, so a key reads the values it offers and no more,
+    // however many contain the text.
+    const int64_t exact = typed.isEmpty() ? -1 : reader.data()->findText(typed.toStdString());
+    if (exact >= 0)
+        if (const auto [found, value] = reader.data()->getValueAt(exact); found && value)
+            out.push_back(QString::fromStdString(value->toString()));
+    // Then the first `limit` rows in the reader's order, NULL skipped.
+    const std::vector<int64_t>& rows = reader.indices();
+    for (int64_t row = 0; row < std::min<int64_t>(reader.count(), limit) && out.size() < limit; ++row) {
+        if (rows[size_t(row)] == exact)
             continue;
-        QString text = QString::fromStdString(value->toString());
-        if (!exact && !typed.isEmpty() && text == typed) {
-            // The value typed in full stands first, wherever the order puts it.
-            exact = true;
-            out.prepend(std::move(text));
-        } else if (out.size() < limit) {
-            out.push_back(std::move(text));
-        }
-        if (out.size() >= limit && (exact || typed.isEmpty()))
-            break;
+        const auto [found, value] = reader.getValueAt(row);
+        if (found && value)
+            out.push_back(QString::fromStdString(value->toString()));
     }
-    while (out.size() > limit)
-        out.removeLast();
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -135,13 +136,14 @@ int64_t matchingValueCount(const DistributionReader& reader, const QString& text
         return 0;
     // The column's own search (its case folding, its texts of the values),
     // so the count is of the rows the field's list shows for the text; it
-    // reads the texts it keeps, not every value again at each key.
+    // reads the texts it keeps, and no value: the NULL, which the list never
+    // offers, is known by its row.
     std::vector<int64_t> rows(size_t(reader.maxCount()) + 1);
     const int64_t matched = reader.data()->Filter(rows, text.toStdString());
-    int64_t count = 0;
-    for (int64_t at = 0; at < matched; ++at)
-        count += reader.data()->getValueAt(rows[size_t(at)]).second ? 1 : 0;
-    return count;
+    const int64_t nullRow = reader.data()->nullRow();
+    // The search keeps the rows in their order: the NULL's is found by halves.
+    const bool nullMatched = nullRow >= 0 && std::binary_search(rows.begin(), rows.begin() + matched, nullRow);
+    return matched - (nullMatched ? 1 : 0);
 }
 
 QString matchCountText(const QString& text, int64_t count)

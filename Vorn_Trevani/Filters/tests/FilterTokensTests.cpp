@@ -10,6 +10,7 @@ using namespace vorn::test;
 namespace {
 
 class EqualValueCompletions : public KindsFrame { };
+class ManyEqualValueCompletions : public ManyValuesFrame { };
 
 } // namespace
 
@@ -73,4 +74,30 @@ TEST_F(EqualValueCompletions, TheValueTypedInFullComesFirstAndReturnTakesTheFirs
     EXPECT_EQ(resolvedEqualValue("ro", equalValueCompletions(*cities, "ro")), QStringLiteral("Rome"));
     EXPECT_EQ(resolvedEqualValue("Lima", equalValueCompletions(*cities, "Lima")), QStringLiteral("Lima"));
     EXPECT_EQ(resolvedEqualValue("", equalValueCompletions(*cities, "")), QString()) << "the empty text is EMPTY";
+}
+
+// A key reads the values it offers and no more, however many contain the
+// text: the value typed in full is the engine's lookup, not a walk through
+// every match (counted by the values the engine's result hands out).
+TEST_F(ManyEqualValueCompletions, AKeyReadsTheValuesItOffersHoweverManyMatch)
+{
+    auto codes = reader();
+    ASSERT_EQ(codes->maxCount(), distinct + 2);
+    struct Case {
+        const char* typed;
+        int64_t matching;
+        QStringList first;
+        int offered;
+    };
+    for (const Case& key : {Case{"v", distinct + 1, {"v", "v0", "v1", "v10"}, 20},
+             Case{"V", distinct + 1, {"v0", "v1", "v10", "v100"}, 20}, Case{"v1999", 11, {"v1999", "v19990"}, 11},
+             Case{"v19999", 1, {"v19999"}, 1}, Case{"nu", 1, {}, 0}, Case{"", distinct + 2, {"v0", "v1"}, 20}}) {
+        const uint64_t before = codes->data()->valuesRead();
+        const QStringList offered = equalValueCompletions(*codes, QString::fromUtf8(key.typed));
+        const uint64_t read = codes->data()->valuesRead() - before;
+        EXPECT_EQ(codes->count(), key.matching) << key.typed << ": the reader keeps the search";
+        EXPECT_EQ(offered.size(), key.offered) << key.typed;
+        EXPECT_EQ(offered.mid(0, key.first.size()), key.first) << key.typed;
+        EXPECT_LE(read, uint64_t(offered.size()) + 1) << key.typed << ": the offer and at most the NULL";
+    }
 }

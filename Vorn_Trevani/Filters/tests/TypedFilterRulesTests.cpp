@@ -121,6 +121,21 @@ TEST_F(FoldedTexts, TheStringCountFoldsAsTheListsSearch)
     EXPECT_EQ(matchingValueCount(*counts, QStringLiteral("STRASSE")), 2) << "Hauptstraße and Ringstrasse";
 }
 
+class ManyMatchingValues : public ManyValuesFrame { };
+
+// The count under the field is the engine's search alone: it reads no
+// value, however many the text finds, and never counts the NULL.
+TEST_F(ManyMatchingValues, TheStringCountReadsNoValue)
+{
+    const auto codes = reader();
+    for (const auto& [typed, count] : std::vector<std::pair<const char*, int64_t>>{
+             {"v", distinct + 1}, {"V1", 11111}, {"v19999", 1}, {"nul", 0}, {"x", 0}}) {
+        const uint64_t before = codes->data()->valuesRead();
+        EXPECT_EQ(matchingValueCount(*codes, QString::fromUtf8(typed)), count) << typed;
+        EXPECT_EQ(codes->data()->valuesRead(), before) << typed;
+    }
+}
+
 TEST(BoolRules, EveryChoiceTickedRestrictsNothing)
 {
     const auto values = [](std::optional<FilterRule> rule) { return rule ? rule->values : std::vector<OptionalDatabaseValue>{}; };

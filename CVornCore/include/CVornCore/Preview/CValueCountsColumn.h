@@ -63,6 +63,20 @@ public:
     // row. `indices` must hold at least nRows entries; a shorter buffer is
     // left untouched and gives 0.
     [[nodiscard]] int64_t Filter(const std::string& filter, std::span<int64_t> indices) const;
+    // The row whose value's text (DuckDB's text) is `text` exactly, NULL
+    // never; -1 when there is none. It reads the texts Filter reads, and of
+    // the values only those whose folded text is `text`'s (the value itself
+    // and those that differ from it in case alone): a lookup of the value
+    // typed in full that costs no walk through every value containing it.
+    [[nodiscard]] int64_t FindText(const std::string& text) const;
+    // The row of the NULL value, -1 when the result holds none. It reads the
+    // texts Filter reads (nothing more once a search has).
+    [[nodiscard]] int64_t NullRow() const;
+    // How many values GetValueAt has read out of this result, all copies
+    // together: what a search or a list has cost in values turned into
+    // engine values.
+    [[nodiscard]] uint64_t ValuesRead() const noexcept;
+
     // Reorders indices[0…count) (rows of this result) by value (ascending
     // value order, NULL last; descending reverses it) or by count (ties by
     // value, ascending). Entries outside the result, or a count beyond the

@@ -40,6 +40,14 @@ public:
     // The engine's filter over `indices` (rewritten in place; it must hold
     // nRows() entries): the number of matching rows.
     int64_t Filter(std::vector<int64_t>& indices, const std::string& filter) const;
+    // The data row of the value whose text is `text` exactly (never the
+    // NULL), -1 when there is none; the engine's lookup, which reads no
+    // value but the few that fold alike.
+    [[nodiscard]] int64_t findText(const std::string& text) const;
+    // The data row of the NULL value, -1 when there is none.
+    [[nodiscard]] int64_t nullRow() const;
+    // How many values getValueAt has read out of the engine's result.
+    [[nodiscard]] uint64_t valuesRead() const noexcept;
     // The engine's sort of the first `count` entries of `indices`.
     void Sort(std::vector<int64_t>& indices, int64_t count, bool sortByValues, bool sortDesc) const;
 

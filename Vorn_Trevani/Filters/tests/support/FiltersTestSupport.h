@@ -61,6 +61,35 @@ protected:
     static inline std::shared_ptr<DataFrame> s_frame;
 };
 
+// A text column of many distinct values, for what a key costs: "v0" …
+// "v19999" twice each, then "v" and NULL once each (so the value typed in
+// full, "v", comes last but one in the column's order).
+class ManyValuesFrame : public ::testing::Test {
+protected:
+    static constexpr int64_t distinct = 20000;
+
+    static void SetUpTestSuite()
+    {
+        s_fixture = new PipelineDocument;
+        computeCountedFrame(*s_fixture, s_frame,
+            "SELECT 'v' || (i % 20000) AS code FROM range(40000) t(i) UNION ALL SELECT 'v' UNION ALL SELECT NULL",
+            "many", 1);
+    }
+    static void TearDownTestSuite()
+    {
+        s_frame.reset();
+        delete s_fixture;
+        s_fixture = nullptr;
+    }
+    static std::shared_ptr<DistributionReader> reader()
+    {
+        return std::make_shared<DistributionReader>(s_frame->state()->distributions->readers.at("code")->data());
+    }
+
+    static inline PipelineDocument* s_fixture = nullptr;
+    static inline std::shared_ptr<DataFrame> s_frame;
+};
+
 inline OptionalDatabaseValue text(const char* value) { return AnyDatabaseValue(std::string(value)); }
 
 } // namespace vorn::test

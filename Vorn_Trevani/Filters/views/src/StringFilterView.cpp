@@ -39,6 +39,8 @@ StringFilterView::StringFilterView(std::shared_ptr<DistributionReader> reader, s
     m_matchCountLabel->setForegroundRole(QPalette::PlaceholderText);
     // The count reads with the typing: the completions open under it.
     m_equal->setCompletionsBelow(m_matchCountLabel);
+    // …and cover whole rows of the list they open over.
+    m_equal->setCompletionsOver(m_list);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,12 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QToolButton>
 
@@ -54,14 +54,6 @@ TokenLineEdit::TokenLineEdit(QWidget* parent)
         else
             commitEditor();
     });
-}
-
-void TokenLineEdit::pressReturn()
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(m_editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(m_editor, &release);
 }
 
 void TokenLineEdit::setTokens(const QStringList& tokens)
@@ -181,15 +173,76 @@ void TokenLineEdit::refreshCompletions(const QString& typed)
         return;
     }
     m_completionModel->setStringList(completions(typed));
-    if (m_completionModel->rowCount() > 0)
-        m_completer->complete(completionRect());
-    else if (m_completer->popup())
+    if (m_completionModel->rowCount() > 0) {
+        placeCompletions();
+    } else if (m_completer->popup()) {
         m_completer->popup()->hide();
+    }
+}
+
+void TokenLineEdit::placeCompletions()
+{
+    m_completer->complete(completionRect());
+    m_completionsPlaced = m_completer->popup()->geometry();
+    fitCompletionsToRows();
 }
 
 void TokenLineEdit::setCompletionsBelow(QWidget* widget)
 {
+    if (m_completionsBelow)
+        m_completionsBelow->removeEventFilter(this);
     m_completionsBelow = widget;
+    // The line may move once the typed text has changed it (its count).
+    if (widget)
+        widget->installEventFilter(this);
+}
+
+void TokenLineEdit::setCompletionsOver(QAbstractItemView* view)
+{
+    if (m_completionsOver) {
+        m_completionsOver->removeEventFilter(this);
+        if (m_completionsOver->model())
+            disconnect(m_completionsOver->model(), nullptr, this, nullptr);
+        disconnect(m_completionsOver->verticalScrollBar(), nullptr, this, nullptr);
+    }
+    m_completionsOver = view;
+    if (!view)
+        return;
+    // The rows change under a list already shown: their owner refills them
+    // once the completions are placed (they show what the typed text
+    // finds), they scroll, or the view moves.
+    view->installEventFilter(this);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &TokenLineEdit::fitCompletionsToRows);
+    if (QAbstractItemModel* model = view->model()) {
+        connect(model, &QAbstractItemModel::modelReset, this, &TokenLineEdit::fitCompletionsToRows);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TokenLineEdit::fitCompletionsToRows);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TokenLineEdit::fitCompletionsToRows);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TokenLineEdit::fitCompletionsToRows);
+    }
+}
+
+void TokenLineEdit::fitCompletionsToRows()
+{
+    QAbstractItemView* popup = m_completer->popup();
+    if (!popup || !popup->isVisible() || m_completionsPlaced.isNull())
+        return;
+    QRect placed = m_completionsPlaced;
+    if (QAbstractItemView* rows = m_completionsOver; rows && rows->isVisible()) {
+        const QWidget* viewport = rows->viewport();
+        const int top = viewport->mapToGlobal(QPoint(0, 0)).y();
+        const int end = top + viewport->height();
+        // The first line of the rows the list leaves in sight: the row
+        // there, begun above it, would show only its lower part.
+        const int firstSeen = placed.bottom() + 1 - top;
+        if (firstSeen > 0 && firstSeen < viewport->height()) {
+            const int x = rows->isRightToLeft() ? viewport->width() - 1 : 0;
+            const QModelIndex cut = rows->indexAt(QPoint(x, firstSeen));
+            if (const QRect row = cut.isValid() ? rows->visualRect(cut) : QRect(); row.isValid() && row.top() < firstSeen)
+                placed.setBottom(std::min(top + row.bottom(), end - 1));
+        }
+    }
+    if (popup->geometry() != placed)
+        popup->setGeometry(placed);
 }
 
 QRect TokenLineEdit::completionRect() const
@@ -226,16 +279,17 @@ void TokenLineEdit::rebuildChips()
 
 bool TokenLineEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_completionsBelow || watched == m_completionsOver)
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        if (m_completer->popup() && m_completer->popup()->isVisible())
+            placeCompletions();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_editor) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Backspace && m_editor->text().isEmpty() && !m_tokens.isEmpty()) {
                 removeLastToken();
-                return true;
-            }
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && holdsReturn && holdsReturn()) {
-                key->accept();
-                emit returnHeld();
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn) {

@@ -24,6 +24,7 @@
 #include <VornTrevani/Filters/TypedFilterRules.h>
 
 #include <algorithm>
+#include <string_view>
 #include <VornTrevani/Filters/ValueCheckboxListModel.h>
 
 #include <VornEditor/Views/DateInputField.h>
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -84,6 +86,74 @@ protected:
             return nullptr;
         return view;
     }
+
+    QTemporaryDir settingsFolder;
+};
+
+// What the user sees of the Text mode's value list while the completions
+// are open over it: the panel painted with the completion list on top. Each
+// row of the value list in sight is either wholly under the completions or
+// painted whole beside them (no sliver of a row peeks out below them).
+// Returns the picture checked.
+QImage expectTheListReadsInWholeRows(QWidget& panel, QListView& list, QWidget& popup, const std::string& what)
+{
+    QImage seen = panel.grab().toImage();
+    const qreal dpr = seen.devicePixelRatio();
+    const QPoint origin = panel.mapToGlobal(QPoint(0, 0));
+    const QRect popupArea(popup.mapToGlobal(QPoint(0, 0)), popup.size());
+    {
+        QPainter painter(&seen);
+        painter.drawPixmap(popupArea.topLeft() - origin, popup.grab());
+    }
+    const QImage own = list.viewport()->grab().toImage();
+    const QRect inSight = list.viewport()->rect();
+    int covered = 0;
+    int beside = 0;
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        const QRect rect = list.visualRect(list.model()->index(row, 0)).intersected(inSight);
+        if (rect.isEmpty())
+            continue;
+        const QRect onScreen(list.viewport()->mapToGlobal(rect.topLeft()), rect.size());
+        // A row as wide as the list: its whole line, whatever its text's width.
+        const QRect line(QPoint(popupArea.left(), onScreen.top()), QSize(popupArea.width(), onScreen.height()));
+        if (popupArea.contains(line)) {
+            ++covered;
+            continue;
+        }
+        EXPECT_FALSE(popupArea.intersects(line)) << what << ": row " << row << " shows in part under the completions";
+        const QRect inPanel = onScreen.translated(-origin);
+        const auto scaled = [dpr](const QRect& area) {
+            return QRect((QPointF(area.topLeft()) * dpr).toPoint(), (QSizeF(area.size()) * dpr).toSize());
+        };
+        EXPECT_EQ(seen.copy(scaled(inPanel)), own.copy(scaled(rect))) << what << ": row " << row << " is painted whole";
+        ++beside;
+    }
+    EXPECT_GT(covered, 0) << what << ": the completions lie over the list";
+    EXPECT_GT(beside, 0) << what << ": rows stay in sight below them";
+    return seen;
+}
+
+void savePicture(const QImage& picture, const char* name)
+{
+#ifdef VORN_SCREENSHOTS
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(picture.save(QStringLiteral(VORN_SCREENSHOTS "/") + QString::fromLatin1(name)));
+#else
+    (void)picture;
+    (void)name;
+#endif
+}
+
+// A text column of 20,002 distinct values, its panel's mode remembered in a
+// settings file of its own.
+class ManyValuesPanel : public ManyValuesFrame {
+protected:
+    ManyValuesPanel()
+    {
+        FilterPanelMainView::setSettingsFactory(
+            [path = settingsFolder.filePath("settings.ini")] { return std::make_unique<QSettings>(path, QSettings::IniFormat); });
+    }
+    ~ManyValuesPanel() override { FilterPanelMainView::setSettingsFactory({}); }
 
     QTemporaryDir settingsFolder;
 };
@@ -408,6 +478,41 @@ TEST_F(FilterPanel, TheTextModesCompletionsOpenUnderTheMatchingValuesLine)
     QTest::keyClick(field, Qt::Key_Escape);
 }
 
+// While the user types, the value list under the completions reads in
+// whole rows: the completions end where a row ends, whatever their number
+// and however the list changed since they opened.
+TEST_F(FilterPanel, TheTextModesCompletionsLieOverWholeRowsOfTheList)
+{
+    FilterPanelMainView panel(*s_frame, "city");
+    panel.resize(320, 420);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.chooseMode(textMode);
+    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    QLineEdit* field = view->equalField()->editor();
+    field->setFocus();
+    QWidget* popup = view->equalField()->completer()->popup();
+    // "Lima" first: the list is empty when "R" brings completions again.
+    for (const char* typed : {"Rome", "o", "Lima", "R"}) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromUtf8(typed));
+        if (std::string_view(typed) == "Lima") {
+            EXPECT_FALSE(popup->isVisible()) << "nothing completes Lima";
+            continue;
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return popup->isVisible(); }, 2000)) << typed;
+        drainEvents();
+        const QImage seen = expectTheListReadsInWholeRows(panel, *view->valuesList(), *popup, typed);
+        if (std::string_view(typed) == "Rome")
+            savePicture(seen, "filter-panel-text-completions-over-rows.png");
+        const QRect countArea(view->matchCountLabel()->mapToGlobal(QPoint(0, 0)), view->matchCountLabel()->size());
+        EXPECT_EQ(popup->mapToGlobal(QPoint(0, 0)).y(), countArea.bottom() + 1) << typed << ": still right under the count";
+    }
+    QTest::keyClick(field, Qt::Key_Escape);
+}
+
 // Typing a From date lists its readings where they leave the To field in
 // sight, beside or above the field rather than over the next one.
 TEST_F(FilterPanel, TheReadingsOfATypedFromDateLeaveTheToFieldInSight)
@@ -643,4 +748,41 @@ TEST(RangeSlider, ValuesStayInsideTheRangeAndANaNIsNeverTaken)
     EXPECT_EQ(reports, 1);
     EXPECT_NEAR(slider.lowerValue(), 2, 0.1);
     EXPECT_EQ(slider.upperValue(), 10);
+}
+
+// A key in the Text field costs what the panel shows for it, not what the
+// column holds: its completions, the count (no value read) and the rows the
+// list paints, while thousands of values contain the text. Counted by the
+// values the engine's result hands out.
+TEST_F(ManyValuesPanel, AKeyInTheTextFieldReadsWhatItShowsHoweverManyValuesMatch)
+{
+    FilterPanelMainView panel(*s_frame, "code");
+    panel.resize(320, 420);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.chooseMode(textMode);
+    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    QLineEdit* field = view->equalField()->editor();
+    field->setFocus();
+    const ValueCountsColumn& counts = *view->reader().data();
+    QListView* list = view->valuesList();
+    for (const auto& [key, matching] : std::vector<std::pair<char, int64_t>>{{'v', distinct + 1}, {'1', 11111}, {'2', 1111}}) {
+        const uint64_t before = counts.valuesRead();
+        QTest::keyClick(field, key);
+        // What the key shows, painted.
+        (void)panel.grab();
+        (void)view->equalField()->completer()->popup()->grab();
+        const uint64_t read = counts.valuesRead() - before;
+        EXPECT_EQ(view->matchCountLabel()->text(), matchCountText(field->text(), matching)) << key;
+        // Twenty completions and the value typed in full; each row in sight
+        // read for its text, its box and its accessible text.
+        const int rowsShown = list->viewport()->height() / std::max(1, list->sizeHintForRow(0)) + 2;
+        EXPECT_LE(read, uint64_t(21 + 3 * rowsShown)) << key << ": the completions and the painted rows, of " << matching;
+        // A list of completions as long as it grows lies over whole rows too.
+        const QImage seen
+            = expectTheListReadsInWholeRows(panel, *list, *view->equalField()->completer()->popup(), std::string(1, key));
+        if (key == '1')
+            savePicture(seen, "filter-panel-text-many-completions.png");
+    }
 }

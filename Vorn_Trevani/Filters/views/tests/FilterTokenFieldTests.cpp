@@ -9,8 +9,6 @@
 #include "VornTrevani/FiltersViews/FilterValueTokenField.h"
 #include "VornTrevani/FiltersViews/TokenLineEdit.h"
 
-#include <VornTrevani/Filters/EqualValueSource.h>
-
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
@@ -222,33 +220,6 @@ TEST_F(TokenFields, TheEqualFieldCompletesFromTheColumnAndKeepsOneValue)
 
 namespace {
 
-// Values that come when the test says so, as a remote table's counts come
-// some time after the panel opened; the same values at once when `late` is
-// false.
-class LateValues final : public EqualValueSource {
-public:
-    LateValues(std::shared_ptr<DistributionReader> reader, bool late)
-        : m_values(std::move(reader))
-        , m_late(late)
-    {
-    }
-    bool isReady() const override { return !m_late; }
-    QStringList completions(const QString& typed) override { return m_values.completions(typed); }
-    void whenReady(std::function<void()> ready) override { m_ready = std::move(ready); }
-    // The values come.
-    void arrive()
-    {
-        m_late = false;
-        if (auto ready = std::exchange(m_ready, nullptr))
-            ready();
-    }
-
-private:
-    ReaderEqualValueSource m_values;
-    bool m_late;
-    std::function<void()> m_ready;
-};
-
 struct KeysCase {
     const char* name;
     const char* typed;
@@ -261,48 +232,28 @@ class EqualFieldKeys : public KindsFrame, public ::testing::WithParamInterface<K
 
 } // namespace
 
-// The same keys give the same value whether the values were there before
-// the first key or come after the last: Return waits for them. "Rom" and
-// Return pick Rome (the value the list offers first); a second Return is
-// the panel's Apply; a text nothing completes stays as typed.
-TEST_P(EqualFieldKeys, GiveTheSameTokenWhetherTheValuesCameBeforeOrAfter)
+// Keys straight to the editor, as keys typed before the list opens reach
+// it: "Rom" and Return pick Rome (the value the list offers first); a second
+// Return is the panel's Apply; a value typed in full, or a text nothing
+// completes, stays as typed.
+TEST_P(EqualFieldKeys, GiveTheValueTheListOffersFirst)
 {
     const KeysCase& keys = GetParam();
-    struct Outcome {
-        QStringList tokens;
-        std::vector<OptionalDatabaseValue> selection;
-        int enters = 0;
-    };
-    const auto run = [&](bool late) {
-        Outcome outcome;
-        auto values = std::make_unique<LateValues>(reader("city"), late);
-        LateValues* source = values.get();
-        FilterByEqualTokenField field(std::move(values),
-            [&](const std::vector<OptionalDatabaseValue>& picked) { outcome.selection = picked; });
-        field.resize(300, 24);
-        field.show();
-        field.onEnter = [&] { ++outcome.enters; };
-        QTest::keyClicks(field.editor(), QString::fromUtf8(keys.typed));
-        for (int i = 0; i < keys.returns; ++i)
-            QTest::keyClick(field.editor(), Qt::Key_Return);
-        if (late) {
-            EXPECT_TRUE(field.tokens().isEmpty()) << "no token before the values come";
-            EXPECT_EQ(field.heldReturns(), keys.returns);
-            EXPECT_EQ(outcome.enters, 0);
-            EXPECT_EQ(field.editor()->text(), QString::fromUtf8(keys.typed)) << "the typed text stays in sight";
-            source->arrive();
-        }
-        EXPECT_EQ(field.heldReturns(), 0);
-        outcome.tokens = field.tokens();
-        return outcome;
-    };
-    const Outcome atOnce = run(false);
-    const Outcome afterwards = run(true);
-    EXPECT_EQ(atOnce.tokens, keys.tokens);
-    EXPECT_EQ(atOnce.enters, keys.enters);
-    EXPECT_EQ(afterwards.tokens, atOnce.tokens);
-    EXPECT_EQ(afterwards.selection, atOnce.selection);
-    EXPECT_EQ(afterwards.enters, atOnce.enters);
+    std::vector<OptionalDatabaseValue> selection;
+    int enters = 0;
+    FilterByEqualTokenField field(reader("city"), [&](const std::vector<OptionalDatabaseValue>& picked) { selection = picked; });
+    field.resize(300, 24);
+    field.show();
+    field.onEnter = [&] { ++enters; };
+    QTest::keyClicks(field.editor(), QString::fromUtf8(keys.typed));
+    for (int i = 0; i < keys.returns; ++i)
+        QTest::keyClick(field.editor(), Qt::Key_Return);
+    EXPECT_EQ(field.tokens(), keys.tokens);
+    EXPECT_EQ(enters, keys.enters);
+    std::vector<OptionalDatabaseValue> picked;
+    for (const QString& token : keys.tokens)
+        picked.push_back(AnyDatabaseValue(token.toStdString()));
+    EXPECT_EQ(selection, picked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EqualFieldKeys,
@@ -312,21 +263,3 @@ INSTANTIATE_TEST_SUITE_P(Keys, EqualFieldKeys,
         KeysCase{"ATextNothingCompletes", "Lima", 1, {"Lima"}, 0},
         KeysCase{"ReturnAlone", "", 1, {}, 1}),
     [](const ::testing::TestParamInfo<KeysCase>& row) { return std::string(row.param.name); });
-
-// Values that come while the user still types: what was typed is offered at
-// once, and Return then takes the list's first entry.
-TEST_F(TokenFields, ValuesThatComeWhileTypingAreOfferedForTheTypedText)
-{
-    auto values = std::make_unique<LateValues>(reader("city"), true);
-    LateValues* source = values.get();
-    FilterByEqualTokenField field(std::move(values), {});
-    field.resize(300, 24);
-    field.show();
-    QTest::keyClicks(field.editor(), "par");
-    EXPECT_EQ(field.completer()->completionModel()->rowCount(), 0) << "nothing to offer yet";
-    source->arrive();
-    ASSERT_EQ(field.completer()->completionModel()->rowCount(), 1);
-    EXPECT_EQ(field.completer()->completionModel()->index(0, 0).data().toString(), QStringLiteral("Paris"));
-    QTest::keyClick(field.editor(), Qt::Key_Return);
-    EXPECT_EQ(field.tokens(), QStringList{"Paris"});
-}

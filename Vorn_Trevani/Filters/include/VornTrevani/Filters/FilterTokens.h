@@ -49,9 +49,11 @@ private:
 [[nodiscard]] QStringList withoutRepeats(const QStringList& candidates);
 
 // The equal-value field's completions: the reader searched by the lower-cased
-// text (an empty text clears the search), then the texts of its first
-// `limit` non-NULL values in its order, except that a value whose text is
-// the typed text itself comes first. The reader keeps the search.
+// text (an empty text clears the search), then the texts of the values of
+// its first `limit` rows in its order, NULL skipped, except that the value
+// whose text is the typed text itself comes first wherever it stands (looked
+// up by the engine: a key reads at most `limit` + 1 values, however many
+// contain the text); `limit` texts at most. The reader keeps the search.
 [[nodiscard]] QStringList equalValueCompletions(DistributionReader& reader, const QString& typed, int limit = 20);
 // What Return makes of the typed text: the first completion (the value typed
 // in full, else the first value containing the text), or the text as typed

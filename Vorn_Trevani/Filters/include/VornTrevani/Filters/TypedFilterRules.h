@@ -47,7 +47,8 @@ class DistributionReader;
 // The string view: IS_IN the text exactly as typed (empty: none). Its count
 // is of the column's values whose text contains the typed text, both
 // case-folded as the column's search folds them (NULL never): the values the
-// field lists for the text, one of which Return picks.
+// field lists for the text, one of which Return picks. Counting reads no
+// value (the engine's search, and the NULL known by its row).
 [[nodiscard]] std::optional<FilterRule> stringValueRule(const std::string& column, const QString& text);
 [[nodiscard]] int64_t matchingValueCount(const DistributionReader& reader, const QString& text);
 // "0 matching values", "1 matching value", "2 matching values"; empty text: "".

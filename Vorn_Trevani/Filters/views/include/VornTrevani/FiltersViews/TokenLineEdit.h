@@ -22,6 +22,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QCompleter;
 class QHBoxLayout;
 class QLineEdit;
@@ -59,13 +60,11 @@ public:
     // must stay readable while the user types) rather than under the field;
     // none: under the field.
     void setCompletionsBelow(QWidget* widget);
-
-    // While it answers true, Return in the editor is held: the key is taken
-    // (it makes no token and reaches no parent) and returnHeld is emitted;
-    // the owner presses it again with pressReturn() once it can resolve it.
-    std::function<bool()> holdsReturn;
-    // Return in the editor, as the user presses it (it may reach the parents).
-    void pressReturn();
+    // The completion list lies over `view`'s rows (the list under the
+    // field): it is made taller to end where a row ends, so that no row of
+    // `view` shows a sliver under it; it follows the rows of the view's model
+    // of the time, as they change, scroll or move.
+    void setCompletionsOver(QAbstractItemView* view);
 
     std::function<QStringList(const QStringList& candidates)> acceptTokens;
     std::function<QStringList(const QString& typed)> completions;
@@ -79,8 +78,6 @@ signals:
     void focusChanged(bool focused);
     // Return with nothing typed (no token was made).
     void returnPressedWhileEmpty();
-    // Return was held (holdsReturn).
-    void returnHeld();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +92,10 @@ private:
     // Where the completer places its list, in the editor's coordinates (its
     // bottom-left corner and width); empty: under the editor.
     [[nodiscard]] QRect completionRect() const;
+    // Shows the completion list where it goes, over whole rows.
+    void placeCompletions();
+    // The shown completion list over whole rows of the view it lies over.
+    void fitCompletionsToRows();
 
     QStringList m_tokens;
     QHBoxLayout* m_chipLayout;
@@ -103,6 +104,9 @@ private:
     QCompleter* m_completer;
     std::vector<QToolButton*> m_chips;
     QPointer<QWidget> m_completionsBelow;
+    QPointer<QAbstractItemView> m_completionsOver;
+    // Where the completer placed its list, before it was fitted to rows.
+    QRect m_completionsPlaced;
     bool m_bordered = false;
 };
 
