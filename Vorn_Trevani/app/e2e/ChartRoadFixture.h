@@ -25,12 +25,14 @@
 
 #include "VornCharts/Views/ChartView.h"
 
+#include <QDeadlineTimer>
 #include <QListView>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace vorn::test {
@@ -109,6 +111,24 @@ protected:
 
     // Nothing is being computed or sent to the chart page.
     bool settled() const { return !page->controller()->loading().isLoading() && !page->chartView()->core().isDispatchInFlight(); }
+
+    // A bar of the chart clicked, as a person clicks again when the first
+    // click lands while the page is still drawing itself at a new size (the
+    // inspector just opened beside it): true once `reached` holds.
+    template <class Reached>
+    bool clickABarUntil(Reached reached, int timeoutMs)
+    {
+        auto* chartArea = page->chartView();
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            processEventsUntil([&] { return settled(); }, int(std::max<qint64>(deadline.remainingTime(), 0)));
+            const QPoint bar(chartArea->width() / 2 - chartArea->width() / 8, chartArea->height() * 2 / 3);
+            click(chartArea, bar);
+            if (processEventsUntil(reached, int(std::min<qint64>(5000, std::max<qint64>(deadline.remainingTime(), 0)))))
+                return true;
+        }
+        return reached();
+    }
 
     // region then price activated: the chart draws SUM(price) by region.
     void drawPriceByRegion()

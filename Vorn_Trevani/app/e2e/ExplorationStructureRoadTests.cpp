@@ -100,10 +100,7 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
 
     // --- A bar clicked on the chart selects the bars' row.
     {
-        auto* chartArea = page->chartView();
-        const QPoint bar(chartArea->width() / 2 - chartArea->width() / 8, chartArea->height() * 2 / 3);
-        click(chartArea, bar);
-        EXPECT_TRUE(processEventsUntil([&] { return outline->selectedNodeId() == std::optional<std::string>(barsId); }, 20000))
+        EXPECT_TRUE(clickABarUntil([&] { return outline->selectedNodeId() == std::optional<std::string>(barsId); }, 20000))
             << "the chart's selection reached the outline";
         shoot("1a-bar-selected-on-the-chart");
     }

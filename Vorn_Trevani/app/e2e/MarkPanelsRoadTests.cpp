@@ -254,13 +254,8 @@ TEST_F(MarkPanelsRoad, ABarsFillBorderAndCornersFromTheInspector)
     if (document->layoutManager()->inspectorPane()->isCollapsed())
         click(toggle);
     ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
-    {
-        auto* chartArea = page->chartView();
-        const QPoint point(chartArea->width() / 2 - chartArea->width() / 8, chartArea->height() * 2 / 3);
-        click(chartArea, point);
-    }
     panels::BarMarkInspectorPanel* panel = nullptr;
-    ASSERT_TRUE(processEventsUntil(
+    ASSERT_TRUE(clickABarUntil(
         [&] {
             panel = qobject_cast<panels::BarMarkInspectorPanel*>(page->inspectorView()->currentPanel());
             return panel && panel->markId() == std::optional<std::string>(barsId);
