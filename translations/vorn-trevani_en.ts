@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>vorn::AccountDetailHeaderView</name>
+    <message numerus="yes">
+        <source>Connected. %n remote tables</source>
+        <translation>
+            <numerusform>Connected. %n remote table</numerusform>
+            <numerusform>Connected. %n remote tables</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>vorn::ExplorationChartWarningPill</name>
+    <message numerus="yes">
+        <source>%n chart warnings</source>
+        <translation>
+            <numerusform>%n chart warning</numerusform>
+            <numerusform>%n chart warnings</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>vorn::FeedbackAttachmentList</name>
     <message numerus="yes">
         <source>Attachments (%n)</source>
@@ -29,6 +49,16 @@
         <translation>
             <numerusform>%n problem on this line</numerusform>
             <numerusform>%n problems on this line</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>vorn::inspector::GradientWellButton</name>
+    <message numerus="yes">
+        <source>%n stops</source>
+        <translation>
+            <numerusform>%n stop</numerusform>
+            <numerusform>%n stops</numerusform>
         </translation>
     </message>
 </context>
