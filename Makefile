@@ -47,14 +47,16 @@ run: build
 desktop: build
 	@scripts/install-desktop-entry "$(APP)"
 
-# Gathers the texts users read into translations/vorn-trevani_$(LOCALE).ts
-# for a translator (made when missing, brought up to date otherwise); the
-# build turns each such file into the translation the application loads.
+# Brings the English singular and plural of every counted text up to date in
+# translations/vorn-trevani_en.ts (a new one is added for you to write, one
+# gone is dropped), and with LOCALE=de gathers the texts users read into
+# translations/vorn-trevani_de.ts for a translator (made when missing,
+# brought up to date otherwise); the build turns each such file into the
+# translation the application loads.
 translations: deps
-	@test -n "$(LOCALE)" || { echo "usage: make translations LOCALE=de"; exit 2; }
 	@mkdir -p translations
-	@scripts/check-texts --lupdate "$$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)" \
-		--ts translations/vorn-trevani_$(LOCALE).ts
+	@scripts/check-texts --lupdate "$$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)" --update-english \
+		$(if $(filter-out en,$(LOCALE)),--ts translations/vorn-trevani_$(LOCALE).ts)
 
 # The benchmarks build in Release in BENCH_DIR; each target runs one program.
 bench-configure: deps

@@ -25,7 +25,25 @@ public:
 } // namespace vorn
 """
 
-# A view whose texts all go through tr(), a logic file that translates in a
+ENGLISH = "translations/vorn-trevani_en.ts"
+ENGLISH_FORMS = """<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>vorn::Panel</name>
+    <message numerus="yes">
+        <source>%n rows hidden</source>
+        <translation>
+            <numerusform>%n row hidden</numerusform>
+            <numerusform>%n rows hidden</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
+"""
+
+# A view whose texts all go through tr(), one of them counted (with its
+# English forms), a logic file that translates in a
 # named context, and tests and identifiers that are no user texts.
 CLEAN_TREE = {
     "Vorn_Trevani/Panel/views/include/VornTrevani/PanelViews/Panel.h": HEADER,
@@ -46,9 +64,12 @@ Panel::Panel(QWidget* parent)
     label->setToolTip(PanelTexts::tr("Row Number"));
     label->setAccessibleName(QCoreApplication::translate("vorn::Panel", titles[0]));
     setWindowTitle(tr("%1 rows").arg(3));
+    setStatusTip(tr("%n rows hidden", nullptr, 4));
 }
 } // namespace vorn
 """,
+    # The English singular and plural of the counted text.
+    ENGLISH: ENGLISH_FORMS,
     "Vorn_Trevani/Panel/src/Alerts.cpp": """#include <QCoreApplication>
 namespace vorn {
 QString message() { return QCoreApplication::translate("vorn::Alerts", "The file could not be moved."); }
@@ -172,19 +193,51 @@ PLANTED = [
      'namespace vorn { constexpr const char* movedText = "The file was moved.";\n'
      'QString moved() { return QCoreApplication::translate("vorn::Alerts", movedText); } }',
      "Alerts.cpp:6: a translated constant is not marked for translators where it is written"),
+    ("a counted text without English forms", PANEL, 'setToolTip(tr("%n columns", nullptr, 2));',
+     "Panel.cpp:17: the counted text \"%n columns\" has no English singular and plural in " + ENGLISH),
+]
+
+# (what, the English file's text replaced (None: the file removed), by what,
+# what the failure line says)
+ENGLISH_PLANTED = [
+    ("forms left unfinished", "<translation>", '<translation type="unfinished">',
+     "Panel.cpp:18: the English singular and plural of the counted text \"%n rows hidden\" are not written"),
+    ("an empty singular", "<numerusform>%n row hidden</numerusform>", "<numerusform></numerusform>",
+     "the English singular and plural of the counted text \"%n rows hidden\" are not written"),
+    ("one form only", "<numerusform>%n row hidden</numerusform>", "",
+     "the English singular and plural of the counted text \"%n rows hidden\" are not written"),
+    ("a plural without the count", "<numerusform>%n rows hidden</numerusform>",
+     "<numerusform>Some rows hidden</numerusform>", "the English plural of \"%n rows hidden\" does not show the count"),
+    ("a form with a placeholder the text lacks", "<numerusform>%n rows hidden</numerusform>",
+     "<numerusform>%n rows hidden in %1</numerusform>",
+     "an English form of \"%n rows hidden\" does not keep its placeholders: \"%n rows hidden in %1\""),
+    ("a text no source counts", "</context>",
+     "<message numerus=\"yes\"><source>%n charts</source><translation><numerusform>%n chart</numerusform>"
+     "<numerusform>%n charts</numerusform></translation></message></context>",
+     ENGLISH + ": \"%n charts\" (vorn::Panel) is no counted text of the sources"),
+    ("another language's rules", 'language="en"', 'language="de"', "its language is \"de\", not \"en\""),
+    ("no English file", None, None, "the counted text \"%n rows hidden\" has no English singular and plural: "
+     + ENGLISH + " is missing"),
 ]
 
 
-def run(root):
-    return subprocess.run([sys.executable, SCRIPT, "--root", root, "--lupdate", LUPDATE], capture_output=True, text=True,
-                          timeout=300)
+def run(root, *options):
+    return subprocess.run([sys.executable, SCRIPT, "--root", root, "--lupdate", LUPDATE, *options], capture_output=True,
+                          text=True, timeout=300)
 
 
 class CheckTextsTest(unittest.TestCase):
-    def make_tree(self, plant=None):
+    def make_tree(self, plant=None, english=None):
         folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
         files = dict(CLEAN_TREE)
+        if english:
+            before, after = english
+            if before is None:
+                del files[ENGLISH]
+            else:
+                self.assertIn(before, files[ENGLISH])
+                files[ENGLISH] = files[ENGLISH].replace(before, after, 1)
         if plant:
             path, text = plant
             text = text.replace("\\\\n", "\\n")
@@ -211,6 +264,47 @@ class CheckTextsTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertIn(expected, result.stdout)
                 self.assertIn(os.path.basename(path) if expected != "lupdate" else "Alerts.cpp", result.stdout)
+
+    def test_each_fault_of_the_english_forms_fails_with_its_reason(self):
+        for what, before, after, expected in ENGLISH_PLANTED:
+            with self.subTest(what):
+                result = run(self.make_tree(english=(before, after)))
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn(expected, result.stdout)
+
+    def test_updating_the_english_forms_adds_a_new_counted_text_and_keeps_the_written_ones(self):
+        root = self.make_tree((PANEL, 'setToolTip(tr("%n columns", nullptr, 2));'))
+        with open(os.path.join(root, ENGLISH), "a", encoding="utf-8"):
+            pass
+        result = run(root, "--update-english")
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn("the English singular and plural of the counted text \"%n columns\" are not written",
+                      result.stdout)
+        self.assertNotIn("%n rows hidden", result.stdout)
+        with open(os.path.join(root, ENGLISH), encoding="utf-8") as stream:
+            updated = stream.read()
+        self.assertIn("<numerusform>%n row hidden</numerusform>", updated)
+        self.assertIn("<source>%n columns</source>", updated)
+        self.assertNotIn("<source>%1 rows</source>", updated)
+
+        # Its forms written, the check passes; the text gone, update drops it.
+        with open(os.path.join(root, ENGLISH), "w", encoding="utf-8") as stream:
+            stream.write(updated.replace(
+                '<translation type="unfinished">\n            <numerusform></numerusform>\n'
+                '            <numerusform></numerusform>',
+                "<translation>\n            <numerusform>%n column</numerusform>\n"
+                "            <numerusform>%n columns</numerusform>"))
+        result = run(root)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        panel = os.path.join(root, PANEL)
+        with open(panel, encoding="utf-8") as stream:
+            source = stream.read()
+        with open(panel, "w", encoding="utf-8") as stream:
+            stream.write(source.replace('setToolTip(tr("%n columns", nullptr, 2));', ""))
+        result = run(root, "--update-english")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        with open(os.path.join(root, ENGLISH), encoding="utf-8") as stream:
+            self.assertNotIn("%n columns", stream.read())
 
 
 if __name__ == "__main__":

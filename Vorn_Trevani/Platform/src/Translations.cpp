@@ -34,20 +34,20 @@ QStringList translationFolders()
 QStringList installTranslations(const QLocale& locale, const QStringList& folders)
 {
     QStringList installed;
-    // Qt's own first: an application translation installed later is asked first.
-    const struct {
-        QString name;
-        QStringList folders;
-    } translations[] = {
-        {QStringLiteral("qtbase"), {QLibraryInfo::path(QLibraryInfo::TranslationsPath)}},
-        {QStringLiteral("vorn-trevani"), folders},
-    };
-    for (const auto& [name, places] : translations) {
-        if (QTranslator* translator = loadTranslator(locale, name, places)) {
-            QCoreApplication::installTranslator(translator);
-            installed.append(translator->filePath());
+    const auto install = [&installed](QTranslator* translator) {
+        if (!translator || installed.contains(translator->filePath())) {
+            delete translator;
+            return;
         }
-    }
+        QCoreApplication::installTranslator(translator);
+        installed.append(translator->filePath());
+    };
+    // A translator installed later is asked first: the locale's translation,
+    // then the English singular and plural of the counted texts (what every
+    // text the locale's translation lacks reads in), then Qt's own.
+    install(loadTranslator(locale, QStringLiteral("qtbase"), {QLibraryInfo::path(QLibraryInfo::TranslationsPath)}));
+    install(loadTranslator(QLocale(QLocale::English), QStringLiteral("vorn-trevani"), folders));
+    install(loadTranslator(locale, QStringLiteral("vorn-trevani"), folders));
     return installed;
 }
 

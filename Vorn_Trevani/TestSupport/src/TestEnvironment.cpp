@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtGlobal>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,14 @@ int runAllTestsInApplication(const QStringList& platformNotices)
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QCoreApplication::setOrganizationName("VornTrevaniTests");
     QCoreApplication::setApplicationName("VornTrevaniTests");
+    // The counted texts read as the application shows them ("1 stop"), with
+    // the English translation it installs at start-up.
+    QTranslator english;
+    if (!english.load(QStringLiteral(VORN_ENGLISH_TRANSLATION))) {
+        std::fprintf(stderr, "The English translation %s is missing (the build makes it)\n", VORN_ENGLISH_TRANSLATION);
+        return 1;
+    }
+    QCoreApplication::installTranslator(&english);
     qInstallMessageHandler(failOnQtWarning);
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The main() of the road tests whose windows hold the chart page: the web
 // engine runs without its sandbox (the tests run as root), the chart page's
-// schemes are registered before the application, as main() does, and the
-// page pool is emptied before the application goes.
+// schemes are registered before the application and the translators
+// installed before any window, as main() does, and the page pool is emptied
+// before the application goes.
+
+#include "VornTrevani/Platform/Translations.h"
 
 #include "VornCharts/Views/ChartWebEngine.h"
 
@@ -22,6 +25,7 @@ inline int runChartRoadTests(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    vorn::installTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
     const int result = RUN_ALL_TESTS();
     vorn::charts::chartPagePool().clear();
     return result;

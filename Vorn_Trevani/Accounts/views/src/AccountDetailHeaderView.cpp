@@ -58,11 +58,8 @@ AccountDetailHeaderView::AccountDetailHeaderView(QWidget* parent)
 
 QString AccountDetailHeaderView::statusLineText(AccountStatus status, std::optional<int> tableCount)
 {
-    // One text for each number: the application ships no English plural
-    // forms, so "%n" alone would read "1 remote tables".
     if (status == AccountStatus::connected && tableCount)
-        return *tableCount == 1 ? tr("Connected. 1 remote table")
-                                : tr("Connected. %1 remote tables").arg(*tableCount);
+        return tr("Connected. %n remote tables", nullptr, *tableCount);
     return displayText(status);
 }
 

@@ -276,13 +276,7 @@ void GradientWellButton::setStepMode(bool stepMode)
         m_content->setStepMode(stepMode);
 }
 
-QString GradientWellButton::accessibleValue() const
-{
-    // One text for each number: the application ships no English plural
-    // forms, so "%n" alone would read "1 stops".
-    const int count = int(stops().size());
-    return count == 1 ? tr("1 stop") : tr("%1 stops").arg(count);
-}
+QString GradientWellButton::accessibleValue() const { return tr("%n stops", nullptr, int(stops().size())); }
 
 void GradientWellButton::showPopover()
 {

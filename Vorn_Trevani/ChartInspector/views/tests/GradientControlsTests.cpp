@@ -99,7 +99,7 @@ TEST(GradientEditorView, TheStopWellRecolourstheSelectedStop)
 }
 
 // Assistive technology reads how many stops a gradient well holds, in the
-// singular for one (no English plural forms are shipped to resolve "%n").
+// singular for one (the English translation's form of "%n stops").
 TEST(GradientWellButton, AssistiveTechnologyReadsHowManyStopsItHolds)
 {
     QWidget host;

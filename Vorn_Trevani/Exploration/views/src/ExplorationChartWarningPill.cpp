@@ -110,10 +110,7 @@ void ExplorationChartWarningPill::setWarnings(std::vector<charts::ChartValidatio
         return;
     m_warnings = std::move(warnings);
     setText(QString::number(m_warnings.size()));
-    // One text for each number: the application ships no English plural
-    // forms, so "%n" alone would keep the "(s)".
-    setAccessibleDescription(m_warnings.size() == 1 ? tr("1 chart warning")
-                                                    : tr("%1 chart warnings").arg(m_warnings.size()));
+    setAccessibleDescription(tr("%n chart warnings", nullptr, int(m_warnings.size())));
     updateGeometry();
     closePopover();
     updateVisibility();

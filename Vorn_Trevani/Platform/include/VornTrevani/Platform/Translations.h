@@ -5,6 +5,12 @@
 // vorn-trevani_pt_BR.qm), and Qt's own translations of its dialogs where the
 // system has them. A locale without a translation keeps the source texts.
 //
+// The English translation (vorn-trevani_en.qm) is installed for every
+// locale, below the locale's own: it holds only the singular and plural of
+// the counted texts (tr("%n stops", nullptr, n) reads "1 stop", "2 stops"),
+// which the source texts alone cannot give. A text the locale's translation
+// lacks reads in English with its count right.
+//
 // Main thread, once, after the QCoreApplication is made; the translators
 // live as long as the application.
 
@@ -19,7 +25,8 @@ namespace vorn {
 [[nodiscard]] QStringList translationFolders();
 
 // Installs the translators for `locale` found in `folders`, and answers the
-// files installed (none when no folder has a translation for the locale).
+// files installed (the English one alone when no folder has a translation
+// for the locale).
 QStringList installTranslations(const QLocale& locale = QLocale::system(), const QStringList& folders = translationFolders());
 
 } // namespace vorn
