@@ -1,0 +1,625 @@
+// The sweep of the project window's views' own keys through the composed
+// application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb): a
+// project of three CSV frames, and one table per view — the canvas, the
+// sidebar's outline, the distributions' cards and value tables, the change
+// history's graph and its bars, and the Frame and Edit menus' entries that
+// act on a frame's rows (Create Checkpoint, the find entries, the record
+// limits) — each row put in its state, pressed where the keyboard is (or
+// chosen with Alt and the menus' letters) and read from what the window
+// then shows. See KeyboardSweep.h for how a row and a Tab walk are read.
+//
+// The keys of the other platform are the desktop's here: Command is Ctrl,
+// Option is Alt; the Menu key and Shift+F10 open a context menu.
+
+#include "KeyboardSweep.h"
+#include "PipelineTestSupport.h"
+#include "RoadFixture.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
+#include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
+#include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
+#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/FrameView/FooterText.h"
+#include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/SidebarViews/DocumentNavigatorView.h"
+#include "VornTrevani/SidebarViews/ProjectOutlineView.h"
+#include "VornTrevani/SidebarViews/UsedSourcesView.h"
+#include "VornTrevani/Sidebar/ProjectOutline.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridFindBar.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
+
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Transforms/SortTransform.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+using namespace vorn::test::sweep;
+
+constexpr int timeoutMs = 60000;
+
+class ViewKeys : public RoadFixture {
+protected:
+    ViewKeys()
+        : RoadFixture(QStringLiteral("view-keys"))
+    {
+    }
+
+    void setUpBeforeApplication() override
+    {
+        QString orders = QStringLiteral("id,city,amount,qty,paid\n");
+        const QStringList cities{QStringLiteral("Paris"), QStringLiteral("Oslo"), QStringLiteral("Lima"), QStringLiteral("Rome")};
+        for (int i = 0; i < 80; ++i)
+            orders += QStringLiteral("%1,%2,%3,%4,%5\n").arg(i).arg(cities[i % 4]).arg(i * 1.5).arg(i % 7).arg(i % 2 ? u"true" : u"false");
+        ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), orders.toUtf8());
+        customersPath = writeTestFile(home, QStringLiteral("customers.csv"), QByteArray("id,name\n1,Ann\n2,Bo\n3,Cy\n"));
+        regionsPath = writeTestFile(home, QStringLiteral("regions.csv"), QByteArray("code,region\nN,North\nS,South\n"));
+    }
+
+    // The project of the three files in its window, the orders' grid with the keyboard.
+    void openProject()
+    {
+        application->launch({});
+        bool opened = false;
+        application->appController().openDocument(ordersPath, true,
+            [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+        ASSERT_TRUE(processEventsUntil([&] { return opened; }, timeoutMs));
+        document = application->appController().documents().front();
+        window = qobject_cast<QMainWindow*>(document->window()->windowWidget());
+        ASSERT_TRUE(window);
+        window->resize(1400, 860);
+        addLocalFileSources(*document, {customersPath, regionsPath});
+        ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 3; }, timeoutMs));
+        orders = document->frames()[0];
+        ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+        for (const auto& frame : document->frames())
+            ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value() && !frame->state()->isLoadingPreview; }, timeoutMs));
+        drainEvents();
+    }
+
+    void screenshot(const char* stage, QWidget* over = nullptr)
+    {
+        RoadFixture::screenshot(over ? over : static_cast<QWidget*>(window.data()), stage, window);
+    }
+
+    DocumentTabBarManager& tabs() const { return *tabBarManager(*document); }
+    std::shared_ptr<DataFrame> frame(size_t at) const { return document->frames().size() > at ? document->frames()[at] : nullptr; }
+    std::shared_ptr<DataFrame> customers() const { return frame(1); }
+    std::shared_ptr<DataFrame> regions() const { return frame(2); }
+    TableGrid* grid() const { return visibleChild<TableGrid>(window); }
+    std::set<Uuid> selectedIds() const { return document->selectionManager().selectedItemIds(); }
+    size_t itemCount() const { return document->items().size(); }
+    DocumentTabBarItemPtr tabOf(const Uuid& id) const
+    {
+        for (const DocumentTabBarItemPtr& each : tabs().tabs())
+            if (each->id() == id)
+                return each;
+        return nullptr;
+    }
+    // The project window active again, as the window manager would make it
+    // once a dialog over it closed (there is none on the virtual display).
+    void backInTheWindow()
+    {
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 10000);
+        }
+    }
+    // Undoes what a row did until the project has `items` items again.
+    void undoTo(size_t items)
+    {
+        while (itemCount() != items && document->observableUndoManager()->canUndo()) {
+            const size_t before = itemCount();
+            document->observableUndoManager()->undo();
+            processEventsUntil([&] { return itemCount() != before; }, 5000);
+        }
+    }
+    // Undoes every step made on Orders.
+    void undoSteps()
+    {
+        while (!orders->flowDataFrame()->transforms().empty() && document->observableUndoManager()->canUndo())
+            document->observableUndoManager()->undo();
+        processEventsUntil([&] { return orders->flowDataFrame()->transforms().empty(); }, timeoutMs);
+    }
+
+    // --- The canvas
+
+    CanvasView* canvas() const { return visibleChild<CanvasView>(window); }
+    // The canvas showing at 100 %, `selected` chosen on it, the canvas with the keyboard.
+    void onTheCanvas(const std::set<Uuid>& selected)
+    {
+        closeMenus();
+        if (EditableLabel* name = nameBeingEdited())
+            name->stopEditing(false);
+        tabs().setSelectedTab(nullptr);
+        backInTheWindow();
+        processEventsUntil([&] { return canvas() != nullptr; }, 10000);
+        if (CanvasView* shown = canvas()) {
+            if (zoomController(*document)->zoomLevel() != 100)
+                zoomController(*document)->setZoomLevel(100);
+            processEventsUntil([&] { return !shown->isAnimatingView(); }, 5000);
+            document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select(selected); });
+            // The keyboard on the canvas itself, as a click on its background gives it.
+            shown->scene()->setFocusItem(nullptr);
+            shown->setFocus(Qt::OtherFocusReason);
+            // Every card in sight, live.
+            for (const auto& each : document->frames())
+                processEventsUntil([&] { return shown->element(each->id()) && shown->element(each->id())->content(); }, 10000);
+        }
+        settle();
+    }
+    // The name of a card's frame while it is being edited in place.
+    EditableLabel* nameBeingEdited() const
+    {
+        CanvasView* shown = canvas();
+        if (!shown)
+            return nullptr;
+        for (CanvasElementItem* card : shown->elements())
+            if (QWidget* content = card->content())
+                for (EditableLabel* name : content->findChildren<EditableLabel*>())
+                    if (name->isEditing())
+                        return name;
+        return nullptr;
+    }
+    // Where a card stands on screen, in the canvas's viewport.
+    QRect onScreen(const Uuid& id) const
+    {
+        CanvasView* shown = canvas();
+        const CanvasElementItem* element = shown ? shown->element(id) : nullptr;
+        return element ? shown->mapFromScene(element->sceneBoundingRect()).boundingRect() : QRect();
+    }
+
+    // --- The outline
+
+    ProjectOutlineView* outlineView() const { return visibleChild<ProjectOutlineView>(window); }
+    ProjectOutline* outline() const
+    {
+        auto* navigator = visibleChild<DocumentNavigatorView>(window);
+        return navigator ? navigator->outline() : nullptr;
+    }
+    std::vector<Uuid> outlineSelection() const { return outline() ? outline()->selectedIds() : std::vector<Uuid>{}; }
+    // The sidebar open on the outline, its row of `id` current and
+    // selected, the outline with the keyboard (Ctrl+1 as a person does).
+    void inTheOutline(const Uuid& id)
+    {
+        closeMenus();
+        backInTheWindow();
+        if (!keyboard() || keyboard() != outlineView())
+            pressKeys(QKeySequence(Qt::CTRL | Qt::Key_1));
+        processEventsUntil([&] { return outlineView() && keyboard() == outlineView(); }, 10000);
+        if (ProjectOutline* shown = outline()) {
+            shown->selectNode(id);
+            if (ProjectOutlineView* view = outlineView()) {
+                const QModelIndexList chosen = view->selectionModel()->selectedIndexes();
+                if (!chosen.isEmpty())
+                    view->selectionModel()->setCurrentIndex(chosen.front(), QItemSelectionModel::NoUpdate);
+                view->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        settle();
+    }
+    // The line edit a rename opened with the keyboard in it, if any.
+    static QLineEdit* renameField()
+    {
+        auto* field = qobject_cast<QLineEdit*>(keyboard());
+        return field && field->isVisible() ? field : nullptr;
+    }
+
+    // --- The distributions
+
+    DataFrameDistributions* strip() const { return visibleChild<DataFrameDistributions>(window); }
+    std::set<std::string> chosenColumns() const
+    {
+        const auto* columns = std::get_if<ColumnsSelection>(&document->selectionManager().selection);
+        return columns && columns->frameId == orders->id() ? columns->values : std::set<std::string>{};
+    }
+    const DistributionValuesSelection* chosenValues() const
+    {
+        const auto* values = std::get_if<DistributionValuesSelection>(&document->selectionManager().selection);
+        return values && values->frameId == orders->id() ? values : nullptr;
+    }
+    void showOrdersAs(FrameView view)
+    {
+        if (!tabOf(orders->id()))
+            tabs().addTab(DocumentTabBarItem::frame(*orders));
+        tabs().setSelectedTab(tabOf(orders->id()));
+        if (orders->view != view) {
+            orders->view = view;
+            if (FrameController* controller = orders->controller())
+                controller->update(FrameChange::view, [](FrameState&) {});
+        }
+        backInTheWindow();
+    }
+    // Orders' distributions in its tab, the strip with the keyboard and
+    // `columns` chosen.
+    void inTheStrip(std::set<std::string> columns)
+    {
+        closeMenus();
+        showOrdersAs(FrameView::distributions);
+        processEventsUntil([&] { return strip() && strip()->items().size() == 5; }, timeoutMs);
+        if (!strip())
+            return;
+        for (DistributionColumnItem* card : strip()->items())
+            if (card->isSearchShown())
+                card->toggleSearch();
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.selectColumns(orders->id(), columns); });
+        strip()->scrollArea()->setFocus(Qt::OtherFocusReason);
+        settle();
+    }
+    // The value table of a card with the keyboard, `rows` chosen.
+    void inTheValues(const std::string& column, IndexSet rows)
+    {
+        inTheStrip({column});
+        DistributionColumnItem* card = strip() ? strip()->item(column) : nullptr;
+        if (!card)
+            return;
+        processEventsUntil([&] { return card->valueTable()->model() && card->valueTable()->model()->rowCount() >= 2; }, timeoutMs);
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.selectDistributionValues(orders->id(), column, rows); });
+        card->valueTable()->setFocus(Qt::OtherFocusReason);
+        settle();
+    }
+
+    // --- The change history
+
+    ChangeHistoryView* history() const { return visibleChild<ChangeHistoryView>(window); }
+    // Orders with two sorts, its change history shown, the graph with the
+    // keyboard and the first sort chosen.
+    void inTheHistory()
+    {
+        closeMenus();
+        if (orders->flowDataFrame()->transforms().size() != 2)
+            orders->setFlowDataFrame(FlowDataFrame::make(orders->id(), orders->flowDataFrame()->name(), orders->flowDataFrame()->source(),
+                {AnyTransform(SortTransform({FrameSortDescriptor("amount", SortOrder::forward)})),
+                    AnyTransform(SortTransform({FrameSortDescriptor("id", SortOrder::reverse)}))}));
+        const DocumentTabBarItemPtr item = DocumentTabBarItem::changeHistory(*orders);
+        if (!tabOf(item->id()))
+            tabs().addTab(item);
+        tabs().setSelectedTab(tabOf(item->id()));
+        backInTheWindow();
+        processEventsUntil([&] { return history() && !history()->editor().graph().nodes().empty(); }, timeoutMs);
+        if (ChangeHistoryView* page = history()) {
+            const auto& nodes = page->editor().graph().nodes();
+            if (nodes.size() >= 2)
+                page->selectNode(nodes[1], false);
+            page->canvas()->setFocus(Qt::OtherFocusReason);
+        }
+        settle();
+    }
+    QString selectedNodeTitle() const
+    {
+        ChangeHistoryView* page = history();
+        return page && page->canvas()->selectedNode() ? QString::fromStdString(page->canvas()->selectedNode()->title) : QString();
+    }
+
+    // --- Menus and keys the window system gives
+
+    // A key pressed on the display itself (xdotool), as the window system
+    // delivers it: the Menu key comes with its context-menu event.
+    static void keyOnDisplay(const QString& keys)
+    {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+        settle(10);
+    }
+    // The entries of the menu open now, as a person reads them; empty without one.
+    static QStringList openMenuEntries()
+    {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList entries;
+        if (menu)
+            for (const QAction* entry : menu->actions())
+                if (!entry->isSeparator() && entry->isVisible())
+                    entries << menuText(entry);
+        return entries;
+    }
+    // The menu bar's entry at `path`, as its menu shows it when it opens.
+    QAction* menuEntry(const QStringList& path) const
+    {
+        QMenu* menu = nullptr;
+        for (QAction* title : window->menuBar()->actions())
+            if (title->menu() && menuText(title) == path.front())
+                menu = title->menu();
+        QAction* found = nullptr;
+        for (qsizetype step = 1; menu && step < path.size(); ++step) {
+            emit menu->aboutToShow();
+            found = nullptr;
+            for (QAction* each : menu->actions())
+                if (menuText(each) == path[step])
+                    found = each;
+            menu = found ? found->menu() : nullptr;
+        }
+        return found;
+    }
+
+    QString ordersPath, customersPath, regionsPath;
+    Document* document = nullptr;
+    QPointer<QMainWindow> window;
+    std::shared_ptr<DataFrame> orders;
+};
+
+// ---------------------------------------------------------------------------
+// The canvas: the arrows move the selection along the cards (Alt brings the
+// card into view), Down hands the keyboard to the chosen frame's grid,
+// Return opens the card's name, Delete and Backspace remove the chosen
+// cards and choose the next, Ctrl and an arrow scroll, Space held pans,
+// the Edit entries act on the chosen cards, the zoom keys zoom and the Menu
+// key and Shift+F10 open the chosen card's menu (the background's without
+// one).
+TEST_F(ViewKeys, TheCanvasKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    QMenuBar* bar = window->menuBar();
+    const Uuid a = orders->id(), b = customers()->id(), c = regions()->id();
+    const QString oneChosen = QStringLiteral("the canvas with the keyboard, Customers chosen");
+    const QString noneChosen = QStringLiteral("the canvas with the keyboard, nothing chosen");
+    const auto middle = [this, b] { onTheCanvas({b}); };
+    const auto nothing = [this] { onTheCanvas({}); };
+    const auto chosen = [this](std::set<Uuid> wanted) {
+        return [this, wanted]() -> QString {
+            return selectedIds() == wanted ? QString() : QStringLiteral("%1 chosen").arg(selectedIds().size());
+        };
+    };
+    const size_t items = itemCount();
+    const auto undoAll = [this, items] {
+        undoTo(items);
+        onTheCanvas({});
+    };
+    QPoint scrolledFrom;
+    const auto scrollStart = [&] {
+        middle();
+        if (CanvasView* shown = canvas())
+            scrolledFrom = QPoint(shown->horizontalScrollBar()->value(), shown->verticalScrollBar()->value());
+    };
+    const auto scrolledBy = [&](QPoint direction) {
+        return [&, direction]() -> QString {
+            CanvasView* shown = canvas();
+            const QPoint now(shown->horizontalScrollBar()->value(), shown->verticalScrollBar()->value());
+            const QPoint moved = now - scrolledFrom;
+            const bool right = (direction.x() == 0 ? moved.x() == 0 : moved.x() * direction.x() > 0)
+                && (direction.y() == 0 ? moved.y() == 0 : moved.y() * direction.y() > 0);
+            return right ? QString() : QStringLiteral("the canvas moved by %1,%2").arg(moved.x()).arg(moved.y());
+        };
+    };
+    const auto zoomedFrom = [this](int level) {
+        return [this, level] {
+            onTheCanvas({});
+            zoomController(*document)->setZoomLevel(level);
+            settle();
+        };
+    };
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("Right chooses the next card"), oneChosen, middle, QKeySequence(Qt::Key_Right), {}, {}, chosen({c}), nothing},
+        {QStringLiteral("Left chooses the card before"), oneChosen, middle, QKeySequence(Qt::Key_Left), {}, {}, chosen({a}), nothing},
+        {QStringLiteral("Shift+Right adds the next card"), oneChosen, middle, QKeySequence(Qt::SHIFT | Qt::Key_Right), {}, {}, chosen({b, c}), nothing},
+        {QStringLiteral("Right with nothing chosen chooses the last card"), noneChosen, nothing, QKeySequence(Qt::Key_Right), {}, {}, chosen({c}), nothing},
+        {QStringLiteral("Left with nothing chosen chooses the first card"), noneChosen, nothing, QKeySequence(Qt::Key_Left), {}, {}, chosen({a}), nothing},
+        {QStringLiteral("Alt+Right chooses the next card and brings it into view"), QStringLiteral("Customers chosen, Regions scrolled out of sight"),
+            [this, b, c] {
+                onTheCanvas({b});
+                // Regions far off: the canvas scrolled away from it.
+                CanvasView* shown = canvas();
+                const QRectF card = shown->element(c)->sceneBoundingRect();
+                shown->centerOn(card.center() + QPointF(shown->viewport()->width() * 2, 0));
+                settle();
+            },
+            QKeySequence(Qt::ALT | Qt::Key_Right), {}, {},
+            [this, c]() -> QString {
+                if (selectedIds() != std::set<Uuid>{c})
+                    return QStringLiteral("Regions is not chosen");
+                CanvasView* shown = canvas();
+                return !shown->isAnimatingView() && shown->viewport()->rect().contains(onScreen(c).center())
+                    ? QString()
+                    : QStringLiteral("Regions stays out of sight");
+            },
+            nothing},
+        {QStringLiteral("Down gives the chosen frame's grid the keyboard, its first column chosen"), oneChosen, middle, QKeySequence(Qt::Key_Down), {}, {},
+            [this, b]() -> QString {
+                auto* cells = qobject_cast<TableGrid*>(focusedControl());
+                const CanvasElementItem* card = canvas()->element(b);
+                if (!cells || !card || !card->content() || !card->content()->isAncestorOf(cells))
+                    return QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
+                const auto* columns = std::get_if<ColumnsSelection>(&document->selectionManager().selection);
+                return columns && columns->frameId == b && !columns->values.empty() ? QString() : QStringLiteral("no column of Customers chosen");
+            },
+            nothing},
+        {QStringLiteral("Down with nothing chosen does nothing"), noneChosen, nothing, QKeySequence(Qt::Key_Down), {}, {},
+            [this]() -> QString {
+                return focusedControl() == canvas() && selectedIds().empty() ? QString()
+                                                                             : QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
+            },
+            nothing},
+        {QStringLiteral("Return opens the chosen card's name, Escape closes it"), oneChosen, middle, QKeySequence(Qt::Key_Return), {},
+            [this] {
+                if (!processEventsUntil([&] { return nameBeingEdited() != nullptr; }, 5000))
+                    return;
+                pressKeys(QKeySequence(Qt::Key_Escape));
+            },
+            [this, b]() -> QString {
+                if (nameBeingEdited())
+                    return QStringLiteral("the name's field stays open");
+                return focusedControl() == canvas() && selectedIds() == std::set<Uuid>{b} && document->item(b)->name() == "Customers"
+                    ? QString()
+                    : QStringLiteral("%1 has the keyboard after Escape, \"%2\"").arg(named(focusedControl()), QString::fromStdString(document->item(b)->name()));
+            },
+            nothing},
+        {QStringLiteral("Return with two cards chosen does nothing"), QStringLiteral("two cards chosen"), [this, a, b] { onTheCanvas({a, b}); },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [this]() -> QString { return nameBeingEdited() ? QStringLiteral("a name's field opened") : QString(); }, nothing},
+        {QStringLiteral("Delete removes the chosen card and chooses the first card left"), oneChosen, middle, QKeySequence(Qt::Key_Delete), {}, {},
+            [this, a, b]() -> QString {
+                if (document->item(b))
+                    return QStringLiteral("Customers stays");
+                return selectedIds() == std::set<Uuid>{a} ? QString() : QStringLiteral("Orders is not chosen next");
+            },
+            undoAll},
+        {QStringLiteral("Backspace removes the chosen card"), oneChosen, middle, QKeySequence(Qt::Key_Backspace), {}, {},
+            [this, b]() -> QString { return document->item(b) ? QStringLiteral("Customers stays") : QString(); }, undoAll},
+        {QStringLiteral("Edit › Delete removes the chosen card"), oneChosen, middle, {}, {QStringLiteral("Edit"), QStringLiteral("Delete")}, {},
+            [this, b]() -> QString { return document->item(b) ? QStringLiteral("Customers stays") : QString(); }, undoAll},
+        {QStringLiteral("Ctrl+Right scrolls right"), oneChosen, scrollStart, QKeySequence(Qt::CTRL | Qt::Key_Right), {}, {}, scrolledBy({1, 0}), nothing},
+        {QStringLiteral("Ctrl+Left scrolls left"), oneChosen, scrollStart, QKeySequence(Qt::CTRL | Qt::Key_Left), {}, {}, scrolledBy({-1, 0}), nothing},
+        {QStringLiteral("Ctrl+Down scrolls down"), oneChosen, scrollStart, QKeySequence(Qt::CTRL | Qt::Key_Down), {}, {}, scrolledBy({0, 1}), nothing},
+        {QStringLiteral("Ctrl+Up scrolls up"), oneChosen, scrollStart, QKeySequence(Qt::CTRL | Qt::Key_Up), {}, {}, scrolledBy({0, -1}), nothing},
+        {QStringLiteral("Space held pans (the open hand), released chooses again"), oneChosen, middle, {}, {},
+            [this] {
+                QTest::keyPress(windowOf(canvas()), Qt::Key_Space);
+                settle();
+            },
+            [this]() -> QString {
+                CanvasView* shown = canvas();
+                if (shown->selectionTool() != SelectionTool::drag || shown->viewport()->cursor().shape() != Qt::OpenHandCursor)
+                    return QStringLiteral("no open hand while Space is held");
+                QTest::keyRelease(windowOf(shown), Qt::Key_Space);
+                settle();
+                return shown->selectionTool() == SelectionTool::select && shown->viewport()->cursor().shape() != Qt::OpenHandCursor
+                    ? QString()
+                    : QStringLiteral("the hand stays after Space is released");
+            },
+            [this, nothing] {
+                QTest::keyRelease(windowOf(canvas()), Qt::Key_Space);
+                nothing();
+            }},
+        {QStringLiteral("Edit › Select All chooses every card"), oneChosen, middle, QKeySequence(Qt::CTRL | Qt::Key_A),
+            {QStringLiteral("Edit"), QStringLiteral("Select All")}, {}, chosen({a, b, c}), nothing},
+        {QStringLiteral("Edit › Copy puts the chosen card on the clipboard"), oneChosen,
+            [&] {
+                middle();
+                QGuiApplication::clipboard()->clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("Edit"), QStringLiteral("Copy")}, {},
+            []() -> QString {
+                const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+                return held && held->hasFormat(PasteboardTypes::canvasItems()) ? QString() : QStringLiteral("no card on the clipboard");
+            },
+            nothing},
+        {QStringLiteral("Edit › Cut takes the chosen card away onto the clipboard"), oneChosen,
+            [&] {
+                middle();
+                QGuiApplication::clipboard()->clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_X), {QStringLiteral("Edit"), QStringLiteral("Cut")}, {},
+            [this, b]() -> QString {
+                const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+                if (!held || !held->hasFormat(PasteboardTypes::canvasItems()))
+                    return QStringLiteral("no card on the clipboard");
+                return document->item(b) ? QStringLiteral("Customers stays") : QString();
+            },
+            undoAll},
+        {QStringLiteral("Edit › Paste puts a copy of the copied card on the canvas"), QStringLiteral("Customers copied"),
+            [&] {
+                middle();
+                canvas()->copyItems({b});
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_V), {QStringLiteral("Edit"), QStringLiteral("Paste")}, {},
+            [this, items]() -> QString {
+                if (itemCount() != items + 1)
+                    return QStringLiteral("%1 cards").arg(itemCount());
+                const auto& pasted = document->items().back();
+                return pasted->name() == "Copy of Customers" && canvas()->element(pasted->id())
+                    ? QString()
+                    : QStringLiteral("no card \"Copy of Customers\" (the last is \"%1\")").arg(QString::fromStdString(pasted->name()));
+            },
+            undoAll},
+        {QStringLiteral("Ctrl+Shift+V pastes the copied card under the pointer"), QStringLiteral("Customers copied, the pointer over the canvas"),
+            [&] {
+                middle();
+                canvas()->copyItems({b});
+                // The display's own pointer, which the key reads.
+                const QPoint at = canvas()->viewport()->mapToGlobal(QPoint(300, 200));
+                QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), {}, {},
+            [this, items]() -> QString {
+                if (itemCount() != items + 1)
+                    return QStringLiteral("%1 cards").arg(itemCount());
+                const QRect card = onScreen(document->items().back()->id());
+                return card.adjusted(-40, -40, 40, 40).contains(QPoint(300, 200)) ? QString()
+                                                                                  : QStringLiteral("the copy is not under the pointer");
+            },
+            undoAll},
+        {QStringLiteral("Edit › Duplicate copies the chosen card"), oneChosen, middle, QKeySequence(Qt::CTRL | Qt::Key_D),
+            {QStringLiteral("Edit"), QStringLiteral("Duplicate")}, {},
+            [this, items]() -> QString { return itemCount() == items + 1 ? QString() : QStringLiteral("no copy"); }, undoAll},
+        {QStringLiteral("View › Zoom In (the desktop's Ctrl+=)"), QStringLiteral("the canvas at 100 %"), zoomedFrom(100),
+            QKeySequence(Qt::CTRL | Qt::Key_Equal), {}, {},
+            [this]() -> QString { return zoomController(*document)->zoomLevel() > 100 ? QString() : QStringLiteral("the canvas did not zoom in"); },
+            zoomedFrom(100)},
+        {QStringLiteral("View › Zoom In (Ctrl+Shift+= on the display, its +)"), QStringLiteral("the canvas at 100 %"), zoomedFrom(100), {}, {},
+            [] { keyOnDisplay(QStringLiteral("ctrl+plus")); },
+            [this]() -> QString { return zoomController(*document)->zoomLevel() > 100 ? QString() : QStringLiteral("the canvas did not zoom in"); },
+            zoomedFrom(100)},
+        {QStringLiteral("View › Zoom Out (the keypad's Ctrl+minus on the display)"), QStringLiteral("the canvas at 100 %"), zoomedFrom(100), {}, {},
+            [] { keyOnDisplay(QStringLiteral("ctrl+KP_Subtract")); },
+            [this]() -> QString { return zoomController(*document)->zoomLevel() < 100 ? QString() : QStringLiteral("the canvas did not zoom out"); },
+            zoomedFrom(100)},
+        {QStringLiteral("View › Zoom › Actual Size from 50 %"), QStringLiteral("the canvas at 50 %"), zoomedFrom(50),
+            QKeySequence(Qt::CTRL | Qt::Key_0), {QStringLiteral("View"), QStringLiteral("Zoom"), QStringLiteral("Actual Size")}, {},
+            [this]() -> QString { return zoomController(*document)->zoomLevel() == 100 ? QString() : QStringLiteral("not at 100 %"); },
+            zoomedFrom(100)},
+        {QStringLiteral("Menu key opens the chosen card's menu"), oneChosen, middle, {}, {}, [] { keyOnDisplay(QStringLiteral("Menu")); },
+            []() -> QString {
+                const QStringList entries = openMenuEntries();
+                return !entries.isEmpty() && !entries.contains(QStringLiteral("New Source")) ? QString()
+                                                                                            : QStringLiteral("menu: %1").arg(entries.join(u", "));
+            },
+            nothing},
+        {QStringLiteral("Shift+F10 with nothing chosen opens the canvas's menu"), noneChosen, nothing, {}, {},
+            [] { keyOnDisplay(QStringLiteral("shift+F10")); },
+            []() -> QString {
+                const QStringList entries = openMenuEntries();
+                return entries == QStringList{QStringLiteral("New Source"), QStringLiteral("Paste")} ? QString()
+                                                                                                    : QStringLiteral("menu: %1").arg(entries.join(u", "));
+            },
+            nothing},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    screenshot("1-canvas-keys");
+}
+
+} // namespace
+} // namespace vorn
