@@ -621,5 +621,192 @@ TEST_F(ViewKeys, TheCanvasKeys)
     screenshot("1-canvas-keys");
 }
 
+// ---------------------------------------------------------------------------
+// The sidebar's outline (Ctrl+1 gives it the keyboard): F2 and Return rename
+// the current row in place (Return takes the name, Escape and an emptied
+// name keep the old one), Delete and Backspace delete the chosen rows (with
+// none, nothing), the arrows move and widen the choice and open and close a
+// folder, Ctrl+D duplicates the chosen frames, the Menu key and Shift+F10
+// open the row's menu; in the list of the sources used, Return makes a new
+// frame of the current source and Space shows what it is.
+TEST_F(ViewKeys, TheOutlineKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    QMenuBar* bar = window->menuBar();
+    const Uuid a = orders->id(), b = customers()->id(), c = regions()->id();
+    const QString onCustomers = QStringLiteral("the outline with the keyboard, Customers chosen");
+    const auto customersRow = [this, b] { inTheOutline(b); };
+    const size_t items = itemCount();
+    const auto undoAll = [this, items, b] {
+        if (QLineEdit* field = renameField())
+            press(field, Qt::Key_Escape);
+        undoTo(items);
+        if (document->item(b) && document->item(b)->name() != "Customers")
+            (void)document->itemsManager()->renameItem(b, "Customers", nullptr);
+        inTheOutline(b);
+    };
+    const auto nameOf = [this](const Uuid& id) { return document->item(id) ? QString::fromStdString(document->item(id)->name()) : QString(); };
+    const auto keptAs = [&, b](QString name) {
+        return [&, b, name]() -> QString {
+            if (renameField())
+                return QStringLiteral("the name's field stays open");
+            if (nameOf(b) != name)
+                return QStringLiteral("named \"%1\"").arg(nameOf(b));
+            return keyboard() == outlineView() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+        };
+    };
+    const auto renaming = [this] {
+        pressKeys(QKeySequence(Qt::Key_Return));
+        processEventsUntil([] { return renameField() != nullptr; }, 5000);
+    };
+    const auto choice = [this](std::vector<Uuid> wanted) {
+        return [this, wanted]() -> QString {
+            std::vector<Uuid> shown = outlineSelection();
+            std::sort(shown.begin(), shown.end());
+            std::vector<Uuid> expected = wanted;
+            std::sort(expected.begin(), expected.end());
+            return shown == expected ? QString() : QStringLiteral("%1 rows chosen").arg(shown.size());
+        };
+    };
+    const auto gone = [this, b]() -> QString {
+        if (document->item(b))
+            return QStringLiteral("Customers stays");
+        return keyboard() == outlineView() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+    };
+    const auto menuWith = [](QStringList wanted) {
+        return [wanted]() -> QString {
+            const QStringList entries = openMenuEntries();
+            for (const QString& each : wanted)
+                if (!entries.contains(each))
+                    return QStringLiteral("menu: %1").arg(entries.join(u", "));
+            return QString();
+        };
+    };
+    std::optional<Uuid> folder;
+    const auto folderRow = [&, c](bool open) {
+        return [&, c, open] {
+            inTheOutline(c);
+            if (!folder) {
+                outline()->createFolder(std::set<Uuid>{c});
+                processEventsUntil([&] { return outline()->rootNodes().size() == 3 && outline()->rootNodes().back()->isFolder(); }, 5000);
+                for (const auto& node : outline()->rootNodes())
+                    if (node->isFolder())
+                        folder = node->id();
+            }
+            if (folder) {
+                inTheOutline(*folder);
+                outlineView()->setExpanded(outlineView()->currentIndex(), open);
+                settle();
+            }
+        };
+    };
+    const auto folderOpen = [&](bool open) {
+        return [&, open]() -> QString {
+            const bool shown = outlineView()->isExpanded(outlineView()->currentIndex());
+            if (!folder || outlineSelection() != std::vector<Uuid>{*folder})
+                return QStringLiteral("the folder is no longer chosen");
+            if (shown != open)
+                return open ? QStringLiteral("the folder stays shut") : QStringLiteral("the folder stays open");
+            return outline()->isExpanded(*folder) == open ? QString() : QStringLiteral("the outline does not keep it");
+        };
+    };
+    UsedSourcesView* sources = nullptr;
+    const auto inTheSources = [&] {
+        closeMenus();
+        inTheOutline(b);
+        sources = visibleChild<DocumentNavigatorView>(window)->usedSourcesView();
+        processEventsUntil([&] { return sources->model() && sources->model()->rowCount() == 3; }, 10000);
+        sources->setCurrentIndex(sources->model()->index(0, 0));
+        sources->setFocus(Qt::OtherFocusReason);
+        settle();
+    };
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("F2 renames the current row: the name typed, Return takes it"), onCustomers, customersRow, QKeySequence(Qt::Key_F2), {},
+            [] {
+                if (!processEventsUntil([] { return renameField() != nullptr; }, 5000))
+                    return;
+                renameField()->selectAll();
+                type(renameField(), QStringLiteral("Buyers"));
+                pressKeys(QKeySequence(Qt::Key_Return));
+            },
+            keptAs(QStringLiteral("Buyers")), undoAll},
+        {QStringLiteral("Edit › Undo brings back the name the outline changed"), QStringLiteral("Customers renamed \"Buyers\" in the outline"),
+            [&] {
+                customersRow();
+                renaming();
+                if (!renameField())
+                    return;
+                renameField()->selectAll();
+                type(renameField(), QStringLiteral("Buyers"));
+                pressKeys(QKeySequence(Qt::Key_Return));
+                processEventsUntil([&] { return nameOf(b) == u"Buyers"; }, 5000);
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Z), {}, {}, keptAs(QStringLiteral("Customers")), undoAll},
+        {QStringLiteral("Return renames the current row in place"), onCustomers, customersRow, QKeySequence(Qt::Key_Return), {}, {},
+            []() -> QString {
+                QLineEdit* field = renameField();
+                return field && field->text() == u"Customers" ? QString() : QStringLiteral("no name's field with \"Customers\"");
+            },
+            undoAll},
+        {QStringLiteral("Escape in the rename keeps the old name"), QStringLiteral("Customers being renamed, \"X\" typed"),
+            [&] {
+                customersRow();
+                renaming();
+                if (renameField())
+                    type(renameField(), QStringLiteral("X"));
+            },
+            QKeySequence(Qt::Key_Escape), {}, {}, keptAs(QStringLiteral("Customers")), undoAll},
+        {QStringLiteral("Return on an emptied name keeps the old name"), QStringLiteral("Customers being renamed, its name cleared"),
+            [&] {
+                customersRow();
+                renaming();
+                if (renameField())
+                    renameField()->clear();
+            },
+            QKeySequence(Qt::Key_Return), {}, {}, keptAs(QStringLiteral("Customers")), undoAll},
+        {QStringLiteral("Delete deletes the chosen row's frame"), onCustomers, customersRow, QKeySequence(Qt::Key_Delete), {}, {}, gone, undoAll},
+        {QStringLiteral("Backspace deletes the chosen row's frame"), onCustomers, customersRow, QKeySequence(Qt::Key_Backspace), {}, {}, gone, undoAll},
+        {QStringLiteral("Edit › Delete deletes the chosen row's frame"), onCustomers, customersRow, {}, {QStringLiteral("Edit"), QStringLiteral("Delete")},
+            {}, gone, undoAll},
+        {QStringLiteral("Delete with no row chosen deletes nothing"), QStringLiteral("the outline with the keyboard, nothing chosen"),
+            [&] {
+                customersRow();
+                outline()->selectionModel()->clearSelection();
+                settle();
+            },
+            QKeySequence(Qt::Key_Delete), {}, {},
+            [this, items]() -> QString { return itemCount() == items ? QString() : QStringLiteral("something was deleted"); }, undoAll},
+        {QStringLiteral("Down chooses the next row"), onCustomers, customersRow, QKeySequence(Qt::Key_Down), {}, {}, choice({c}), undoAll},
+        {QStringLiteral("Up chooses the row above"), onCustomers, customersRow, QKeySequence(Qt::Key_Up), {}, {}, choice({a}), undoAll},
+        {QStringLiteral("Shift+Down widens the choice"), onCustomers, customersRow, QKeySequence(Qt::SHIFT | Qt::Key_Down), {}, {}, choice({b, c}), undoAll},
+        {QStringLiteral("Edit › Duplicate copies the chosen frame"), onCustomers, customersRow, QKeySequence(Qt::CTRL | Qt::Key_D),
+            {QStringLiteral("Edit"), QStringLiteral("Duplicate")}, {},
+            [this, items]() -> QString { return itemCount() == items + 1 ? QString() : QStringLiteral("no copy"); }, undoAll},
+        {QStringLiteral("the Menu key opens the row's menu"), onCustomers, customersRow, {}, {}, [] { keyOnDisplay(QStringLiteral("Menu")); },
+            menuWith({QStringLiteral("Open in Tab"), QStringLiteral("Rename"), QStringLiteral("Delete")}), undoAll},
+        {QStringLiteral("Shift+F10 opens the row's menu"), onCustomers, customersRow, {}, {}, [] { keyOnDisplay(QStringLiteral("shift+F10")); },
+            menuWith({QStringLiteral("Open in Tab"), QStringLiteral("Rename"), QStringLiteral("Delete")}), undoAll},
+        {QStringLiteral("Return in the sources used makes a new frame of the source"), QStringLiteral("the sources used with the keyboard, the first current"),
+            inTheSources, QKeySequence(Qt::Key_Return), {}, {},
+            [this, items]() -> QString { return itemCount() == items + 1 ? QString() : QStringLiteral("no new frame"); }, undoAll},
+        {QStringLiteral("Space in the sources used shows what the source is"), QStringLiteral("the sources used with the keyboard, the first current"),
+            inTheSources, QKeySequence(Qt::Key_Space), {}, {},
+            [&]() -> QString { return sources->infoPopover() && sources->infoPopover()->isVisible() ? QString() : QStringLiteral("nothing shows"); },
+            [&] {
+                if (sources && sources->infoPopover() && sources->infoPopover()->isVisible())
+                    pressKeys(QKeySequence(Qt::Key_Escape));
+                undoAll();
+            }},
+        // The folder stays to the end.
+        {QStringLiteral("Right opens the chosen folder"), QStringLiteral("a shut folder chosen"), folderRow(false), QKeySequence(Qt::Key_Right), {}, {},
+            folderOpen(true), {}},
+        {QStringLiteral("Left shuts the chosen folder"), QStringLiteral("an open folder chosen"), folderRow(true), QKeySequence(Qt::Key_Left), {}, {},
+            folderOpen(false), {}},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    screenshot("2-outline-keys");
+}
+
 } // namespace
 } // namespace vorn
