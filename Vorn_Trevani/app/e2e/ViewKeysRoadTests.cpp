@@ -26,6 +26,7 @@
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -806,6 +807,214 @@ TEST_F(ViewKeys, TheOutlineKeys)
     };
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
     screenshot("2-outline-keys");
+}
+
+// ---------------------------------------------------------------------------
+// The distributions (Frame › Show Distributions) of a frame's tab: in the
+// strip of cards the arrows move the column choice (Shift widens it, Alt
+// goes to the ends), Down goes into the column's values (Alt to the last,
+// Alt+Shift all of them), Up goes to the outline with the frame chosen,
+// Delete removes the chosen columns, Return renames, Ctrl+F opens the
+// values' search, the Menu key the card's menu; in a value table Up from
+// the first row goes back to the column, Left and Right to the neighbours'
+// values, Delete turns the chosen values into NULL, Return with two values
+// chosen merges them, Escape goes back to the column, Ctrl+F searches and
+// Escape in the search closes it. The cards' own controls are Tab stops
+// that draw their focus.
+TEST_F(ViewKeys, TheDistributionsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    QMenuBar* bar = window->menuBar();
+    const QString onCity = QStringLiteral("the strip with the keyboard, \"city\" chosen");
+    const auto city = [this] { inTheStrip({"city"}); };
+    const auto columnsAre = [this](std::set<std::string> wanted) {
+        return [this, wanted]() -> QString {
+            QStringList shown;
+            for (const std::string& each : chosenColumns())
+                shown << QString::fromStdString(each);
+            if (chosenColumns() != wanted)
+                return QStringLiteral("chosen: %1").arg(shown.join(u", "));
+            return keyboard() == strip()->scrollArea() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+        };
+    };
+    const auto valuesAre = [this](std::string column, std::function<IndexSet()> wanted) {
+        return [this, column, wanted]() -> QString {
+            const DistributionValuesSelection* values = chosenValues();
+            if (!values || values->column != column)
+                return QStringLiteral("no values of %1 chosen").arg(QString::fromStdString(column));
+            if (values->indexes != wanted())
+                return QStringLiteral("%1 values chosen").arg(values->indexes.count());
+            DistributionColumnItem* card = strip()->item(column);
+            return card && keyboard() == card->valueTable() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+        };
+    };
+    const auto rowsOf = [this](const std::string& column) {
+        DistributionColumnItem* card = strip() ? strip()->item(column) : nullptr;
+        return card && card->valueTable()->model() ? card->valueTable()->model()->rowCount() : 0;
+    };
+    const auto undoAll = [this, city] {
+        escapeFrom(QStringLiteral("MergeValuesSheet"));
+        for (DistributionColumnItem* card : strip() ? strip()->items() : std::vector<DistributionColumnItem*>{})
+            if (card->renameField() && card->renameField()->isVisible())
+                press(card->renameField(), Qt::Key_Escape);
+        undoSteps();
+        city();
+    };
+    const auto inCity = [this](IndexSet rows) { return [this, rows] { inTheValues("city", rows); }; };
+    const QString cityValues = QStringLiteral("the values of \"city\" with the keyboard, the first chosen");
+    const QString twoValues = QStringLiteral("the values of \"city\" with the keyboard, two chosen");
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("strip: Right chooses the next column alone"), onCity, city, QKeySequence(Qt::Key_Right), {}, {}, columnsAre({"amount"}), city},
+        {QStringLiteral("strip: Left chooses the column before alone"), onCity, city, QKeySequence(Qt::Key_Left), {}, {}, columnsAre({"id"}), city},
+        {QStringLiteral("strip: Shift+Right adds the next column"), onCity, city, QKeySequence(Qt::SHIFT | Qt::Key_Right), {}, {},
+            columnsAre({"city", "amount"}), city},
+        {QStringLiteral("strip: Alt+Left chooses the first column"), onCity, city, QKeySequence(Qt::ALT | Qt::Key_Left), {}, {}, columnsAre({"id"}), city},
+        {QStringLiteral("strip: Alt+Right chooses the last column"), onCity, city, QKeySequence(Qt::ALT | Qt::Key_Right), {}, {}, columnsAre({"paid"}), city},
+        {QStringLiteral("strip: Alt+Shift+Left chooses every column to the first"), onCity, city, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), {}, {},
+            columnsAre({"id", "city"}), city},
+        {QStringLiteral("strip: Right on the last column keeps it"), QStringLiteral("the strip with the keyboard, \"paid\" chosen"),
+            [this] { inTheStrip({"paid"}); }, QKeySequence(Qt::Key_Right), {}, {}, columnsAre({"paid"}), city},
+        {QStringLiteral("strip: Down goes into the column's values, the first chosen"), onCity, city, QKeySequence(Qt::Key_Down), {}, {},
+            valuesAre("city", [] { return IndexSet{0}; }), city},
+        {QStringLiteral("strip: Alt+Down goes to the column's last value"), onCity, city, QKeySequence(Qt::ALT | Qt::Key_Down), {}, {},
+            valuesAre("city", [&] { return IndexSet{rowsOf("city") - 1}; }), city},
+        {QStringLiteral("strip: Alt+Shift+Down chooses every value"), onCity, city, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), {}, {},
+            valuesAre("city", [&] {
+                IndexSet all;
+                for (int row = 0; row < rowsOf("city"); ++row)
+                    all.insert(row);
+                return all;
+            }),
+            city},
+        {QStringLiteral("strip: Up chooses the frame and gives the outline the keyboard"), onCity, city, QKeySequence(Qt::Key_Up), {}, {},
+            [this]() -> QString {
+                if (selectedIds() != std::set<Uuid>{orders->id()})
+                    return QStringLiteral("Orders is not chosen");
+                return keyboard() == outlineView() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this, city] {
+                document->layoutManager()->sidebarPane()->setCollapsed(true, false);
+                city();
+            }},
+        {QStringLiteral("strip: Delete removes the chosen column, the next chosen"), onCity, city, QKeySequence(Qt::Key_Delete), {}, {},
+            [this]() -> QString {
+                const auto& schema = orders->state()->schema;
+                if (!schema || schema->columns.size() != 4)
+                    return QStringLiteral("\"city\" stays");
+                return chosenColumns() == std::set<std::string>{"amount"} ? QString() : QStringLiteral("\"amount\" is not chosen next");
+            },
+            undoAll},
+        {QStringLiteral("strip: Backspace removes the chosen column"), onCity, city, QKeySequence(Qt::Key_Backspace), {}, {},
+            [this]() -> QString {
+                const auto& schema = orders->state()->schema;
+                return schema && schema->columns.size() == 4 ? QString() : QStringLiteral("\"city\" stays");
+            },
+            undoAll},
+        {QStringLiteral("strip: Return renames the chosen column in place"), onCity, city, QKeySequence(Qt::Key_Return), {}, {},
+            [this]() -> QString {
+                DistributionColumnItem* card = strip()->item("city");
+                return card && card->renameField() && card->renameField()->isVisible() && keyboard() == card->renameField()
+                    ? QString()
+                    : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            undoAll},
+        {QStringLiteral("strip: Ctrl+F opens the chosen column's value search"), onCity, city, QKeySequence(Qt::CTRL | Qt::Key_F), {}, {},
+            [this]() -> QString {
+                DistributionColumnItem* card = strip()->item("city");
+                return card && card->isSearchShown() && keyboard() == card->searchField() ? QString()
+                                                                                          : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            undoAll},
+        {QStringLiteral("strip: the Menu key opens the chosen card's menu"), onCity, city, {}, {}, [] { keyOnDisplay(QStringLiteral("Menu")); },
+            []() -> QString {
+                const QStringList entries = openMenuEntries();
+                return entries.contains(QStringLiteral("Rename...")) || entries.contains(QStringLiteral("Rename"))
+                    ? QString()
+                    : QStringLiteral("menu: %1").arg(entries.join(u", "));
+            },
+            city},
+        {QStringLiteral("values: Up from the first value goes back to the column"), cityValues, inCity({0}), QKeySequence(Qt::Key_Up), {}, {},
+            columnsAre({"city"}), city},
+        {QStringLiteral("values: Down chooses the next value"), cityValues, inCity({0}), QKeySequence(Qt::Key_Down), {}, {},
+            valuesAre("city", [] { return IndexSet{1}; }), city},
+        {QStringLiteral("values: Right goes to the next column's values"), cityValues, inCity({0}), QKeySequence(Qt::Key_Right), {}, {},
+            valuesAre("amount", [] { return IndexSet{0}; }), city},
+        {QStringLiteral("values: Left goes to the column before's values"), cityValues, inCity({0}), QKeySequence(Qt::Key_Left), {}, {},
+            valuesAre("id", [] { return IndexSet{0}; }), city},
+        {QStringLiteral("values: Escape goes back to the column"), cityValues, inCity({0}), QKeySequence(Qt::Key_Escape), {}, {}, columnsAre({"city"}), city},
+        {QStringLiteral("values: Delete turns the chosen value into NULL"), cityValues, inCity({0}), QKeySequence(Qt::Key_Delete), {}, {},
+            [this]() -> QString { return orders->flowDataFrame()->transforms().size() == 1 ? QString() : QStringLiteral("no step"); }, undoAll},
+        {QStringLiteral("values: Return with two values chosen merges them"), twoValues, inCity({0, 1}), QKeySequence(Qt::Key_Return), {}, {},
+            [] { return showsWithTheKeyboard(QStringLiteral("MergeValuesSheet")); }, undoAll},
+        {QStringLiteral("values: Return with one value chosen opens nothing"), cityValues, inCity({0}), QKeySequence(Qt::Key_Return), {}, {},
+            []() -> QString { return shownNamed(QStringLiteral("MergeValuesSheet")) ? QStringLiteral("the merge sheet opened") : QString(); }, undoAll},
+        {QStringLiteral("values: Ctrl+F opens the search, Escape in it closes it"), cityValues, inCity({0}), QKeySequence(Qt::CTRL | Qt::Key_F), {},
+            [this, rowsOf] {
+                DistributionColumnItem* card = strip()->item("city");
+                if (!processEventsUntil([&] { return keyboard() == card->searchField(); }, 5000))
+                    return;
+                type(card->searchField(), QStringLiteral("Li"));
+                processEventsUntil([&] { return rowsOf("city") == 1; }, 5000);
+                pressKeys(QKeySequence(Qt::Key_Escape));
+            },
+            [&]() -> QString {
+                DistributionColumnItem* card = strip()->item("city");
+                if (card->isSearchShown())
+                    return QStringLiteral("the search stays");
+                if (rowsOf("city") != 4)
+                    return QStringLiteral("%1 values listed").arg(rowsOf("city"));
+                return columnsAre({"city"})();
+            },
+            undoAll},
+        {QStringLiteral("values: the Menu key opens the values' menu"), cityValues, inCity({0}), {}, {}, [] { keyOnDisplay(QStringLiteral("Menu")); },
+            []() -> QString {
+                const QStringList entries = openMenuEntries();
+                return entries.contains(QStringLiteral("Convert to NULL")) ? QString() : QStringLiteral("menu: %1").arg(entries.join(u", "));
+            },
+            city},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    screenshot("3-distributions-keys");
+
+    // Tab from the strip through the cards, all shut and then with the
+    // chart of "city" expanded (Space on it): each card's controls (the
+    // chart, its footer's buttons, the value table) draw their focus, and
+    // Tab leaves the strip in the end.
+    QStringList faults;
+    for (const bool expanded : {false, true}) {
+        inTheStrip({"city"});
+        QWidget* cards = strip()->strip();
+        if (expanded) {
+            DistributionColumnItem* card = strip()->item("city");
+            QWidget* cover = nullptr;
+            for (QAbstractButton* each : card->findChildren<QAbstractButton*>())
+                if (each->isVisible() && each->accessibleName().startsWith(QStringLiteral("Expand the chart")))
+                    cover = each;
+            ASSERT_TRUE(cover);
+            cover->setFocus(Qt::TabFocusReason);
+            pressKeys(QKeySequence(Qt::Key_Space));
+            ASSERT_TRUE(processEventsUntil([&] { return card->chart()->isExpanded(); }, timeoutMs));
+            QTest::qWait(400);
+            strip()->scrollArea()->setFocus(Qt::OtherFocusReason);
+            settle();
+        }
+        bool left = false;
+        for (int step = 0; step < 80 && !left; ++step) {
+            const TabStep moved = tabStep(true);
+            if (qEnvironmentVariableIsSet("VORN_SWEEP_TIMES"))
+                std::fprintf(stderr, "card Tab: %s -> %s (%s)\n", qPrintable(named(moved.from)), qPrintable(named(moved.to)),
+                    moved.fromShowedFocus ? "focus shown" : "no focus");
+            if (moved.from && cards->isAncestorOf(moved.from) && !moved.fromShowedFocus)
+                faults << QStringLiteral("%1 shows no focus").arg(named(moved.from));
+            left = !moved.to || !cards->isAncestorOf(moved.to);
+        }
+        if (!left)
+            faults << QStringLiteral("Tab never leaves the strip");
+        if (expanded)
+            screenshot("4-distributions-card-expanded");
+    }
+    EXPECT_EQ(lines(faults), "");
 }
 
 } // namespace
