@@ -55,6 +55,8 @@
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <QClipboard>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -1014,6 +1016,164 @@ TEST_F(ViewKeys, TheDistributionsKeys)
         if (expanded)
             screenshot("4-distributions-card-expanded");
     }
+    EXPECT_EQ(lines(faults), "");
+}
+
+// ---------------------------------------------------------------------------
+// The change history of a frame (Frame › Show Change History): in the graph
+// the arrows move the node choice, the Menu key and Shift+F10 open the
+// node's menu, Ctrl+=, Ctrl++ and Ctrl+- zoom; the divider bar's buttons,
+// reached with Tab and pressed with Space, step through the changes,
+// delete, roll back and make a frame of a change, and Edit › Undo takes the
+// page's change back; Edit › Duplicate copies the frame. The page's Tab
+// chain draws every stop and Shift+Tab is its reverse.
+TEST_F(ViewKeys, TheChangeHistoryKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    QMenuBar* bar = window->menuBar();
+    const QString onFirstSort = QStringLiteral("the graph with the keyboard, the first sort chosen");
+    const auto firstSort = [this] { inTheHistory(); };
+    const auto nodeTitle = [this](size_t at) {
+        ChangeHistoryView* page = history();
+        const auto& nodes = page->editor().graph().nodes();
+        return nodes.size() > at ? QString::fromStdString(nodes[at]->title) : QString();
+    };
+    const auto chosenIs = [&](size_t at) {
+        return [&, at]() -> QString {
+            if (selectedNodeTitle() != nodeTitle(at))
+                return QStringLiteral("\"%1\" chosen").arg(selectedNodeTitle());
+            return keyboard() == history()->canvas() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+        };
+    };
+    const auto zoomFrom = [this] {
+        inTheHistory();
+        history()->canvas()->zoom().setZoomLevel(100);
+        settle();
+    };
+    const auto zoomed = [this](bool in) {
+        return [this, in]() -> QString {
+            const int level = history()->canvas()->zoom().zoomLevel();
+            return (in ? level > 100 : level < 100) ? QString() : QStringLiteral("at %1 %").arg(level);
+        };
+    };
+    const auto steps = [this] { return orders->flowDataFrame()->transforms().size(); };
+    const auto barButton = [this](QToolButton* (ChangeHistoryActionBar::*button)() const) {
+        return [this, button] {
+            inTheHistory();
+            // Tab from the graph to the button, as a person reads the bar.
+            QToolButton* wanted = (history()->actionBar()->*button)();
+            for (int step = 0; step < 20 && keyboard() != wanted; ++step)
+                (void)tabStep(true);
+        };
+    };
+    const size_t items = itemCount();
+    const auto again = [this, items] {
+        closeMenus();
+        escapeFrom(QStringLiteral("CreateFrameFromChangePrompt"));
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* prompt = qobject_cast<QDialog*>(shown); prompt && prompt->isVisible())
+                prompt->reject();
+        undoTo(items);
+        inTheHistory();
+    };
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("graph: Right chooses the next change"), onFirstSort, firstSort, QKeySequence(Qt::Key_Right), {}, {}, chosenIs(2), firstSort},
+        {QStringLiteral("graph: Left chooses the source"), onFirstSort, firstSort, QKeySequence(Qt::Key_Left), {}, {}, chosenIs(0), firstSort},
+        {QStringLiteral("graph: the Menu key opens the node's menu"), onFirstSort, firstSort, {}, {}, [] { keyOnDisplay(QStringLiteral("Menu")); },
+            []() -> QString {
+                const QStringList entries = openMenuEntries();
+                return entries.contains(QStringLiteral("Delete")) && entries.contains(QStringLiteral("Edit"))
+                    ? QString()
+                    : QStringLiteral("menu: %1").arg(entries.join(u", "));
+            },
+            firstSort},
+        {QStringLiteral("graph: Shift+F10 opens the node's menu"), onFirstSort, firstSort, {}, {}, [] { keyOnDisplay(QStringLiteral("shift+F10")); },
+            []() -> QString {
+                const QStringList entries = openMenuEntries();
+                return entries.contains(QStringLiteral("Delete")) ? QString() : QStringLiteral("menu: %1").arg(entries.join(u", "));
+            },
+            firstSort},
+        {QStringLiteral("graph: Ctrl+= zooms in"), QStringLiteral("the graph at 100 %"), zoomFrom, QKeySequence(Qt::CTRL | Qt::Key_Equal), {}, {},
+            zoomed(true), zoomFrom},
+        {QStringLiteral("graph: Ctrl++ zooms in"), QStringLiteral("the graph at 100 %"), zoomFrom, {}, {}, [] { keyOnDisplay(QStringLiteral("ctrl+plus")); },
+            zoomed(true), zoomFrom},
+        {QStringLiteral("graph: Ctrl+- zooms out"), QStringLiteral("the graph at 100 %"), zoomFrom, QKeySequence(Qt::CTRL | Qt::Key_Minus), {}, {},
+            zoomed(false), zoomFrom},
+        {QStringLiteral("bar: Next Change (Tab, Space) chooses the next change"), onFirstSort, barButton(&ChangeHistoryActionBar::nextButton),
+            QKeySequence(Qt::Key_Space), {}, {},
+            [&]() -> QString { return selectedNodeTitle() == nodeTitle(2) ? QString() : QStringLiteral("\"%1\" chosen").arg(selectedNodeTitle()); },
+            firstSort},
+        {QStringLiteral("bar: Previous Change (Tab, Space) chooses the change before"), QStringLiteral("the second sort chosen"),
+            [&] {
+                barButton(&ChangeHistoryActionBar::previousButton)();
+                history()->selectNode(history()->editor().graph().nodes()[2], false);
+                settle();
+            },
+            QKeySequence(Qt::Key_Space), {}, {},
+            [&]() -> QString { return selectedNodeTitle() == nodeTitle(1) ? QString() : QStringLiteral("\"%1\" chosen").arg(selectedNodeTitle()); },
+            firstSort},
+        {QStringLiteral("bar: Delete Change (Tab, Space) deletes the chosen change"), onFirstSort, barButton(&ChangeHistoryActionBar::deleteButton),
+            QKeySequence(Qt::Key_Space), {}, {},
+            [&]() -> QString { return steps() == 1 ? QString() : QStringLiteral("%1 steps").arg(steps()); }, firstSort},
+        {QStringLiteral("Edit › Undo takes the deleted change back"), QStringLiteral("the first sort deleted from the bar"),
+            [&] {
+                barButton(&ChangeHistoryActionBar::deleteButton)();
+                pressKeys(QKeySequence(Qt::Key_Space));
+                processEventsUntil([&] { return steps() == 1; }, 10000);
+                history()->canvas()->setFocus(Qt::OtherFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Z), {}, {},
+            [&]() -> QString { return steps() == 2 ? QString() : QStringLiteral("%1 steps").arg(steps()); }, firstSort},
+        {QStringLiteral("bar: Rollback to Change (Tab, Space) drops the later changes"), onFirstSort, barButton(&ChangeHistoryActionBar::rollbackButton),
+            QKeySequence(Qt::Key_Space), {}, {},
+            [&]() -> QString { return steps() == 1 ? QString() : QStringLiteral("%1 steps").arg(steps()); }, firstSort},
+        {QStringLiteral("bar: Create New Frame at Change (Tab, Space), the name typed, Return"), onFirstSort,
+            barButton(&ChangeHistoryActionBar::createFrameButton), QKeySequence(Qt::Key_Space),
+            {},
+            [this] {
+                // The name's prompt runs its own loop: typed into from a timer.
+                QTimer typer;
+                typer.setInterval(100);
+                QObject::connect(&typer, &QTimer::timeout, [&] {
+                    auto* field = qobject_cast<QLineEdit*>(keyboard());
+                    if (!field || !QApplication::activeModalWidget())
+                        return;
+                    typer.stop();
+                    field->selectAll();
+                    type(field, QStringLiteral("Early"));
+                    press(field, Qt::Key_Return);
+                });
+                typer.start();
+                processEventsUntil([&] { return !typer.isActive(); }, 10000);
+            },
+            [this, items]() -> QString {
+                if (itemCount() != items + 1)
+                    return QStringLiteral("no new frame");
+                return document->items().back()->name() == "Early" ? QString() : QStringLiteral("not named \"Early\"");
+            },
+            again},
+        {QStringLiteral("Edit › Duplicate copies the frame"), onFirstSort, firstSort, QKeySequence(Qt::CTRL | Qt::Key_D),
+            {QStringLiteral("Edit"), QStringLiteral("Duplicate")}, {},
+            [this, items]() -> QString { return itemCount() == items + 1 ? QString() : QStringLiteral("no copy"); }, again},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    screenshot("5-change-history-keys");
+
+    // The page's Tab chain from the graph: the zoom controls, the bar, the
+    // panel (whose grid keeps Tab) and round; every stop drawn focused.
+    inTheHistory();
+    TableGrid* cells = nullptr;
+    for (TableGrid* each : history()->findChildren<TableGrid*>())
+        if (each->isVisible())
+            cells = each;
+    QList<QWidget*> keepsTab;
+    if (cells)
+        keepsTab << cells;
+    QStringList faults;
+    for (const QString& fault : tabChainFaults(window, TabChainRules{keepsTab, {}}, history()))
+        faults << fault;
     EXPECT_EQ(lines(faults), "");
 }
 
