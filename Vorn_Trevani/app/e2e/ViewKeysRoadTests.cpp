@@ -1177,5 +1177,126 @@ TEST_F(ViewKeys, TheChangeHistoryKeys)
     EXPECT_EQ(lines(faults), "");
 }
 
+// ---------------------------------------------------------------------------
+// The menus' entries that act on a frame's rows and were not in the
+// window's first table: Frame › Create Checkpoint (the frame's result
+// written to the checkpoints folder), Edit › Find › Use Selection for Find
+// (the chosen cell's text becomes what the find bar looks for) and Hide Find
+// Banner (its own key Shift+F as well, in the grid), and each of the eight
+// entries of Frame › Record Limit (the limit taken and ticked).
+TEST_F(ViewKeys, TheFrameEntries)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    QMenuBar* bar = window->menuBar();
+    const auto ordersGrid = [this] {
+        closeMenus();
+        if (auto* table = visibleChild<DataFrameTable>(window); table && table->findBar() && table->findBar()->isBarVisible())
+            table->findBar()->hideBar();
+        showOrdersAs(FrameView::preview);
+        processEventsUntil([&] { return grid() && grid()->isVisible(); }, 10000);
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({orders->id()}); });
+        grid()->setFocus(Qt::OtherFocusReason);
+        settle();
+    };
+    const auto findBar = [this]() -> TableGridFindBar* {
+        auto* table = visibleChild<DataFrameTable>(window);
+        return table ? table->findBar() : nullptr;
+    };
+    // "Lima" chosen in the grid (row 3, "city"), the grid with the keyboard.
+    const auto limaChosen = [&, this](bool barOpen) {
+        return [&, this, barOpen] {
+            ordersGrid();
+            if (barOpen) {
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
+                processEventsUntil([&] { return findBar() && findBar()->isBarVisible(); }, 5000);
+                findBar()->searchField()->setText(QStringLiteral("Oslo"));
+            }
+            grid()->selectColumns(IndexSet{1});
+            grid()->selectRows(IndexSet{2});
+            grid()->setFocus(Qt::OtherFocusReason);
+            settle();
+        };
+    };
+    const QDir checkpoints(home.filePath(QStringLiteral("XDG_CACHE_HOME")));
+    const auto checkpointFiles = [checkpoints] {
+        int files = 0;
+        for (QDirIterator each(checkpoints.path(), {QStringLiteral("*.parquet")}, QDir::Files, QDirIterator::Subdirectories); each.hasNext();
+             each.next())
+            ++files;
+        return files;
+    };
+    int filesBefore = 0;
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("Frame › Create Checkpoint writes the frame's checkpoint"),
+            QStringLiteral("Orders' tab, Orders chosen, no checkpoint kept (the computation's own cleared)"),
+            [&] {
+                ordersGrid();
+                // The checkpoints the frames' computations wrote by themselves
+                // go (a reader without one reads the source again).
+                for (QDirIterator each(checkpoints.path(), {QStringLiteral("*.parquet")}, QDir::Files, QDirIterator::Subdirectories);
+                     each.hasNext();)
+                    QFile::remove(each.next());
+                filesBefore = checkpointFiles();
+            },
+            {}, {QStringLiteral("Frame"), QStringLiteral("Create Checkpoint")}, {},
+            [&]() -> QString { return checkpointFiles() > filesBefore ? QString() : QStringLiteral("no checkpoint written (%1 files before, %2 now in %3)").arg(filesBefore).arg(checkpointFiles()).arg(checkpoints.path()); }, ordersGrid, 30000},
+        {QStringLiteral("Edit › Find › Use Selection for Find takes the chosen cell's text"), QStringLiteral("\"Lima\" chosen in the grid"),
+            limaChosen(false), {}, {QStringLiteral("Edit"), QStringLiteral("Find"), QStringLiteral("Use Selection for Find")}, {},
+            [&]() -> QString {
+                TableGridFindBar* shown = findBar();
+                return shown && shown->isBarVisible() && shown->searchField()->text() == u"Lima"
+                    ? QString()
+                    : QStringLiteral("the find bar looks for \"%1\"").arg(shown ? shown->searchField()->text() : QString());
+            },
+            ordersGrid},
+        {QStringLiteral("Edit › Find › Hide Find Banner (Shift+F in the grid) hides the find bar"), QStringLiteral("the find bar open, the grid with the keyboard"),
+            limaChosen(true), QKeySequence(Qt::SHIFT | Qt::Key_F), {QStringLiteral("Edit"), QStringLiteral("Find"), QStringLiteral("Hide Find Banner")}, {},
+            [&]() -> QString {
+                TableGridFindBar* shown = findBar();
+                if (shown && shown->isBarVisible())
+                    return QStringLiteral("the find bar stays");
+                return keyboard() == grid() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            ordersGrid},
+        {QStringLiteral("Shift+F in the find field types an F"), QStringLiteral("the find bar open, its field with the keyboard"),
+            [&] {
+                limaChosen(true)();
+                findBar()->searchField()->clear();
+                findBar()->searchField()->setFocus(Qt::OtherFocusReason);
+                settle();
+            },
+            {}, {}, [] { keyOnDisplay(QStringLiteral("shift+f")); },
+            [&]() -> QString {
+                TableGridFindBar* shown = findBar();
+                if (!shown || !shown->isBarVisible())
+                    return QStringLiteral("the find bar went");
+                return shown->searchField()->text() == u"F" ? QString() : QStringLiteral("\"%1\" typed").arg(shown->searchField()->text());
+            },
+            ordersGrid},
+    };
+    for (const RowLimitEntry& entry : rowLimitEntries(0, QLocale().name().toStdString())) {
+        const int64_t limit = entry.limit;
+        rows.push_back({QStringLiteral("Frame › Record Limit › %1").arg(entry.title), QStringLiteral("Orders' tab at another limit"),
+            [&, limit] {
+                ordersGrid();
+                orders->recordLimit = limit == 50000 ? 10000 : 50000;
+            },
+            {}, {QStringLiteral("Frame"), QStringLiteral("Record Limit"), entry.title}, {},
+            [this, limit, title = entry.title]() -> QString {
+                if (orders->recordLimit != limit)
+                    return QStringLiteral("the limit is %1").arg(orders->recordLimit);
+                QAction* shown = menuEntry({QStringLiteral("Frame"), QStringLiteral("Record Limit"), title});
+                return shown && shown->isCheckable() && shown->isChecked() ? QString() : QStringLiteral("the entry is not ticked");
+            },
+            [this, ordersGrid] {
+                orders->recordLimit = 50000;
+                ordersGrid();
+            }});
+    }
+    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    screenshot("6-frame-entries");
+}
+
 } // namespace
 } // namespace vorn
