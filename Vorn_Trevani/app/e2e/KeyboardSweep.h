@@ -37,6 +37,9 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -109,6 +112,22 @@ inline QString named(const QWidget* widget)
 inline QWidget* keyboard()
 {
     return QApplication::focusWidget();
+}
+
+// The control that takes the keys, as a person sees it: inside a scene's
+// card (a widget in a QGraphicsProxyWidget) the card's focused control,
+// which the application counts as the view's.
+inline QWidget* focusedControl()
+{
+    QWidget* focus = keyboard();
+    auto* view = qobject_cast<QGraphicsView*>(focus);
+    QGraphicsItem* item = view && view->scene() ? view->scene()->focusItem() : nullptr;
+    auto* proxy = item && item->isWidget() ? qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item)) : nullptr;
+    if (!proxy || !proxy->widget())
+        return focus;
+    // A part that takes no keys (a name shown as a label) leaves them with the view.
+    QWidget* inner = proxy->widget()->focusWidget() ? proxy->widget()->focusWidget() : proxy->widget();
+    return inner->isVisible() && inner->isEnabled() && inner->focusPolicy() != Qt::NoFocus ? inner : focus;
 }
 
 inline void settle(int turns = 4)
@@ -343,8 +362,11 @@ inline QStringList runKeyTable(const std::vector<KeyRow>& rows, QMenuBar* bar)
                 if (!processEventsUntil([&] { return (seen = row.sees ? row.sees() : QString()).isEmpty(); }, row.timeoutMs))
                     fault = seen;
             }
-            if (!fault.isEmpty())
+            if (!fault.isEmpty()) {
                 faults << QStringLiteral("%1 [%2] (%3): %4").arg(row.what, gesture.name, row.state, fault);
+                if (qEnvironmentVariableIsSet("VORN_SWEEP_TIMES"))
+                    std::fprintf(stderr, "  %s\n", qPrintable(faults.back()));
+            }
             closeMenus();
             if (row.tidy)
                 row.tidy();

@@ -421,6 +421,28 @@ void CanvasView::perform(EditCommand command)
     }
 }
 
+QMenu* CanvasView::backgroundMenu(QPointF canvasPoint)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return nullptr;
+    m_rightClickLocation = canvasPoint;
+    auto* menu = new QMenu(this);
+    QPointer<Document> guard(document);
+    QAction* newSource = menu->addAction(tr("New Source"), menu, [guard] {
+        if (guard && guard->sheetsManager()->canPresent<SourceImportItem>())
+            guard->sheetsManager()->request(SourceImportItem());
+    });
+    newSource->setEnabled(document->sheetsManager()->canPresent<SourceImportItem>());
+    menu->addSeparator();
+    QAction* paste = menu->addAction(tr("Paste"), menu, [view = QPointer<CanvasView>(this)] {
+        if (view)
+            view->perform(EditCommand::paste);
+    });
+    paste->setEnabled(canPerform(EditCommand::paste));
+    return menu;
+}
+
 QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
 {
     Document* document = m_document.data();
@@ -429,23 +451,8 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
     if (const CanvasConnectionItem* curve = connectionAt(mapToScene(viewportPoint)))
         return connectionMenu(curve->connectionId(), curve->mode());
     CanvasElementItem* element = elementAt(mapToScene(viewportPoint));
-    if (!element) {
-        m_rightClickLocation = mapToScene(viewportPoint);
-        auto* menu = new QMenu(this);
-        QPointer<Document> guard(document);
-        QAction* newSource = menu->addAction(tr("New Source"), menu, [guard] {
-            if (guard && guard->sheetsManager()->canPresent<SourceImportItem>())
-                guard->sheetsManager()->request(SourceImportItem());
-        });
-        newSource->setEnabled(document->sheetsManager()->canPresent<SourceImportItem>());
-        menu->addSeparator();
-        QAction* paste = menu->addAction(tr("Paste"), menu, [view = QPointer<CanvasView>(this)] {
-            if (view)
-                view->perform(EditCommand::paste);
-        });
-        paste->setEnabled(canPerform(EditCommand::paste));
-        return menu;
-    }
+    if (!element)
+        return backgroundMenu(mapToScene(viewportPoint));
     // The right-clicked element joins the selection as a click would.
     std::set<Uuid> selected;
     if (std::holds_alternative<CanvasItemsSelection>(document->selectionManager().selection))
@@ -519,18 +526,23 @@ std::optional<QPoint> CanvasView::selectedElementMenuPoint() const
 void CanvasView::contextMenuEvent(QContextMenuEvent* event)
 {
     // From the keyboard (the Menu key, Shift+F10): the selected element's
-    // menu beside it; with none in view, the background's.
+    // menu beside it; with none in view, the background's in the middle
+    // (never the menu of a card that happens to stand there).
     const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
     QPoint at = event->pos();
+    QMenu* menu = nullptr;
     if (fromKeyboard) {
-        at = selectedElementMenuPoint().value_or(viewport()->rect().center());
+        const std::optional<QPoint> beside = selectedElementMenuPoint();
+        at = beside.value_or(viewport()->rect().center());
+        menu = beside ? contextMenuAt(at) : backgroundMenu(mapToScene(at));
     } else if (const CanvasElementItem* element = elementAt(mapToScene(at));
         element && element->isContentPoint(mapToScene(at))) {
         // A live frame view offers its own menus (a column's, a cell's).
         QGraphicsView::contextMenuEvent(event);
         return;
+    } else {
+        menu = contextMenuAt(at);
     }
-    QMenu* menu = contextMenuAt(at);
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -16,6 +16,7 @@
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/DocumentItemsManager.h>
+#include <VornTrevani/Document/DocumentSelectionManager.h>
 #include <VornTrevani/Document/FrameController.h>
 #include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
 #include <VornTrevani/Tabs/DocumentTabBarItem.h>
@@ -447,5 +448,28 @@ void ChangeHistoryView::startNodeDrag(const GraphNodePtr& node)
 }
 
 void ChangeHistoryView::showNotice(const QString& message) { TransientNoticeView::show(message, m_canvas); }
+
+bool ChangeHistoryView::respondsTo(EditCommand command) const
+{
+    return command == EditCommand::duplicate;
+}
+
+bool ChangeHistoryView::canPerform(EditCommand command) const
+{
+    return respondsTo(command) && m_frame->document() && m_frame->document()->item(m_frame->id());
+}
+
+void ChangeHistoryView::perform(EditCommand command)
+{
+    Document* document = m_frame->document();
+    if (!canPerform(command))
+        return;
+    // The chosen items; with none (a page's tab chooses nothing), the
+    // frame the page shows.
+    std::set<Uuid> ids = document->selectionManager().selectedItemIds();
+    if (ids.empty())
+        ids = {m_frame->id()};
+    document->duplicateItems(ids, true);
+}
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
+
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 #include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 #include "VornTrevani/ChangeHistoryViews/PoofEffect.h"
@@ -953,12 +955,34 @@ void GraphCanvasView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (modifiers == Qt::ControlModifier && (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
+    // Ctrl and +, =, or -; + needs Shift on many keyboards.
+    const bool zoomKey = key == Qt::Key_Plus ? (modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier
+                                             : modifiers == Qt::ControlModifier && (key == Qt::Key_Equal || key == Qt::Key_Minus);
+    if (zoomKey) {
         key == Qt::Key_Minus ? m_zoom->zoomOut() : m_zoom->zoomIn();
         event->accept();
         return;
     }
     QGraphicsView::keyPressEvent(event);
+}
+
+void GraphCanvasView::paintEvent(QPaintEvent* event)
+{
+    QGraphicsView::paintEvent(event);
+    if (hasFocus())
+        paintFocusRing(*viewport(), *this);
+}
+
+void GraphCanvasView::focusInEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusInEvent(event);
+    viewport()->update();
+}
+
+void GraphCanvasView::focusOutEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void GraphCanvasView::resizeEvent(QResizeEvent* event)

@@ -159,15 +159,20 @@ QWidget* keyboardHolder(const QWidget* window)
     return focus;
 }
 
+void paintFocusRing(QWidget& surface, const QWidget& owner)
+{
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(owner.palette().color(QPalette::Active, QPalette::Highlight), 2));
+    painter.drawRoundedRect(QRectF(surface.rect()).adjusted(1, 1, -1, -1), 3, 3);
+}
+
 void paintFocusOfEmptyView(QAbstractItemView& view)
 {
     if (!view.hasFocus() || (view.currentIndex().isValid() && view.visualRect(view.currentIndex()).isValid()))
         return;
-    QPainter painter(view.viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(view.palette().color(QPalette::Active, QPalette::Highlight), 2));
-    painter.drawRoundedRect(QRectF(view.viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
+    paintFocusRing(*view.viewport(), view);
 }
 
 QStyle* makeDistinctDefaultButtonStyle(QStyle* base)

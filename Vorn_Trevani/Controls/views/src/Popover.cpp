@@ -107,7 +107,10 @@ Popover::Popover(QString symbol, std::optional<PopoverDetachOptions> detachOptio
     m_button->setMinimumSize(buttonSide, buttonSide);
     m_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_button->setCursor(Qt::ArrowCursor);
-    m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    // Borderless, with a ring while it has the keyboard (as the accessory
+    // bars' buttons beside it).
+    m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                           " QToolButton:focus { border: 1px solid palette(highlight); border-radius: 4px; }"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button, 0, Qt::AlignCenter);

@@ -1,20 +1,29 @@
 #include "VornTrevani/ControlsViews/ReadingOrderFocus.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace vorn {
 
 namespace {
 
-// Whether `a` is read before `b`, two children of one widget.
-bool readsBefore(const QWidget* a, const QWidget* b)
+// A part of a widget as it is read: a child, or a widget laid over one
+// (handed down from an owner further up), with its rectangle in the
+// widget's coordinates and what lies over it in turn.
+struct Part {
+    QWidget* widget;
+    QRect rect;
+    std::vector<Part> laidOver;
+};
+
+// Whether `a` is read before `b`, two parts of one widget.
+bool readsBefore(const Part& a, const Part& b)
 {
-    const QRect one = a->geometry();
-    const QRect two = b->geometry();
+    const QRect& one = a.rect;
+    const QRect& two = b.rect;
     const int overlap = std::min(one.bottom(), two.bottom()) - std::max(one.top(), two.top());
     const int shorter = std::min(one.height(), two.height());
     if (overlap * 2 > shorter)
@@ -22,57 +31,44 @@ bool readsBefore(const QWidget* a, const QWidget* b)
     return one.top() < two.top();
 }
 
-void collect(QWidget* widget, QList<QWidget*>& order)
+void collect(QWidget* widget, std::vector<Part> laidOver, QList<QWidget*>& order)
 {
     order.append(widget);
-    QList<QWidget*> children;
+    std::vector<Part> parts;
     for (QObject* child : widget->children())
         if (auto* shown = qobject_cast<QWidget*>(child); shown && !shown->isWindow() && !shown->isHidden())
-            children.append(shown);
+            parts.push_back({shown, shown->geometry(), {}});
+    // What lies over a part is on top of it: after the children.
+    for (Part& over : laidOver)
+        parts.push_back(std::move(over));
+    // A part laid over one below it (a divider's bar over a splitter's
+    // handle, a floating bar over a view) is read where it lies among the
+    // parts of the one it covers, not after all of them: the nearest
+    // below it whose rectangle holds it takes it.
+    std::vector<bool> handedDown(parts.size(), false);
+    for (size_t above = parts.size(); above-- > 1;)
+        for (size_t below = above; below-- > 0;)
+            if (!handedDown[below] && parts[below].rect.contains(parts[above].rect)) {
+                Part moved = std::move(parts[above]);
+                moved.rect.translate(-parts[below].rect.topLeft());
+                parts[below].laidOver.push_back(std::move(moved));
+                handedDown[above] = true;
+                break;
+            }
     // Insertion in reading order: the relation need not be a strict weak
     // order (a child beside two that are above each other), and a stable
     // insertion keeps the made order among those it cannot tell apart.
-    QList<QWidget*> sorted;
-    for (QWidget* child : std::as_const(children)) {
-        qsizetype at = sorted.size();
-        while (at > 0 && readsBefore(child, sorted[at - 1]))
-            --at;
-        sorted.insert(at, child);
-    }
-    // A child lying wholly over a sibling (a bar placed over a splitter's
-    // divider, a card over a chart) is read where it stands among that
-    // sibling's parts, not after all of them.
-    const auto overlaid = [&](const QWidget* child) -> QWidget* {
-        for (QWidget* under : std::as_const(sorted))
-            if (under != child && under->geometry().contains(child->geometry())
-                && !child->geometry().contains(under->geometry()))
-                return under;
-        return nullptr;
-    };
-    QHash<const QWidget*, QList<QWidget*>> over;
-    for (QWidget* child : std::as_const(sorted))
-        if (QWidget* under = overlaid(child))
-            over[under].append(child);
-    for (QWidget* child : std::as_const(sorted)) {
-        if (overlaid(child))
+    std::vector<size_t> sorted;
+    for (size_t at = 0; at < parts.size(); ++at) {
+        if (handedDown[at])
             continue;
-        QList<QWidget*> part;
-        collect(child, part);
-        for (QWidget* lying : over.value(child)) {
-            QList<QWidget*> itsPart;
-            collect(lying, itsPart);
-            const int top = lying->geometry().top();
-            qsizetype at = part.size();
-            for (qsizetype i = 1; i < part.size(); ++i)
-                if (part[i]->mapTo(widget, QPoint()).y() >= top) {
-                    at = i;
-                    break;
-                }
-            for (qsizetype i = 0; i < itsPart.size(); ++i)
-                part.insert(at + i, itsPart[i]);
-        }
-        order += part;
+        size_t place = sorted.size();
+        while (place > 0 && readsBefore(parts[at], parts[sorted[place - 1]]))
+            --place;
+        sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(place), at);
     }
+    for (const size_t at : sorted)
+        collect(parts[at].widget, std::move(parts[at].laidOver), order);
 }
 
 bool isStop(const QWidget* widget, const QWidget* window)
@@ -86,7 +82,7 @@ bool isStop(const QWidget* widget, const QWidget* window)
 QList<QWidget*> widgetsInReadingOrder(QWidget& window)
 {
     QList<QWidget*> order;
-    collect(&window, order);
+    collect(&window, {}, order);
     return order;
 }
 

@@ -233,6 +233,9 @@ void DistributionColumnChart::updateVisibility()
     m_divider->setVisible(m_collapsible);
     m_footerBar->setFixedHeight(m_expanded ? DistributionColumnFooterChart::expandedHeight : 0);
     m_footerBar->setButtonsEnabled(expanded && hasData && !m_loading);
+    // A shut footer has no height: its Collapse would be a Tab stop that
+    // shows nothing.
+    m_footerBar->closeButton()->setEnabled(m_expanded);
 }
 
 DistributionColumnChart::~DistributionColumnChart()

@@ -304,6 +304,9 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_table->setModel(m_valueModel);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab goes on to the next card's controls (the arrows move in the rows
+    // and to the neighbours' values): it never keeps the keyboard here.
+    m_table->setTabKeyNavigation(false);
     // A double-click or typing edits a value: one replace-values step.
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(m_valueModel, &DistributionValueTableModel::valueEditRequested, this, [this](int row, const QString& text) {

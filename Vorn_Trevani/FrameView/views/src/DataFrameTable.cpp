@@ -399,9 +399,9 @@ TableGridFindBar* DataFrameTable::makeFindBar()
 
 bool DataFrameTable::performTextFinderAction(TableGridAction action)
 {
-    if (action == TableGridAction::showFindInterface) {
+    if (action == TableGridAction::showFindInterface || action == TableGridAction::useSelectionForFind) {
         if (TableGridFindBar* bar = makeFindBar()) {
-            bar->showBar();
+            action == TableGridAction::showFindInterface ? bar->showBar() : bar->useSelectionForFind();
             return true;
         }
         return false;
@@ -411,19 +411,21 @@ bool DataFrameTable::performTextFinderAction(TableGridAction action)
     switch (action) {
     case TableGridAction::findNext: m_findBar->findNext(); return true;
     case TableGridAction::findPrevious: m_findBar->findPrevious(); return true;
+    case TableGridAction::hideFindInterface: m_findBar->hideBar(); return true;
     default: return false;
     }
 }
 
 bool DataFrameTable::validateTextFinderAction(TableGridAction action) const
 {
-    if (action == TableGridAction::showFindInterface)
+    if (action == TableGridAction::showFindInterface || action == TableGridAction::useSelectionForFind)
         return m_controller != nullptr;
     if (!m_findBar)
         return false;
     switch (action) {
     case TableGridAction::findNext:
     case TableGridAction::findPrevious: return m_findBar->isBarVisible() && !m_findBar->searchField()->text().isEmpty();
+    case TableGridAction::hideFindInterface: return m_findBar->isBarVisible();
     default: return false;
     }
 }

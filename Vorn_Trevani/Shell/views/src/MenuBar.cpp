@@ -559,9 +559,12 @@ void addViewEntries(EntryBuilders& entries)
         {QStringLiteral("Open in Canvas"),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Canvas"), keys(Qt::CTRL | Qt::Key_B),
                 openInCanvas, canOpenInCanvas)},
+        // Ctrl+= as well: the key a person presses for Ctrl++ where + needs
+        // Shift (the graph of a change history takes both too).
         {QStringLiteral("Zoom In"),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom In"),
-                standardKeys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)), zoomCanvasIn,
+                withKey(standardKeys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)), QKeySequence(Qt::CTRL | Qt::Key_Equal)),
+                zoomCanvasIn,
                 canZoomCanvas, "ViewMenuZoomInMenuButton")},
         {QStringLiteral("Zoom Out"),
             projectCommand(QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom Out"),

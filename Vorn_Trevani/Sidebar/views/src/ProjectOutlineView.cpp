@@ -163,22 +163,36 @@ void ProjectOutlineView::fillMenu(QMenu& menu, const std::vector<SidebarMenuEntr
 
 bool ProjectOutlineView::respondsTo(EditCommand command) const
 {
-    return command == EditCommand::duplicate;
+    return command == EditCommand::duplicate || command == EditCommand::delete_;
 }
 
 bool ProjectOutlineView::canPerform(EditCommand command) const
 {
-    if (command != EditCommand::duplicate || !m_outline)
+    if (!m_outline || state() == QAbstractItemView::EditingState)
         return false;
     const std::vector<ProjectNavigationNode*> selected = m_outline->selectedNodes();
+    if (command == EditCommand::delete_)
+        return !selected.empty();
+    if (command != EditCommand::duplicate)
+        return false;
     return std::any_of(selected.begin(), selected.end(),
         [](const ProjectNavigationNode* node) { return node->item.type == DocumentItemType::Frame; });
 }
 
 void ProjectOutlineView::perform(EditCommand command)
 {
-    if (command == EditCommand::duplicate && m_outline)
+    if (!m_outline)
+        return;
+    if (command == EditCommand::duplicate)
         m_outline->duplicateSelectedFrames();
+    else if (command == EditCommand::delete_)
+        deleteSelection();
+}
+
+void ProjectOutlineView::deleteSelection()
+{
+    const std::vector<Uuid> selected = m_outline->selectedIds();
+    m_outline->deleteItems(std::set<Uuid>(selected.begin(), selected.end()));
 }
 
 void ProjectOutlineView::keyPressEvent(QKeyEvent* event)
@@ -186,6 +200,23 @@ void ProjectOutlineView::keyPressEvent(QKeyEvent* event)
     if (!m_outline || state() == QAbstractItemView::EditingState) {
         QTreeView::keyPressEvent(event);
         return;
+    }
+    // A choice the outline made itself (the row of the tab shown, a new
+    // copy) is where Shift and an arrow widen from, as a click there would
+    // be: the view's own anchor may still be an older row.
+    const bool widens = event->modifiers().testFlag(Qt::ShiftModifier)
+        && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Home || event->key() == Qt::Key_End
+            || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
+    if (widens && currentIndex().isValid()) {
+        const QModelIndexList chosen = selectionModel()->selectedRows();
+        if (chosen.size() == 1 && chosen.front() == currentIndex().siblingAtColumn(0)) {
+            // Made current again as a plain choice (the view reads the
+            // modifiers held, Shift now, without a single selection), which
+            // makes it the view's anchor; the row stays chosen alone.
+            setSelectionMode(QAbstractItemView::SingleSelection);
+            setCurrentIndex(currentIndex());
+            setSelectionMode(QAbstractItemView::ExtendedSelection);
+        }
     }
     switch (event->key()) {
     case Qt::Key_Return:
@@ -197,14 +228,12 @@ void ProjectOutlineView::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Delete:
-    case Qt::Key_Backspace: {
+    case Qt::Key_Backspace:
         // The outline's key, whatever it finds to delete: with nothing
         // selected it does nothing, and nothing around the outline acts.
-        const std::vector<Uuid> selected = m_outline->selectedIds();
-        m_outline->deleteItems(std::set<Uuid>(selected.begin(), selected.end()));
+        deleteSelection();
         event->accept();
         return;
-    }
     default: break;
     }
     QTreeView::keyPressEvent(event);

@@ -190,7 +190,8 @@ TEST(ProjectOutlineView, RenameDeleteAndUndoFromTheKeyboard)
 
 // The Edit menu's Duplicate reaches the outline while it has the keyboard:
 // it answers the command, enabled while a frame is selected, and duplicates
-// the selected frames. Delete with nothing selected stops at the outline;
+// the selected frames; Edit › Delete deletes the chosen rows as the key
+// does. Delete with nothing selected stops at the outline;
 // each level is 8 pixels in from its parent; a double-click opens a folder
 // and closes it again.
 TEST(ProjectOutlineView, DuplicateFromTheEditMenuDeleteWithNoSelectionIndentsAndFolders)
@@ -208,7 +209,10 @@ TEST(ProjectOutlineView, DuplicateFromTheEditMenuDeleteWithNoSelectionIndentsAnd
     auto* responder = qobject_cast<EditCommandResponder*>(view);
     ASSERT_TRUE(responder) << "the outline answers the Edit menu's commands";
     EXPECT_TRUE(responder->respondsTo(EditCommand::duplicate));
-    EXPECT_FALSE(responder->respondsTo(EditCommand::delete_)) << "Delete stays the outline's key, not the menu's";
+    // Edit › Delete deletes as the key does, and only with a row chosen.
+    outline->selectionModel()->clearSelection();
+    EXPECT_TRUE(responder->respondsTo(EditCommand::delete_));
+    EXPECT_FALSE(responder->canPerform(EditCommand::delete_)) << "no row chosen";
 
     outline->selectNodes({fixture.id("Reports")});
     EXPECT_FALSE(responder->canPerform(EditCommand::duplicate)) << "a folder alone has no frame to duplicate";
@@ -223,6 +227,13 @@ TEST(ProjectOutlineView, DuplicateFromTheEditMenuDeleteWithNoSelectionIndentsAnd
     EXPECT_EQ(names, (std::vector<std::string>{"orders", "Reports", "orders_1"}));
     fixture.document->observableUndoManager()->undo();
     EXPECT_EQ(outline->displayedNodes().size(), 2u) << "one undo step";
+    outline->selectNodes({fixture.id("orders")});
+    ASSERT_TRUE(responder->canPerform(EditCommand::delete_));
+    responder->perform(EditCommand::delete_);
+    EXPECT_EQ(fixture.document->item(fixture.id("orders")), nullptr) << "Edit › Delete deletes the chosen row's frame";
+    fixture.document->observableUndoManager()->undo();
+    QApplication::processEvents();
+    ASSERT_EQ(outline->displayedNodes().size(), 2u);
 
     // Delete with nothing selected: nothing goes, and the key stops here.
     struct KeysReaching : QObject {

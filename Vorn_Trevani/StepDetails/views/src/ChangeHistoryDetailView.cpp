@@ -18,6 +18,10 @@ ChangeHistoryDetailView::ChangeHistoryDetailView(std::unique_ptr<StepDetailViewM
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setAccessibleName(tr("Details of the selected step"));
+    // A Tab stop (its arrows scroll a long form): ringed while it has the
+    // keyboard, in the edge it always keeps for that.
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { border: 2px solid transparent; border-radius: 3px; }"
+                                           " QScrollArea:focus { border-color: palette(highlight); }"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget(m_scroll);

@@ -3,6 +3,7 @@
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,6 +71,10 @@ TableGridFindBar::TableGridFindBar(TableGrid& grid, QWidget* parent)
             findNext();
         else if (action == TableGridAction::findPrevious)
             findPrevious();
+        else if (action == TableGridAction::useSelectionForFind)
+            useSelectionForFind();
+        else if (action == TableGridAction::hideFindInterface)
+            hideBar();
     });
     setMaximumHeight(0);
     hide();
@@ -96,6 +101,7 @@ void TableGridFindBar::animateHeight(int height)
 void TableGridFindBar::showBar()
 {
     m_wantsVisible = true;
+    m_grid.setFindInterfaceShown(true);
     show();
     animateHeight(layout()->sizeHint().height());
     m_field->setFocus(Qt::ShortcutFocusReason);
@@ -108,10 +114,28 @@ void TableGridFindBar::hideBar()
     if (!m_wantsVisible)
         return;
     m_wantsVisible = false;
+    m_grid.setFindInterfaceShown(false);
     m_stepTimer->stop();
     m_finder.reset();
     m_grid.contentView()->setFindHighlight(QString());
     animateHeight(0);
+}
+
+void TableGridFindBar::useSelectionForFind()
+{
+    const IndexSet columns = m_grid.selectedColumnIndexes();
+    const IndexSet rows = m_grid.selectedRowIndexes();
+    if (columns.isEmpty() || rows.isEmpty())
+        return;
+    const QString text = m_grid.objectValue(columns.ranges().front().location, rows.ranges().front().location).toString();
+    // The bar shows what it looks for; the keys stay where they were, so
+    // that Find Next goes on from the cell.
+    QWidget* keys = QApplication::focusWidget();
+    if (!m_wantsVisible)
+        showBar();
+    m_field->setText(text);
+    if (keys && keys != m_field)
+        keys->setFocus(Qt::OtherFocusReason);
 }
 
 void TableGridFindBar::findNext()

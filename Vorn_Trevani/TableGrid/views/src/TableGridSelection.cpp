@@ -167,7 +167,9 @@ void TableGrid::performAction(TableGridAction action)
     }
     case A::showFindInterface:
     case A::findNext:
-    case A::findPrevious: emit textFinderActionRequested(action); break;
+    case A::findPrevious:
+    case A::useSelectionForFind:
+    case A::hideFindInterface: emit textFinderActionRequested(action); break;
     default: break;
     }
 }
@@ -178,6 +180,9 @@ bool TableGrid::validateAction(TableGridAction action) const
     case TableGridAction::paste: return m_policy && m_policy->canPaste(*this);
     case TableGridAction::copy: return !selectedColumnIndexes().isEmpty() || !selectedRowIndexes().isEmpty();
     case TableGridAction::deleteSelection: return canDeleteSelection();
+    // A cell to take the text of; a bar to hide.
+    case TableGridAction::useSelectionForFind: return !selectedColumnIndexes().isEmpty() && !selectedRowIndexes().isEmpty();
+    case TableGridAction::hideFindInterface: return m_findInterfaceShown;
     default: return true;
     }
 }
@@ -204,6 +209,8 @@ std::optional<TableGridAction> gridActionOf(EditCommand command)
     case EditCommand::find: return TableGridAction::showFindInterface;
     case EditCommand::findNext: return TableGridAction::findNext;
     case EditCommand::findPrevious: return TableGridAction::findPrevious;
+    case EditCommand::useSelectionForFind: return TableGridAction::useSelectionForFind;
+    case EditCommand::hideFindBanner: return TableGridAction::hideFindInterface;
     default: return std::nullopt;
     }
 }

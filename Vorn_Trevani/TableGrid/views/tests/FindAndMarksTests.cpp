@@ -4,6 +4,7 @@
 
 #include "VornTrevani/TableGridViews/TableGridFindBar.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
+#include "VornTrevani/Platform/EditCommandResponder.h"
 
 #include <VornCore/Transforms/ReplaceValuesTransform.h>
 
@@ -56,6 +57,33 @@ TEST_F(FindBar, NothingFoundSaysSoAndLeavesTheSelection)
     EXPECT_EQ(finished[0][0].toBool(), false);
     EXPECT_EQ(bar.statusText(), "Not found");
     EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{1});
+}
+
+// Edit › Find › Use Selection for Find and Hide Find Banner reach the bar
+// through the grid that has the keyboard: the chosen cell's text is looked
+// for with the bar shown and the keyboard kept in the grid; the banner
+// hides, and the entry is off again once it has gone.
+TEST_F(FindBar, UseSelectionForFindAndHideFindBannerFromTheGrid)
+{
+    TableGridFindBar bar(*grid);
+    auto* responder = qobject_cast<EditCommandResponder*>(grid.get());
+    ASSERT_TRUE(responder);
+    selectCell(7, 12);
+    grid->setFocus();
+    ASSERT_TRUE(responder->canPerform(EditCommand::useSelectionForFind));
+    EXPECT_FALSE(responder->canPerform(EditCommand::hideFindBanner)) << "no bar shows yet";
+    responder->perform(EditCommand::useSelectionForFind);
+    EXPECT_TRUE(bar.isBarVisible());
+    EXPECT_EQ(bar.searchField()->text(), grid->objectValue(7, 12).toString());
+    EXPECT_TRUE(grid->hasFocus()) << "the keyboard stays in the grid";
+
+    ASSERT_TRUE(responder->canPerform(EditCommand::hideFindBanner));
+    responder->perform(EditCommand::hideFindBanner);
+    EXPECT_FALSE(bar.isBarVisible());
+    EXPECT_FALSE(responder->canPerform(EditCommand::hideFindBanner));
+    grid->selectColumns(IndexSet{7});
+    grid->selectRows(IndexSet{});
+    EXPECT_FALSE(responder->canPerform(EditCommand::useSelectionForFind)) << "a whole column is no cell's text";
 }
 
 TEST_F(FindBar, FindNextAndPreviousStepThroughTheMatchesInRowOrder)

@@ -229,9 +229,13 @@ TEST_F(Selection, EditMenuCommandsActOnTheGridAsItsKeysDo)
 {
     auto* responder = qobject_cast<EditCommandResponder*>(grid.get());
     ASSERT_TRUE(responder);
-    for (const EditCommand passedOn : {EditCommand::undo, EditCommand::redo, EditCommand::duplicate,
-             EditCommand::useSelectionForFind, EditCommand::hideFindBanner})
+    for (const EditCommand passedOn : {EditCommand::undo, EditCommand::redo, EditCommand::duplicate})
         EXPECT_FALSE(responder->respondsTo(passedOn)) << int(passedOn);
+    // The find bar's entries: a cell to take the text of, a bar to hide.
+    EXPECT_TRUE(responder->respondsTo(EditCommand::useSelectionForFind));
+    EXPECT_FALSE(responder->canPerform(EditCommand::useSelectionForFind)) << "no cell chosen";
+    EXPECT_TRUE(responder->respondsTo(EditCommand::hideFindBanner));
+    EXPECT_FALSE(responder->canPerform(EditCommand::hideFindBanner)) << "no find bar shows";
     EXPECT_TRUE(responder->respondsTo(EditCommand::paste));
     EXPECT_FALSE(responder->canPerform(EditCommand::paste)) << "nothing is pasted into a grid";
 

@@ -38,6 +38,9 @@ enum class TableGridAction {
     showFindInterface,
     findNext,
     findPrevious,
+    // The first chosen cell's text becomes what the find bar looks for.
+    useSelectionForFind,
+    hideFindInterface,
 };
 
 } // namespace vorn

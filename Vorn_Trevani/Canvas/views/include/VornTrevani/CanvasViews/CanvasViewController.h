@@ -94,6 +94,8 @@ private:
     void followZoomController();
     void openCombination(const FrameCombination& combination);
     [[nodiscard]] QMenu* connectionMenu(const Uuid& connectionId, CanvasConnection::Mode mode);
+    // The background's menu ("New Source", "Paste" there).
+    [[nodiscard]] QMenu* backgroundMenu(QPointF canvasPoint);
     void descendIntoSelectedFrame();
     void pasteColumns(const QMimeData& clipboard, std::optional<QPointF> canvasPoint);
     [[nodiscard]] bool isCanvasDrop(const QDropEvent& event) const;

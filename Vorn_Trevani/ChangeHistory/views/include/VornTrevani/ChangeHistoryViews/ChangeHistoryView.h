@@ -4,11 +4,13 @@
 // and the bottom panel. It hosts the ChangeHistoryEditor over the frame,
 // hears only its own frame's flow changes. Its registration gives the window
 // the editor's undo manager, its unsaved edits (an open edit or conflict) and
-// the frame an open edit works on.
+// the frame an open edit works on. Edit › Duplicate on the page duplicates
+// the document's chosen items, or with none chosen the page's frame.
 //
 // Main thread only.
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryEditor.h>
+#include <VornTrevani/Platform/EditCommandResponder.h>
 
 #include <QWidget>
 
@@ -27,8 +29,9 @@ class DataFrame;
 class GraphCanvasView;
 class TimelineEditBar;
 
-class ChangeHistoryView final : public QWidget, private ChangeHistoryHost {
+class ChangeHistoryView final : public QWidget, public EditCommandResponder, private ChangeHistoryHost {
     Q_OBJECT
+    Q_INTERFACES(vorn::EditCommandResponder)
 
 public:
     // The split of the page: the graph above, the bars as its divider, the
@@ -57,6 +60,11 @@ public:
     void adjustCanvasScroll(int panelChange);
 
     void selectNode(const GraphNodePtr& node, bool scroll);
+
+    // EditCommandResponder: Duplicate.
+    [[nodiscard]] bool respondsTo(EditCommand command) const override;
+    [[nodiscard]] bool canPerform(EditCommand command) const override;
+    void perform(EditCommand command) override;
 
     // The drag of a node: the frame as it stood there, as this process's
     // own drag (ChangeHistoryNodeDrag).

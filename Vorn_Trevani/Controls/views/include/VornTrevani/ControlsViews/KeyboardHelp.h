@@ -43,4 +43,8 @@ void installKeyboardHelp(QApplication& application);
 // selection colour around its viewport, so that the focus shows.
 void paintFocusOfEmptyView(QAbstractItemView& view);
 
+// For a surface's paintEvent, after it painted (a graph's viewport): the
+// same ring inside `surface`'s edge, drawn in `owner`'s selection colour.
+void paintFocusRing(QWidget& surface, const QWidget& owner);
+
 } // namespace vorn

@@ -8,8 +8,10 @@
 // The order walks the window's widgets depth first; the children of each
 // widget are read as a person reads them: side by side (their heights
 // overlap by more than half of the shorter) from left to right, else from
-// top to bottom. A stop is what Qt takes as one: a shown, enabled control
-// with Tab focus and no focus proxy, of some size. Controls that take Tab
+// top to bottom. A widget laid over a sibling made before it (a split's
+// divider bar over its handle, a bar floating over a view) is read where it
+// lies among that sibling's parts. A stop is what Qt takes as one: a shown,
+// enabled control with Tab focus and no focus proxy, of some size. Controls that take Tab
 // themselves (a grid, a code editor) keep doing so; this only decides where
 // the keyboard goes once Tab leaves a control.
 //

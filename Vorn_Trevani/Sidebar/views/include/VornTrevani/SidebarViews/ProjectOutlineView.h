@@ -3,8 +3,9 @@
 // name, folders with their contents, each level 8 pixels in from its parent.
 // Return or F2 renames the current row in place, Delete (or Backspace)
 // deletes the selection (with none, the key does nothing and goes no
-// further), Edit › Duplicate (Ctrl+D) while the outline has the keyboard
-// duplicates the selected frames, a double-click opens a frame or chart in
+// further; Edit › Delete too), Edit › Duplicate (Ctrl+D) while the outline
+// has the keyboard duplicates the selected frames, Shift and an arrow widen
+// the choice from the row chosen last (also when the outline chose it), a double-click opens a frame or chart in
 // a tab and opens or closes a folder, a right-click opens the outline's
 // context menu, and rows are dragged to reorder them or into folders. What each of these
 // does is the outline's (ProjectOutline); the view only reports intent and
@@ -32,7 +33,8 @@ public:
 
     explicit ProjectOutlineView(ProjectOutline& outline, QWidget* parent = nullptr);
 
-    // EditCommandResponder: Duplicate, enabled while a frame is selected.
+    // EditCommandResponder: Duplicate, enabled while a frame is selected,
+    // and Delete (as the key), while a row is.
     [[nodiscard]] bool respondsTo(EditCommand command) const override;
     [[nodiscard]] bool canPerform(EditCommand command) const override;
     void perform(EditCommand command) override;
@@ -46,6 +48,7 @@ protected:
 
 private:
     void fillMenu(class QMenu& menu, const std::vector<SidebarMenuEntry>& entries);
+    void deleteSelection();
 
     QPointer<ProjectOutline> m_outline;
 };

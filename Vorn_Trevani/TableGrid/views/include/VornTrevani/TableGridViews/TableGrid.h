@@ -118,6 +118,10 @@ public:
     void setColumnMovesEnabled(bool enabled) { m_columnMovesEnabled = enabled; }
     [[nodiscard]] bool rowMovesEnabled() const noexcept { return m_rowMovesEnabled; }
     void setRowMovesEnabled(bool enabled) { m_rowMovesEnabled = enabled; }
+    // Whether the find bar over the grid shows (its bar tells the grid):
+    // Hide Find Banner acts only then.
+    [[nodiscard]] bool isFindInterfaceShown() const noexcept { return m_findInterfaceShown; }
+    void setFindInterfaceShown(bool shown) { m_findInterfaceShown = shown; }
     // The font of cells whose model gives none (Qt::FontRole); the grid's
     // own font until set.
     [[nodiscard]] QFont cellFont() const;
@@ -452,6 +456,7 @@ private:
     bool m_isAppActive = true;
     bool m_columnRenameEnabled = false;
     bool m_columnDeletionEnabled = false;
+    bool m_findInterfaceShown = false;
     bool m_columnMovesEnabled = false;
     bool m_rowMovesEnabled = false;
     // The modifiers of the key press being handled (Shift+Return moves up).

@@ -46,6 +46,9 @@ public:
 
     void findNext();
     void findPrevious();
+    // The first chosen cell's text is what the bar looks for (shown, the
+    // keyboard left where it was).
+    void useSelectionForFind();
 
     [[nodiscard]] QLineEdit* searchField() const noexcept { return m_field; }
     [[nodiscard]] bool isSearching() const noexcept { return m_finder.has_value(); }
