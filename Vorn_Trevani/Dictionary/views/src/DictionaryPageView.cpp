@@ -321,6 +321,17 @@ private:
     mutable Typed m_typed;
 };
 
+// A section's title: 13 px semibold in the label colour.
+QLabel* sectionTitle(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
 } // namespace
 
 DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
@@ -331,6 +342,24 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     m_page = new DictionaryPage(frame, this);
     m_model = new DictionaryColumnModel(*m_page, this);
 
+    QLayout* header = buildHeader();
+    auto* sections = new QVBoxLayout;
+    sections->setContentsMargins(24, 16, 24, 16);
+    sections->setSpacing(0);
+    buildProblem(*sections);
+    buildDescription(*sections);
+    buildColumnTable(*sections);
+    buildLayout(header, sections);
+    wireEditing(frame);
+
+    makeGeneration();
+    showFrameName();
+    showDescription();
+    showGenerationState();
+}
+
+QLayout* DictionaryPageView::buildHeader()
+{
     // The header: the frame's name with the button to its tab, "Data
     // Dictionary" under it, the generate button at the trailing edge.
     m_title = new QLabel(this);
@@ -370,7 +399,11 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     header->setSpacing(12);
     header->addLayout(titles, 1);
     header->addWidget(m_generate, 0, Qt::AlignVCenter);
+    return header;
+}
 
+void DictionaryPageView::buildProblem(QVBoxLayout& sections)
+{
     // What the last run of the model could not do, and what to do about it.
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("DictionaryGenerationProblem"));
@@ -379,17 +412,12 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     m_problem->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 149, 0, 36); border: 1px solid rgba(255, 149, 0, 110);"
                                             " border-radius: 6px; padding: 6px 8px; margin-bottom: 8px; }"));
     m_problem->hide();
+    sections.addWidget(m_problem);
+}
 
-    // A section's title: 13 px semibold in the label colour.
-    const auto sectionTitle = [this](const QString& text) {
-        auto* label = new QLabel(text, this);
-        QFont font = label->font();
-        font.setPixelSize(13);
-        font.setWeight(QFont::DemiBold);
-        label->setFont(font);
-        return label;
-    };
-    auto* descriptionLabel = sectionTitle(tr("Description"));
+void DictionaryPageView::buildDescription(QVBoxLayout& sections)
+{
+    auto* descriptionLabel = sectionTitle(tr("Description"), this);
     descriptionLabel->setObjectName(QStringLiteral("DatasetDescriptionTitle"));
     auto* descriptionHint = new QLabel(tr("Describe the purpose and contents of this dataset."), this);
     descriptionHint->setObjectName(QStringLiteral("DatasetDescriptionHint"));
@@ -411,8 +439,16 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     m_description->setTabChangesFocus(true);
     m_description->installEventFilter(this);
     descriptionLabel->setBuddy(m_description);
+    sections.addWidget(descriptionLabel);
+    sections.addSpacing(2);
+    sections.addWidget(descriptionHint);
+    sections.addSpacing(8);
+    sections.addWidget(m_description);
+}
 
-    auto* columnsLabel = sectionTitle(tr("Columns"));
+void DictionaryPageView::buildColumnTable(QVBoxLayout& sections)
+{
+    auto* columnsLabel = sectionTitle(tr("Columns"), this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("DictionaryColumns"));
     m_table->setAccessibleName(tr("Column descriptions"));
@@ -460,7 +496,14 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     });
     m_table->viewport()->installEventFilter(this);
     m_table->installEventFilter(this);
+    sections.addSpacing(20);
+    sections.addWidget(columnsLabel);
+    sections.addSpacing(8);
+    sections.addWidget(m_table, 1);
+}
 
+void DictionaryPageView::buildLayout(QLayout* header, QVBoxLayout* sections)
+{
     // The header over a one-pixel line across the page; the sections
     // below stand 24 px in from both edges.
     auto* separator = new QFrame(this);
@@ -472,19 +515,6 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     auto* headerBox = new QVBoxLayout;
     headerBox->setContentsMargins(24, 20, 24, 12);
     headerBox->addLayout(header);
-    auto* sections = new QVBoxLayout;
-    sections->setContentsMargins(24, 16, 24, 16);
-    sections->setSpacing(0);
-    sections->addWidget(m_problem);
-    sections->addWidget(descriptionLabel);
-    sections->addSpacing(2);
-    sections->addWidget(descriptionHint);
-    sections->addSpacing(8);
-    sections->addWidget(m_description);
-    sections->addSpacing(20);
-    sections->addWidget(columnsLabel);
-    sections->addSpacing(8);
-    sections->addWidget(m_table, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -492,6 +522,10 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     layout->addWidget(separator);
     layout->addLayout(sections, 1);
 
+}
+
+void DictionaryPageView::wireEditing(DataFrame& frame)
+{
     // Every change of the text is stored at once: a save or a close right
     // after typing keeps the last keystroke.
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
@@ -531,11 +565,6 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
         else
             m_generation->generateMissingDescriptions();
     });
-
-    makeGeneration();
-    showFrameName();
-    showDescription();
-    showGenerationState();
 }
 
 void DictionaryPageView::makeGeneration()

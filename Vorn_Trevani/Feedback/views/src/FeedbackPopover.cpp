@@ -74,6 +74,15 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     setAttribute(Qt::WA_TranslucentBackground, false);
     setFixedWidth(formWidth);
 
+    QWidget* form = buildForm();
+    QWidget* progress = buildProgressPage();
+    buildLayout(form, progress);
+    wireButtons();
+    refreshSubmit();
+}
+
+QWidget* FeedbackPopover::buildForm()
+{
     // The form: the category, the message, the link and the attach and
     // record buttons on one line, the attachments, Discard and Submit.
     auto* form = new QWidget(m_pages);
@@ -95,6 +104,29 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     m_message->setFixedHeight(messageHeight);
     formLayout->addWidget(m_message);
 
+    buildFormTools(*formLayout);
+    formLayout->addSpacing(16);
+    formLayout->addWidget(m_attachments);
+    auto* formButtons = new QHBoxLayout;
+    formButtons->setSpacing(8);
+    formButtons->addStretch(1);
+    m_discard->setObjectName(QStringLiteral("FeedbackCancelButton"));
+    m_discard->setAutoDefault(false);
+    formButtons->addWidget(m_discard);
+    m_submit->setObjectName(QStringLiteral("FeedbackSubmitButton"));
+    m_submit->setAutoDefault(false);
+    // Return writes a new line in the message: Ctrl+Return sends it, from
+    // the message (which would take it as a new line) or anywhere on the form.
+    m_submit->setToolTip(tr("Submit (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
+    m_message->installEventFilter(this);
+    formButtons->addWidget(m_submit);
+    formLayout->addSpacing(16);
+    formLayout->addLayout(formButtons);
+    return form;
+}
+
+void FeedbackPopover::buildFormTools(QVBoxLayout& formLayout)
+{
     // The community's invitation, a link under the message (hidden without one).
     m_community->setObjectName(QStringLiteral("FeedbackCommunityLink"));
     m_community->setFlat(true);
@@ -123,25 +155,11 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     tools->addStretch(1);
     tools->addWidget(m_record);
     tools->addWidget(m_attach);
-    formLayout->addLayout(tools);
-    formLayout->addSpacing(16);
-    formLayout->addWidget(m_attachments);
-    auto* formButtons = new QHBoxLayout;
-    formButtons->setSpacing(8);
-    formButtons->addStretch(1);
-    m_discard->setObjectName(QStringLiteral("FeedbackCancelButton"));
-    m_discard->setAutoDefault(false);
-    formButtons->addWidget(m_discard);
-    m_submit->setObjectName(QStringLiteral("FeedbackSubmitButton"));
-    m_submit->setAutoDefault(false);
-    // Return writes a new line in the message: Ctrl+Return sends it, from
-    // the message (which would take it as a new line) or anywhere on the form.
-    m_submit->setToolTip(tr("Submit (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
-    m_message->installEventFilter(this);
-    formButtons->addWidget(m_submit);
-    formLayout->addSpacing(16);
-    formLayout->addLayout(formButtons);
+    formLayout.addLayout(tools);
+}
 
+QWidget* FeedbackPopover::buildProgressPage()
+{
     // Sending, and what came of it: the state's title, a spinner while the
     // entry goes, the upload's bar, the failure and its buttons; 320 wide.
     auto* progress = new QWidget(m_pages);
@@ -180,7 +198,11 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     resultButtons->addWidget(m_cancelSending);
     resultButtons->addWidget(m_retry);
     progressLayout->addLayout(resultButtons);
+    return progress;
+}
 
+void FeedbackPopover::buildLayout(QWidget* form, QWidget* progress)
+{
     m_pages->addWidget(form);
     m_pages->addWidget(progress);
 
@@ -204,8 +226,11 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     layout->setSpacing(8);
     layout->addLayout(header);
     layout->addWidget(m_pages);
-
     connect(close, &QToolButton::clicked, this, &FeedbackPopover::dismiss);
+}
+
+void FeedbackPopover::wireButtons()
+{
     connect(m_attach, &QToolButton::clicked, this, [this] {
         if (m_chooseFiles)
             attachFiles(m_chooseFiles(this));
@@ -236,7 +261,6 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
         m_message->setFocus(Qt::OtherFocusReason);
     });
     connect(&m_controller, &FeedbackSubmissionController::phaseChanged, this, &FeedbackPopover::showPhase);
-    refreshSubmit();
 }
 
 void FeedbackPopover::showBelow(QWidget* anchor)

@@ -107,7 +107,28 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     auto* page = new QVBoxLayout(content);
     page->setContentsMargins(16, 16, 16, 16);
     page->setSpacing(16);
+    ProfileTileSection* overview = buildOverview(content);
+    ProfileTileSection* correlations = buildCorrelations(content);
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(16);
+    tiles->addWidget(overview, 1);
+    tiles->addWidget(correlations, 1);
+    page->addLayout(tiles);
 
+    buildColumnsHeader(content);
+    page->addWidget(m_columnsAnchor);
+    buildCardGrid(*page, content);
+    buildScroll(content);
+    wireModel();
+    updateHeader();
+    updateSummary();
+    updateAlerts();
+    updateCorrelations();
+    updateCards();
+}
+
+ProfileTileSection* ProfilePageView::buildOverview(QWidget* content)
+{
     // The overview: its summary, or its alerts.
     ProfileTileSection* overview = tile(tr("Overview"), content);
     auto* overviewLayout = new QVBoxLayout(overview->contentView());
@@ -127,6 +148,13 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     overviewLayout->addWidget(modeLine);
     overviewLayout->addSpacing(2);
 
+    buildSummary(overview, *overviewLayout);
+    buildAlertsPane(overview, *overviewLayout);
+    return overview;
+}
+
+void ProfilePageView::buildSummary(QWidget* overview, QVBoxLayout& overviewLayout)
+{
     m_summary = new QWidget(overview);
     auto* summaryLayout = new QHBoxLayout(m_summary);
     summaryLayout->setContentsMargins(20, 16, 20, 16);
@@ -160,8 +188,11 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     // Both halves start at the top of the summary.
     summaryLayout->addWidget(m_types, 1, Qt::AlignTop | Qt::AlignHCenter);
     summaryLayout->addLayout(figures, 1);
-    overviewLayout->addWidget(m_summary, 1);
+    overviewLayout.addWidget(m_summary, 1);
+}
 
+void ProfilePageView::buildAlertsPane(QWidget* overview, QVBoxLayout& overviewLayout)
+{
     // The alerts: a search over a line, then the rows, in a rounded frame.
     auto* alertsPane = new QFrame(overview);
     alertsPane->setObjectName(QStringLiteral("ProfileAlertsPane"));
@@ -226,22 +257,21 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     alertsLayout->addWidget(m_alerts, 1);
     alertsLayout->addWidget(m_noAlerts, 1);
     m_alertsPane->hide();
-    overviewLayout->addWidget(m_alertsPane, 1);
+    overviewLayout.addWidget(m_alertsPane, 1);
+}
 
+ProfileTileSection* ProfilePageView::buildCorrelations(QWidget* content)
+{
     ProfileTileSection* correlations = tile(tr("Variable Correlations"), content);
     auto* correlationLayout = new QVBoxLayout(correlations->contentView());
     correlationLayout->setContentsMargins(0, 0, 0, 0);
     m_correlations = new ProfileCorrelationView(correlations);
     correlationLayout->addWidget(m_correlations);
+    return correlations;
+}
 
-    auto* tiles = new QHBoxLayout;
-    tiles->setSpacing(16);
-    tiles->addWidget(overview, 1);
-    tiles->addWidget(correlations, 1);
-    page->addLayout(tiles);
-
-    buildColumnsHeader(content);
-    page->addWidget(m_columnsAnchor);
+void ProfilePageView::buildCardGrid(QVBoxLayout& page, QWidget* content)
+{
     m_cardGrid = new ProfileCardGrid(m_frame, content);
     m_cardGrid->setFetchingPredicate([this](const ProfileColumnData& column) {
         const ProfileDistributionFetcher& fetcher = m_model->fetcher();
@@ -257,9 +287,12 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     auto* cards = new QHBoxLayout;
     cards->setContentsMargins(16, 0, 16, 0);
     cards->addWidget(m_cardGrid);
-    page->addLayout(cards);
-    page->addStretch(1);
+    page.addLayout(cards);
+    page.addStretch(1);
+}
 
+void ProfilePageView::buildScroll(QWidget* content)
+{
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -267,7 +300,10 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     m_scroll->viewport()->installEventFilter(this);
     content->installEventFilter(this);
     static_cast<QVBoxLayout*>(layout())->addWidget(m_scroll, 1);
+}
 
+void ProfilePageView::wireModel()
+{
     connect(m_model, &ProfileTabModel::columnsChanged, this, [this] {
         updateSummary();
         updateAlerts();
@@ -288,11 +324,6 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
         pinColumnsHeader();
         updateAttachment();
     });
-    updateHeader();
-    updateSummary();
-    updateAlerts();
-    updateCorrelations();
-    updateCards();
 }
 
 void ProfilePageView::buildColumnsHeader(QWidget* content)
@@ -356,6 +387,33 @@ ProfilePageView::~ProfilePageView() = default;
 
 void ProfilePageView::buildHeader()
 {
+    buildTitle();
+    buildRunControls();
+    // The name and its way to the frame lead; the run's controls, the
+    // cases, the chip and the re-run close the line.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_goToFrame);
+    header->addWidget(m_status);
+    header->addWidget(m_stop);
+    header->addWidget(m_choose);
+    header->addWidget(m_cases);
+    header->addWidget(m_stale, 0, Qt::AlignVCenter);
+    header->addWidget(m_rerun);
+    auto* titles = new QVBoxLayout;
+    titles->setContentsMargins(24, 20, 24, 12);
+    titles->setSpacing(2);
+    titles->addLayout(header);
+    titles->addWidget(m_subtitle);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(titles);
+}
+
+void ProfilePageView::buildTitle()
+{
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("ProfileTitle"));
     // 24 points bold over a 14-point subtitle (points as pixels at 96 dpi).
@@ -386,6 +444,10 @@ void ProfilePageView::buildHeader()
     subtitleFont.setPixelSize(14);
     subtitleFont.setWeight(QFont::Normal);
     m_subtitle->setFont(subtitleFont);
+}
+
+void ProfilePageView::buildRunControls()
+{
     m_status = new QLabel(this);
     m_status->setForegroundRole(QPalette::PlaceholderText);
     m_stale = new QLabel(tr("Stale"), this);
@@ -425,27 +487,6 @@ void ProfilePageView::buildHeader()
     connect(m_stop, &QPushButton::clicked, this, [this] { m_model->cancelRun(); });
     connect(m_cases, &QToolButton::clicked, this, &ProfilePageView::showCasesSheet);
     connect(m_choose, &QPushButton::clicked, this, &ProfilePageView::showCaseSelectionSheet);
-    // The name and its way to the frame lead; the run's controls, the
-    // cases, the chip and the re-run close the line.
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(m_title, 1);
-    header->addWidget(m_goToFrame);
-    header->addWidget(m_status);
-    header->addWidget(m_stop);
-    header->addWidget(m_choose);
-    header->addWidget(m_cases);
-    header->addWidget(m_stale, 0, Qt::AlignVCenter);
-    header->addWidget(m_rerun);
-    auto* titles = new QVBoxLayout;
-    titles->setContentsMargins(24, 20, 24, 12);
-    titles->setSpacing(2);
-    titles->addLayout(header);
-    titles->addWidget(m_subtitle);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(titles);
 }
 
 void ProfilePageView::hideEvent(QHideEvent* event)

@@ -23,11 +23,13 @@
 #include <QWidget>
 
 class QLabel;
+class QLayout;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vorn {
 
@@ -73,6 +75,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The constructor's sections, in the order the page reads.
+    QLayout* buildHeader();
+    void buildProblem(QVBoxLayout& sections);
+    void buildDescription(QVBoxLayout& sections);
+    void buildColumnTable(QVBoxLayout& sections);
+    void buildLayout(QLayout* header, QVBoxLayout* sections);
+    void wireEditing(DataFrame& frame);
     void showFrameName();
     void showDescription();
     void makeGeneration();

@@ -36,6 +36,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vorn {
 
@@ -122,6 +123,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The constructor's sections: the two pages, the frame around them, the buttons' work.
+    QWidget* buildForm();
+    void buildFormTools(QVBoxLayout& formLayout);
+    QWidget* buildProgressPage();
+    void buildLayout(QWidget* form, QWidget* progress);
+    void wireButtons();
     // Ctrl+Return on the form: Submit while it is enabled. Whether the key
     // was the form's.
     bool submitsByKey(const QKeyEvent& event);

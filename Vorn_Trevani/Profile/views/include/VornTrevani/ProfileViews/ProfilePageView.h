@@ -35,6 +35,7 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace vorn {
 
@@ -46,6 +47,7 @@ class ProfileController;
 class ProfileCorrelationView;
 class ProfileStatsTable;
 class ProfileTabModel;
+class ProfileTileSection;
 class ScopeSegmentedControl;
 
 class ProfilePageView final : public QWidget {
@@ -99,6 +101,8 @@ protected:
 
 private:
     void buildHeader();
+    void buildTitle();
+    void buildRunControls();
     void updateHeader();
     void updateSummary();
     void updateAlerts();
@@ -107,6 +111,14 @@ private:
     void updateCards();
     void updateAttachment();
     void buildColumnsHeader(QWidget* content);
+    // The constructor's sections, from the top of the page down.
+    ProfileTileSection* buildOverview(QWidget* content);
+    void buildSummary(QWidget* overview, QVBoxLayout& overviewLayout);
+    void buildAlertsPane(QWidget* overview, QVBoxLayout& overviewLayout);
+    ProfileTileSection* buildCorrelations(QWidget* content);
+    void buildCardGrid(QVBoxLayout& page, QWidget* content);
+    void buildScroll(QWidget* content);
+    void wireModel();
     void pinColumnsHeader();
     void flash(const std::string& column);
 
