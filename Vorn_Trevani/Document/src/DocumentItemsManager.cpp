@@ -11,8 +11,6 @@
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/ItemReferences.h"
 #include "VornTrevani/Platform/MainThread.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
-#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
 
 #include <VornCore/Foundation/Json.h>
@@ -327,9 +325,6 @@ std::optional<std::string> DocumentItemsManager::renameItem(const Uuid& id, cons
         advisories->renameFrame(id, name);
     emit itemRenamed(id, QString::fromStdString(name));
     emit doc->itemChange(DocumentItemChange::itemRenamed(id));
-    NotificationCenter::shared().post(NotificationNames::itemRenamed(), this,
-        QVariantMap{{NotificationKeys::id(), QString::fromStdString(id.toString())},
-            {NotificationKeys::value(), QString::fromStdString(name)}});
     if (undoManager == &doc->undoManager())
         doc->noteUndoableChange();
     else

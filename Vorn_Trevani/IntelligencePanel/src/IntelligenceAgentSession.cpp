@@ -7,8 +7,6 @@
 #include <VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h>
 #include <VornTrevani/Platform/BackgroundPool.h>
 #include <VornTrevani/Platform/MainThread.h>
-#include <VornTrevani/Platform/NotificationCenter.h>
-#include <VornTrevani/Platform/NotificationNames.h>
 #include <VornTrevani/Platform/ObservableUndoManager.h>
 #include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
 #include <VornTrevani/Tabs/DocumentTabBarManager.h>
@@ -104,8 +102,6 @@ void putQueryUndoably(Document& document, const std::shared_ptr<DataFrame>& fram
         // the editor shows it and the frame's table follows the editor.
         frame->sqlQuery = query;
         setEditorQuery(document, QString::fromStdString(query), *frame);
-        NotificationCenter::shared().post(NotificationNames::applyLightningFilter(), frame.get(),
-            {{NotificationKeys::query(), QString::fromStdString(query)}});
     }
     if (ObservableUndoManager* undo = document.observableUndoManager()) {
         const QPointer<Document> weakDocument(&document);

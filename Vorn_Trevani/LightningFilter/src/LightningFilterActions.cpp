@@ -10,8 +10,6 @@
 #include <VornTrevani/Pipeline/DocumentActivityCenterManager.h>
 #include <VornTrevani/Pipeline/FrameQueryPreview.h>
 #include <VornTrevani/Platform/Logging.h>
-#include <VornTrevani/Platform/NotificationCenter.h>
-#include <VornTrevani/Platform/NotificationNames.h>
 
 #include <VornCore/Errors/VornError.h>
 
@@ -80,8 +78,6 @@ bool applyLightningFilterQuery(Document& document, DataFrame& frame, const std::
         task->setHasFailed(true);
         task->complete();
     }
-    NotificationCenter::shared().post(NotificationNames::applyLightningFilter(), &frame,
-        {{NotificationKeys::query(), QString::fromStdString(query)}});
     return true;
 }
 

@@ -15,6 +15,13 @@ using namespace vorn;
 
 namespace {
 
+// Names only these tests post: what they show holds for every name.
+namespace TestNames {
+VORN_NOTIFICATION_NAME(columnDragDidEnd, "columnDragDidEnd")
+VORN_NOTIFICATION_NAME(completeLoginStart, "completeLoginStart")
+VORN_NOTIFICATION_NAME(completeLoginSuccess, "completeLoginSuccess")
+} // namespace TestNames
+
 struct Received {
     int count = 0;
     QVariantMap lastUserInfo;
@@ -139,19 +146,19 @@ TEST(NotificationCenter, ObserversEndWithTheirContextOrWhenRemoved)
     Received ofContext;
     Received removed;
     Received ofOther;
-    center.addObserver(NotificationNames::columnDragDidEnd(), context.get(), recordInto(ofContext));
-    const auto id = center.addObserver(NotificationNames::columnDragDidEnd(), &otherContext, recordInto(removed));
-    center.addObserver(NotificationNames::columnDragDidEnd(), &otherContext, recordInto(ofOther));
+    center.addObserver(TestNames::columnDragDidEnd(), context.get(), recordInto(ofContext));
+    const auto id = center.addObserver(TestNames::columnDragDidEnd(), &otherContext, recordInto(removed));
+    center.addObserver(TestNames::columnDragDidEnd(), &otherContext, recordInto(ofOther));
 
     center.removeObserver(id);
     context.reset();
-    center.post(NotificationNames::columnDragDidEnd());
+    center.post(TestNames::columnDragDidEnd());
     EXPECT_EQ(ofContext.count, 0);
     EXPECT_EQ(removed.count, 0);
     EXPECT_EQ(ofOther.count, 1);
 
     center.removeObservers(&otherContext);
-    center.post(NotificationNames::columnDragDidEnd());
+    center.post(TestNames::columnDragDidEnd());
     EXPECT_EQ(ofOther.count, 1);
 }
 
@@ -164,20 +171,20 @@ TEST(NotificationCenter, HandlersMayChangeObserversAndPostWhileBeingCalled)
     Received addedDuringDelivery;
     NotificationCenter::ObserverId secondId = 0;
 
-    center.addObserver(NotificationNames::completeLoginStart(), &context, [&](const Notification&) {
+    center.addObserver(TestNames::completeLoginStart(), &context, [&](const Notification&) {
         center.removeObserver(secondId);
-        center.addObserver(NotificationNames::completeLoginStart(), &context, recordInto(addedDuringDelivery));
-        center.post(NotificationNames::completeLoginSuccess());
+        center.addObserver(TestNames::completeLoginStart(), &context, recordInto(addedDuringDelivery));
+        center.post(TestNames::completeLoginSuccess());
     });
-    secondId = center.addObserver(NotificationNames::completeLoginStart(), &context, recordInto(second));
-    center.addObserver(NotificationNames::completeLoginSuccess(), &context, recordInto(nested));
+    secondId = center.addObserver(TestNames::completeLoginStart(), &context, recordInto(second));
+    center.addObserver(TestNames::completeLoginSuccess(), &context, recordInto(nested));
 
-    center.post(NotificationNames::completeLoginStart());
+    center.post(TestNames::completeLoginStart());
     EXPECT_EQ(second.count, 0) << "removed by an earlier handler of the same delivery";
     EXPECT_EQ(nested.count, 1) << "a handler's own post is delivered at once";
     EXPECT_EQ(addedDuringDelivery.count, 0) << "observers added during a delivery wait for the next one";
 
-    center.post(NotificationNames::completeLoginStart());
+    center.post(TestNames::completeLoginStart());
     EXPECT_EQ(addedDuringDelivery.count, 1);
 }
 

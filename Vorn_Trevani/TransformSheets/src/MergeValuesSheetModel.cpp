@@ -4,16 +4,11 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
-#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TransformSheets/SheetFrame.h"
 
 #include <VornCore/Transforms/MergeValuesTransform.h>
 
 #include <QCoreApplication>
-#include <QVariantList>
-
-#include <limits>
 
 namespace vorn {
 
@@ -123,15 +118,6 @@ bool MergeValuesSheetModel::apply(Document& document) const
         return true;
     }
     const std::vector<OptionalDatabaseValue> values = m_item.values.value_or(std::vector<OptionalDatabaseValue> {});
-    if (m_item.indexSet) {
-        QVariantList rows;
-        for (const int64_t row : m_item.indexSet->clampedTo(std::numeric_limits<int32_t>::max()).positions())
-            rows.append(qlonglong(row));
-        NotificationCenter::shared().post(NotificationNames::deleteDistributionRows(), &document,
-            {{QStringLiteral("dataFrameId"), QString::fromStdString(frame->id().toString())},
-                {QStringLiteral("column"), QString::fromStdString(m_item.columnName)},
-                {QStringLiteral("indexSet"), rows}});
-    }
     frameRunner(*frame).prioritizeColumns({m_item.columnName});
     addTransforms(*frame, {AnyTransform(MergeValuesTransform(m_item.columnName, values, *to))}, undo);
     document.services().track(QStringLiteral("Merge Column Values"), {{QStringLiteral("n_values"), qlonglong(values.size())}});

@@ -104,7 +104,7 @@ public:
 
 signals:
     void visibleItemsChanged();
-    // "ItemRenamed" is also posted; the advisories rename the item from here.
+    // The advisories rename the item from here.
     void itemRenamed(const vorn::Uuid& id, const QString& name);
 
 private:

@@ -23,9 +23,8 @@ class IntelligenceProvider;
 // frame's editor ("setEditorQuery") and run once as the frame's query
 // preview (newest run wins), as a task "Lightning Filter | <frame>" of the
 // document's activity centre (shown after the centre's delay, failed when
-// the run fails), then announced as "applyLightningFilter" (object the
-// frame, "query"). Only a query of the service's form whose clause
-// passes the service's checks runs; false (nothing changes) otherwise.
+// the run fails). Only a query of the service's form whose clause passes
+// the service's checks runs; false (nothing changes) otherwise.
 bool applyLightningFilterQuery(Document& document, DataFrame& frame, const std::string& query);
 
 } // namespace vorn

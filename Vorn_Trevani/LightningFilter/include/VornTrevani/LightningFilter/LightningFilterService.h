@@ -103,8 +103,9 @@ private:
 };
 
 // The clause of a query the service made ("… WHERE <clause>"), or none when
-// `query` is not of that form for this frame. What the document runs for
-// "applyLightningFilter" passes through here and clauseProblems() again.
+// `query` is not of that form for this frame. What
+// applyLightningFilterQuery runs passes through here and clauseProblems()
+// again.
 [[nodiscard]] std::optional<std::string> lightningFilterClause(const std::string& query, const std::string& frameId);
 
 } // namespace vorn

@@ -17,10 +17,6 @@ namespace NotificationNames {
 
 // Payload: vornEditorSchemas. Object: the poster.
 VORN_NOTIFICATION_NAME(updateVornEditorSchemas, "updateVornEditorSchemas")
-// Payload: id (item UUID text), value (new name).
-VORN_NOTIFICATION_NAME(itemRenamed, "ItemRenamed")
-// Payload: query.
-VORN_NOTIFICATION_NAME(applyLightningFilter, "applyLightningFilter")
 // Payload: query. Object: the frame.
 VORN_NOTIFICATION_NAME(setEditorQuery, "setEditorQuery")
 // Payload: id (pane identifier), isCollapsed.
@@ -29,36 +25,20 @@ VORN_NOTIFICATION_NAME(toggleCollapsibleView, "toggleCollapsibleView")
 VORN_NOTIFICATION_NAME(clearQueryPreview, "clearQueryPreview")
 // Payload: query.
 VORN_NOTIFICATION_NAME(applyQueryPreview, "applyQueryPreview")
-// Payload: selectedSource.
-VORN_NOTIFICATION_NAME(openChosenFile, "OpenChosenFile")
-// No payload.
-VORN_NOTIFICATION_NAME(closeOpenQuicklyPanel, "CloseOpenQuicklyPanel")
 // Payload: title (required), message. A request of one document, not posted
 // on the centre: the sheets hand it to their document's
 // DocumentSheetsManager::showAlert.
 VORN_NOTIFICATION_NAME(showAlert, "ShowAlert")
-// Payload: dataFrame, column, indexSet.
-VORN_NOTIFICATION_NAME(deleteDistributionRows, "deleteDistributionRows")
 // Payload: cell_value (may be absent). Object: the frame's document.
 VORN_NOTIFICATION_NAME(selectedCellChanged, "selectedCellChanged")
 // Empty payload. Object: the frame's document.
 VORN_NOTIFICATION_NAME(selectedCellDeselected, "selectedCellDeselected")
 // Payload: selected_frame_ids (UUID texts). Object: the document.
 VORN_NOTIFICATION_NAME(selectedFramesChanged, "selectedFramesChanged")
-// Payload: columnNames.
-VORN_NOTIFICATION_NAME(columnDragDidBegin, "columnDragDidBegin")
-// No payload.
-VORN_NOTIFICATION_NAME(columnDragDidEnd, "columnDragDidEnd")
 // No payload. Object: the document controller.
 VORN_NOTIFICATION_NAME(recentDocumentsChanged, "NSRecentDocumentsChanged")
 // Payload: code.
 VORN_NOTIFICATION_NAME(loginWithCode, "loginWithCode")
-// No payload.
-VORN_NOTIFICATION_NAME(completeLoginStart, "completeLoginStart")
-// No payload.
-VORN_NOTIFICATION_NAME(completeLoginSuccess, "completeLoginSuccess")
-// Payload: error.
-VORN_NOTIFICATION_NAME(completeLoginError, "completeLoginError")
 
 } // namespace NotificationNames
 
@@ -70,7 +50,6 @@ inline QString id() { return QStringLiteral("id"); }
 inline QString value() { return QStringLiteral("value"); }
 inline QString query() { return QStringLiteral("query"); }
 inline QString isCollapsed() { return QStringLiteral("isCollapsed"); }
-inline QString selectedSource() { return QStringLiteral("selectedSource"); }
 inline QString title() { return QStringLiteral("title"); }
 inline QString message() { return QStringLiteral("message"); }
 inline QString dataFrame() { return QStringLiteral("dataFrame"); }
@@ -78,9 +57,7 @@ inline QString column() { return QStringLiteral("column"); }
 inline QString indexSet() { return QStringLiteral("indexSet"); }
 inline QString cellValue() { return QStringLiteral("cell_value"); }
 inline QString selectedFrameIds() { return QStringLiteral("selected_frame_ids"); }
-inline QString columnNames() { return QStringLiteral("columnNames"); }
 inline QString code() { return QStringLiteral("code"); }
-inline QString error() { return QStringLiteral("error"); }
 
 } // namespace NotificationKeys
 

@@ -8,8 +8,7 @@
 // in a number column, an empty text outside a text column) disables "Merge"
 // and refusal() says why, so no value becomes NULL unseen.
 //
-// "Merge" appends one merge-values step with undo; the list form also asks
-// the value table to drop the merged rows ("deleteDistributionRows") and
+// "Merge" appends one merge-values step with undo; the list form also
 // reports "Merge Column Values".
 //
 // Main thread only.
