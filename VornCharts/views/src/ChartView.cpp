@@ -319,9 +319,13 @@ void ChartView::showEvent(QShowEvent* event)
 void ChartView::watchFocusProxy()
 {
     // The web view's input goes through its focus proxy, made with the page.
+    // The page takes no keys of its own (the chart's keys are its owner's,
+    // and its text is typed into a native field), so Tab passes it by: the
+    // owner is the chart's one stop. A click still gives it the keyboard.
     QWidget* proxy = m_webView->focusProxy();
     if (proxy && proxy != m_watchedProxy) {
         proxy->installEventFilter(this);
+        proxy->setFocusPolicy(Qt::ClickFocus);
         m_watchedProxy = proxy;
     }
 }

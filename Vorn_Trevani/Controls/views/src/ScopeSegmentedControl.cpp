@@ -69,6 +69,7 @@ ScopeSegmentedControl::ScopeSegmentedControl(const QStringList& titles, QWidget*
         button->setStyleSheet(look == Look::rounded ? roundedSegmentStyle(i == 0, i == titles.size() - 1)
                                                     : compactStyle(palette()));
         button->setFocusPolicy(i == 0 ? Qt::TabFocus : Qt::NoFocus);
+        button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         if (look == Look::rounded)
             button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -137,17 +138,32 @@ void ScopeSegmentedControl::changeEvent(QEvent* event)
             button->setStyleSheet(compactStyle(palette()));
 }
 
-void ScopeSegmentedControl::keyPressEvent(QKeyEvent* event)
+bool ScopeSegmentedControl::moveByArrow(const QKeyEvent& event)
 {
     const int count = static_cast<int>(m_buttons.size());
-    if (count > 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        const int step = event->key() == Qt::Key_Left ? -1 : 1;
-        const int next = m_selectedIndex < 0 ? (step > 0 ? 0 : count - 1) : (m_selectedIndex + step + count) % count;
-        choose(next);
-        m_buttons[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
+    if (count == 0 || (event.key() != Qt::Key_Left && event.key() != Qt::Key_Right)
+        || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int step = event.key() == Qt::Key_Left ? -1 : 1;
+    const int next = m_selectedIndex < 0 ? (step > 0 ? 0 : count - 1) : (m_selectedIndex + step + count) % count;
+    choose(next);
+    m_buttons[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void ScopeSegmentedControl::keyPressEvent(QKeyEvent* event)
+{
+    if (moveByArrow(*event))
         return;
-    }
     QWidget::keyPressEvent(event);
+}
+
+bool ScopeSegmentedControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && std::find(m_buttons.begin(), m_buttons.end(), watched) != m_buttons.end()
+        && moveByArrow(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vorn

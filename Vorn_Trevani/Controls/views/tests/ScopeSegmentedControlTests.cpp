@@ -4,6 +4,7 @@
 
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +50,27 @@ TEST(ScopeSegmentedControl, OneSelectedAndOnlyClicksOnOthersTellTheOwner)
     QTest::keyClick(&control, Qt::Key_Right);
     EXPECT_EQ(control.selectedIndex(), 0);
     EXPECT_EQ(selected.count(), 3);
+}
+
+// The arrows act where the keyboard is: on the selected button Tab gave it
+// to (a button left alone moves the focus as Tab does, choosing nothing).
+TEST(ScopeSegmentedControl, TheArrowsOnTheFocusedButtonMoveTheSelection)
+{
+    QWidget window;
+    auto* control = new ScopeSegmentedControl({QStringLiteral("Columns"), QStringLiteral("Structure")}, &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy selected(control, &ScopeSegmentedControl::indexSelected);
+    control->buttons()[0]->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(control->selectedIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), control->buttons()[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(control->selectedIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), control->buttons()[0]);
+    EXPECT_EQ(selected.count(), 2);
 }
 
 // As drawn: the selected button on an accent tint with its title in the

@@ -2,9 +2,12 @@
 
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QTextEdit>
@@ -15,12 +18,59 @@
 
 namespace vorn {
 
+namespace {
+
+// The container's focus ring: the chart view and the layers cover the
+// container, so the ring is drawn by a view above them that lets the
+// pointer through.
+class ChartFocusRing final : public QWidget {
+public:
+    explicit ChartFocusRing(QWidget* container)
+        : QWidget(container)
+        , m_container(container)
+    {
+        setObjectName(QStringLiteral("ExplorationChartFocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintFocusRing(*this, *m_container); }
+
+private:
+    QWidget* m_container;
+};
+
+} // namespace
+
 ExplorationChartContainerView::ExplorationChartContainerView(QWidget* parent)
     : QWidget(parent)
+    , m_focusRing(new ChartFocusRing(this))
 {
     setObjectName(QStringLiteral("ExplorationChartContainer"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Chart"));
+}
+
+void ExplorationChartContainerView::raiseFocusRing()
+{
+    m_focusRing->setGeometry(rect());
+    m_focusRing->raise();
+}
+
+void ExplorationChartContainerView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    raiseFocusRing();
+    m_focusRing->show();
+}
+
+void ExplorationChartContainerView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    m_focusRing->hide();
 }
 
 void ExplorationChartContainerView::setChartView(QWidget* view)
@@ -67,7 +117,7 @@ void ExplorationChartContainerView::layOut()
         m_chartView->setGeometry(chart);
     for (QWidget* layer : m_layers)
         layer->setGeometry(rect());
-    placeCornerViews();
+    placeCornerViews(); // the ring goes back on top there
 }
 
 bool ExplorationChartContainerView::eventFilter(QObject* watched, QEvent* event)
@@ -83,6 +133,7 @@ void ExplorationChartContainerView::addLayer(QWidget* view)
     view->setGeometry(rect());
     view->raise();
     m_layers.append(view);
+    raiseFocusRing();
 }
 
 void ExplorationChartContainerView::addCornerView(QWidget* view)
@@ -103,6 +154,7 @@ void ExplorationChartContainerView::placeCornerViews()
         view->move(chart.right() + 1 - view->width() - inset, chart.top() + inset);
         view->raise();
     }
+    raiseFocusRing();
 }
 
 void ExplorationChartContainerView::resizeEvent(QResizeEvent* event)

@@ -355,6 +355,10 @@ void ExplorationColumnsView::showDetailButton()
     m_detail->setObjectName(QStringLiteral("ColumnDetailPopover"));
     m_detail->button()->setAccessibleName(tr("Details of %1").arg(QString::fromStdString(name)));
     m_detail->button()->setToolTip(tr("Column Details"));
+    // It stands on the chosen row, drawn in the selection colour: its ring
+    // takes the selection's text colour, as the row's title does.
+    m_detail->button()->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                                     " QToolButton:focus { border: 1px solid palette(highlighted-text); border-radius: 4px; }"));
     connect(m_detail, &Popover::popoverShown, this, [this, popover] {
         if (*popover && (*popover)->popoverWindow())
             (*popover)->popoverWindow()->installEventFilter(this);

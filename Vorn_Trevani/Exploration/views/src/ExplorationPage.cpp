@@ -51,6 +51,12 @@
 #include "VornCharts/Views/ChartChromeViews.h"
 #include "VornCharts/Views/ChartView.h"
 
+#include "VornTrevani/Exploration/ChartItemKeyCommand.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QFileDialog>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -154,7 +160,9 @@ void ExplorationPage::buildLayout(Document& document)
     }
 
     m_shelves = new ExplorationShelvesView;
+    m_shelves->installEventFilter(this);
     m_inspector = new ExplorationInspectorView;
+    m_inspector->installEventFilter(this);
     m_inspector->setOverrideWidget(m_shelves); // the sidebar starts in Columns
 }
 
@@ -630,6 +638,40 @@ bool ExplorationPage::handleChartKey(const QKeyEvent& event)
     if (!m_controller->isEditingMode())
         return m_controller->handleInteractionShortcut(event);
     return m_commands->handleKey(event.key(), event.modifiers());
+}
+
+bool ExplorationPage::handleChartKeyFromElsewhere(const QKeyEvent& event)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+        return false;
+    if (!m_controller->isEditingMode())
+        return m_controller->handleInteractionShortcut(event);
+    // The tools' keys only: what acts on the chosen element needs the chart.
+    if (!chartToolKey(event.key(), event.modifiers()) && !chartAnnotationKeyKind(event.key(), event.modifiers()))
+        return false;
+    return m_commands->handleKey(event.key(), event.modifiers());
+}
+
+void ExplorationPage::keyPressEvent(QKeyEvent* event)
+{
+    if (handleChartKeyFromElsewhere(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ExplorationPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The shelves and the element panels stand in the window's inspector,
+    // outside the page: the keys their controls leave reach them there.
+    if (event->type() == QEvent::KeyPress && isVisible() && (watched == m_shelves.data() || watched == m_inspector.data())
+        && handleChartKeyFromElsewhere(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 namespace {

@@ -151,8 +151,10 @@ QToolButton* makePopup(const QString& objectName, const QString& accessibleName)
     font.setPointSizeF(9);
     font.setWeight(QFont::DemiBold);
     button->setFont(font);
+    // A white ring while it has the keyboard, as its title on the pill's colour.
     button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255, 255, 255, 38); border: none; "
-                                         "border-radius: 4px; padding: 1px 4px; } QToolButton::menu-indicator { image: none; }"));
+                                         "border-radius: 4px; padding: 1px 4px; } QToolButton::menu-indicator { image: none; }"
+                                         " QToolButton:focus { border: 1px solid white; padding: 0px 3px; }"));
     return button;
 }
 

@@ -206,7 +206,8 @@ void ExplorationShelfPill::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(inset, 6, 6);
     }
-    if (m_contextHighlighted) {
+    // Its menu open or the keyboard on it: a white ring inside its edge.
+    if (m_contextHighlighted || hasFocus()) {
         QPen pen(QColor(255, 255, 255, int(0.9 * 255)));
         pen.setWidthF(2);
         painter.setPen(pen);

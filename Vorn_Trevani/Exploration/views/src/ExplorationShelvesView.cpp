@@ -58,6 +58,9 @@ ExplorationShelvesView::ExplorationShelvesView(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ExplorationShelvesScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the shelves' controls, and the area scrolls to the one it
+    // reaches: the area is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);

@@ -1,5 +1,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
+
 #include "VornTrevani/ExplorationViews/ExplorationStructureCellDelegate.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureModel.h"
 
@@ -323,6 +325,14 @@ void ExplorationStructureView::perform(EditCommand command)
     case EditCommand::duplicate: runKeyAction(StructureItemKeyAction::duplicate); break;
     default: break;
     }
+}
+
+void ExplorationStructureView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (hasFocus() && !(current.isValid() && selectionModel()->isSelected(current) && visualRect(current).isValid()))
+        paintFocusRing(*viewport(), *this);
 }
 
 } // namespace vorn

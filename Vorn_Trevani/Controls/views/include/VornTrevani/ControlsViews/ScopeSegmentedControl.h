@@ -43,8 +43,13 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The buttons' arrows: a button would move the focus with them as Tab.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Left or Right: the selection and the keyboard move; false for any
+    // other key.
+    bool moveByArrow(const QKeyEvent& event);
     void updateButtonStates();
     void choose(int index);
 

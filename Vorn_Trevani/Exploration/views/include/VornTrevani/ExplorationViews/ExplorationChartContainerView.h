@@ -5,7 +5,8 @@
 // with a nonzero inset, the chart view gives up the gutter's strip (the top
 // for the top edge, the right for the right edge); otherwise the chart view
 // fills the container. The owner may see wheel events and keys first: a
-// handler answering true keeps the event.
+// handler answering true keeps the event. While the container has the
+// keyboard a ring is drawn inside its edge, over every view it holds.
 //
 // Main thread only.
 
@@ -49,9 +50,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void layOut();
+    void raiseFocusRing();
 
     WheelHandler m_wheelHandler;
     KeyHandler m_keyHandler;
@@ -59,6 +63,8 @@ private:
     QPointer<ExplorationInteractionGutterView> m_gutter;
     QList<QWidget*> m_layers;
     QList<QWidget*> m_cornerViews;
+    // Over everything, shown while the container has the keyboard.
+    QWidget* m_focusRing = nullptr;
 };
 
 } // namespace vorn

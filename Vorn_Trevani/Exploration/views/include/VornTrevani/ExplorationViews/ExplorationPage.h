@@ -128,9 +128,17 @@ protected:
     // The first time the tab shows, the window's inspector opens: it holds
     // the shelves, where a new chart is built.
     void showEvent(QShowEvent* event) override;
+    // The chart's single-letter keys (L, R, B and P in the data mode; T, B,
+    // L, R and Escape while editing) act from any control of the tab that
+    // leaves them unused (a button, a shelf's pill, the inspector's panels),
+    // never while a text field has the keyboard; the arrows, Delete and
+    // Ctrl+D act only from the chart itself.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool handleChartKey(const QKeyEvent& event);
+    bool handleChartKeyFromElsewhere(const QKeyEvent& event);
     // The constructor's builders, run in this order: the widgets (sidebar,
     // toolbar, chart container and its layers, the bottom pane, the
     // inspector's shelves), the controller with the inspector's panel

@@ -87,6 +87,9 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    // While the outline has the keyboard and no chosen row shows where it
+    // is (nothing chosen), a ring around it shows the focus.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuildTree(const std::optional<std::string>& selecting);

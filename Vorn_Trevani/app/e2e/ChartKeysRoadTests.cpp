@@ -1,0 +1,418 @@
+// The sweep of a chart tab's keys through the composed application on a
+// virtual display (xvfb-run, QT_QPA_PLATFORM=xcb), with the real chart page:
+// a CSV's chart of SUM(price) by region, one table of what the tab's parts
+// promise — the chart's interaction keys (L, R, B, P), its editing keys
+// (T, Escape, the arrows, Shift and an arrow, Delete, Ctrl+D on a chosen
+// text), the scope control's arrows, the shelves' pills (Delete), the
+// Columns list (Space), the structure outline (Return, Delete) and
+// Visualize › New Chart from the frame's tab and the chart's — each pressed
+// where the keyboard is, and the tab's Tab chain walked. See KeyboardSweep.h for how a row is read.
+
+#include "ChartRoadFixture.h"
+#include "ChartRoadMain.h"
+#include "KeyboardSweep.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Charts/ExplorationInteractionState.h"
+#include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/Exploration/ChartElementIds.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
+#include "VornTrevani/Exploration/ExplorationElementSelection.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfPill.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
+#include "VornTrevani/ExplorationViews/ExplorationStructureModel.h"
+#include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include "VornCharts/Views/ChartView.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+using namespace vorn::test::sweep;
+using namespace vorn::chart;
+
+class ChartKeys : public ChartRoadFixture {
+protected:
+    ChartKeys()
+        : ChartRoadFixture(QStringLiteral("chart-keys"), 300)
+    {
+    }
+
+    const Chart& live() const { return *page->controller()->chartCommit().liveChart(); }
+    const ChartItem* item(const std::string& id) const { return findItem(live(), id); }
+    DocumentTabBarManager& tabs() const { return *tabBarManager(*document); }
+    bool interactionOn(ExplorationChartInteraction interaction) const
+    {
+        return page->controller()->exploration().interactionState().enabled.count(interaction) > 0;
+    }
+    // The chart tab shown, in data mode (the Columns scope), every
+    // interaction off, the chart with the keyboard.
+    void onTheChart()
+    {
+        closeMenus();
+        showChartTab();
+        page->sidebar()->setSelectedScope(ExplorationSidebarScope::columns);
+        for (const auto interaction : {ExplorationChartInteraction::line, ExplorationChartInteraction::rangeSelection,
+                 ExplorationChartInteraction::boxSelection, ExplorationChartInteraction::valueSelection})
+            if (interactionOn(interaction))
+                page->controller()->setInteraction(interaction, false);
+        page->chartContainer()->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    // The Structure scope (editing), nothing chosen, no tool on, the chart
+    // with the keyboard.
+    void editingTheChart()
+    {
+        closeMenus();
+        showChartTab();
+        page->sidebar()->setSelectedScope(ExplorationSidebarScope::chartStructure);
+        processEventsUntil([&] { return page->controller()->isEditingMode(); }, 10000);
+        page->controller()->insertion().deactivateTextTool();
+        page->selection().clearElementSelection();
+        page->chartContainer()->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    // Editing, the text "keys-text" chosen.
+    void textChosen()
+    {
+        editingTheChart();
+        if (!item("keys-text")) {
+            Chart chart = live();
+            TextItem note("keys-text", ItemPosition::relative(Anchor::topLeft, 120, 60), "Note", Font {});
+            note.zIndex = 51;
+            chart.items.push_back(note);
+            (void)page->controller()->commitChartKeepingRows(chart, QStringLiteral("Add Text"));
+            processEventsUntil([&] { return item("keys-text") && settled(); }, roadTimeoutMs);
+        }
+        page->selection().selectElement("keys-text", "text");
+        page->chartContainer()->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    void showChartTab()
+    {
+        if (!tabs().selectedTab() || tabs().selectedTab()->id() != chartTab)
+            for (const DocumentTabBarItemPtr& each : tabs().tabs())
+                if (each->id() == chartTab)
+                    tabs().setSelectedTab(each);
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 10000);
+        }
+        processEventsUntil([&] { return page->isVisible() && settled(); }, roadTimeoutMs);
+    }
+    std::optional<ItemPosition> textPosition() const
+    {
+        const ChartItem* text = item("keys-text");
+        const auto* shown = text ? text->as<TextItem>() : nullptr;
+        return shown ? std::optional<ItemPosition>(shown->position) : std::nullopt;
+    }
+    // Undoes the chart's edits until its items are as textKept left them.
+    void undoChartToKept()
+    {
+        ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+        for (int step = 0; step < 8 && undo && undo->canUndo() && !(live().items.size() == keptItems && textPosition() == keptAt); ++step) {
+            undo->undo();
+            processEventsUntil([&] { return settled(); }, roadTimeoutMs);
+        }
+    }
+    // Closes the tabs of charts made since, and takes the charts away.
+    void dropNewCharts(size_t items)
+    {
+        while (document->items().size() > items && document->observableUndoManager()->canUndo()) {
+            const size_t before = document->items().size();
+            document->observableUndoManager()->undo();
+            processEventsUntil([&] { return document->items().size() < before; }, 10000);
+        }
+        showChartTab();
+    }
+    // Whether a chart tab other than the first shows, of one more chart.
+    QString aSecondChartShows(size_t items) const
+    {
+        if (document->items().size() != items + 1)
+            return QStringLiteral("%1 items").arg(document->items().size());
+        const DocumentTabBarItemPtr shown = tabs().selectedTab();
+        return shown && shown->itemType() == DocumentItemType::Exploration && shown->id() != chartTab ? QString()
+                                                                                                     : QStringLiteral("no new chart's tab shows");
+    }
+
+    Uuid chartTab;
+    std::optional<ItemPosition> keptAt;
+    size_t keptItems = 0;
+};
+
+// Every key of the chart tab, each in its state, by its key and where there
+// is one by its menu entry.
+TEST_F(ChartKeys, EveryKeyOfTheChartTab)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv()));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+    chartTab = tabs().selectedTab()->id();
+    QMenuBar* bar = window->menuBar();
+    const QString dataMode = QStringLiteral("the chart tab in its Columns scope, the chart with the keyboard");
+    const QString onText = QStringLiteral("the Structure scope, the text \"Note\" chosen, the chart with the keyboard");
+    const auto data = [this] { onTheChart(); };
+    const auto editing = [this] { editingTheChart(); };
+    const auto text = [this] { textChosen(); };
+    const auto toggles = [this](ExplorationChartInteraction interaction) {
+        return [this, interaction]() -> QString { return interactionOn(interaction) ? QString() : QStringLiteral("the interaction stays off"); };
+    };
+    const auto nudged = [this](double dx, double dy) {
+        return [this, dx, dy]() -> QString {
+            const std::optional<ItemPosition> now = textPosition();
+            const auto* was = keptAt ? std::get_if<ItemPosition::Relative>(&keptAt->value) : nullptr;
+            const auto* is = now ? std::get_if<ItemPosition::Relative>(&now->value) : nullptr;
+            if (!was || !is)
+                return QStringLiteral("no text where it was");
+            return is->offsetX - was->offsetX == dx && is->offsetY - was->offsetY == dy
+                ? QString()
+                : QStringLiteral("moved by %1,%2").arg(is->offsetX - was->offsetX).arg(is->offsetY - was->offsetY);
+        };
+    };
+    const auto textKept = [this, text] {
+        text();
+        keptAt = textPosition();
+        keptItems = live().items.size();
+    };
+    const auto putBack = [this, text] {
+        undoChartToKept();
+        text();
+    };
+    const size_t charts = document->items().size();
+    // The chart tab with the frame chosen on the canvas, where New Chart
+    // takes its frame from (the chart's tab names no frame).
+    const auto framePicked = [this] {
+        onTheChart();
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({frame->id()}); });
+        page->columnsView()->listView()->setFocus(Qt::TabFocusReason);
+        settle();
+    };
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("L switches on the hover line"), dataMode, data, QKeySequence(Qt::Key_L), {}, {}, toggles(ExplorationChartInteraction::line), data},
+        {QStringLiteral("R switches on the range selection"), dataMode, data, QKeySequence(Qt::Key_R), {}, {},
+            toggles(ExplorationChartInteraction::rangeSelection), data},
+        {QStringLiteral("B switches on the box selection"), dataMode, data, QKeySequence(Qt::Key_B), {}, {},
+            toggles(ExplorationChartInteraction::boxSelection), data},
+        {QStringLiteral("P switches on the value selection"), dataMode, data, QKeySequence(Qt::Key_P), {}, {},
+            toggles(ExplorationChartInteraction::valueSelection), data},
+        {QStringLiteral("L with a shelf's pill holding the keyboard switches on the hover line"), QStringLiteral("the price pill with the keyboard"),
+            [this] {
+                onTheChart();
+                for (ExplorationShelfPill* pill : page->shelvesView()->findChildren<ExplorationShelfPill*>())
+                    if (pill->isVisible() && pill->accessibleName().contains(QStringLiteral("price")))
+                        pill->setFocus(Qt::TabFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::Key_L), {}, {}, toggles(ExplorationChartInteraction::line), data},
+        {QStringLiteral("L again switches the hover line off"), QStringLiteral("the hover line on"),
+            [this] {
+                onTheChart();
+                page->controller()->setInteraction(ExplorationChartInteraction::line, true);
+                settle();
+            },
+            QKeySequence(Qt::Key_L), {}, {},
+            [this]() -> QString { return interactionOn(ExplorationChartInteraction::line) ? QStringLiteral("the line stays on") : QString(); }, data},
+        {QStringLiteral("the scope control: Right from Columns chooses Structure"), QStringLiteral("the Columns button with the keyboard"),
+            [this] {
+                onTheChart();
+                page->sidebar()->scopeControl()->buttons()[0]->setFocus(Qt::TabFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::Key_Right), {}, {},
+            [this]() -> QString {
+                if (!page->controller()->isEditingMode())
+                    return QStringLiteral("the Columns scope stays");
+                return keyboard() == page->sidebar()->scopeControl()->buttons()[1] ? QString()
+                                                                                   : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            data},
+        {QStringLiteral("T in the Structure scope switches the text tool on"), QStringLiteral("the Structure scope, the chart with the keyboard"), editing,
+            QKeySequence(Qt::Key_T), {}, {},
+            [this]() -> QString { return page->controller()->insertion().isTextToolActive() ? QString() : QStringLiteral("no text tool"); },
+            editing},
+        {QStringLiteral("T with the sidebar's Structure button holding the keyboard switches the text tool on"),
+            QStringLiteral("the Structure scope, its button with the keyboard"),
+            [this] {
+                editingTheChart();
+                page->sidebar()->scopeControl()->buttons()[1]->setFocus(Qt::TabFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::Key_T), {}, {},
+            [this]() -> QString { return page->controller()->insertion().isTextToolActive() ? QString() : QStringLiteral("no text tool"); },
+            editing},
+        {QStringLiteral("Escape ends the text tool"), QStringLiteral("the text tool on"),
+            [this] {
+                editingTheChart();
+                pressKeys(QKeySequence(Qt::Key_T));
+                processEventsUntil([&] { return page->controller()->insertion().isTextToolActive(); }, 5000);
+            },
+            QKeySequence(Qt::Key_Escape), {}, {},
+            [this]() -> QString { return page->controller()->insertion().isTextToolActive() ? QStringLiteral("the text tool stays") : QString(); },
+            editing},
+        {QStringLiteral("Escape ends the choice of an element"), onText, text, QKeySequence(Qt::Key_Escape), {}, {},
+            [this]() -> QString { return page->selection().current() ? QStringLiteral("the text stays chosen") : QString(); }, editing},
+        {QStringLiteral("Right nudges the chosen text a point right"), onText, textKept, QKeySequence(Qt::Key_Right), {}, {}, nudged(1, 0), putBack},
+        {QStringLiteral("Shift+Down nudges it ten points down"), onText, textKept, QKeySequence(Qt::SHIFT | Qt::Key_Down), {}, {}, nudged(0, 10), putBack},
+        {QStringLiteral("Ctrl+D duplicates the chosen text"), onText, textKept, QKeySequence(Qt::CTRL | Qt::Key_D), {QStringLiteral("Edit"), QStringLiteral("Duplicate")},
+            {},
+            [this]() -> QString {
+                int texts = 0;
+                for (const ChartItem& each : live().items)
+                    texts += each.as<TextItem>() && each.as<TextItem>()->text == "Note" ? 1 : 0;
+                return texts == 2 ? QString() : QStringLiteral("%1 texts \"Note\"").arg(texts);
+            },
+            putBack},
+        {QStringLiteral("Delete removes the chosen text"), onText, textKept, QKeySequence(Qt::Key_Delete), {QStringLiteral("Edit"), QStringLiteral("Delete")}, {},
+            [this]() -> QString { return item("keys-text") ? QStringLiteral("the text stays") : QString(); }, putBack},
+        {QStringLiteral("the structure outline: Return renames the chosen row"), QStringLiteral("the outline with the keyboard, the title chosen"),
+            [this] {
+                editingTheChart();
+                ExplorationStructureView* outline = page->structureView();
+                outline->setCurrentIndex(outline->structureModel().indexOfId("chart-title"));
+                outline->setFocus(Qt::TabFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [this]() -> QString {
+                auto* field = qobject_cast<QLineEdit*>(keyboard());
+                return field && page->structureView()->isAncestorOf(field) ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this, editing] {
+                pressKeys(QKeySequence(Qt::Key_Escape));
+                editing();
+            }},
+        {QStringLiteral("the structure outline: Delete removes the chosen text"), QStringLiteral("the outline with the keyboard, the text chosen"),
+            [this] {
+                textChosen();
+                ExplorationStructureView* outline = page->structureView();
+                outline->setCurrentIndex(outline->structureModel().indexOfId("keys-text"));
+                outline->setFocus(Qt::TabFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::Key_Delete), {}, {}, [this]() -> QString { return item("keys-text") ? QStringLiteral("the text stays") : QString(); },
+            putBack},
+        {QStringLiteral("a shelf's pill: Delete takes its column off the shelf"), QStringLiteral("the price pill with the keyboard"),
+            [this] {
+                onTheChart();
+                for (ExplorationShelfPill* pill : page->shelvesView()->findChildren<ExplorationShelfPill*>())
+                    if (pill->isVisible() && pill->accessibleName().contains(QStringLiteral("price")))
+                        pill->setFocus(Qt::TabFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::Key_Delete), {}, {},
+            [this]() -> QString {
+                return firstMarkAxisColumns(live()).count(ExplorationShelfKey::left) ? QStringLiteral("price stays on its shelf") : QString();
+            },
+            [this, data] {
+                ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+                for (int step = 0; step < 4 && !firstMarkAxisColumns(live()).count(ExplorationShelfKey::left) && undo && undo->canUndo(); ++step) {
+                    undo->undo();
+                    processEventsUntil([&] { return settled(); }, roadTimeoutMs);
+                }
+                data();
+            }},
+        {QStringLiteral("the Columns list: Space shows the chosen column's details"), QStringLiteral("the Columns list with the keyboard, region chosen"),
+            [this] {
+                onTheChart();
+                QListView* list = page->columnsView()->listView();
+                list->setCurrentIndex(list->model()->index(0, 0));
+                list->setFocus(Qt::TabFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::Key_Space), {}, {},
+            [this]() -> QString {
+                Popover* details = page->columnsView()->detailPopover();
+                return details && details->isPopoverShown() ? QString() : QStringLiteral("no details show");
+            },
+            [this, data] {
+                if (Popover* details = page->columnsView()->detailPopover(); details && details->isPopoverShown())
+                    details->togglePopover();
+                data();
+            }},
+        {QStringLiteral("Visualize › New Chart from the frame's tab makes a second chart (the first is built)"), QStringLiteral("the frame's tab"),
+            [this] {
+                closeMenus();
+                tabs().openTab(DocumentTabBarItem::frame(*frame), false);
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), {QStringLiteral("Visualize"), QStringLiteral("New Chart")}, {},
+            [this, charts]() -> QString { return aSecondChartShows(charts); }, [this, charts] { dropNewCharts(charts); }},
+        {QStringLiteral("Visualize › New Chart on the chart's tab charts the frame chosen on the canvas"),
+            QStringLiteral("the chart tab, the frame chosen on the canvas"), framePicked,
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), {QStringLiteral("Visualize"), QStringLiteral("New Chart")}, {},
+            [this, charts]() -> QString { return aSecondChartShows(charts); }, [this, charts] { dropNewCharts(charts); }},
+        {QStringLiteral("Ctrl+Shift+B on the chart's tab with no frame chosen makes nothing"),
+            QStringLiteral("the chart tab, nothing chosen on the canvas"),
+            [this] {
+                onTheChart();
+                document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({}); });
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), {}, {},
+            [this, charts]() -> QString {
+                settle();
+                if (document->items().size() != charts)
+                    return QStringLiteral("%1 items").arg(document->items().size());
+                return tabs().selectedTab() && tabs().selectedTab()->id() == chartTab ? QString() : QStringLiteral("the chart's tab went");
+            },
+            [this, charts] { dropNewCharts(charts); }},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    shoot("1-chart-keys");
+}
+
+// The chart tab's Tab chain, in the Columns scope and in the Structure
+// scope: every stop of the tab (the sidebar, the toolbar, the chart) draws
+// its focus, Shift+Tab is the reverse, and every control is reached.
+TEST_F(ChartKeys, TheChartTabsTabChain)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv()));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+    chartTab = tabs().selectedTab()->id();
+    QStringList faults;
+    for (const bool structure : {false, true}) {
+        structure ? editingTheChart() : onTheChart();
+        QTest::qWait(300);
+        // The scope control is one stop, as a radio group: its other
+        // button is reached with the arrows (a row of the keys' table).
+        QList<QWidget*> byArrows;
+        for (QPushButton* button : page->sidebar()->scopeControl()->buttons())
+            if (button->focusPolicy() == Qt::NoFocus)
+                byArrows << button;
+        for (const QString& fault : tabChainFaults(window, TabChainRules{{}, byArrows}, page))
+            faults << QStringLiteral("%1: %2").arg(structure ? u"Structure" : u"Columns", fault);
+        std::fprintf(stderr, "DEBUG focus %s\n", qPrintable(named(keyboard())));
+        shoot(structure ? "3-tab-chain-structure" : "2-tab-chain-columns");
+    }
+    EXPECT_EQ(lines(faults), "");
+}
+
+} // namespace
+} // namespace vorn
+
+int main(int argc, char** argv)
+{
+    return vorn::test::runChartRoadTests(argc, argv);
+}
