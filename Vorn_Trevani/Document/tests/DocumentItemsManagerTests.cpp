@@ -95,6 +95,9 @@ TEST_F(ItemsManagerTest, RenamingChecksNamesAndTellsEveryone)
     manager().insertItem({orders, folder}, false);
     changes.clear();
 
+    std::vector<std::pair<Uuid, QString>> renamed;
+    QObject::connect(&manager(), &DocumentItemsManager::itemRenamed,
+        [&renamed](const Uuid& id, const QString& name) { renamed.emplace_back(id, name); });
     EXPECT_EQ(manager().renameItem(orders->id(), "", &document->undoManager()), std::optional<std::string>("New name cannot be empty."));
     EXPECT_EQ(manager().renameItem(orders->id(), "Reports", &document->undoManager()),
         std::optional<std::string>("\"Reports\" is already taken. Please choose a different name."));
@@ -108,11 +111,8 @@ TEST_F(ItemsManagerTest, RenamingChecksNamesAndTellsEveryone)
     EXPECT_EQ(orders->flowDataFrame()->name(), "Orders 2024");
     EXPECT_EQ(changes.back(), DocumentItemChange::itemRenamed(orders->id()));
     EXPECT_EQ(tabs.renamed.back(), std::make_pair(orders->id(), std::string("Orders 2024")));
-    const auto posted = environment.posted(NotificationNames::itemRenamed());
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted.back().object.data(), &manager());
-    EXPECT_EQ(posted.back().string(NotificationKeys::value()), QStringLiteral("Orders 2024"));
-    EXPECT_EQ(posted.back().string(NotificationKeys::id()), QString::fromStdString(orders->id().toString()));
+    ASSERT_EQ(renamed.size(), 2u);
+    EXPECT_EQ(renamed.back(), std::make_pair(orders->id(), QStringLiteral("Orders 2024")));
 
     document->undoManager().undo();
     EXPECT_EQ(orders->name(), "orders");

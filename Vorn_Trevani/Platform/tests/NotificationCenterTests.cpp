@@ -18,6 +18,7 @@ namespace {
 // Names only these tests post: what they show holds for every name.
 namespace TestNames {
 VORN_NOTIFICATION_NAME(columnDragDidEnd, "columnDragDidEnd")
+VORN_NOTIFICATION_NAME(fromAWorker, "fromAWorker")
 VORN_NOTIFICATION_NAME(completeLoginStart, "completeLoginStart")
 VORN_NOTIFICATION_NAME(completeLoginSuccess, "completeLoginSuccess")
 } // namespace TestNames
@@ -77,14 +78,14 @@ TEST(NotificationCenter, PostFromAnotherThreadIsDeliveredLaterOnTheMainThread)
     QObject context;
     int deliveries = 0;
     bool onMainThread = false;
-    center.addObserver(NotificationNames::applyLightningFilter(), &context, [&](const Notification& n) {
+    center.addObserver(TestNames::fromAWorker(), &context, [&](const Notification& n) {
         ++deliveries;
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         EXPECT_EQ(n.string(NotificationKeys::query()), QString("price > 3"));
     });
 
     std::thread poster([&center] {
-        center.post(NotificationNames::applyLightningFilter(), nullptr,
+        center.post(TestNames::fromAWorker(), nullptr,
                     {{NotificationKeys::query(), QStringLiteral("price > 3")}});
     });
     poster.join();

@@ -46,8 +46,7 @@ class RecordingEnvironment {
 public:
     RecordingEnvironment()
     {
-        for (const NotificationName& name : {NotificationNames::selectedFramesChanged(), NotificationNames::itemRenamed()})
-            observe(name);
+        observe(NotificationNames::selectedFramesChanged());
     }
 
     // Records the notifications of one more name (a feature's own).
