@@ -61,12 +61,21 @@ function(vorn_add_second_fonts_tests name)
       ENVIRONMENT_MODIFICATION "FONTCONFIG_FILE=set:${VORN_SECOND_FONTS_CONFIG}")
 endfunction()
 
+# A test on a virtual X display (add_test's arguments), kept in the list
+# VORN_DISPLAY_TESTS: the suite runs them in lanes of their own (see the end
+# of Vorn_Trevani/CMakeLists.txt).
+function(vorn_add_display_test)
+  cmake_parse_arguments(DISPLAY "" "NAME" "" ${ARGN})
+  add_test(NAME ${DISPLAY_NAME} ${DISPLAY_UNPARSED_ARGUMENTS})
+  set_property(GLOBAL APPEND PROPERTY VORN_DISPLAY_TESTS ${DISPLAY_NAME})
+endfunction()
+
 # A road test: the real application driven on a virtual X display, its
 # screens saved to the build folder's screenshots.
 function(vorn_add_road_test target test)
   cmake_parse_arguments(ROAD "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   vorn_add_test_program(${target} SOURCES ${ROAD_SOURCES} LIBS ${ROAD_LIBS})
-  add_test(NAME ${test}
+  vorn_add_display_test(NAME ${test}
     COMMAND xvfb-run -a -s "-screen 0 1600x1000x24"
       env QT_QPA_PLATFORM=xcb VORN_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots
       $<TARGET_FILE:${target}>)
