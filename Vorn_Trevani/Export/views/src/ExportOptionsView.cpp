@@ -39,15 +39,6 @@ Value valueOf(const QComboBox* box)
     return Value(box->currentData().toInt());
 }
 
-QStringList splitColumns(const QString& text)
-{
-    QStringList names;
-    for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (const QString name = piece.trimmed(); !name.isEmpty())
-            names.append(name);
-    return names;
-}
-
 // One row of the centred stack: a label beside its control, the pair centred
 // in the width; a control that takes free width (the partition keys) spans it.
 void addCentredRow(QVBoxLayout& stack, QWidget* page, const QString& label, QWidget* control, bool spans = false)
@@ -162,11 +153,17 @@ QWidget* ExportOptionsView::makeParquetPage()
     addCentredRow(*form, page, tr("Partitioned By:"), partitions, true);
     connect(compression, &QComboBox::currentIndexChanged, this,
         [this, compression] { m_choices.parquetOptions.compression = valueOf<ParquetCompressionFormat>(compression); });
-    // The keys follow the tokens and the name being typed.
+    // The keys follow the tokens and the name being typed. A token is a
+    // column's whole name, read as it is: a name may hold a comma or blanks
+    // at its ends (chosen from the completions), which a split of the field's
+    // text would cut or trim.
     const auto readKeys = [this, partitions] {
-        m_choices.parquetOptions.partitionKeys.clear();
-        for (const QString& name : splitColumns(partitions->stringValue()))
-            m_choices.parquetOptions.partitionKeys.push_back(name.toStdString());
+        std::vector<std::string>& keys = m_choices.parquetOptions.partitionKeys;
+        keys.clear();
+        for (const QString& name : partitions->tokens())
+            keys.push_back(name.toStdString());
+        if (const QString typed = partitions->editor()->text().trimmed(); !typed.isEmpty())
+            keys.push_back(typed.toStdString());
     };
     connect(partitions, &TokenLineEdit::tokensChanged, this, readKeys);
     connect(partitions, &TokenLineEdit::editTextChanged, this, readKeys);

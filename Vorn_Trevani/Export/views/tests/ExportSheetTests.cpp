@@ -527,6 +527,9 @@ TEST(ExportOptions, EachFormatShowsItsControlsAndKeepsItsSettings)
     chooseFormat(view, OutputFormat::csv);
     chooseFormat(view, OutputFormat::parquet);
     EXPECT_EQ(choices.parquetOptions.partitionKeys, (std::vector<std::string>{"name", "id"}));
+    // A column's name chosen whole is one key, its comma and blanks kept.
+    partitions->addTokens({QStringLiteral("region, zone "), QStringLiteral(" code")});
+    EXPECT_EQ(choices.parquetOptions.partitionKeys, (std::vector<std::string>{"name", "id", "region, zone ", " code"}));
 }
 
 } // namespace
