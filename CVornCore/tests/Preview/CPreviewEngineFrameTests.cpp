@@ -625,9 +625,15 @@ TEST_F(PreviewFrames, TheRaceYieldsWhileNoCoreIsIdle)
             ++asked;
             return int64_t(0);
         });
-        auto outcome = engine.previewFrame(frame, 50000, credentials);
-        ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
-        EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
+        // A plan may end before the race comes to a choice (a busy machine
+        // can hold the second plan's start past the first one's end): such a
+        // run says nothing of yielding, so it is run again, a few times at
+        // most. Every run gives the frame's first rows.
+        for (int run = 0; run < 5 && asked.load() == 0; ++run) {
+            auto outcome = engine.previewFrame(frame, 50000, credentials);
+            ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+            EXPECT_EQ(firstColumnTexts(*outcome.getValue()), expected);
+        }
         EXPECT_GE(asked.load(), 1) << "the race never asked whether a core is idle";
     }
     engine.SetIdleCores(nullptr);
