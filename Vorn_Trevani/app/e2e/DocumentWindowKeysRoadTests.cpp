@@ -141,6 +141,27 @@ protected:
         return nullptr;
     }
 
+    // The find bar open on "Lima" in the Orders tab, its first match chosen
+    // (kept in findFrom).
+    void findOnLima()
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
+        if (!processEventsUntil([] { return qobject_cast<QLineEdit*>(keyboard()) != nullptr; }, 5000))
+            return;
+        type(keyboard(), QStringLiteral("Lima"));
+        auto* table = visibleChild<DataFrameTable>(window);
+        processEventsUntil([&] { return table && !table->findBar()->isSearching() && !grid()->selectedRowIndexes().isEmpty(); }, 5000);
+        findFrom = grid()->selectedRowIndexes();
+    }
+
+    void hideFindBar()
+    {
+        if (auto* table = visibleChild<DataFrameTable>(window); table && table->findBar())
+            table->findBar()->hideBar();
+        ordersTab();
+    }
+
     // The table's state: the Orders frame's tab selected, its grid with the
     // keyboard and its column "city" chosen; no sheet, panel or menu open.
     void ordersTab()
@@ -546,11 +567,7 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 return bar && bar->isBarVisible() && bar->searchField()->hasFocus() ? QString()
                                                                                        : QStringLiteral("no find bar with the keyboard");
             },
-            [this] {
-                if (auto* table = visibleChild<DataFrameTable>(window); table && table->findBar())
-                    table->findBar()->hideBar();
-                ordersTab();
-            }},
+            [this] { hideFindBar(); }},
 
         // --- View
         {QStringLiteral("View › Show Next Tab"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_BraceRight),
@@ -704,49 +721,23 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
             {QStringLiteral("Column"), QStringLiteral("Split...")}, QStringLiteral("SplitColumnSheet")),
 
         {QStringLiteral("Edit › Find › Find Next"), QStringLiteral("the find bar open on \"Lima\""),
-            [this] {
-                ordersTab();
-                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
-                if (!processEventsUntil([] { return qobject_cast<QLineEdit*>(keyboard()) != nullptr; }, 5000))
-                    return;
-                type(keyboard(), QStringLiteral("Lima"));
-                auto* table = visibleChild<DataFrameTable>(window);
-                processEventsUntil([&] { return table && !table->findBar()->isSearching() && !grid()->selectedRowIndexes().isEmpty(); }, 5000);
-                findFrom = grid()->selectedRowIndexes();
-            },
+            [this] { findOnLima(); },
             QKeySequence(Qt::CTRL | Qt::Key_G), {QStringLiteral("Edit"), QStringLiteral("Find"), QStringLiteral("Find Next")}, {},
             [this] {
                 return grid() && !grid()->selectedRowIndexes().isEmpty() && grid()->selectedRowIndexes() != findFrom
                     ? QString()
                     : QStringLiteral("the selection did not move on to the next match");
             },
-            [this] {
-                if (auto* table = visibleChild<DataFrameTable>(window); table && table->findBar())
-                    table->findBar()->hideBar();
-                ordersTab();
-            }},
+            [this] { hideFindBar(); }},
         {QStringLiteral("Edit › Find › Find Previous"), QStringLiteral("the find bar open on \"Lima\""),
-            [this] {
-                ordersTab();
-                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
-                if (!processEventsUntil([] { return qobject_cast<QLineEdit*>(keyboard()) != nullptr; }, 5000))
-                    return;
-                type(keyboard(), QStringLiteral("Lima"));
-                auto* table = visibleChild<DataFrameTable>(window);
-                processEventsUntil([&] { return table && !table->findBar()->isSearching() && !grid()->selectedRowIndexes().isEmpty(); }, 5000);
-                findFrom = grid()->selectedRowIndexes();
-            },
+            [this] { findOnLima(); },
             QKeySequence(Qt::SHIFT | Qt::Key_F3), {QStringLiteral("Edit"), QStringLiteral("Find"), QStringLiteral("Find Previous")}, {},
             [this] {
                 return grid() && !grid()->selectedRowIndexes().isEmpty() && grid()->selectedRowIndexes() != findFrom
                     ? QString()
                     : QStringLiteral("the selection did not move back to the previous match");
             },
-            [this] {
-                if (auto* table = visibleChild<DataFrameTable>(window); table && table->findBar())
-                    table->findBar()->hideBar();
-                ordersTab();
-            }},
+            [this] { hideFindBar(); }},
         {QStringLiteral("View › Stop Intelligence Task (disabled with no task running)"), inTab, start, {}, {}, {},
             [bar] {
                 for (QAction* title : bar->actions())
