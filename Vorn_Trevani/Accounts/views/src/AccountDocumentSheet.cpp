@@ -6,6 +6,7 @@
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
 #include "VornTrevani/AccountsViews/ChoiceTableView.h"
 #include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/ControlsViews/StatusSpinner.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 
@@ -275,7 +276,8 @@ QLayout* AccountDocumentSheet::searchableSection(const SearchableSection& sectio
         row->addWidget(new StatusSpinner(16));
         row->addWidget(new QLabel(tr("Discovering...")));
     } else {
-        auto* summary = new QLabel(section.summary);
+        // A long list of regions or projects is cut at its end.
+        auto* summary = new ElidedLabel(section.summary);
         summary->setObjectName(QLatin1String(section.summaryName));
         useSecondaryText(*summary);
         row->addWidget(summary);

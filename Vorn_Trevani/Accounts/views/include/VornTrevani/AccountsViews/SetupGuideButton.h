@@ -4,8 +4,8 @@
 // this application's own documentation that explains how to connect that
 // kind of account (docs/accounts/connecting-to-<kind>.md, installed under
 // share/doc/vorn-trevani/accounts/); it is hidden when the page cannot be
-// found. It never takes the keyboard focus, so Return and Escape keep
-// reaching the sheet's own buttons.
+// found. It takes Tab focus but is never a default button, so Return and
+// Escape keep reaching the sheet's own buttons.
 //
 // Main thread only.
 
