@@ -165,6 +165,13 @@ TEST_F(CloudExportSheetTest, EachSheetCaptionsItsFieldsInItsOwnLook)
         EXPECT_EQ(label->font().pixelSize(), 11);
         EXPECT_EQ(label->foregroundRole(), QPalette::PlaceholderText);
     }
+    // Neither is made smaller than 750 × 500.
+    for (QDialog* sheet : std::initializer_list<QDialog*>{&athena, &bigQuery}) {
+        sheet->show();
+        sheet->resize(400, 300);
+        EXPECT_GE(sheet->width(), 750);
+        EXPECT_GE(sheet->height(), 500);
+    }
 }
 
 TEST_F(CloudExportSheetTest, AthenasS3FolderIsChosenInsideTheMountedFolder)

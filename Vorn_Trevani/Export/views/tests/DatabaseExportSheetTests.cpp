@@ -81,6 +81,9 @@ TEST_F(DatabaseExportSheetTest, PostgresProposesTheFramesDatabaseItsDefaultSchem
         reader(), &window);
     sheet.show();
     EXPECT_EQ(sheet.windowTitle(), "Export to Postgres");
+    sheet.resize(400, 300);
+    EXPECT_GE(sheet.width(), 750) << "never made smaller than 750 × 500";
+    EXPECT_GE(sheet.height(), 500);
     ASSERT_EQ(sheet.databasePicker()->count(), 2);
     EXPECT_EQ(sheet.databasePicker()->itemText(0), "crm");
     EXPECT_EQ(sheet.databasePicker()->currentText(), "sales");

@@ -13,8 +13,8 @@
 // picker's rule (SourcePicker::availability): the local file always; Amazon
 // S3 and Athena with a connected AWS account (S3 also once its folder is
 // mounted), BigQuery, ClickHouse and PostgreSQL with a connected account of
-// their own, MotherDuck with a stored one (its sheet says this version
-// cannot reach it). Other tiles can be chosen, their reason shown under the
+// their own; MotherDuck never (this version cannot reach it, and its tile
+// says so). Other tiles can be chosen, their reason shown under the
 // tiles with "Connect Account...". The accounts are read again whenever the
 // sheet becomes active (back from the settings window). Next and Return
 // remember the tile for frames of the same source location; a double-click

@@ -3,9 +3,9 @@
 // frame — the column's type badge, drawn as the exploration's columns list
 // draws it (explorationColumnTypeSymbol, drawColumnTypeBadge), the column's
 // name with the first occurrence of the search term in bold (letter case
-// aside), the column's engine type
-// under it in a small monospaced font, an empty badge column, and the
-// frame's name at the right edge. A selected row takes the selection
+// aside), the column's type by its display name (the one name the
+// application gives a type everywhere) under it in a small monospaced
+// font, an empty badge column, and the frame's name at the right edge. A selected row takes the selection
 // colour, its texts the selected text colour.
 //
 // The sizes and fonts come from a Configuration whose defaults are what the
@@ -70,7 +70,7 @@ public:
     struct Content {
         QString name;
         std::optional<SearchMatchRange> boldRange; // in the name
-        QString subtitle;                          // the engine type text
+        QString subtitle;                          // the type's display name
         ColumnTypeSymbol symbol;
         QString rightText; // the frame's name
     };
