@@ -10,7 +10,7 @@
 // the link handler, with a short flash of the icon ("S3 ⚡" for two seconds);
 // an item no file manager could show is said so at the icon.
 //
-// It writes its few messages to standard output ("MountMenuAgent launched
+// It writes its few messages to its log category ("MountMenuAgent launched
 // successfully", "Received S3 URL: …", "MountMenuAgent terminating").
 //
 // Main thread; an action's request to the folder runs on the global pool.

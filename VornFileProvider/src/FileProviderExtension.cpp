@@ -158,9 +158,16 @@ bool FileProviderExtension::addPublicBucket(const std::string& name)
     const Item item = Item::forBucket(bucket);
     if (const std::optional<ObjectID> stored = m_services.cache->findOrInsert(item))
         m_services.cache->recordAdded(*stored, item.itemIdentifier(), identifiers::root, anchor);
-    if (m_services.signalWorkingSet)
-        m_services.signalWorkingSet();
+    signalWorkingSet();
     return true;
+}
+
+void FileProviderExtension::signalWorkingSet() const
+{
+    if (!m_services.signalWorkingSet)
+        return;
+    m_services.signalWorkingSet();
+    Log::debug("✅ Successfully signaled workingSet");
 }
 
 // ---- creating, deleting, custom actions ----
@@ -585,8 +592,7 @@ void FileProviderExtension::saveConflictedCopy(const Item& item, S3Connector& up
     copy.name = copyName;
     (void)m_services.cache->findOrInsert(Item::forObject(copy, newItemIdentifier(), item.parentItemIdentifier()));
     Log::error("⚠️ " + key + " changed on S3 while it was being edited: the edit was saved as " + copyKey);
-    if (m_services.signalWorkingSet)
-        m_services.signalWorkingSet();
+    signalWorkingSet();
 }
 
 void FileProviderExtension::setInteractionSuppressed(bool suppressed, const ItemIdentifier& identifier)

@@ -162,6 +162,9 @@ public:
     void setWorkingSetSignal(std::function<void()> signal) { m_services.signalWorkingSet = std::move(signal); }
 
 private:
+    // Tells the file system that the working set changed (it applies the
+    // recorded changes); an in-process call that cannot fail.
+    void signalWorkingSet() const;
     void track(const std::string& event, const nlohmann::json& properties = nlohmann::json::object()) const;
     std::shared_ptr<S3Connector> connectorFor(int64_t accountId, AWSRegion region);
     // The steps of modifyItem, each on what the one before left. A content

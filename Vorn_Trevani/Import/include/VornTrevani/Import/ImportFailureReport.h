@@ -4,9 +4,10 @@
 // system's and engine's versions and the discovery's attempts, for the
 // makers.
 //
-// This build has no feedback channel (it comes with sign-in and feedback):
-// the report is saved as a folder the user chooses — "report.txt" and, when
-// the user agrees, a copy of the data file — for the user to send.
+// Where the feedback form cannot take it (no feedback service configured,
+// or the form is busy with the user's own draft), the report is saved as a
+// folder the user chooses — "report.txt" and, when the user agrees, a copy
+// of the data file — for the user to send.
 //
 // Any thread (plain functions over the file system).
 
