@@ -37,19 +37,6 @@ namespace {
 // Files that cannot be added, as (path, reason) pairs.
 using RefusedFiles = QList<std::pair<QString, QString>>;
 
-// The state shared by the files of one call; touched on the main thread only.
-struct Batch {
-    QPointer<Document> document;
-    // Where the next frame wants to go, and where the frames went.
-    QRectF placement;
-    std::vector<QRectF> placed;
-    bool placedOnCanvas = false;
-    std::vector<ImportTablesExcelData> workbooks;
-    RefusedFiles refused;
-    FrameAdded onFrameAdded;
-    WorkGroup::Ptr group = WorkGroup::create();
-};
-
 // What the check of one file found, handed from its pool thread to the main thread.
 struct Skipped {};
 struct Refused {
@@ -62,6 +49,25 @@ struct WorkbookUnreadable {
     QString error;
 };
 using FileOutcome = std::variant<Skipped, Refused, Workbook, WorkbookUnreadable, AnyFlowSource>;
+
+// The state shared by the files of one call; touched on the main thread only.
+struct Batch {
+    QPointer<Document> document;
+    // Where the next frame wants to go, and where the frames went.
+    QRectF placement;
+    std::vector<QRectF> placed;
+    bool placedOnCanvas = false;
+    std::vector<ImportTablesExcelData> workbooks;
+    RefusedFiles refused;
+    FrameAdded onFrameAdded;
+    WorkGroup::Ptr group = WorkGroup::create();
+    // Each file's outcome at the file's place in the call. The checks run
+    // side by side and end in any order; the outcomes are applied in the
+    // order the files were given, each as soon as those before it are, so
+    // the frames of a drop come (and are placed) in the user's order.
+    std::vector<std::optional<std::pair<QString, FileOutcome>>> arrived;
+    size_t nextToApply = 0;
+};
 
 // Pool thread: classifies and checks one file; lists a workbook's sheets.
 FileOutcome examine(const QString& path, const std::shared_ptr<PreviewEngine>& engine)
@@ -131,6 +137,18 @@ void apply(Batch& batch, const QString& path, FileOutcome outcome)
         batch.refused.append({path, refused->reason});
 }
 
+// Applies the outcomes that have arrived, in the files' order, up to the
+// first one still being checked.
+void applyArrived(Batch& batch)
+{
+    while (batch.nextToApply < batch.arrived.size() && batch.arrived[batch.nextToApply]) {
+        auto [path, outcome] = std::move(*batch.arrived[batch.nextToApply]);
+        batch.arrived[batch.nextToApply].reset();
+        ++batch.nextToApply;
+        apply(batch, path, std::move(outcome));
+    }
+}
+
 // Asks the document's window for the table-import sheet of `workbooks`, whose
 // frames go to `location` on the canvas. A window without that sheet cannot
 // import them: each is added to `refused` ("Workbooks cannot be imported in
@@ -189,13 +207,16 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
     }
     const DocumentCoreEngineManager* engines = coreEngineManager(document);
     const std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
-    for (const QString& path : paths) {
+    batch->arrived.resize(static_cast<size_t>(paths.size()));
+    for (qsizetype at = 0; at < paths.size(); ++at) {
+        const QString& path = paths[at];
         batch->group->enter();
-        backgroundPool().start([batch, path, engine] {
+        backgroundPool().start([batch, path, at, engine] {
             FileOutcome outcome = examine(path, engine);
             // Every file leaves the group on the main thread, whatever became of it.
-            postToMain([batch, path, outcome = std::move(outcome)]() mutable {
-                apply(*batch, path, std::move(outcome));
+            postToMain([batch, path, at, outcome = std::move(outcome)]() mutable {
+                batch->arrived[static_cast<size_t>(at)].emplace(path, std::move(outcome));
+                applyArrived(*batch);
                 batch->group->leave();
             });
         });

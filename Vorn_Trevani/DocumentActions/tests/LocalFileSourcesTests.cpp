@@ -52,7 +52,13 @@ TEST_F(LocalFileSourcesTest, FilesDroppedOnTheCanvasCascadeFromTheDropPointAndSt
     document->setCanvas(&canvas);
     add({file("a.csv"), file("b.csv"), file("c.csv")}, QPointF(100, 200), 3);
 
+    // The checks run side by side, but the frames come in the files' order.
+    std::vector<std::string> names;
+    for (const auto& frame : document->frames())
+        names.push_back(frame->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
     std::vector<std::shared_ptr<DataFrame>> frames = document->frames();
+    EXPECT_EQ(frames[0]->name(), "A") << "the first file given is placed first";
     std::sort(frames.begin(), frames.end(), [](const auto& x, const auto& y) { return x->zOrder() < y->zOrder(); });
     EXPECT_EQ(origin(frames[0]), "100,200");
     EXPECT_EQ(origin(frames[1]), "150,250");
