@@ -403,7 +403,6 @@ TEST_F(ChartKeys, TheChartTabsTabChain)
                 byArrows << button;
         for (const QString& fault : tabChainFaults(window, TabChainRules{{}, byArrows}, page))
             faults << QStringLiteral("%1: %2").arg(structure ? u"Structure" : u"Columns", fault);
-        std::fprintf(stderr, "DEBUG focus %s\n", qPrintable(named(keyboard())));
         shoot(structure ? "3-tab-chain-structure" : "2-tab-chain-columns");
     }
     EXPECT_EQ(lines(faults), "");

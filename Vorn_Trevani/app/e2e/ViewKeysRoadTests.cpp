@@ -115,7 +115,18 @@ protected:
         window->resize(1400, 860);
         addLocalFileSources(*document, {customersPath, regionsPath});
         ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 3; }, timeoutMs));
-        orders = document->frames()[0];
+        // Each frame by its name: the document's order of items is no
+        // promise of the order the files were opened in.
+        const auto byName = [this](const char* name) -> std::shared_ptr<DataFrame> {
+            for (const auto& frame : document->frames())
+                if (frame->name() == name)
+                    return frame;
+            return nullptr;
+        };
+        orders = byName("Orders");
+        customersFrame = byName("Customers");
+        regionsFrame = byName("Regions");
+        ASSERT_TRUE(orders && customersFrame && regionsFrame);
         ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
@@ -130,9 +141,8 @@ protected:
     }
 
     DocumentTabBarManager& tabs() const { return *tabBarManager(*document); }
-    std::shared_ptr<DataFrame> frame(size_t at) const { return document->frames().size() > at ? document->frames()[at] : nullptr; }
-    std::shared_ptr<DataFrame> customers() const { return frame(1); }
-    std::shared_ptr<DataFrame> regions() const { return frame(2); }
+    std::shared_ptr<DataFrame> customers() const { return customersFrame; }
+    std::shared_ptr<DataFrame> regions() const { return regionsFrame; }
     TableGrid* grid() const { return visibleChild<TableGrid>(window); }
     std::set<Uuid> selectedIds() const { return document->selectionManager().selectedItemIds(); }
     size_t itemCount() const { return document->items().size(); }
@@ -380,7 +390,7 @@ protected:
     QString ordersPath, customersPath, regionsPath;
     Document* document = nullptr;
     QPointer<QMainWindow> window;
-    std::shared_ptr<DataFrame> orders;
+    std::shared_ptr<DataFrame> orders, customersFrame, regionsFrame;
 };
 
 // ---------------------------------------------------------------------------
@@ -1211,6 +1221,9 @@ TEST_F(ViewKeys, TheFrameEntries)
                 processEventsUntil([&] { return findBar() && findBar()->isBarVisible(); }, 5000);
                 findBar()->searchField()->setText(QStringLiteral("Oslo"));
             }
+            // The cell is read once the grid holds the frame's rows again
+            // (an earlier row may have made it compute).
+            processEventsUntil([&] { return grid() && grid()->objectValue(1, 2).toString() == u"Lima"; }, 10000);
             grid()->selectColumns(IndexSet{1});
             grid()->selectRows(IndexSet{2});
             grid()->setFocus(Qt::OtherFocusReason);
