@@ -243,6 +243,18 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
         }
     });
 
+    QVBoxLayout* header = buildHeader(name);
+    buildChart();
+    buildValueTable(name);
+    buildSearch(name);
+    buildLayout(header);
+    updateDescription();
+}
+
+// The name (renamed in place), and under it the type with the count of
+// distinct values.
+QVBoxLayout* DistributionColumnItem::buildHeader(const QString& name)
+{
     m_name = new QLabel(name, this);
     m_name->setObjectName(QStringLiteral("DistributionColumnName"));
     m_name->setTextFormat(Qt::PlainText);
@@ -279,7 +291,11 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     header->addWidget(m_name);
     header->addWidget(m_renameField);
     header->addWidget(m_typeLabel);
+    return header;
+}
 
+void DistributionColumnItem::buildChart()
+{
     m_chart = new DistributionColumnChart(m_frame, m_column, m_type, this);
     m_chart->setFixedHeight(DistributionColumnChart::collapsedHeight);
     connect(m_chart, &DistributionColumnChart::menuShown, this, &DistributionColumnItem::menuShown);
@@ -296,7 +312,10 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     });
     connect(m_chart, &DistributionColumnChart::openInWindowRequested, this, [this] { emit openInWindowRequested(m_column); });
+}
 
+void DistributionColumnItem::buildValueTable(const QString& name)
+{
     m_valueModel = new DistributionValueTableModel(this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("DistributionValueTable"));
@@ -345,7 +364,10 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
         [this] { tableSelectionChanged(); });
     if (Document* document = m_frame->document())
         connect(document, &Document::selectionManagerChanged, this, [this] { syncSelectionFromDocument(); });
+}
 
+void DistributionColumnItem::buildSearch(const QString& name)
+{
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("DistributionValueSearch"));
     m_search->setAccessibleName(tr("Search values of %1").arg(name));
@@ -360,7 +382,10 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
             m_table->horizontalHeader()->setSortIndicatorShown(false);
         }
     });
+}
 
+void DistributionColumnItem::buildLayout(QVBoxLayout* header)
+{
     m_chart->footerBar()->openInWindowButton()->parentWidget()->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -375,7 +400,6 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     handle->setToolTip(tr("Drag to change the column's width"));
     handle->dragged = [this](int dx) { emit widthDragged(dx); };
     m_resizeHandle = handle;
-    updateDescription();
 }
 
 DistributionColumnItem::~DistributionColumnItem() = default;
