@@ -97,8 +97,26 @@ ImportTablesSheet::ImportTablesSheet(
     setWindowTitle(tr("Import Tables"));
     m_model = new ImportTablesSheetModel(document, item, std::move(openInTabs), this);
 
+    QHBoxLayout* header = buildHeader(item.source);
+    buildBody(document);
+    QHBoxLayout* buttons = buildFooter();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
+    layout->addLayout(header);
+    layout->addWidget(m_body, 1);
+    layout->addWidget(m_error);
+    layout->addLayout(buttons);
+    resize(800, 600);
+
+    wireModel();
+    updateButtons();
+}
+
+QHBoxLayout* ImportTablesSheet::buildHeader(ImportTablesItemSource source)
+{
     // Header: the source's image, title and subtitle.
-    const HeaderTexts texts = headerTexts(item.source);
+    const HeaderTexts texts = headerTexts(source);
     auto* image = new QLabel(this);
     image->setPixmap(serviceLogo(texts.image, 40, 5, devicePixelRatioF()));
     image->setFixedSize(40, 40);
@@ -117,7 +135,11 @@ ImportTablesSheet::ImportTablesSheet(
     header->addWidget(image);
     header->addLayout(titles);
     header->addStretch(1);
+    return header;
+}
 
+void ImportTablesSheet::buildBody(Document& document)
+{
     // Body: a progress indicator while loading, else the tree and the detail pane.
     m_body = new QStackedWidget(this);
     auto* loading = new QWidget(m_body);
@@ -163,7 +185,11 @@ ImportTablesSheet::ImportTablesSheet(
     split->setStretchFactor(1, 1);
     split->setSizes({220, 560});
     m_body->addWidget(split);
+}
 
+// The error line (hidden until an import fails) and the buttons under it.
+QHBoxLayout* ImportTablesSheet::buildFooter()
+{
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("ImportTablesError"));
     m_error->setWordWrap(true);
@@ -181,15 +207,11 @@ ImportTablesSheet::ImportTablesSheet(
     buttons->addStretch(1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_import);
+    return buttons;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(10);
-    layout->addLayout(header);
-    layout->addWidget(m_body, 1);
-    layout->addWidget(m_error);
-    layout->addLayout(buttons);
-    resize(800, 600);
-
+void ImportTablesSheet::wireModel()
+{
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_import, &QPushButton::clicked, this, [this] {
         m_error->hide();
@@ -244,7 +266,6 @@ ImportTablesSheet::ImportTablesSheet(
         const bool allSelected = groupCheckboxState(*selected) == CheckboxState::on || selected->tables.empty();
         m_model->setAllSelected(*m_model->groupIndex(selected->id), allSelected);
     });
-    updateButtons();
 }
 
 void ImportTablesSheet::showEvent(QShowEvent* event)

@@ -36,6 +36,7 @@ class QMenu;
 class QTableView;
 class QVariantAnimation;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vorn {
 
@@ -148,6 +149,13 @@ private:
         bool isLoadingChart = false;
         bool operator==(const Shown&) const = default;
     };
+    // The constructor's sections, in the order the card is made: the
+    // header's layout goes into the card's own with the parts below it.
+    [[nodiscard]] QVBoxLayout* buildHeader(const QString& name);
+    void buildChart();
+    void buildValueTable(const QString& name);
+    void buildSearch(const QString& name);
+    void buildLayout(QVBoxLayout* header);
     void setReader(std::shared_ptr<DistributionReader> reader);
     void setChartData(const DistributionChartDataPtr& data, bool isLoading);
     // The value table's keys; false for the table's own handling.

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QTreeView>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -63,6 +64,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's sections, in the order the sheet is made.
+    [[nodiscard]] QHBoxLayout* buildHeader(ImportTablesItemSource source);
+    void buildBody(Document& document);
+    [[nodiscard]] QHBoxLayout* buildFooter();
+    void wireModel();
     void updateDetail();
     void updateButtons();
 
