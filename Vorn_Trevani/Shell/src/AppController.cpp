@@ -7,8 +7,6 @@
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
-#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Shell/DocumentWindows.h"
 #include "VornTrevani/Shell/RecentDocuments.h"
 #include "VornTrevani/Shell/SaveLocationChooser.h"
@@ -292,14 +290,14 @@ void AppController::noteNewRecentDocument(const Document& document)
         return;
     if (m_services.recentDocuments)
         m_services.recentDocuments->note(path);
-    NotificationCenter::shared().post(NotificationNames::recentDocumentsChanged(), this);
+    emit recentDocumentsChanged();
 }
 
 void AppController::clearRecentDocuments()
 {
     if (m_services.recentDocuments)
         m_services.recentDocuments->clear();
-    NotificationCenter::shared().post(NotificationNames::recentDocumentsChanged(), this);
+    emit recentDocumentsChanged();
 }
 
 // --- Saving

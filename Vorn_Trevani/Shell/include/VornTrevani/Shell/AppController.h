@@ -128,9 +128,9 @@ public:
     // --- Recent projects.
     [[nodiscard]] QStringList recentDocumentURLs() const;
     // Records the project's file when its extension is exactly "vornproj";
-    // posts "NSRecentDocumentsChanged" (object: this controller) when it did.
+    // emits recentDocumentsChanged when it did.
     void noteNewRecentDocument(const Document& document);
-    // Empties the list and posts "NSRecentDocumentsChanged".
+    // Empties the list and emits recentDocumentsChanged.
     void clearRecentDocuments();
 
     // --- Saving (File menu). Each answers whether the project was written.
@@ -165,6 +165,8 @@ signals:
     void documentAdded(vorn::Document* document);
     void documentRemoved(vorn::Document* document);
     void currentDocumentChanged();
+    // The recent-projects list was noted into or emptied.
+    void recentDocumentsChanged();
 
 private:
     Document* makeDocument();
