@@ -39,6 +39,27 @@ OpenFailure unreadableProject(const QString& path, const std::exception& error)
         false};
 }
 
+// What the user answered one of the controller's questions: the role of
+// the button chosen, wherever the alert shows it. An alert dismissed
+// without a choice answers as its cancelling button does.
+enum class Answer { save, revert, dontSave, cancel };
+
+struct AlertButton {
+    QString title;
+    Answer answer;
+};
+
+// Shows `alert` with `buttons` (in order, the first the default one) and
+// answers the role of the one chosen.
+Answer ask(const DocumentServices& services, Alert alert, const std::vector<AlertButton>& buttons)
+{
+    alert.buttons.clear();
+    for (const AlertButton& button : buttons)
+        alert.buttons.append(button.title);
+    const int chosen = services.alert(alert);
+    return chosen >= 0 && chosen < int(buttons.size()) ? buttons[size_t(chosen)].answer : Answer::cancel;
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QFileInfo left(a);
@@ -415,8 +436,7 @@ bool AppController::revertDocumentToSaved(Document& document)
     alert.style = Alert::Style::warning;
     alert.message = tr("Revert \u201C%1\u201D to the last saved version?").arg(displayName(document));
     alert.informativeText = tr("The changes made since it was last saved will be lost.");
-    alert.buttons = {tr("Revert"), Alert::cancelTitle()};
-    if (services().alert(alert) != 0)
+    if (ask(services(), alert, {{tr("Revert"), Answer::revert}, {Alert::cancelTitle(), Answer::cancel}}) != Answer::revert)
         return false;
     finishClosing(document);
     bool reopened = false;
@@ -441,11 +461,12 @@ bool AppController::settleUnsavedWork(Document& document)
             alert.style = Alert::Style::warning;
             alert.message = tr("The project \u201C%1\u201D could not be saved.").arg(displayName(document));
             alert.informativeText = reason;
-            alert.buttons = {tr("Save As..."), tr("Don't Save"), Alert::cancelTitle()};
-            const int answer = services().alert(alert);
-            if (answer == 1)
+            const Answer answer = ask(services(), alert,
+                {{tr("Save As..."), Answer::save}, {tr("Don't Save"), Answer::dontSave},
+                    {Alert::cancelTitle(), Answer::cancel}});
+            if (answer == Answer::dontSave)
                 return true;
-            if (answer != 0)
+            if (answer != Answer::save)
                 return false;
             if (!saveDocumentAs(document))
                 continue; // the save failed or was cancelled: ask again
@@ -456,15 +477,16 @@ bool AppController::settleUnsavedWork(Document& document)
         alert.message = tr("Do you want to save the changes made to the project \u201C%1\u201D?")
                             .arg(displayName(document));
         alert.informativeText = tr("Your changes will be lost if you don't save them.");
+        // Without a chooser there is nowhere to save to: no Save... button.
+        std::vector<AlertButton> buttons;
         if (m_services.saveLocationChooser)
-            alert.buttons = {tr("Save..."), tr("Don't Save"), Alert::cancelTitle()};
-        else
-            alert.buttons = {tr("Don't Save"), Alert::cancelTitle()};
-        const int answer = services().alert(alert);
-        const int dontSave = m_services.saveLocationChooser ? 1 : 0;
-        if (answer == dontSave)
+            buttons.push_back({tr("Save..."), Answer::save});
+        buttons.push_back({tr("Don't Save"), Answer::dontSave});
+        buttons.push_back({Alert::cancelTitle(), Answer::cancel});
+        const Answer answer = ask(services(), alert, buttons);
+        if (answer == Answer::dontSave)
             return true;
-        if (answer != 0 || !m_services.saveLocationChooser)
+        if (answer != Answer::save || !m_services.saveLocationChooser)
             return false;
         const std::optional<QString> path =
             m_services.saveLocationChooser->chooseLocation(document, SaveLocationChooser::Purpose::save);
