@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace vorn {
@@ -122,10 +123,10 @@ QString AppController::displayName(const Document& document)
 
 // --- Opening
 
-Document* AppController::makeDocument()
+Document* AppController::makeDocument(QObject* parent)
 {
     DocumentFeatures features = m_services.documentFeatures ? m_services.documentFeatures() : DocumentFeatures{};
-    return new Document(m_services.documentServices, std::move(features), this);
+    return new Document(m_services.documentServices, std::move(features), parent);
 }
 
 void AppController::addDocument(Document* document, bool display)
@@ -164,7 +165,7 @@ void AppController::display(Document& document)
 
 Document* AppController::newDocument()
 {
-    Document* document = makeDocument();
+    Document* document = makeDocument(this);
     addDocument(document, true);
     return document;
 }
@@ -207,10 +208,12 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
         completion(open, true, std::nullopt);
         return;
     }
-    Document* document = makeDocument();
+    // Not the controller's until it has read: a project that fails to read
+    // goes before the completion runs.
+    std::unique_ptr<Document> opening(makeDocument(nullptr));
     std::optional<OpenFailure> failure;
     try {
-        document->readURL(absolute, fileTypes::vornProject);
+        opening->readURL(absolute, fileTypes::vornProject);
     } catch (const DocumentError& error) {
         failure = failureOf(error);
     } catch (const DecodingError& error) {
@@ -219,10 +222,12 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
         failure = unreadableProject(absolute, error);
     }
     if (failure) {
-        delete document;
+        opening.reset();
         completion(nullptr, false, failure);
         return;
     }
+    Document* document = opening.release();
+    document->setParent(this);
     document->setFileName(absolute);
     addDocument(document, display);
     noteNewRecentDocument(*document);

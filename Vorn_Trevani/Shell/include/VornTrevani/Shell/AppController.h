@@ -169,7 +169,8 @@ signals:
     void recentDocumentsChanged();
 
 private:
-    Document* makeDocument();
+    // A new document, owned by `parent` (none: by the caller).
+    Document* makeDocument(QObject* parent);
     void addDocument(Document* document, bool display);
     // Shows the window of a document that has one, else makes it first.
     void display(Document& document);
