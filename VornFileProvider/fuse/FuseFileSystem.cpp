@@ -237,9 +237,9 @@ struct stat FuseFileSystem::attributesOf(fuse_ino_t ino, const Item& item)
         if (item.object().lastModified)
             time = *item.object().lastModified;
         std::lock_guard lock(m_writesMutex);
-        if (const auto writing = m_writes.find(ino); writing != m_writes.end() && writing->second->fd >= 0) {
+        if (const auto writing = m_writes.find(ino); writing != m_writes.end() && writing->second->fd.isOpen()) {
             struct stat staged {};
-            if (::fstat(writing->second->fd, &staged) == 0) {
+            if (::fstat(writing->second->fd.get(), &staged) == 0) {
                 attributes.st_size = staged.st_size;
                 time = QDateTime::fromSecsSinceEpoch(staged.st_mtim.tv_sec, QTimeZone::utc());
             }

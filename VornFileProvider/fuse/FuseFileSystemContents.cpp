@@ -91,7 +91,7 @@ std::shared_ptr<FuseFileSystem::WriteState> FuseFileSystem::writeStateFor(fuse_i
     if (slot) {
         std::lock_guard stateLock(slot->mutex);
         ++slot->opens;
-        if (truncate && ::ftruncate(slot->fd, 0) == 0)
+        if (truncate && ::ftruncate(slot->fd.get(), 0) == 0)
             slot->dirty = true;
         return slot;
     }
@@ -105,15 +105,13 @@ std::shared_ptr<FuseFileSystem::WriteState> FuseFileSystem::writeStateFor(fuse_i
             const std::shared_ptr<ContentEntry> cached = m_contents.existing(item.itemIdentifier(), item.object().eTag.value_or(std::string()));
             bool copied = false;
             if (cached && cached->isComplete()) {
-                const int out = ::open(state->staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                const cvorn::OwnedDescriptor out(::open(state->staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
                 off_t in = 0;
-                copied = out >= 0;
+                copied = out.isOpen();
                 while (copied && in < cached->size()) {
-                    const ssize_t moved = ::copy_file_range(cached->fd(), &in, out, nullptr, size_t(cached->size() - in), 0);
+                    const ssize_t moved = ::copy_file_range(cached->fd(), &in, out.get(), nullptr, size_t(cached->size() - in), 0);
                     copied = moved > 0;
                 }
-                if (out >= 0)
-                    ::close(out);
             }
             if (!copied) {
                 const std::shared_ptr<S3Connector> connector
@@ -123,8 +121,8 @@ std::shared_ptr<FuseFileSystem::WriteState> FuseFileSystem::writeStateFor(fuse_i
                 (void)connector->downloadObjectTo(item.object(), state->staging, nullptr, item.object().eTag.value_or(std::string()));
             }
         }
-        state->fd = ::open(state->staging.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600);
-        if (state->fd < 0)
+        state->fd.reset(::open(state->staging.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600));
+        if (!state->fd.isOpen())
             throw ProviderFailure(ProviderError::of(domains::provider, 1, std::string("The local copy cannot be made: ") + strerror(errno)));
     } catch (const std::exception& failure) {
         ::unlink(state->staging.c_str());
@@ -187,7 +185,7 @@ void FuseFileSystem::read(fuse_req_t request, fuse_ino_t, size_t size, off_t off
     auto* handle = reinterpret_cast<Handle*>(info->fh);
     if (handle->writing) {
         std::vector<char> buffer(size);
-        const ssize_t got = ::pread(handle->writing->fd, buffer.data(), size, offset);
+        const ssize_t got = ::pread(handle->writing->fd.get(), buffer.data(), size, offset);
         if (got < 0)
             return (void)fuse_reply_err(request, errno);
         return (void)fuse_reply_buf(request, buffer.data(), size_t(got));
@@ -341,7 +339,7 @@ void FuseFileSystem::write(fuse_req_t request, fuse_ino_t, const char* data, siz
     std::lock_guard lock(state.mutex);
     size_t done = 0;
     while (done < size) {
-        const ssize_t written = ::pwrite(state.fd, data + done, size - done, offset + off_t(done));
+        const ssize_t written = ::pwrite(state.fd.get(), data + done, size - done, offset + off_t(done));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -379,14 +377,14 @@ std::optional<ProviderError> FuseFileSystem::upload(fuse_ino_t ino, WriteState& 
     if (!state.pendingUpload)
         keepUpload(state, *item, node->provisional.has_value());
     // The kept copy reaches the disk while the upload runs (the upload reads it from memory).
-    const int fd = state.fd;
+    const int fd = state.fd.get();
     std::future<void> synced = std::async(std::launch::async, [fd] { ::fdatasync(fd); });
     struct FinishSync {
         std::future<void>& synced;
         ~FinishSync() { synced.wait(); }
     } finishSync{synced};
     struct stat staged {};
-    ::fstat(state.fd, &staged);
+    ::fstat(state.fd.get(), &staged);
     const auto progress = Progress::create(staged.st_size);
     try {
         Item stored = item.value();
@@ -491,8 +489,7 @@ void FuseFileSystem::finishWrite(fuse_ino_t ino)
         }
     } else if (node) {
         // The local copy is what S3 now holds: it becomes the cached contents.
-        ::close(state->fd);
-        state->fd = -1;
+        state->fd.reset();
         m_contents.adopt(node->identifier, state->baseETag.value_or(std::string()), state->staging);
     }
 }
@@ -516,7 +513,7 @@ void FuseFileSystem::setattr(fuse_req_t request, fuse_ino_t ino, struct stat* at
         }
         {
             std::lock_guard lock(state->mutex);
-            if (::ftruncate(state->fd, attributes->st_size) != 0)
+            if (::ftruncate(state->fd.get(), attributes->st_size) != 0)
                 return (void)fuse_reply_err(request, errno);
             state->dirty = true;
             if (temporary) {

@@ -5,6 +5,8 @@
 
 #include "FuseFileSystem.h"
 
+#include "CVornCore/Support/OwnedDescriptor.h"
+
 #include <unistd.h>
 
 #include <memory>
@@ -33,17 +35,12 @@ struct FuseFileSystem::Handle {
 struct FuseFileSystem::WriteState {
     std::mutex mutex;
     std::string staging;
-    int fd = -1;
+    cvorn::OwnedDescriptor fd;
     int opens = 0;
     bool dirty = false;
     bool unlinked = false;
     std::optional<std::string> baseETag;
     int64_t pendingUpload = 0;
-    ~WriteState()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
 };
 
 } // namespace vorn::fp

@@ -82,19 +82,13 @@ int64_t RangeSet::bytes() const
     return total;
 }
 
-ContentEntry::ContentEntry(std::string path, int fd, int64_t size, bool complete)
+ContentEntry::ContentEntry(std::string path, cvorn::OwnedDescriptor fd, int64_t size, bool complete)
     : m_path(std::move(path))
-    , m_fd(fd)
+    , m_fd(std::move(fd))
     , m_size(size)
 {
     if (complete)
         m_present.add(0, size);
-}
-
-ContentEntry::~ContentEntry()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 bool ContentEntry::has(int64_t start, int64_t end) const
@@ -229,12 +223,12 @@ std::shared_ptr<ContentEntry> ContentCache::existing(const ItemIdentifier& ident
         }
         if (!found->second.complete)
             continue;
-        const int fd = ::open(found->second.path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
+        cvorn::OwnedDescriptor fd(::open(found->second.path.c_str(), O_RDWR | O_CLOEXEC));
+        if (!fd.isOpen())
             continue;
         struct stat info {};
-        ::fstat(fd, &info);
-        auto entry = std::make_shared<ContentEntry>(found->second.path, fd, info.st_size, true);
+        ::fstat(fd.get(), &info);
+        auto entry = std::make_shared<ContentEntry>(found->second.path, std::move(fd), info.st_size, true);
         found->second.open = entry;
         found->second.used = std::chrono::steady_clock::now();
         ::utimensat(AT_FDCWD, found->second.path.c_str(), nullptr, 0);
@@ -250,14 +244,12 @@ std::shared_ptr<ContentEntry> ContentCache::entry(const ItemIdentifier& identifi
     std::lock_guard lock(m_mutex);
     const std::string name = fileOf(identifier, etag) + partialSuffix;
     const std::string path = m_options.folder + "/" + name;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    cvorn::OwnedDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!fd.isOpen())
         throw ProviderFailure(ProviderError::of(domains::provider, 1, "The cache file " + path + " cannot be made"));
-    if (::ftruncate(fd, size) != 0) {
-        ::close(fd);
+    if (::ftruncate(fd.get(), size) != 0)
         throw ProviderFailure(ProviderError::of(domains::provider, 1, "The cache file " + path + " cannot hold the object"));
-    }
-    auto made = std::make_shared<ContentEntry>(path, fd, size, size == 0);
+    auto made = std::make_shared<ContentEntry>(path, std::move(fd), size, size == 0);
     Stored stored;
     stored.open = made;
     stored.path = path;

@@ -6,6 +6,7 @@
 #include "VornFileProvider/TransferPlans.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Support/OwnedDescriptor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,26 +52,12 @@ std::string serviceCodeOf(const std::exception& failure)
     return engine ? engine->detail("aws_code") : std::string();
 }
 
-// A file descriptor closed with its scope.
-class FileHandle {
-public:
-    FileHandle(const std::string& path, int flags, mode_t mode = 0600)
-        : m_fd(::open(path.c_str(), flags | O_CLOEXEC, mode))
-    {
-    }
-    ~FileHandle()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    [[nodiscard]] int fd() const noexcept { return m_fd; }
-    [[nodiscard]] bool isOpen() const noexcept { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
+// The file at `path` opened with `flags` (and close-on-exec), closed with
+// its owner.
+cvorn::OwnedDescriptor openFile(const std::string& path, int flags, mode_t mode = 0600)
+{
+    return cvorn::OwnedDescriptor(::open(path.c_str(), flags | O_CLOEXEC, mode));
+}
 
 void writeAll(int fd, int64_t offset, std::string_view bytes)
 {
@@ -356,7 +343,7 @@ S3Object S3Connector::downloadObjectTo(const S3Object& object, const std::string
     const std::shared_ptr<Progress>& progress, const std::string& etag) const
 {
     Log::debug("Start download for " + object.key);
-    std::optional<FileHandle> file;
+    cvorn::OwnedDescriptor file;
     int64_t received = 0;
     try {
         if (progress && progress->isCancelled())
@@ -367,15 +354,15 @@ S3Object S3Connector::downloadObjectTo(const S3Object& object, const std::string
             [&](std::string_view piece) {
                 if (!started) {
                     started = true;
-                    file.emplace(path, O_WRONLY | O_CREAT | O_TRUNC);
-                    if (!file->isOpen())
+                    file = openFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+                    if (!file.isOpen())
                         throw cvorn::EngineFailure(cvorn::errorcode::fileWriteFailed, std::string("The file cannot be made: ") + strerror(errno));
                 }
                 if (progress && progress->isCancelled()) {
                     stopped = true;
                     return false;
                 }
-                writeAll(file->fd(), received, piece);
+                writeAll(file.get(), received, piece);
                 received += int64_t(piece.size());
                 if (progress)
                     progress->setCompletedUnitCount(received);
@@ -384,10 +371,10 @@ S3Object S3Connector::downloadObjectTo(const S3Object& object, const std::string
             readPieceSize);
         if (stopped || (progress && progress->isCancelled()))
             cancelled();
-        if (!file) {
+        if (!file.isOpen()) {
             // An empty object: an empty file.
-            file.emplace(path, O_WRONLY | O_CREAT | O_TRUNC);
-            if (!file->isOpen())
+            file = openFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+            if (!file.isOpen())
                 throw cvorn::EngineFailure(cvorn::errorcode::fileWriteFailed, std::string("The file cannot be made: ") + strerror(errno));
         }
         if (progress) {
@@ -463,10 +450,10 @@ std::pair<std::string, S3Object> S3Connector::downloadRange(const S3Object& obje
     const std::string& destination, const std::shared_ptr<Progress>& progress) const
 {
     Log::debug("Range download for " + object.key + ": bytes=" + std::to_string(offset) + "-" + std::to_string(offset + length - 1));
-    std::optional<FileHandle> file;
+    cvorn::OwnedDescriptor file;
     try {
-        file.emplace(destination, O_WRONLY | O_CREAT | O_TRUNC);
-        if (!file->isOpen())
+        file = openFile(destination, O_WRONLY | O_CREAT | O_TRUNC);
+        if (!file.isOpen())
             throw cvorn::EngineFailure(cvorn::errorcode::fileWriteFailed, std::string("The file cannot be made: ") + strerror(errno));
         int64_t total = 0;
         bool stopped = false;
@@ -475,7 +462,7 @@ std::pair<std::string, S3Object> S3Connector::downloadRange(const S3Object& obje
                 stopped = true;
                 return false;
             }
-            writeAll(file->fd(), position, piece);
+            writeAll(file.get(), position, piece);
             total += int64_t(piece.size());
             if (progress)
                 progress->setCompletedUnitCount(total);
@@ -667,10 +654,10 @@ S3Object S3Connector::uploadItem(const Bucket& bucket, const std::string& key, c
             return multipartUpload(bucket.name, key, *fileURL, fileSize, modified, progress);
         }
         Log::debug("🔄 Using standard upload for file: " + std::to_string(fileSize) + " bytes");
-        FileHandle file(*fileURL, O_RDONLY);
+        const cvorn::OwnedDescriptor file = openFile(*fileURL, O_RDONLY);
         if (!file.isOpen())
             throw cvorn::EngineFailure(cvorn::errorcode::fileReadFailed, "The file " + *fileURL + " cannot be read");
-        std::string body = readAt(file.fd(), 0, fileSize);
+        std::string body = readAt(file.get(), 0, fileSize);
         if (int64_t(body.size()) != fileSize)
             fail(domains::connector, 1003, fileChangedText);
         const std::string etag = m_storage.putObject(bucket.name, key, std::move(body));
@@ -696,7 +683,7 @@ S3Object S3Connector::multipartUpload(const std::string& bucket, const std::stri
 {
     const auto isCancelled = [&] { return progress && progress->isCancelled(); };
     std::optional<std::string> uploadId;
-    std::optional<FileHandle> file;
+    cvorn::OwnedDescriptor file;
     try {
         if (isCancelled())
             cancelled();
@@ -710,8 +697,8 @@ S3Object S3Connector::multipartUpload(const std::string& bucket, const std::stri
             fail(domains::connector, 1001, "Failed to get upload ID");
         uploadId = id;
         Log::debug("🔧 Created multipart upload with ID: " + id);
-        file.emplace(fileURL, O_RDONLY);
-        if (!file->isOpen())
+        file = openFile(fileURL, O_RDONLY);
+        if (!file.isOpen())
             throw cvorn::EngineFailure(cvorn::errorcode::fileReadFailed, "The file " + fileURL + " cannot be read");
         std::vector<std::pair<int, std::string>> parts;
         for (int64_t number = 1; number <= plan.partCount; ++number) {
@@ -722,7 +709,7 @@ S3Object S3Connector::multipartUpload(const std::string& bucket, const std::stri
             // A file shorter than when the upload began would make an object
             // of parts of two versions: the upload fails (and is aborted)
             // instead, leaving the old object.
-            std::string body = readAt(file->fd(), offset, length);
+            std::string body = readAt(file.get(), offset, length);
             if (int64_t(body.size()) != length)
                 fail(domains::connector, 1003, fileChangedText);
             const int64_t sent = int64_t(body.size());

@@ -23,14 +23,14 @@ ParentWatch::ParentWatch(pid_t parent, QObject* parent_)
     , m_parent(parent)
 {
 #ifdef SYS_pidfd_open
-    m_pidfd = int(::syscall(SYS_pidfd_open, parent, 0));
+    m_pidfd.reset(int(::syscall(SYS_pidfd_open, parent, 0)));
 #endif
-    if (m_pidfd < 0 && errno == ESRCH) {
+    if (!m_pidfd.isOpen() && errno == ESRCH) {
         m_gone = true;
         return;
     }
-    if (m_pidfd >= 0) {
-        m_notifier = new QSocketNotifier(m_pidfd, QSocketNotifier::Read, this);
+    if (m_pidfd.isOpen()) {
+        m_notifier = new QSocketNotifier(m_pidfd.get(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &ParentWatch::ended);
         return;
     }
@@ -46,11 +46,7 @@ ParentWatch::ParentWatch(pid_t parent, QObject* parent_)
     m_poll.start();
 }
 
-ParentWatch::~ParentWatch()
-{
-    if (m_pidfd >= 0)
-        ::close(m_pidfd);
-}
+ParentWatch::~ParentWatch() = default;
 
 void ParentWatch::ended()
 {

@@ -11,6 +11,8 @@
 //
 // Main thread only.
 
+#include <CVornCore/Support/OwnedDescriptor.h>
+
 #include <QObject>
 #include <QTimer>
 
@@ -37,7 +39,7 @@ private:
     void ended();
 
     pid_t m_parent;
-    int m_pidfd = -1;
+    cvorn::OwnedDescriptor m_pidfd;
     QSocketNotifier* m_notifier = nullptr;
     QTimer m_poll;
     bool m_gone = false;

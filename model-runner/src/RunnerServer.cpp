@@ -97,8 +97,7 @@ RunnerServer::~RunnerServer()
     for (auto& [id, session] : m_sessions)
         session->cancelAll();
     m_worker.join();
-    if (m_lockDescriptor >= 0)
-        ::close(m_lockDescriptor);
+    m_lockDescriptor.reset();
 }
 
 RunnerServer::ListenOutcome RunnerServer::listen(QString* error)
@@ -107,13 +106,13 @@ RunnerServer::ListenOutcome RunnerServer::listen(QString* error)
     if (!ensurePrivateFolder(folder, error))
         return ListenOutcome::failed;
     const QByteArray lockPath = QFile::encodeName(runner::lockPathFor(m_options.socketPath));
-    m_lockDescriptor = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_lockDescriptor < 0) {
+    m_lockDescriptor.reset(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!m_lockDescriptor.isOpen()) {
         if (error)
             *error = QStringLiteral("The runner's lock %1 cannot be opened.").arg(QString::fromLocal8Bit(lockPath));
         return ListenOutcome::failed;
     }
-    if (::flock(m_lockDescriptor, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(m_lockDescriptor.get(), LOCK_EX | LOCK_NB) != 0) {
         if (error)
             *error = QStringLiteral("Another model runner serves %1.").arg(m_options.socketPath);
         return ListenOutcome::alreadyRunning;

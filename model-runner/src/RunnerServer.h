@@ -22,6 +22,7 @@
 
 #include "LlamaEngine.h"
 
+#include <CVornCore/Support/OwnedDescriptor.h>
 #include <VornCore/Foundation/Json.h>
 
 #include <QObject>
@@ -94,7 +95,7 @@ private:
     LlamaEngine& m_engine;
     Options m_options;
     QLocalServer* m_server = nullptr;
-    int m_lockDescriptor = -1;
+    cvorn::OwnedDescriptor m_lockDescriptor;
     quint64 m_nextSession = 1;
     std::map<quint64, RunnerSession*> m_sessions;
     QTimer m_idleTimer;

@@ -117,14 +117,11 @@ int flushTreeToDisk(int folder, const std::string& name, int depth = 0)
     OwnedDescriptor descriptor(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!descriptor.isOpen())
         return errno;
-    const int listing = ::dup(descriptor.get());
-    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
-    if (!entries) {
-        const int error = errno;
-        if (listing >= 0)
-            ::close(listing);
-        return error;
-    }
+    OwnedDescriptor listing(::dup(descriptor.get()));
+    DIR* entries = listing.isOpen() ? ::fdopendir(listing.get()) : nullptr;
+    if (!entries)
+        return errno;
+    (void)listing.release(); // the listing's to close now
     int error = 0;
     while (const dirent* entry = ::readdir(entries)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)

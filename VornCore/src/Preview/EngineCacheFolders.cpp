@@ -1,5 +1,7 @@
 #include "VornCore/Preview/EngineCacheFolders.h"
 
+#include <CVornCore/Support/OwnedDescriptor.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -79,14 +81,13 @@ bool removeEntry(int parent, const char* name, int depth)
         return errno == ENOENT;
     if (depth >= removalDepthLimit)
         return false;
-    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
+    cvorn::OwnedDescriptor folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isOpen())
         return false;
-    DIR* listing = ::fdopendir(folder);
-    if (!listing) {
-        ::close(folder);
+    DIR* listing = ::fdopendir(folder.get());
+    if (!listing)
         return false;
-    }
+    (void)folder.release(); // the listing's to close now
     bool removed = true;
     while (const dirent* entry = ::readdir(listing)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
@@ -180,10 +181,8 @@ void EngineCacheFolders::migrateLegacyFolder(const std::string& cacheHome, const
     struct stat taken {};
     if (movable && ::lstat(moved.c_str(), &taken) != 0 && errno == ENOENT && ::rename(old.c_str(), moved.c_str()) == 0)
         return;
-    const int home = ::open(cacheHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool removed = home >= 0 && removeEntry(home, legacyApplicationFolder, 0);
-    if (home >= 0)
-        ::close(home);
+    const cvorn::OwnedDescriptor home(::open(cacheHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const bool removed = home.isOpen() && removeEntry(home.get(), legacyApplicationFolder, 0);
     if (!removed)
         tell(log, "the old cache folder \"" + old + "\" could not be removed entirely");
 }

@@ -16,6 +16,8 @@
 #include "VornFileProvider/ErrorModel.h"
 #include "VornFileProvider/Items.h"
 
+#include "CVornCore/Support/OwnedDescriptor.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -43,12 +45,11 @@ private:
 
 class ContentEntry {
 public:
-    ContentEntry(std::string path, int fd, int64_t size, bool complete);
-    ~ContentEntry();
+    ContentEntry(std::string path, cvorn::OwnedDescriptor fd, int64_t size, bool complete);
     ContentEntry(const ContentEntry&) = delete;
     ContentEntry& operator=(const ContentEntry&) = delete;
 
-    [[nodiscard]] int fd() const noexcept { return m_fd; }
+    [[nodiscard]] int fd() const noexcept { return m_fd.get(); }
     [[nodiscard]] int64_t size() const noexcept { return m_size; }
     [[nodiscard]] const std::string& path() const noexcept { return m_path; }
 
@@ -73,7 +74,7 @@ public:
 private:
     friend class ContentCache;
     std::string m_path;
-    int m_fd;
+    cvorn::OwnedDescriptor m_fd;
     int64_t m_size;
     mutable std::mutex m_mutex;
     std::condition_variable m_arrival;

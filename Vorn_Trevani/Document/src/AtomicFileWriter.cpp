@@ -2,6 +2,8 @@
 
 #include "VornTrevani/Platform/SaveTarget.h"
 
+#include <CVornCore/Support/OwnedDescriptor.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -64,11 +66,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
     if (!file.commit())
         return fail(SaveTexts::tr("The project could not be saved to \u201C%1\u201D: %2"));
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const cvorn::OwnedDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.isOpen())
+        ::fsync(fd.get());
     return true;
 }
 

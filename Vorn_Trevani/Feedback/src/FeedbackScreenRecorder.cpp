@@ -4,6 +4,8 @@
 #include "GStreamer.h"
 #include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
 
+#include <CVornCore/Support/OwnedDescriptor.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -252,10 +254,10 @@ std::optional<FeedbackScreenRecorder::SetupFailure> FeedbackScreenRecorder::prep
         return SetupFailure{tr("The recording's folder can't be made private."), QStringLiteral("no private folder")};
     m_outputPath = *path;
     // Made here, only the user's, before the muxer writes into it.
-    const int fd = ::open(QFile::encodeName(m_outputPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const cvorn::OwnedDescriptor fd(
+        ::open(QFile::encodeName(m_outputPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.isOpen())
         return SetupFailure{tr("The recording's file can't be made."), QStringLiteral("open failed")};
-    ::close(fd);
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 #include "FeedbackLogging.h"
 #include "FeedbackStatus.h"
 
+#include <CVornCore/Support/OwnedDescriptor.h>
+
 #include <QFile>
 #include <QMetaObject>
 #include <QStringDecoder>
@@ -98,7 +100,7 @@ struct FeedbackUpload::Transfer {
 namespace {
 
 struct FileBody {
-    int descriptor = -1;
+    int descriptor = -1; // not owned
     qint64 remaining = 0;
     bool failed = false;  // the file ended early or could not be read
 };
@@ -160,14 +162,13 @@ int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t upl
 std::optional<FeedbackAPIError> put(const std::shared_ptr<FeedbackUpload::Transfer>& transfer, const QByteArray& url,
     const QByteArray& path, qint64 length, const QByteArray& contentType, const QString& filename, qint64* sent)
 {
-    FileBody body{::open(path.constData(), O_RDONLY | O_CLOEXEC), length, false};
-    if (body.descriptor < 0)
+    const cvorn::OwnedDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen())
         return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, filename};
+    FileBody body{file.get(), length, false};
     CURL* curl = curl_easy_init();
-    if (!curl) {
-        ::close(body.descriptor);
+    if (!curl)
         return FeedbackAPIError{FeedbackAPIError::Kind::transient};
-    }
     curl_slist* headers = curl_slist_append(nullptr, ("Content-Type: " + contentType).constData());
     // No "Expect: 100-continue" round trip before the body.
     headers = curl_slist_append(headers, "Expect:");
@@ -203,7 +204,6 @@ std::optional<FeedbackAPIError> put(const std::shared_ptr<FeedbackUpload::Transf
     *sent = qint64(uploaded);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
-    ::close(body.descriptor);
 
     if (body.failed)
         return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, filename};

@@ -3,6 +3,8 @@
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"
 #include "VornTrevani/Platform/PrivateRuntime.h"
 
+#include <CVornCore/Support/OwnedDescriptor.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,18 +35,15 @@ bool removeStaleSocket(const QString& socket)
     if (socket.isEmpty() || !QFileInfo::exists(socket))
         return false;
     const QByteArray lock = QFile::encodeName(lockPathFor(socket));
-    const int descriptor = ::open(lock.constData(), O_RDWR | O_CLOEXEC);
-    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const cvorn::OwnedDescriptor descriptor(::open(lock.constData(), O_RDWR | O_CLOEXEC));
+    if (descriptor.isOpen() && ::flock(descriptor.get(), LOCK_EX | LOCK_NB) != 0) {
         // A runner holds the lock: its socket is live.
-        ::close(descriptor);
         return false;
     }
     // Nobody holds it (or there is none): the socket is a dead runner's.
     const bool removed = QFile::remove(socket);
-    if (descriptor >= 0) {
-        ::flock(descriptor, LOCK_UN);
-        ::close(descriptor);
-    }
+    if (descriptor.isOpen())
+        ::flock(descriptor.get(), LOCK_UN);
     return removed;
 }
 

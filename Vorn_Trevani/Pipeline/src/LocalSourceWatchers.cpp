@@ -69,8 +69,8 @@ LocalSourceWatchers::LocalSourceWatchers(Reload reload, int debounceMs, int fold
     , m_debounceMs(debounceMs)
     , m_folderLimit(folderLimit)
 {
-    m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_fd < 0) {
+    m_fd.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!m_fd.isOpen()) {
         qCWarning(lcPipeline, "[LocalSourceMonitor] inotify is unavailable (errno %d): files are not followed", errno);
         return;
     }
@@ -78,9 +78,9 @@ LocalSourceWatchers::LocalSourceWatchers(Reload reload, int debounceMs, int fold
 
 void LocalSourceWatchers::start()
 {
-    if (m_fd < 0 || m_notifier)
+    if (!m_fd.isOpen() || m_notifier)
         return;
-    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd.get(), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &LocalSourceWatchers::readEvents);
 }
 
@@ -88,8 +88,7 @@ LocalSourceWatchers::~LocalSourceWatchers()
 {
     m_notifier.reset();
     m_watchers.clear();
-    if (m_fd >= 0)
-        ::close(m_fd); // closing removes every watch
+    m_fd.reset(); // closing removes every watch
 }
 
 void LocalSourceWatchers::apply(const std::map<std::string, WatchTarget>& targets)
@@ -119,7 +118,7 @@ void LocalSourceWatchers::apply(const std::map<std::string, WatchTarget>& target
 
 int LocalSourceWatchers::addWatch(const std::string& watchedPath, const std::string& source)
 {
-    const int wd = m_fd < 0 ? -1 : inotify_add_watch(m_fd, watchedPath.c_str(), eventMask);
+    const int wd = !m_fd.isOpen() ? -1 : inotify_add_watch(m_fd.get(), watchedPath.c_str(), eventMask);
     if (wd < 0) {
         qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] FAILED to open:" << QString::fromStdString(watchedPath);
         return -1;
@@ -157,8 +156,8 @@ void LocalSourceWatchers::cancelWatcher(const std::string& path)
         sources.erase(path);
         if (sources.empty()) {
             m_sourcesOfDescriptor.erase(wd);
-            if (m_fd >= 0)
-                inotify_rm_watch(m_fd, wd);
+            if (m_fd.isOpen())
+                inotify_rm_watch(m_fd.get(), wd);
         }
     }
     m_watchers.erase(found); // stops a pending flush with its timer
@@ -168,7 +167,7 @@ void LocalSourceWatchers::readEvents()
 {
     alignas(inotify_event) std::array<char, 16384> buffer;
     for (;;) {
-        const ssize_t length = ::read(m_fd, buffer.data(), buffer.size());
+        const ssize_t length = ::read(m_fd.get(), buffer.data(), buffer.size());
         if (length <= 0)
             return;
         for (ssize_t offset = 0; offset < length;) {

@@ -3,6 +3,7 @@
 // frames and the debounce timers, all owned by and used on the monitor's
 // thread (made on the main thread, moved there, then started and deleted there). Reloads are handed to the main thread through `reload`.
 
+#include <CVornCore/Support/OwnedDescriptor.h>
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QObject>
@@ -61,7 +62,7 @@ private:
     Reload m_reload;
     int m_debounceMs;
     int m_folderLimit;
-    int m_fd = -1;
+    cvorn::OwnedDescriptor m_fd;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::map<std::string, Watcher> m_watchers;
     // inotify gives one descriptor per watched inode: several sources may

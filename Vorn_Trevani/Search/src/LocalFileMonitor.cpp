@@ -4,6 +4,8 @@
 
 #include "VornTrevani/Platform/MainThread.h"
 
+#include <CVornCore/Support/OwnedDescriptor.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -164,13 +166,13 @@ private:
     void openWatches()
     {
         closeWatches();
-        m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (m_inotify < 0) {
+        m_inotify.reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (!m_inotify.isOpen()) {
             report(QStringLiteral("The file index cannot watch folders: ") + QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
         m_budget = watchBudget();
-        m_notifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
+        m_notifier = new QSocketNotifier(m_inotify.get(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &LocalFileMonitorWorker::readEvents);
     }
 
@@ -190,15 +192,15 @@ private:
     // False once the budget is spent.
     bool addWatch(const QString& folder)
     {
-        if (m_inotify < 0 || m_watched.contains(folder))
-            return m_inotify >= 0;
+        if (!m_inotify.isOpen() || m_watched.contains(folder))
+            return m_inotify.isOpen();
         if (size_t(m_watches.size()) >= m_budget) {
             if (!std::exchange(m_budgetReported, true))
                 qCInfo(lcSearch) << "File index: the" << m_budget
                                  << "folders it may watch are watched; the others are read every walk";
             return false;
         }
-        const int watch = ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(),
+        const int watch = ::inotify_add_watch(m_inotify.get(), QFile::encodeName(folder).constData(),
             IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR | IN_DONT_FOLLOW);
         if (watch < 0)
             return errno != ENOSPC;
@@ -211,9 +213,7 @@ private:
     {
         delete m_notifier;
         m_notifier = nullptr;
-        if (m_inotify >= 0)
-            ::close(m_inotify);
-        m_inotify = -1;
+        m_inotify.reset();
         m_watches.clear();
         m_watched.clear();
         m_budgetReported = false;
@@ -228,7 +228,7 @@ private:
             it = it.key() == gone || it.key().startsWith(below) ? m_rows.erase(it) : std::next(it);
         for (auto it = m_watches.begin(); it != m_watches.end();) {
             if (it.value() == gone || it.value().startsWith(below)) {
-                ::inotify_rm_watch(m_inotify, it.key());
+                ::inotify_rm_watch(m_inotify.get(), it.key());
                 m_watched.remove(it.value());
                 it = m_watches.erase(it);
             } else {
@@ -253,7 +253,7 @@ private:
         alignas(inotify_event) char buffer[16384];
         bool changes = false;
         for (;;) {
-            const ssize_t length = ::read(m_inotify, buffer, sizeof buffer);
+            const ssize_t length = ::read(m_inotify.get(), buffer, sizeof buffer);
             if (length <= 0)
                 break;
             for (ssize_t at = 0; at < length;) {
@@ -362,7 +362,7 @@ private:
     LocalFileMonitorOptions m_options;
     QTimer* m_rewalk = nullptr;
     QTimer* m_debounce = nullptr;
-    int m_inotify = -1;
+    cvorn::OwnedDescriptor m_inotify;
     size_t m_budget = 0;
     bool m_budgetReported = false;
     std::optional<dev_t> m_homeDevice;

@@ -7,8 +7,6 @@
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
-#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Shell/DocumentWindows.h"
 #include "VornTrevani/Shell/RecentDocuments.h"
 #include "VornTrevani/Shell/SaveLocationChooser.h"
@@ -21,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace vorn {
@@ -39,6 +38,27 @@ OpenFailure unreadableProject(const QString& path, const std::exception& error)
         AppController::tr("The file \u201C%1\u201D couldn\u2019t be opened because it isn\u2019t in the correct format. %2")
             .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what())),
         false};
+}
+
+// What the user answered one of the controller's questions: the role of
+// the button chosen, wherever the alert shows it. An alert dismissed
+// without a choice answers as its cancelling button does.
+enum class Answer { save, revert, dontSave, cancel };
+
+struct AlertButton {
+    QString title;
+    Answer answer;
+};
+
+// Shows `alert` with `buttons` (in order, the first the default one) and
+// answers the role of the one chosen.
+Answer ask(const DocumentServices& services, Alert alert, const std::vector<AlertButton>& buttons)
+{
+    alert.buttons.clear();
+    for (const AlertButton& button : buttons)
+        alert.buttons.append(button.title);
+    const int chosen = services.alert(alert);
+    return chosen >= 0 && chosen < int(buttons.size()) ? buttons[size_t(chosen)].answer : Answer::cancel;
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -103,10 +123,10 @@ QString AppController::displayName(const Document& document)
 
 // --- Opening
 
-Document* AppController::makeDocument()
+Document* AppController::makeDocument(QObject* parent)
 {
     DocumentFeatures features = m_services.documentFeatures ? m_services.documentFeatures() : DocumentFeatures{};
-    return new Document(m_services.documentServices, std::move(features), this);
+    return new Document(m_services.documentServices, std::move(features), parent);
 }
 
 void AppController::addDocument(Document* document, bool display)
@@ -145,7 +165,7 @@ void AppController::display(Document& document)
 
 Document* AppController::newDocument()
 {
-    Document* document = makeDocument();
+    Document* document = makeDocument(this);
     addDocument(document, true);
     return document;
 }
@@ -188,10 +208,12 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
         completion(open, true, std::nullopt);
         return;
     }
-    Document* document = makeDocument();
+    // Not the controller's until it has read: a project that fails to read
+    // goes before the completion runs.
+    std::unique_ptr<Document> opening(makeDocument(nullptr));
     std::optional<OpenFailure> failure;
     try {
-        document->readURL(absolute, fileTypes::vornProject);
+        opening->readURL(absolute, fileTypes::vornProject);
     } catch (const DocumentError& error) {
         failure = failureOf(error);
     } catch (const DecodingError& error) {
@@ -200,10 +222,12 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
         failure = unreadableProject(absolute, error);
     }
     if (failure) {
-        delete document;
+        opening.reset();
         completion(nullptr, false, failure);
         return;
     }
+    Document* document = opening.release();
+    document->setParent(this);
     document->setFileName(absolute);
     addDocument(document, display);
     noteNewRecentDocument(*document);
@@ -292,14 +316,14 @@ void AppController::noteNewRecentDocument(const Document& document)
         return;
     if (m_services.recentDocuments)
         m_services.recentDocuments->note(path);
-    NotificationCenter::shared().post(NotificationNames::recentDocumentsChanged(), this);
+    emit recentDocumentsChanged();
 }
 
 void AppController::clearRecentDocuments()
 {
     if (m_services.recentDocuments)
         m_services.recentDocuments->clear();
-    NotificationCenter::shared().post(NotificationNames::recentDocumentsChanged(), this);
+    emit recentDocumentsChanged();
 }
 
 // --- Saving
@@ -417,8 +441,7 @@ bool AppController::revertDocumentToSaved(Document& document)
     alert.style = Alert::Style::warning;
     alert.message = tr("Revert \u201C%1\u201D to the last saved version?").arg(displayName(document));
     alert.informativeText = tr("The changes made since it was last saved will be lost.");
-    alert.buttons = {tr("Revert"), Alert::cancelTitle()};
-    if (services().alert(alert) != 0)
+    if (ask(services(), alert, {{tr("Revert"), Answer::revert}, {Alert::cancelTitle(), Answer::cancel}}) != Answer::revert)
         return false;
     finishClosing(document);
     bool reopened = false;
@@ -443,11 +466,12 @@ bool AppController::settleUnsavedWork(Document& document)
             alert.style = Alert::Style::warning;
             alert.message = tr("The project \u201C%1\u201D could not be saved.").arg(displayName(document));
             alert.informativeText = reason;
-            alert.buttons = {tr("Save As..."), tr("Don't Save"), Alert::cancelTitle()};
-            const int answer = services().alert(alert);
-            if (answer == 1)
+            const Answer answer = ask(services(), alert,
+                {{tr("Save As..."), Answer::save}, {tr("Don't Save"), Answer::dontSave},
+                    {Alert::cancelTitle(), Answer::cancel}});
+            if (answer == Answer::dontSave)
                 return true;
-            if (answer != 0)
+            if (answer != Answer::save)
                 return false;
             if (!saveDocumentAs(document))
                 continue; // the save failed or was cancelled: ask again
@@ -458,15 +482,16 @@ bool AppController::settleUnsavedWork(Document& document)
         alert.message = tr("Do you want to save the changes made to the project \u201C%1\u201D?")
                             .arg(displayName(document));
         alert.informativeText = tr("Your changes will be lost if you don't save them.");
+        // Without a chooser there is nowhere to save to: no Save... button.
+        std::vector<AlertButton> buttons;
         if (m_services.saveLocationChooser)
-            alert.buttons = {tr("Save..."), tr("Don't Save"), Alert::cancelTitle()};
-        else
-            alert.buttons = {tr("Don't Save"), Alert::cancelTitle()};
-        const int answer = services().alert(alert);
-        const int dontSave = m_services.saveLocationChooser ? 1 : 0;
-        if (answer == dontSave)
+            buttons.push_back({tr("Save..."), Answer::save});
+        buttons.push_back({tr("Don't Save"), Answer::dontSave});
+        buttons.push_back({Alert::cancelTitle(), Answer::cancel});
+        const Answer answer = ask(services(), alert, buttons);
+        if (answer == Answer::dontSave)
             return true;
-        if (answer != 0 || !m_services.saveLocationChooser)
+        if (answer != Answer::save || !m_services.saveLocationChooser)
             return false;
         const std::optional<QString> path =
             m_services.saveLocationChooser->chooseLocation(document, SaveLocationChooser::Purpose::save);

@@ -1,7 +1,5 @@
 #include "VornTrevani/Shell/RecentDocumentsViewModel.h"
 
-#include "VornTrevani/Platform/NotificationCenter.h"
-#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Shell/AppController.h"
 
 namespace vorn {
@@ -11,19 +9,14 @@ RecentDocumentsViewModel::RecentDocumentsViewModel(AppController& appController,
     , m_appController(&appController)
     , m_recentDocumentURLs(appController.recentDocumentURLs())
 {
-    NotificationCenter::shared().addObserver(NotificationNames::recentDocumentsChanged(), this,
-        [this](const Notification&) {
-            if (!m_appController)
-                return;
-            m_recentDocumentURLs = m_appController->recentDocumentURLs();
-            emit recentDocumentURLsChanged();
-        },
-        &appController);
+    connect(&appController, &AppController::recentDocumentsChanged, this, [this] {
+        if (!m_appController)
+            return;
+        m_recentDocumentURLs = m_appController->recentDocumentURLs();
+        emit recentDocumentURLsChanged();
+    });
 }
 
-RecentDocumentsViewModel::~RecentDocumentsViewModel()
-{
-    NotificationCenter::shared().removeObservers(this);
-}
+RecentDocumentsViewModel::~RecentDocumentsViewModel() = default;
 
 } // namespace vorn

@@ -8,8 +8,6 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
-#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Shell/RecentDocumentsViewModel.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -215,12 +213,7 @@ TEST_F(ShellTest, AProjectThatDoesNotReadFailsWithItsNameAndOpensNothing)
 TEST_F(ShellTest, OnlyProjectsUnderTheExactExtensionAreRememberedAndEachChangeIsAnnounced)
 {
     int announced = 0;
-    QObject context;
-    NotificationCenter::shared().addObserver(NotificationNames::recentDocumentsChanged(), &context,
-        [&](const Notification& notification) {
-            EXPECT_EQ(notification.object, controller.get());
-            ++announced;
-        });
+    QObject::connect(controller.get(), &AppController::recentDocumentsChanged, controller.get(), [&] { ++announced; });
     RecentDocumentsViewModel model(*controller);
     EXPECT_TRUE(model.recentDocumentURLs().isEmpty());
 

@@ -28,8 +28,9 @@ public:
     [[nodiscard]] virtual const std::vector<std::string>& columns() const = 0;
     // COPY of the frame's rows to `path` (inside folder()) with `options`, an
     // option list this engine wrote ("(FORMAT PARQUET)"); `select` as for
-    // stream().
-    virtual void copyTo(const std::string& path, const std::string& options, const std::string& select = "*") const = 0;
+    // stream(), every column ("*") when not given.
+    virtual void copyTo(const std::string& path, const std::string& options, const std::string& select) const = 0;
+    void copyTo(const std::string& path, const std::string& options) const { copyTo(path, options, "*"); }
     // The number of the frame's rows (they are counted, not fetched).
     [[nodiscard]] virtual int64_t rowCount() const = 0;
     // The frame's rows, chunk after chunk as DuckDB streams them, with the

@@ -72,6 +72,18 @@
 
 namespace vorn {
 
+namespace {
+
+// The plot area's margins of the drawn chart (none without a chart), as the
+// overlays over the chart view take them.
+QMarginsF plotMargins(const std::optional<chart::Chart>& live)
+{
+    const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
+    return QMarginsF(margin.left, margin.top, margin.right, margin.bottom);
+}
+
+} // namespace
+
 ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent)
     : QWidget(parent)
     , m_exploration(std::move(exploration))
@@ -778,8 +790,7 @@ void ExplorationPage::showShelves()
             m_controller->shelves().shownStates(), live, m_encodings->encodingAttributes()));
     }
     // The plot area the drops aim at is the drawn chart's.
-    const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
-    m_dropOverlay->setChartMargin(QMarginsF(margin.left, margin.top, margin.right, margin.bottom));
+    m_dropOverlay->setChartMargin(plotMargins(live));
 }
 
 void ExplorationPage::showColumns()
@@ -853,11 +864,7 @@ void ExplorationPage::wireElementInsertion()
 
 void ExplorationPage::wireElementDropOverlay()
 {
-    m_elementOverlay->setMarginProvider([this] {
-        const auto& live = m_controller->chartCommit().liveChart();
-        const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
-        return QMarginsF(margin.left, margin.top, margin.right, margin.bottom);
-    });
+    m_elementOverlay->setMarginProvider([this] { return plotMargins(m_controller->chartCommit().liveChart()); });
     ExplorationElementDropOverlay::Handlers handlers;
     handlers.placeText = [this](const chart::ItemPosition& position, QPointF point) {
         // The editor lies over the chart view; the overlay covers the container.

@@ -50,12 +50,17 @@ public:
     // Which way data runs along a connection: a frame's new rows to its chart,
     // or a chart's filter back into its frame.
     enum class TransferDirection { frameToChart, chartToFrame };
-    // Starts the data-transfer animation of a connection's view and ends it.
-    // A canvas that draws no connection views ignores both.
-    virtual void animateConnectionTransfer(const Uuid& connectionId, TransferDirection direction = TransferDirection::frameToChart)
+    // Starts the data-transfer animation of a connection's view and ends it
+    // (without a direction: frame to chart). A canvas that draws no
+    // connection views ignores both.
+    virtual void animateConnectionTransfer(const Uuid& connectionId, TransferDirection direction)
     {
         (void)connectionId;
         (void)direction;
+    }
+    void animateConnectionTransfer(const Uuid& connectionId)
+    {
+        animateConnectionTransfer(connectionId, TransferDirection::frameToChart);
     }
     virtual void stopConnectionTransfer(const Uuid& connectionId) { (void)connectionId; }
 };

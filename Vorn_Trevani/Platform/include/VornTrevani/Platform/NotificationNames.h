@@ -35,8 +35,6 @@ VORN_NOTIFICATION_NAME(selectedCellChanged, "selectedCellChanged")
 VORN_NOTIFICATION_NAME(selectedCellDeselected, "selectedCellDeselected")
 // Payload: selected_frame_ids (UUID texts). Object: the document.
 VORN_NOTIFICATION_NAME(selectedFramesChanged, "selectedFramesChanged")
-// No payload. Object: the document controller.
-VORN_NOTIFICATION_NAME(recentDocumentsChanged, "NSRecentDocumentsChanged")
 // Payload: code.
 VORN_NOTIFICATION_NAME(loginWithCode, "loginWithCode")
 

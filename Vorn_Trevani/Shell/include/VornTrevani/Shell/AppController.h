@@ -128,9 +128,9 @@ public:
     // --- Recent projects.
     [[nodiscard]] QStringList recentDocumentURLs() const;
     // Records the project's file when its extension is exactly "vornproj";
-    // posts "NSRecentDocumentsChanged" (object: this controller) when it did.
+    // emits recentDocumentsChanged when it did.
     void noteNewRecentDocument(const Document& document);
-    // Empties the list and posts "NSRecentDocumentsChanged".
+    // Empties the list and emits recentDocumentsChanged.
     void clearRecentDocuments();
 
     // --- Saving (File menu). Each answers whether the project was written.
@@ -165,9 +165,12 @@ signals:
     void documentAdded(vorn::Document* document);
     void documentRemoved(vorn::Document* document);
     void currentDocumentChanged();
+    // The recent-projects list was noted into or emptied.
+    void recentDocumentsChanged();
 
 private:
-    Document* makeDocument();
+    // A new document, owned by `parent` (none: by the caller).
+    Document* makeDocument(QObject* parent);
     void addDocument(Document* document, bool display);
     // Shows the window of a document that has one, else makes it first.
     void display(Document& document);

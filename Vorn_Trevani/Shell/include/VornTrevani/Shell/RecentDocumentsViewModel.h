@@ -1,10 +1,10 @@
 #pragma once
 // The recent projects as the welcome window lists them: the document
 // controller's list, newest first, replaced as a whole whenever the
-// controller announces a change ("NSRecentDocumentsChanged"), also while the
-// window is closed. It sets no maximum of its own.
+// controller announces a change (AppController::recentDocumentsChanged), also
+// while the window is closed. It sets no maximum of its own.
 //
-// Main thread only. Stops observing when destroyed.
+// Main thread only. Stops listening when destroyed.
 
 #include <QObject>
 #include <QPointer>

@@ -139,7 +139,8 @@ public:
     void removeElements(const std::vector<Uuid>& ids) override;
     void refreshConnections() override;
     // The data-transfer animation of a connection's curve.
-    void animateConnectionTransfer(const Uuid& connectionId, TransferDirection direction = TransferDirection::frameToChart) override;
+    using DocumentCanvas::animateConnectionTransfer;
+    void animateConnectionTransfer(const Uuid& connectionId, TransferDirection direction) override;
     void stopConnectionTransfer(const Uuid& connectionId) override;
 
     // CanvasResizeMenus: the element's "Resize" submenu, for a frame's menu

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vorn::chart {
 struct ChartTheme;
@@ -57,10 +58,14 @@ public:
 
     // An edited chart committed as it is (one undo step), with the states it
     // was made for (the item's when none); the page keeps the rows it has.
-    // False when the chart could not be stored. (An implementation repeats
-    // these defaults.)
-    virtual bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push = {},
-        const ExplorationChartStates* states = nullptr) = 0;
+    // False when the chart could not be stored. The shorter forms push the
+    // whole chart and use the item's states.
+    virtual bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push,
+        const ExplorationChartStates* states) = 0;
+    bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push = {})
+    {
+        return commitChartKeepingRows(chart, actionName, std::move(push), nullptr);
+    }
     // A chart committed with the states and the rows just loaded for it (one
     // undo step).
     virtual void commitWithRows(const chart::Chart& chart, const ExplorationChartStates& states,
@@ -69,8 +74,8 @@ public:
     // Every chart for the chart view goes through these: in data mode with
     // the interactions, in editing mode without. The first keeps the rows
     // the page holds (animated when given); the last hands it new rows.
-    virtual void showChart(
-        const chart::Chart& chart, std::optional<chart::ChartAnimation> animation = std::nullopt) = 0;
+    virtual void showChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation) = 0;
+    void showChart(const chart::Chart& chart) { showChart(chart, std::optional<chart::ChartAnimation>()); }
     virtual void showChartAtOnce(const chart::Chart& chart) = 0;
     virtual void showChart(const chart::Chart& chart, const ChartData& data) = 0;
 

@@ -92,11 +92,13 @@ public:
 
     // The commits and the charts shown, as the outlet says; a chart shown
     // in data mode also places the gutter's strip.
-    bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push = {},
-        const ExplorationChartStates* states = nullptr) override;
+    using ExplorationChartOutlet::commitChartKeepingRows;
+    using ExplorationChartOutlet::showChart;
+    bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName, PushOptions push,
+        const ExplorationChartStates* states) override;
     void commitWithRows(const chart::Chart& chart, const ExplorationChartStates& states, const QString& actionName,
         std::shared_ptr<const ChartData> rows, Completion completion) override;
-    void showChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation = std::nullopt) override;
+    void showChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation) override;
     void showChartAtOnce(const chart::Chart& chart) override;
     void showChart(const chart::Chart& chart, const ChartData& data) override;
     // A chart handed to the chart view before its page could take it (the
