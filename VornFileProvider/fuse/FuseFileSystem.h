@@ -137,6 +137,11 @@ private:
     // past 255 bytes, EINVAL for a name the folder would show otherwise
     // (NameEscaping.h); the reason goes to the log in words.
     [[nodiscard]] static std::optional<int> refusedName(std::string_view name);
+    // The folder a new item named `name` is made in (the folder listed
+    // afresh first); none once the request has been answered with why it
+    // cannot be: no such folder, the folder of buckets, a name taken or one
+    // the folder cannot hold.
+    std::optional<InodeNode> folderForNewName(fuse_req_t request, fuse_ino_t parent, const char* name);
     void replyEntry(fuse_req_t request, fuse_ino_t parent, const Item& item);
     [[nodiscard]] std::shared_ptr<WriteState> writeStateFor(fuse_ino_t ino, const Item& item, bool truncate,
         std::optional<ProviderError>* error);

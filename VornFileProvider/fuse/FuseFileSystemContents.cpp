@@ -138,17 +138,9 @@ std::shared_ptr<FuseFileSystem::WriteState> FuseFileSystem::writeStateFor(fuse_i
 
 void FuseFileSystem::create(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t, fuse_file_info* info)
 {
-    if (const std::optional<InodeNode> changed = m_inodes.node(parent))
-        folderChanged(changed->identifier);
-    const std::optional<InodeNode> node = m_inodes.node(parent);
+    const std::optional<InodeNode> node = folderForNewName(request, parent, name);
     if (!node)
-        return (void)fuse_reply_err(request, ENOENT);
-    if (node->identifier == identifiers::root)
-        return (void)fuse_reply_err(request, EPERM);
-    if (childOf(parent, name, nullptr))
-        return (void)fuse_reply_err(request, EEXIST);
-    if (const std::optional<int> refused = refusedName(name))
-        return (void)fuse_reply_err(request, *refused);
+        return;
     const auto resolved = m_extension.resolveBucketAndKey(node->identifier, name);
     if (!resolved)
         return (void)fuse_reply_err(request, ENOENT);

@@ -31,19 +31,31 @@ constexpr const char* uriAttribute = "user.s3.uri";
 
 // ---- folders and names ----
 
-void FuseFileSystem::mkdir(fuse_req_t request, fuse_ino_t parent, const char* name)
+std::optional<InodeNode> FuseFileSystem::folderForNewName(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
+    const auto refuse = [request](int error) -> std::optional<InodeNode> {
+        fuse_reply_err(request, error);
+        return std::nullopt;
+    };
     if (const std::optional<InodeNode> changed = m_inodes.node(parent))
         folderChanged(changed->identifier);
     const std::optional<InodeNode> node = m_inodes.node(parent);
     if (!node)
-        return (void)fuse_reply_err(request, ENOENT);
+        return refuse(ENOENT);
     if (node->identifier == identifiers::root)
-        return (void)fuse_reply_err(request, EPERM);
+        return refuse(EPERM);
     if (childOf(parent, name, nullptr))
-        return (void)fuse_reply_err(request, EEXIST);
+        return refuse(EEXIST);
     if (const std::optional<int> refused = refusedName(name))
-        return (void)fuse_reply_err(request, *refused);
+        return refuse(*refused);
+    return node;
+}
+
+void FuseFileSystem::mkdir(fuse_req_t request, fuse_ino_t parent, const char* name)
+{
+    const std::optional<InodeNode> node = folderForNewName(request, parent, name);
+    if (!node)
+        return;
     try {
         const Item folder = m_extension.createItem(node->identifier, name, std::nullopt, false, nullptr);
         {
