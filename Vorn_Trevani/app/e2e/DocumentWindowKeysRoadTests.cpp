@@ -101,7 +101,7 @@ protected:
         window->resize(1400, 860);
         addLocalFileSources(*document, {customersPath});
         ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, timeoutMs));
-        orders = document->frames().front();
+        orders = ordersFrame();
         ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
@@ -202,13 +202,29 @@ protected:
         }
     }
     // The project's window and frames after the project was opened again.
+    // The Orders frame by its name: the document's order of items is no
+    // promise of the order the files were opened in.
+    std::shared_ptr<DataFrame> ordersFrame() const
+    {
+        for (const auto& frame : document->frames())
+            if (frame->name() == "Orders")
+                return frame;
+        return document->frames().front();
+    }
     void retake()
     {
-        processEventsUntil([&] { return application->appController().documents().size() == 1; }, timeoutMs);
+        // The project opened again is another document: until the one
+        // before has gone, the list still holds it alone for a moment.
+        Document* before = document;
+        const bool reopened = processEventsUntil([&] {
+            const auto documents = application->appController().documents();
+            return documents.size() == 1 && documents.front() != before;
+        }, timeoutMs);
+        ASSERT_TRUE(reopened) << "the project was not opened again";
         document = application->appController().documents().front();
         processEventsUntil([&] { return document->window() && document->frames().size() == 2; }, timeoutMs);
         window = qobject_cast<QMainWindow*>(document->window()->windowWidget());
-        orders = document->frames().front();
+        orders = ordersFrame();
         processEventsUntil([&] { return window && window->isVisible() && orders->state()->shape.has_value(); }, timeoutMs);
         window->resize(1400, 860);
         backInTheWindow();
@@ -1018,11 +1034,17 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 alertAnswers.clear();
                 // The project was opened again, in a window of its own.
                 retake();
+                if (HasFatalFailure())
+                    return;
                 undoSteps();
                 ordersTab();
-            }},
+            },
+            // Reading the project again takes its time on a busy machine.
+            30000},
     };
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    if (HasFatalFailure())
+        return;
     screenshot("2-keys-table");
 }
 
