@@ -124,7 +124,7 @@ protected:
     }
 
     DocumentTabBarManager& tabs() const { return *tabBarManager(*document); }
-    std::shared_ptr<DataFrame> customers() const { return document->frames().back(); }
+    std::shared_ptr<DataFrame> customers() const { return frameNamed("Customers"); }
     TableGrid* grid() const { return visibleChild<TableGrid>(window); }
     size_t steps() const { return orders->flowDataFrame()->transforms().size(); }
     template <typename Step>
@@ -204,12 +204,13 @@ protected:
     // The project's window and frames after the project was opened again.
     // The Orders frame by its name: the document's order of items is no
     // promise of the order the files were opened in.
-    std::shared_ptr<DataFrame> ordersFrame() const
+    std::shared_ptr<DataFrame> ordersFrame() const { return frameNamed("Orders"); }
+    std::shared_ptr<DataFrame> frameNamed(const std::string& name) const
     {
         for (const auto& frame : document->frames())
-            if (frame->name() == "Orders")
+            if (frame->name() == name)
                 return frame;
-        return document->frames().front();
+        return nullptr;
     }
     void retake()
     {
