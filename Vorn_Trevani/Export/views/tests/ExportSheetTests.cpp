@@ -37,6 +37,22 @@
 namespace vorn {
 namespace {
 
+// Accepts the dialog's choice and reads the box that refuses it (its two
+// texts), then closes the box; empty when no box came.
+QString refusalOnAccept(QDialog& dialog)
+{
+    QString refusal;
+    QTimer::singleShot(0, [&] {
+        test::processEventsUntil([&] { return test::openDialog<QMessageBox>(&dialog) != nullptr; });
+        if (auto* box = test::openDialog<QMessageBox>(&dialog)) {
+            refusal = box->text() + " " + box->informativeText();
+            box->accept();
+        }
+    });
+    dialog.accept();
+    return refusal;
+}
+
 using test::clickTile;
 using test::processEventsUntil;
 
@@ -218,15 +234,7 @@ TEST_F(ExportSheetTest, TheS3FolderKeepsFilesOutOfItsTopAndWritesInsideABucket)
 
     // A file among the buckets is refused and the dialog stays open.
     dialog->selectFile(QDir(mount.path()).filePath("orders"));
-    QString refusal;
-    QTimer::singleShot(0, [&] {
-        processEventsUntil([&] { return test::openDialog<QMessageBox>(dialog) != nullptr; });
-        if (auto* box = test::openDialog<QMessageBox>(dialog)) {
-            refusal = box->text() + " " + box->informativeText();
-            box->accept();
-        }
-    });
-    dialog->accept();
+    const QString refusal = refusalOnAccept(*dialog);
     EXPECT_EQ(refusal, "You cannot save to the root S3 directory. Please select a bucket, or a different location.");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(QFile::exists(QDir(mount.path()).filePath("orders.csv")));
@@ -263,15 +271,7 @@ TEST_F(ExportSheetTest, ALocalExportKeepsFilesOutOfTheTopOfTheS3FolderToo)
     for (const QString& through : {mount, link}) {
         SCOPED_TRACE(through.toStdString());
         dialog->selectFile(QDir(through).filePath(QStringLiteral("orders")));
-        QString refusal;
-        QTimer::singleShot(0, [&] {
-            processEventsUntil([&] { return test::openDialog<QMessageBox>(dialog) != nullptr; });
-            if (auto* box = test::openDialog<QMessageBox>(dialog)) {
-                refusal = box->text() + " " + box->informativeText();
-                box->accept();
-            }
-        });
-        dialog->accept();
+        const QString refusal = refusalOnAccept(*dialog);
         EXPECT_EQ(refusal, "You cannot save to the root S3 directory. Please select a bucket, or a different location.");
         EXPECT_TRUE(dialog->isVisible());
     }

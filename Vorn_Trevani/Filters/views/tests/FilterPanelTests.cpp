@@ -50,6 +50,18 @@ using namespace vorn::test;
 
 namespace {
 
+// The panel shown at 320 × 420 in its text mode: its text view (none when
+// the panel did not show or took another view).
+StringFilterView* shownInTextMode(FilterPanelMainView& panel)
+{
+    panel.resize(320, 420);
+    panel.show();
+    if (!QTest::qWaitForWindowExposed(&panel))
+        return nullptr;
+    panel.chooseMode(textMode);
+    return dynamic_cast<StringFilterView*>(panel.currentFilterView());
+}
+
 class FilterPanel : public KindsFrame {
 protected:
     FilterPanel()
@@ -276,10 +288,7 @@ TEST_F(FilterPanel, ACustomValueIsAddedFromTheSearchAndItsButtonRemovesIt)
 TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndItsListTicksValues)
 {
     FilterPanelMainView panel(*s_frame, "city");
-    panel.resize(320, 420);
-    panel.show();
-    panel.chooseMode(textMode);
-    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    StringFilterView* view = shownInTextMode(panel);
     ASSERT_TRUE(view);
     QLineEdit* field = view->equalField()->editor();
     EXPECT_TRUE(view->matchCountLabel()->text().isEmpty());
@@ -455,11 +464,7 @@ TEST_F(FilterPanel, TheDateMenuOffersAnExactDayAndADatePart)
 TEST_F(FilterPanel, TheTextModesCompletionsOpenUnderTheMatchingValuesLine)
 {
     FilterPanelMainView panel(*s_frame, "city");
-    panel.resize(320, 420);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.chooseMode(textMode);
-    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    StringFilterView* view = shownInTextMode(panel);
     ASSERT_TRUE(view);
     QLineEdit* field = view->equalField()->editor();
     field->setFocus();
@@ -484,11 +489,7 @@ TEST_F(FilterPanel, TheTextModesCompletionsOpenUnderTheMatchingValuesLine)
 TEST_F(FilterPanel, TheTextModesCompletionsLieOverWholeRowsOfTheList)
 {
     FilterPanelMainView panel(*s_frame, "city");
-    panel.resize(320, 420);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.chooseMode(textMode);
-    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    StringFilterView* view = shownInTextMode(panel);
     ASSERT_TRUE(view);
     QLineEdit* field = view->equalField()->editor();
     field->setFocus();
@@ -757,11 +758,7 @@ TEST(RangeSlider, ValuesStayInsideTheRangeAndANaNIsNeverTaken)
 TEST_F(ManyValuesPanel, AKeyInTheTextFieldReadsWhatItShowsHoweverManyValuesMatch)
 {
     FilterPanelMainView panel(*s_frame, "code");
-    panel.resize(320, 420);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.chooseMode(textMode);
-    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    StringFilterView* view = shownInTextMode(panel);
     ASSERT_TRUE(view);
     QLineEdit* field = view->equalField()->editor();
     field->setFocus();
