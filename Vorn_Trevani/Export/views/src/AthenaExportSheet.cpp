@@ -105,8 +105,8 @@ AthenaExportSheet::AthenaExportSheet(const ExportToCloudItem& request, Document&
     connect(m_tableName, &QLineEdit::textChanged, this, &AthenaExportSheet::update);
     connect(m_s3Base, &QLineEdit::textChanged, this, &AthenaExportSheet::update);
     connect(m_chooseLocation, &QPushButton::clicked, this, &AthenaExportSheet::chooseS3Location);
-    setMinimumSize(750, 500);
     resize(750, 560);
+    keepLeastSheetSize(*this);
 }
 
 QLabel* AthenaExportSheet::fieldLabel(const QString& text)

@@ -42,8 +42,8 @@ BigQueryExportSheet::BigQueryExportSheet(const ExportToCloudItem& request, Docum
     connect(m_first, &QComboBox::currentIndexChanged, this, &BigQueryExportSheet::projectChanged);
     connect(m_second, &QComboBox::currentIndexChanged, this, &BigQueryExportSheet::update);
     connect(m_tableName, &QLineEdit::textChanged, this, &BigQueryExportSheet::update);
-    setMinimumSize(750, 500);
     resize(750, 500);
+    keepLeastSheetSize(*this);
 }
 
 QLabel* BigQueryExportSheet::fieldLabel(const QString& text)

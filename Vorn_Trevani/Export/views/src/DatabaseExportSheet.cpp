@@ -216,8 +216,8 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
         connect(m_schema, &QComboBox::currentIndexChanged, this, &DatabaseExportSheet::validate);
     connect(m_tableName, &QLineEdit::textChanged, this, &DatabaseExportSheet::validate);
     validate();
-    setMinimumSize(750, 500);
     resize(750, 500);
+    keepLeastSheetSize(*this);
     QTimer::singleShot(0, m_tableName, [field = m_tableName] { field->setFocus(); });
 }
 

@@ -6,6 +6,7 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +18,44 @@ namespace vorn {
 namespace {
 
 constexpr int logoSize = 40;
+constexpr QSize leastSheetSize(750, 500);
+
+// Holds the sheet's minimum at its rows' minimum and at least the sheet's
+// size, again each time the rows ask for a new layout.
+class LeastSheetSize final : public QObject {
+public:
+    explicit LeastSheetSize(QDialog& sheet)
+        : QObject(&sheet)
+        , m_sheet(sheet)
+    {
+        sheet.installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_sheet && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QSize rows = m_sheet.layout() ? m_sheet.layout()->totalMinimumSize() : QSize();
+        m_sheet.setMinimumSize(rows.expandedTo(leastSheetSize));
+    }
+
+    QDialog& m_sheet;
+};
 
 } // namespace
+
+void keepLeastSheetSize(QDialog& sheet)
+{
+    new LeastSheetSize(sheet);
+}
 
 void destinationSheetShown(Document& document, const QString& destination)
 {

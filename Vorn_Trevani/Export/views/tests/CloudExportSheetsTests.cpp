@@ -171,6 +171,8 @@ TEST_F(CloudExportSheetTest, EachSheetCaptionsItsFieldsInItsOwnLook)
         sheet->resize(400, 300);
         EXPECT_GE(sheet->width(), 750);
         EXPECT_GE(sheet->height(), 500);
+        // Nor smaller than its rows: none drawn over another.
+        EXPECT_GE(sheet->height(), sheet->layout()->totalMinimumSize().height());
     }
 }
 

@@ -30,6 +30,10 @@ void destinationSheetShown(Document& document, const QString& destination);
 // An export starts from the sheet: "Frame Exported to <destination>".
 void destinationExportStarted(Document& document, const QString& destination, const QVariantMap& properties = {});
 
+// The sheet is never made smaller than 750 × 500, nor than its rows need
+// as they change (an explicit minimum alone would let the rows overlap).
+void keepLeastSheetSize(QDialog& sheet);
+
 // `logo` names the service's logo (ServiceLogos.h: "Athena", "postgres", …).
 void addDestinationSheetHeader(QVBoxLayout& layout, const QString& title, const QString& logo, QDialog& sheet);
 [[nodiscard]] QLabel* makeCaption(const QString& text, QDialog& sheet);
