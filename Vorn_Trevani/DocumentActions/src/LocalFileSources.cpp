@@ -65,7 +65,8 @@ struct Batch {
     // side by side and end in any order; the outcomes are applied in the
     // order the files were given, each as soon as those before it are, so
     // the frames of a drop come (and are placed) in the user's order.
-    std::vector<std::optional<std::pair<QString, FileOutcome>>> arrived;
+    QStringList paths;
+    std::vector<std::optional<FileOutcome>> arrived;
     size_t nextToApply = 0;
 };
 
@@ -142,10 +143,10 @@ void apply(Batch& batch, const QString& path, FileOutcome outcome)
 void applyArrived(Batch& batch)
 {
     while (batch.nextToApply < batch.arrived.size() && batch.arrived[batch.nextToApply]) {
-        auto [path, outcome] = std::move(*batch.arrived[batch.nextToApply]);
-        batch.arrived[batch.nextToApply].reset();
-        ++batch.nextToApply;
-        apply(batch, path, std::move(outcome));
+        const size_t at = batch.nextToApply++;
+        FileOutcome outcome = std::move(*batch.arrived[at]);
+        batch.arrived[at].reset();
+        apply(batch, batch.paths[qsizetype(at)], std::move(outcome));
     }
 }
 
@@ -207,6 +208,7 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
     }
     const DocumentCoreEngineManager* engines = coreEngineManager(document);
     const std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
+    batch->paths = paths;
     batch->arrived.resize(static_cast<size_t>(paths.size()));
     for (qsizetype at = 0; at < paths.size(); ++at) {
         const QString& path = paths[at];
@@ -214,8 +216,8 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
         backgroundPool().start([batch, path, at, engine] {
             FileOutcome outcome = examine(path, engine);
             // Every file leaves the group on the main thread, whatever became of it.
-            postToMain([batch, path, at, outcome = std::move(outcome)]() mutable {
-                batch->arrived[static_cast<size_t>(at)].emplace(path, std::move(outcome));
+            postToMain([batch, at, outcome = std::move(outcome)]() mutable {
+                batch->arrived[static_cast<size_t>(at)].emplace(std::move(outcome));
                 applyArrived(*batch);
                 batch->group->leave();
             });
