@@ -101,7 +101,7 @@ protected:
         window->resize(1400, 860);
         addLocalFileSources(*document, {customersPath});
         ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, timeoutMs));
-        orders = ordersFrame();
+        orders = frameNamed(*document, "Orders");
         ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
@@ -124,7 +124,7 @@ protected:
     }
 
     DocumentTabBarManager& tabs() const { return *tabBarManager(*document); }
-    std::shared_ptr<DataFrame> customers() const { return frameNamed("Customers"); }
+    std::shared_ptr<DataFrame> customers() const { return frameNamed(*document, "Customers"); }
     TableGrid* grid() const { return visibleChild<TableGrid>(window); }
     size_t steps() const { return orders->flowDataFrame()->transforms().size(); }
     template <typename Step>
@@ -204,14 +204,7 @@ protected:
     // The project's window and frames after the project was opened again.
     // The Orders frame by its name: the document's order of items is no
     // promise of the order the files were opened in.
-    std::shared_ptr<DataFrame> ordersFrame() const { return frameNamed("Orders"); }
-    std::shared_ptr<DataFrame> frameNamed(const std::string& name) const
-    {
-        for (const auto& frame : document->frames())
-            if (frame->name() == name)
-                return frame;
-        return nullptr;
-    }
+
     void retake()
     {
         // The project opened again is another document: until the one
@@ -225,7 +218,7 @@ protected:
         document = application->appController().documents().front();
         processEventsUntil([&] { return document->window() && document->frames().size() == 2; }, timeoutMs);
         window = qobject_cast<QMainWindow*>(document->window()->windowWidget());
-        orders = ordersFrame();
+        orders = frameNamed(*document, "Orders");
         processEventsUntil([&] { return window && window->isVisible() && orders->state()->shape.has_value(); }, timeoutMs);
         window->resize(1400, 860);
         backInTheWindow();

@@ -13,6 +13,8 @@
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Shell/AppController.h"
 
 #include <QAbstractButton>
@@ -31,6 +33,16 @@
 #include <memory>
 
 namespace vorn::test {
+
+// The frame of that name (none without one): the document's order of items
+// is no promise of the order the files were opened in.
+inline std::shared_ptr<DataFrame> frameNamed(const Document& document, const std::string& name)
+{
+    for (const auto& frame : document.frames())
+        if (frame->name() == name)
+            return frame;
+    return nullptr;
+}
 
 class RoadFixture : public ::testing::Test {
 protected:

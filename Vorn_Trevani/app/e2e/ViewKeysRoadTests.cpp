@@ -115,17 +115,9 @@ protected:
         window->resize(1400, 860);
         addLocalFileSources(*document, {customersPath, regionsPath});
         ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 3; }, timeoutMs));
-        // Each frame by its name: the document's order of items is no
-        // promise of the order the files were opened in.
-        const auto byName = [this](const char* name) -> std::shared_ptr<DataFrame> {
-            for (const auto& frame : document->frames())
-                if (frame->name() == name)
-                    return frame;
-            return nullptr;
-        };
-        orders = byName("Orders");
-        customersFrame = byName("Customers");
-        regionsFrame = byName("Regions");
+        orders = frameNamed(*document, "Orders");
+        customersFrame = frameNamed(*document, "Customers");
+        regionsFrame = frameNamed(*document, "Regions");
         ASSERT_TRUE(orders && customersFrame && regionsFrame);
         ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
         window->activateWindow();
