@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -172,8 +173,8 @@ private:
             return;
         }
         m_budget = watchBudget();
-        m_notifier = new QSocketNotifier(m_inotify.get(), QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &LocalFileMonitorWorker::readEvents);
+        m_notifier = std::make_unique<QSocketNotifier>(m_inotify.get(), QSocketNotifier::Read);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, &LocalFileMonitorWorker::readEvents);
     }
 
     // Watches the folders that hold data, then the others entered, the
@@ -211,8 +212,8 @@ private:
 
     void closeWatches()
     {
-        delete m_notifier;
-        m_notifier = nullptr;
+        // The notifier goes before the descriptor it reads.
+        m_notifier.reset();
         m_inotify.reset();
         m_watches.clear();
         m_watched.clear();
@@ -366,7 +367,9 @@ private:
     size_t m_budget = 0;
     bool m_budgetReported = false;
     std::optional<dev_t> m_homeDevice;
-    QSocketNotifier* m_notifier = nullptr;
+    // Owned here, not by the worker's children: it must go before m_inotify
+    // closes, never after.
+    std::unique_ptr<QSocketNotifier> m_notifier;
     QHash<int, QString> m_watches;
     QSet<QString> m_watched;
     std::set<QString> m_changed;
