@@ -7,6 +7,7 @@
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/Exploration/CategoryScroll.h"
+#include "VornTrevani/Exploration/ChartAreaLayers.h"
 #include "VornTrevani/Exploration/ChartTabQuery.h"
 #include "VornTrevani/Exploration/ExplorationElementCommands.h"
 #include "VornTrevani/Exploration/ShelfLayoutEdits.h"
@@ -212,15 +213,14 @@ void ExplorationPage::wireLoading()
         m_notice->showNotice(m_controller->loading().notice());
         showChartUnlessCovered();
     });
-    // The card says the chart is coming, for as long as the person waits
-    // for it: while an edit is resolved, while its rows load, while the page
-    // reads and lays them out (a million points take seconds there), and
-    // while the chart waits for its page (the first chart of a session).
-    // A notice says why nothing comes instead.
     const auto showLoading = [this] {
-        const bool busy = m_controller->loading().isLoading() || m_controller->isWaitingForPage()
-            || m_controller->shelves().hasEditInFlight() || m_chartView->core().isDispatchInFlight();
-        m_loading->setLoading(busy && !m_controller->loading().notice());
+        m_loading->setLoading(showsLoadingCard({
+            .rowsLoading = m_controller->loading().isLoading(),
+            .waitingForPage = m_controller->isWaitingForPage(),
+            .editInFlight = m_controller->shelves().hasEditInFlight(),
+            .pageDrawing = m_chartView->core().isDispatchInFlight(),
+            .noticeShown = m_controller->loading().notice().has_value(),
+        }));
     };
     // The controller is the context: it goes first as the tab goes, and a
     // page answering its last calls as it is destroyed then reaches nothing.
@@ -367,17 +367,14 @@ void ExplorationPage::wireDrawWarnings()
 
 void ExplorationPage::showChartUnlessCovered()
 {
-    // The chart's web view is composed above sibling widgets: it steps aside
-    // while the query's preview, a notice or the loading card covers it. A
-    // notice says there is nothing (or nothing current) to draw, so no stale
-    // marks show either.
-    const bool covered = (m_queryOverlay && m_queryOverlay->isVisibleTo(this)) || m_notice->notice().has_value()
-        || m_loading->card();
-    // Before its first column the chart says how to start it, in place of
-    // an empty white page.
-    const bool empty = !m_controller->chartCommit().liveChart();
-    m_emptyHint->setVisible(empty && !covered);
-    m_chartView->setVisible(!covered && !empty);
+    const ChartAreaLayers layers = chartAreaLayers({
+        .queryPreviewShown = m_queryOverlay && m_queryOverlay->isVisibleTo(this),
+        .noticeShown = m_notice->notice().has_value(),
+        .loadingCardShown = m_loading->card() != nullptr,
+        .hasLiveChart = m_controller->chartCommit().liveChart().has_value(),
+    });
+    m_emptyHint->setVisible(layers.emptyHint);
+    m_chartView->setVisible(layers.chart);
 }
 
 void ExplorationPage::showEvent(QShowEvent* event)
