@@ -53,6 +53,50 @@ void endEarly(const ComputeRunPtr& run)
     postToMain([document] { pruneActivities(document.data()); });
 }
 
+// The schema job's engine read (throws).
+Schema readSchema(const ComputeRunPtr& run)
+{
+    if (!run->owner.hasController)
+        return run->engine->getSchema(*run->frame, run->credentials);
+    // A view's first screen, schema and rows, from one request (one
+    // detection of a new file's layout); the rest of the rows follow.
+    const int32_t first = std::min(run->recordLimit, DataFrameController::firstScreenRows);
+    FirstRowsPreview read = run->engine->getFirstRowsAsArrow(*run->firstScreenCall, run->credentials, first);
+    run->firstRows = std::move(read.rows);
+    run->firstRowsAreThePreview = first >= run->recordLimit;
+    return std::move(read.schema);
+}
+
+// Tells the document's services, on the main thread, the column types read.
+void trackSchemaTypes(const QPointer<Document>& document, const Schema& schema)
+{
+    QVariantList types;
+    for (const SchemaItem& column : schema.columns)
+        types.push_back(QString::fromStdString(column.type.stringTypeRepresentation()));
+    postToMain([document, types] {
+        if (document)
+            document->services().track(QStringLiteral("Frame Schema Information"), {{QStringLiteral("types"), types}});
+    });
+}
+
+// Runs on the preview's worker once the preview is read: whichever of it
+// and the main thread's part of the schema ends second starts the stages.
+std::function<void()> startStagesOnceReady(const std::shared_ptr<FrameComputation::PreviewHandoff>& handoff)
+{
+    return [handoff] {
+        std::function<void()> stages;
+        {
+            const std::lock_guard lock(handoff->mutex);
+            handoff->previewRead = true;
+            if (!handoff->stagesReady)
+                return;
+            stages = std::move(handoff->stages);
+        }
+        if (stages)
+            stages();
+    };
+}
+
 } // namespace
 
 bool isChartColumn(const CastableType& type)
@@ -154,17 +198,7 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
     SignpostInterval interval(PointOfInterest::computeSchema);
     std::optional<Schema> schema;
     try {
-        if (run->owner.hasController) {
-            // A view's first screen, schema and rows, from one request (one
-            // detection of a new file's layout); the rest of the rows follow.
-            const int32_t first = std::min(run->recordLimit, DataFrameController::firstScreenRows);
-            FirstRowsPreview read = run->engine->getFirstRowsAsArrow(*run->firstScreenCall, run->credentials, first);
-            schema = std::move(read.schema);
-            run->firstRows = std::move(read.rows);
-            run->firstRowsAreThePreview = first >= run->recordLimit;
-        } else {
-            schema = run->engine->getSchema(*run->frame, run->credentials);
-        }
+        schema = readSchema(run);
     } catch (...) {
         const VornError error = currentErrorAsVornError();
         run->task->schemaProgress()->setCompletedUnitCount(1);
@@ -180,14 +214,7 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
     run->task->schemaProgress()->setCompletedUnitCount(1);
     interval.end();
 
-    QVariantList types;
-    for (const SchemaItem& column : schema->columns)
-        types.push_back(QString::fromStdString(column.type.stringTypeRepresentation()));
-    QPointer<Document> document = run->document;
-    postToMain([document, types] {
-        if (document)
-            document->services().track(QStringLiteral("Frame Schema Information"), {{QStringLiteral("types"), types}});
-    });
+    trackSchemaTypes(run->document, *schema);
 
     if (!run->isCurrent() || !run->ownerAlive()) {
         // Superseded: the newer computation owns the frame's flags and errors.
@@ -211,18 +238,7 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
             // The preview stage reads the rows again and says what fails.
         }
     }
-    computePreview(run, group, [handoff] {
-        std::function<void()> stages;
-        {
-            const std::lock_guard lock(handoff->mutex);
-            handoff->previewRead = true;
-            if (!handoff->stagesReady)
-                return;
-            stages = std::move(handoff->stages);
-        }
-        if (stages)
-            stages();
-    });
+    computePreview(run, group, startStagesOnceReady(handoff));
     group->leave();
 }
 
@@ -272,52 +288,7 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         return;
     }
 
-    std::function<void()> distributionStages;
-    if (run->includeDistributions) {
-        std::vector<std::string> names;
-        for (const SchemaItem& column : schema.columns)
-            names.push_back(column.name);
-        const std::vector<std::string> order = frameRunner(*frame).updateColumnsPriority(names);
-
-        int64_t valid = 0;
-        std::vector<std::pair<std::string, CastableType>> candidates;
-        for (const SchemaItem& column : schema.columns) {
-            valid += column.isUnsupportedType() ? 0 : 1;
-            if (isChartColumn(column.type))
-                candidates.emplace_back(column.name, column.type);
-        }
-        run->task->distributionsProgress()->setTotalUnitCount(std::max<int64_t>(valid, 1));
-        run->task->chartsProgress()->setTotalUnitCount(std::max<int64_t>(int64_t(candidates.size()), 1));
-
-        // The value counts start again; each shows as it arrives. A number or
-        // date column counted before its chart's turn shows its chart as
-        // coming, not as none (the last run's chart stays until then).
-        std::vector<std::string> charted;
-        if (!run->isHidden)
-            for (const auto& candidate : candidates)
-                charted.push_back(candidate.first);
-        publishFrameState(controller, *frame, FrameChange::loading, [&charted](FrameState& state) {
-            state.isLoadingDistributions = true;
-            FrameDistributions& distributions = state.distributions.edit();
-            distributions.columns = std::vector<ValueCountsColumnPtr>();
-            for (const std::string& name : charted)
-                distributions.isLoadingChart[name] = true;
-        });
-
-        // Charts in the work order, among the numeric and temporal columns.
-        std::vector<std::pair<std::string, CastableType>> ordered;
-        for (const std::string& name : order)
-            for (const auto& candidate : candidates)
-                if (candidate.first == name)
-                    ordered.push_back(candidate);
-        distributionStages = [run, group, schema, order, ordered] {
-            computeDistributions(run, group, schema, order);
-            computeDistributionCharts(run, group, ordered);
-        };
-    } else {
-        run->task->distributionsProgress()->setCompletedUnitCount(run->task->distributionsProgress()->totalUnitCount());
-        run->task->chartsProgress()->setCompletedUnitCount(run->task->chartsProgress()->totalUnitCount());
-    }
+    std::function<void()> distributionStages = prepareDistributionStages(run, group, schema, *frame, controller);
     // The first rows are what the user waits for: the other stages (the value
     // counts and charts keep every engine thread busy) start once the preview
     // is read, then run side by side.
@@ -346,6 +317,56 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         stages();
     group->notify(nullptr, [run] { finish(run); });
     group->leave();
+}
+
+std::function<void()> FrameComputation::prepareDistributionStages(const ComputeRunPtr& run, const WorkGroup::Ptr& group,
+    const Schema& schema, DataFrame& frame, DataFrameController* controller)
+{
+    if (!run->includeDistributions) {
+        run->task->distributionsProgress()->setCompletedUnitCount(run->task->distributionsProgress()->totalUnitCount());
+        run->task->chartsProgress()->setCompletedUnitCount(run->task->chartsProgress()->totalUnitCount());
+        return {};
+    }
+    std::vector<std::string> names;
+    for (const SchemaItem& column : schema.columns)
+        names.push_back(column.name);
+    const std::vector<std::string> order = frameRunner(frame).updateColumnsPriority(names);
+
+    int64_t valid = 0;
+    std::vector<std::pair<std::string, CastableType>> candidates;
+    for (const SchemaItem& column : schema.columns) {
+        valid += column.isUnsupportedType() ? 0 : 1;
+        if (isChartColumn(column.type))
+            candidates.emplace_back(column.name, column.type);
+    }
+    run->task->distributionsProgress()->setTotalUnitCount(std::max<int64_t>(valid, 1));
+    run->task->chartsProgress()->setTotalUnitCount(std::max<int64_t>(int64_t(candidates.size()), 1));
+
+    // The value counts start again; each shows as it arrives. A number or
+    // date column counted before its chart's turn shows its chart as
+    // coming, not as none (the last run's chart stays until then).
+    std::vector<std::string> charted;
+    if (!run->isHidden)
+        for (const auto& candidate : candidates)
+            charted.push_back(candidate.first);
+    publishFrameState(controller, frame, FrameChange::loading, [&charted](FrameState& state) {
+        state.isLoadingDistributions = true;
+        FrameDistributions& distributions = state.distributions.edit();
+        distributions.columns = std::vector<ValueCountsColumnPtr>();
+        for (const std::string& name : charted)
+            distributions.isLoadingChart[name] = true;
+    });
+
+    // Charts in the work order, among the numeric and temporal columns.
+    std::vector<std::pair<std::string, CastableType>> ordered;
+    for (const std::string& name : order)
+        for (const auto& candidate : candidates)
+            if (candidate.first == name)
+                ordered.push_back(candidate);
+    return [run, group, schema, order, ordered] {
+        computeDistributions(run, group, schema, order);
+        computeDistributionCharts(run, group, ordered);
+    };
 }
 
 void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group, std::function<void()> then)

@@ -99,6 +99,11 @@ public:
     // once the preview is read.
     static void schemaDidArrive(const ComputeRunPtr& run, const Schema& schema, const WorkGroup::Ptr& group,
         const std::shared_ptr<PreviewHandoff>& handoff);
+    // Main thread, for schemaDidArrive: the value counts and charts start
+    // again (shown as coming); returns their stages, or none when the run
+    // asks for no distributions (their progress then completes).
+    static std::function<void()> prepareDistributionStages(const ComputeRunPtr& run, const WorkGroup::Ptr& group,
+        const Schema& schema, DataFrame& frame, DataFrameController* controller);
     static void schemaDidFail(const ComputeRunPtr& run, const VornError& error);
     // Main thread: every stage ended.
     static void finish(const ComputeRunPtr& run);

@@ -27,6 +27,126 @@
 
 namespace vorn {
 
+namespace {
+
+// The rows [first, end) of one custom-column page, clipped to the row limit.
+struct PageRows {
+    int32_t first = 0;
+    int32_t end = 0;
+};
+
+// Pages whose rows do not fit the engine's 32-bit indexes are never asked.
+std::optional<PageRows> customColumnPageRows(int64_t page, int64_t pageSize, int32_t limit)
+{
+    const int64_t start = page * pageSize;
+    if (page < 0 || pageSize <= 0 || page > std::numeric_limits<int32_t>::max() / pageSize
+        || start > std::numeric_limits<int32_t>::max() - pageSize)
+        return std::nullopt;
+    PageRows rows;
+    rows.first = static_cast<int32_t>(std::min<int64_t>(limit, start));
+    rows.end = static_cast<int32_t>(std::min<int64_t>(limit, int64_t(rows.first) + pageSize));
+    return rows;
+}
+
+// Posts `step` to the main thread; it runs only while the controller and
+// its frame exist and `processId` is the newest of `manager`.
+void postWhileCurrent(const std::weak_ptr<DataFrameController>& weak, const std::shared_ptr<ProcessManager>& manager,
+    const Uuid& processId, std::function<void(DataFrameController&, DataFrame&)> step)
+{
+    postToMain([weak, manager, processId, step = std::move(step)] {
+        const auto self = weak.lock();
+        DataFrame* target = self ? self->dataFrame() : nullptr;
+        if (target && manager->isCurrent(processId))
+            step(*self, *target);
+    });
+}
+
+// What a preview job reads on the pool.
+struct PreviewResults {
+    Schema schema;
+    FrameShape shape;
+    std::shared_ptr<MaterializedFrame> preview;
+};
+
+// Reads the schema, the rows and the shape of `snapshot`.
+PreviewResults readPreview(const PreviewEngine& engine, const AnalysisFrame& snapshot, const ExternalCredentials& current,
+    int32_t limit)
+{
+    PreviewResults results;
+    results.schema = engine.getSchema(snapshot, current);
+    results.preview = engine.getPreview(snapshot, current, limit);
+    // A preview shorter than its limit holds every row, so it is the
+    // count: a selective filter then reads its source once, not twice.
+    if (results.preview && limit > 0 && results.preview->nRows() < limit)
+        results.shape = FrameShape(uint64_t(results.preview->nRows()), uint64_t(results.schema.columns.size()));
+    else
+        results.shape = engine.getShape(snapshot, current);
+    return results;
+}
+
+// Main thread: the previewed rows become the frame's preview, schema and shape.
+void publishPreviewResults(DataFrameController* self, DataFrame& target, const PreviewResults& results, PreviewType type)
+{
+    publishFrameState(self, target, FrameChangeSets::previewDidUpdate | FrameChange::previewType | FrameChange::loading,
+        [&results, type, streamed = self != nullptr](FrameState& state) {
+            // The frame's own rows are kept once, whatever was
+            // previewed over them since.
+            if (state.previewType == PreviewType::DataFrame) {
+                state.originalPreview = state.preview;
+                state.originalArrowPreview = state.arrowPreview;
+                state.originalShape = state.shape;
+                state.originalSchema = state.schema;
+            }
+            state.schema = std::make_shared<const Schema>(results.schema);
+            state.shape = results.shape;
+            state.preview = results.preview;
+            state.previewType = type;
+            state.isLoadingPreview = false;
+            // The views read the previewed rows from `preview`; the
+            // frame's own computation keeps its streamed preview.
+            if (streamed)
+                state.arrowPreview = nullptr;
+        });
+}
+
+QVariantList columnTypeNames(const Schema& schema)
+{
+    QVariantList types;
+    for (const SchemaItem& column : schema.columns)
+        types.push_back(QString::fromStdString(column.type.stringTypeRepresentation()));
+    return types;
+}
+
+// Tells the document's services, on the main thread, the shape and column
+// types of a preview.
+void trackPreviewShape(const QPointer<Document>& weakDocument, const QVariantList& types, FrameShape shape)
+{
+    postToMain([weakDocument, types, shape] {
+        if (!weakDocument)
+            return;
+        weakDocument->services().track(QStringLiteral("Frame Shape Information"),
+            {{QStringLiteral("n_rows"), QVariant::fromValue<qulonglong>(shape.nRows)},
+                {QStringLiteral("n_columns"), QVariant::fromValue<qulonglong>(shape.nColumns)}});
+        weakDocument->services().track(QStringLiteral("Frame Schema Information"), {{QStringLiteral("types"), types}});
+    });
+}
+
+// A request superseded before it started still ends its task.
+void endTaskWhenSuperseded(const WorkItem::Ptr& item, const std::shared_ptr<ActivityTask>& task,
+    const WorkItem::Ptr& registration, const QPointer<Document>& weakDocument)
+{
+    item->notify(nullptr, [item, task, registration, weakDocument] {
+        if (!item->isCancelled() || task->hasEnded())
+            return;
+        if (registration)
+            registration->cancel();
+        task->complete();
+        pruneActivities(weakDocument.data());
+    });
+}
+
+} // namespace
+
 // --- Checkpoints: one job at a time per frame; requests while one runs are
 // coalesced into one more job after it.
 
@@ -106,10 +226,9 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
     const FrameStatePtr current = state();
     if (!frame || current->customColumnResults.count(page) || !current->customColumnIndex || !engines || !current->schema)
         return;
-    // Pages whose rows do not fit the engine's 32-bit indexes are never asked.
-    const int64_t start = page * pageSize;
-    if (page < 0 || pageSize <= 0 || page > std::numeric_limits<int32_t>::max() / pageSize
-        || start > std::numeric_limits<int32_t>::max() - pageSize)
+    const int32_t limit = frame->recordLimit;
+    const std::optional<PageRows> rows = customColumnPageRows(page, pageSize, limit);
+    if (!rows)
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;
     try {
@@ -118,9 +237,8 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
         update(FrameChange::customColumn, [](FrameState& state) { state.customColumnError = currentErrorAsVornError(); });
         return;
     }
-    const int32_t limit = frame->recordLimit;
-    const auto startIndex = static_cast<int32_t>(std::min<int64_t>(limit, start));
-    const auto endIndex = static_cast<int32_t>(std::min<int64_t>(limit, int64_t(startIndex) + pageSize));
+    const int32_t startIndex = rows->first;
+    const int32_t endIndex = rows->end;
 
     const auto manager = m_customColumnProcessManager;
     const Uuid processId = manager->beginProcess();
@@ -128,12 +246,7 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
     QPointer<Document> weakDocument = owner;
     // Every main-thread step applies only while this request is the newest.
     const auto apply = [weak, manager, processId](std::function<void(DataFrameController&, DataFrame&)> step) {
-        postToMain([weak, manager, processId, step = std::move(step)] {
-            const auto self = weak.lock();
-            DataFrame* target = self ? self->dataFrame() : nullptr;
-            if (target && manager->isCurrent(processId))
-                step(*self, *target);
-        });
+        postWhileCurrent(weak, manager, processId, std::move(step));
     };
     auto item = WorkItem::create([=, schema = current->schema, expression = current->customColumnExpression,
                                      name = current->customColumnName, engine = engines->engine()](const WorkItem&) {
@@ -247,15 +360,10 @@ void startPreviewJob(DataFrame& frame, DataFrameController* controller, const st
     const Uuid processId = manager->beginProcess();
     const FrameJobOwner jobOwner(frame, controller);
     QPointer<Document> weakDocument = owner;
-    struct Results {
-        Schema schema;
-        FrameShape shape;
-        std::shared_ptr<MaterializedFrame> preview;
-    };
     // Ends the job on the main thread: the newest request owns the frame's
     // flag and preview; a superseded one only closes its task.
     const auto end = [jobOwner, weakDocument, manager, processId, type = job.type, finished = job.finished](
-                         std::optional<Results> results, std::optional<VornError> error) {
+                         std::optional<PreviewResults> results, std::optional<VornError> error) {
         postToMain([=] {
             pruneActivities(weakDocument.data());
             const FrameJobOwner::Locked locked = jobOwner.lock();
@@ -271,27 +379,7 @@ void startPreviewJob(DataFrame& frame, DataFrameController* controller, const st
                     finished(*target, error);
                 return;
             }
-            publishFrameState(self, *target,
-                FrameChangeSets::previewDidUpdate | FrameChange::previewType | FrameChange::loading,
-                [&results, type, streamed = self != nullptr](FrameState& state) {
-                    // The frame's own rows are kept once, whatever was
-                    // previewed over them since.
-                    if (state.previewType == PreviewType::DataFrame) {
-                        state.originalPreview = state.preview;
-                        state.originalArrowPreview = state.arrowPreview;
-                        state.originalShape = state.shape;
-                        state.originalSchema = state.schema;
-                    }
-                    state.schema = std::make_shared<const Schema>(std::move(results->schema));
-                    state.shape = results->shape;
-                    state.preview = results->preview;
-                    state.previewType = type;
-                    state.isLoadingPreview = false;
-                    // The views read the previewed rows from `preview`; the
-                    // frame's own computation keeps its streamed preview.
-                    if (streamed)
-                        state.arrowPreview = nullptr;
-                });
+            publishPreviewResults(self, *target, *results, type);
             if (finished)
                 finished(*target, std::nullopt);
         });
@@ -310,29 +398,12 @@ void startPreviewJob(DataFrame& frame, DataFrameController* controller, const st
         }
         const ExternalCredentials current = credentials->reload();
         try {
-            Results results;
-            results.schema = engine->getSchema(*snapshot, current);
-            results.preview = engine->getPreview(*snapshot, current, limit);
-            // A preview shorter than its limit holds every row, so it is the
-            // count: a selective filter then reads its source once, not twice.
-            if (results.preview && limit > 0 && results.preview->nRows() < limit)
-                results.shape = FrameShape(uint64_t(results.preview->nRows()), uint64_t(results.schema.columns.size()));
-            else
-                results.shape = engine->getShape(*snapshot, current);
+            PreviewResults results = readPreview(*engine, *snapshot, current, limit);
             finishTask(false);
-            QVariantList types;
-            for (const SchemaItem& column : results.schema.columns)
-                types.push_back(QString::fromStdString(column.type.stringTypeRepresentation()));
+            const QVariantList types = columnTypeNames(results.schema);
             const FrameShape shape = results.shape;
             end(std::move(results), std::nullopt);
-            postToMain([weakDocument, types, shape] {
-                if (!weakDocument)
-                    return;
-                weakDocument->services().track(QStringLiteral("Frame Shape Information"),
-                    {{QStringLiteral("n_rows"), QVariant::fromValue<qulonglong>(shape.nRows)},
-                        {QStringLiteral("n_columns"), QVariant::fromValue<qulonglong>(shape.nColumns)}});
-                weakDocument->services().track(QStringLiteral("Frame Schema Information"), {{QStringLiteral("types"), types}});
-            });
+            trackPreviewShape(weakDocument, types, shape);
         } catch (...) {
             const VornError error = currentErrorAsVornError();
             // A query stopped because its task was cancelled is no fault to report.
@@ -342,15 +413,7 @@ void startPreviewJob(DataFrame& frame, DataFrameController* controller, const st
             end(std::nullopt, error);
         }
     });
-    // A request superseded before it started still ends its task.
-    item->notify(nullptr, [item, task, registration, weakDocument] {
-        if (!item->isCancelled() || task->hasEnded())
-            return;
-        if (registration)
-            registration->cancel();
-        task->complete();
-        pruneActivities(weakDocument.data());
-    });
+    endTaskWhenSuperseded(item, task, registration, weakDocument);
     manager->run(item);
 }
 
