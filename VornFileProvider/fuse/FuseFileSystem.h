@@ -143,6 +143,16 @@ private:
     // the folder cannot hold.
     std::optional<InodeNode> folderForNewName(fuse_req_t request, fuse_ino_t parent, const char* name);
     void replyEntry(fuse_req_t request, fuse_ino_t parent, const Item& item);
+    // The errno a rename of `moving` onto `replaced`, which stands at the new
+    // name, is answered with (0: it is the item itself); none when it may
+    // replace it.
+    [[nodiscard]] std::optional<int> replacementRefusal(const Item& moving, const Item& replaced, fuse_ino_t replacedIno,
+        unsigned flags);
+    // rename's step for a file not uploaded yet (node's inode `ino`): answers
+    // the request.
+    void renameProvisional(fuse_req_t request, fuse_ino_t ino, const InodeNode& node, const InodeNode& target,
+        fuse_ino_t newParent, const char* newName, const std::optional<Item>& replaced, fuse_ino_t replacedIno,
+        const std::optional<InodeNode>& replacedNode);
     [[nodiscard]] std::shared_ptr<WriteState> writeStateFor(fuse_ino_t ino, const Item& item, bool truncate,
         std::optional<ProviderError>* error);
     [[nodiscard]] std::optional<ProviderError> upload(fuse_ino_t ino, WriteState& state);

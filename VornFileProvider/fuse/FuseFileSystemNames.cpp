@@ -162,67 +162,16 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
     // object that takes its place is there.
     fuse_ino_t replacedIno = 0;
     const std::optional<Item> replaced = childOf(newParent, newName, &replacedIno);
-    if (replaced) {
-        if (replaced->itemIdentifier() == moving->itemIdentifier())
-            return (void)fuse_reply_err(request, 0);
-        if (flags & RENAME_NOREPLACE)
-            return (void)fuse_reply_err(request, EEXIST);
-        if (replaced->isContainer() && !moving->isContainer())
-            return (void)fuse_reply_err(request, EISDIR);
-        if (!replaced->isContainer() && moving->isContainer())
-            return (void)fuse_reply_err(request, ENOTDIR);
-        if (replaced->isContainer()) {
-            if (ensureListed(replaced->itemIdentifier()) || !m_cache.children(replaced->itemIdentifier()).empty()
-                || (replacedIno && !m_inodes.provisionalChildren(replacedIno).empty()))
-                return (void)fuse_reply_err(request, ENOTEMPTY);
-        }
-    }
+    if (replaced)
+        if (const std::optional<int> refused = replacementRefusal(*moving, *replaced, replacedIno, flags))
+            return (void)fuse_reply_err(request, *refused);
     const std::optional<InodeNode> replacedNode = replacedIno ? m_inodes.node(replacedIno) : std::nullopt;
     const bool replacesProvisional = replacedNode && replacedNode->provisional;
     const bool replacesStored = replaced && !replacesProvisional;
     // A file not uploaded yet only changes its name; onto a stored file it
     // becomes that file's new contents, uploaded over it when it is closed.
-    if (const std::optional<InodeNode> node = ino ? m_inodes.node(ino) : std::nullopt; node && node->provisional) {
-        // Its key changes: an upload kept from before is kept under the new
-        // key at once, so a run that ends before the next upload still puts
-        // the edit there.
-        const auto rekeyed = [&](const Item& item, bool provisional, const std::function<void(WriteState&)>& change) {
-            std::lock_guard lock(m_writesMutex);
-            if (const auto writing = m_writes.find(ino); writing != m_writes.end()) {
-                std::lock_guard stateLock(writing->second->mutex);
-                change(*writing->second);
-                if (writing->second->pendingUpload)
-                    keepUpload(*writing->second, item, provisional);
-            }
-        };
-        if (replacesStored) {
-            markUnlinked(replacedIno);
-            m_inodes.setProvisional(ino, std::nullopt);
-            m_inodes.rebind(ino, replaced->itemIdentifier());
-            rekeyed(*replaced, false, [&](WriteState& state) {
-                state.baseETag = replaced->object().eTag;
-                state.dirty = true;
-            });
-            m_contents.drop(replaced->itemIdentifier());
-        } else {
-            const auto resolved = m_extension.resolveBucketAndKey(target->identifier, newName);
-            if (!resolved)
-                return (void)fuse_reply_err(request, ENOENT);
-            S3Object object = node->provisional->object();
-            object.bucket = resolved->first.bucket().name;
-            object.accountId = resolved->first.bucket().accountId;
-            object.region = resolved->first.bucket().region;
-            object.key = resolved->second;
-            object.name = newName;
-            const Item renamed = Item::forObject(object, node->identifier, target->identifier);
-            m_inodes.setProvisional(ino, renamed);
-            rekeyed(renamed, true, [](WriteState&) {});
-        }
-        m_inodes.moved(ino, newParent, newName);
-        if (replacesProvisional)
-            dropProvisional(replacedIno, *replacedNode);
-        return (void)fuse_reply_err(request, 0);
-    }
+    if (const std::optional<InodeNode> node = ino ? m_inodes.node(ino) : std::nullopt; node && node->provisional)
+        return renameProvisional(request, ino, *node, *target, newParent, newName, replaced, replacedIno, replacedNode);
     FileProviderExtension::Change change;
     change.identifier = moving->itemIdentifier();
     change.filename = newName;
@@ -258,6 +207,72 @@ void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* n
         m_listed.erase(moving->itemIdentifier());
     }
     fuse_reply_err(request, 0);
+}
+
+std::optional<int> FuseFileSystem::replacementRefusal(const Item& moving, const Item& replaced, fuse_ino_t replacedIno,
+    unsigned flags)
+{
+    if (replaced.itemIdentifier() == moving.itemIdentifier())
+        return 0;
+    if (flags & RENAME_NOREPLACE)
+        return EEXIST;
+    if (replaced.isContainer() && !moving.isContainer())
+        return EISDIR;
+    if (!replaced.isContainer() && moving.isContainer())
+        return ENOTDIR;
+    if (replaced.isContainer()) {
+        if (ensureListed(replaced.itemIdentifier()) || !m_cache.children(replaced.itemIdentifier()).empty()
+            || (replacedIno && !m_inodes.provisionalChildren(replacedIno).empty()))
+            return ENOTEMPTY;
+    }
+    return std::nullopt;
+}
+
+void FuseFileSystem::renameProvisional(fuse_req_t request, fuse_ino_t ino, const InodeNode& node, const InodeNode& target,
+    fuse_ino_t newParent, const char* newName, const std::optional<Item>& replaced, fuse_ino_t replacedIno,
+    const std::optional<InodeNode>& replacedNode)
+{
+    const bool replacesProvisional = replacedNode && replacedNode->provisional;
+    const bool replacesStored = replaced && !replacesProvisional;
+    // Its key changes: an upload kept from before is kept under the new
+    // key at once, so a run that ends before the next upload still puts
+    // the edit there.
+    const auto rekeyed = [&](const Item& item, bool provisional, const std::function<void(WriteState&)>& change) {
+        std::lock_guard lock(m_writesMutex);
+        if (const auto writing = m_writes.find(ino); writing != m_writes.end()) {
+            std::lock_guard stateLock(writing->second->mutex);
+            change(*writing->second);
+            if (writing->second->pendingUpload)
+                keepUpload(*writing->second, item, provisional);
+        }
+    };
+    if (replacesStored) {
+        markUnlinked(replacedIno);
+        m_inodes.setProvisional(ino, std::nullopt);
+        m_inodes.rebind(ino, replaced->itemIdentifier());
+        rekeyed(*replaced, false, [&](WriteState& state) {
+            state.baseETag = replaced->object().eTag;
+            state.dirty = true;
+        });
+        m_contents.drop(replaced->itemIdentifier());
+    } else {
+        const auto resolved = m_extension.resolveBucketAndKey(target.identifier, newName);
+        if (!resolved)
+            return (void)fuse_reply_err(request, ENOENT);
+        S3Object object = node.provisional->object();
+        object.bucket = resolved->first.bucket().name;
+        object.accountId = resolved->first.bucket().accountId;
+        object.region = resolved->first.bucket().region;
+        object.key = resolved->second;
+        object.name = newName;
+        const Item renamed = Item::forObject(object, node.identifier, target.identifier);
+        m_inodes.setProvisional(ino, renamed);
+        rekeyed(renamed, true, [](WriteState&) {});
+    }
+    m_inodes.moved(ino, newParent, newName);
+    if (replacesProvisional)
+        dropProvisional(replacedIno, *replacedNode);
+    return (void)fuse_reply_err(request, 0);
 }
 
 void FuseFileSystem::statfs(fuse_req_t request, fuse_ino_t)
