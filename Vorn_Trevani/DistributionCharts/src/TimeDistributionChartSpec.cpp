@@ -21,6 +21,59 @@ const Color markerBlack = Color::srgb(0, 0, 0, 0.85);
 
 double milliseconds(const Date& date) { return date.secondsSince1970() * 1000.0; }
 
+// The model's dates that have a count, in its order.
+std::vector<TimeDistributionChartBucket> countedBuckets(const TimeDistributionChartModel& model)
+{
+    std::vector<TimeDistributionChartBucket> buckets;
+    if (const auto& data = model.data(); data && data->values) {
+        for (int64_t i = 0; i < data->values->count(); ++i) {
+            const auto cell = (*data->values)[i];
+            const Date* date = cell ? std::get_if<Date>(&*cell) : nullptr;
+            const auto count = data->counts ? integerCount((*data->counts)[i]) : std::nullopt;
+            if (date && count)
+                buckets.push_back({i, *date, *count});
+        }
+    }
+    return buckets;
+}
+
+// The time axis, then the count axis.
+void addTimeAxes(Chart& chart, const TimeDistributionChartModel& model, bool isExpanded, bool isDarkAppearance)
+{
+    AxisItem xAxis("x-axis", AxisEdge::bottom, ScaleType::time);
+    xAxis.zIndex = 50;
+    xAxis.visible = isExpanded;
+    // The model's own domain, not one rounded out to nice dates: the
+    // pointer's dates and the null bar's place are read from the model,
+    // so the chart must draw where the model measures.
+    const auto [low, high] = model.plotDomain();
+    xAxis.domain = DomainSpec::fixed(milliseconds(low), milliseconds(high));
+    xAxis.tickCount = TickCount::automatic(150);
+    xAxis.grid = Grid {foreground(isDarkAppearance, 0.12), 1, {4, 3}, EdgeInsets {0, 0, 16, 0}};
+    if (model.keepsNullBarRoom())
+        xAxis.inset.right = TimeDistributionChartModel::nullBarRoom;
+    xAxis.style = axisStyle(isDarkAppearance);
+    xAxis.style.tickTextAnchor = TickTextAnchor::start;
+    xAxis.style.tickTextOffset = 4;
+    chart.items.emplace_back(xAxis);
+    AxisItem yAxis = countAxis(isExpanded, isDarkAppearance);
+    yAxis.tickCount = TickCount::defaultCount();
+    chart.items.emplace_back(yAxis);
+}
+
+// The hovered earliest or latest date, marked by a line.
+void addExtremeMarker(Chart& chart, const std::vector<TimeDistributionChartBucket>& buckets, bool isMin)
+{
+    const auto [earliest, latest] = std::minmax_element(buckets.begin(), buckets.end(),
+        [](const auto& a, const auto& b) { return a.date < b.date; });
+    AnnotationItem marker = AnnotationItem::line(isMin ? "ann-min" : "ann-max", AnnotationAxis::x,
+        AnnotationAnchorValue::number(milliseconds((isMin ? earliest : latest)->date)));
+    marker.primaryLine().stroke = markerBlack;
+    marker.primaryLine().strokeWidth = 2;
+    marker.zIndex = 22;
+    chart.items.emplace_back(marker);
+}
+
 } // namespace
 
 EdgeInsets timeDistributionChartMargin(bool isExpanded)
@@ -35,15 +88,7 @@ TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartM
     Chart& chart = out.chart;
     chart.margin = timeDistributionChartMargin(isExpanded);
 
-    if (const auto& data = model.data(); data && data->values) {
-        for (int64_t i = 0; i < data->values->count(); ++i) {
-            const auto cell = (*data->values)[i];
-            const Date* date = cell ? std::get_if<Date>(&*cell) : nullptr;
-            const auto count = data->counts ? integerCount((*data->counts)[i]) : std::nullopt;
-            if (date && count)
-                out.buckets.push_back({i, *date, *count});
-        }
-    }
+    out.buckets = countedBuckets(model);
 
     std::vector<std::optional<double>> xs;
     std::vector<std::optional<double>> ys;
@@ -67,42 +112,15 @@ TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartM
     if (!out.buckets.empty()) {
         chart.data = DataTable({DataColumn::temporal("time-x", std::move(xs)), DataColumn::numeric("time-y", std::move(ys))});
 
-        AxisItem xAxis("x-axis", AxisEdge::bottom, ScaleType::time);
-        xAxis.zIndex = 50;
-        xAxis.visible = isExpanded;
-        // The model's own domain, not one rounded out to nice dates: the
-        // pointer's dates and the null bar's place are read from the model,
-        // so the chart must draw where the model measures.
-        const auto [low, high] = model.plotDomain();
-        xAxis.domain = DomainSpec::fixed(milliseconds(low), milliseconds(high));
-        xAxis.tickCount = TickCount::automatic(150);
-        xAxis.grid = Grid {foreground(isDarkAppearance, 0.12), 1, {4, 3}, EdgeInsets {0, 0, 16, 0}};
-        if (model.keepsNullBarRoom())
-            xAxis.inset.right = TimeDistributionChartModel::nullBarRoom;
-        xAxis.style = axisStyle(isDarkAppearance);
-        xAxis.style.tickTextAnchor = TickTextAnchor::start;
-        xAxis.style.tickTextOffset = 4;
-        chart.items.emplace_back(xAxis);
-        AxisItem yAxis = countAxis(isExpanded, isDarkAppearance);
-        yAxis.tickCount = TickCount::defaultCount();
-        chart.items.emplace_back(yAxis);
+        addTimeAxes(chart, model, isExpanded, isDarkAppearance);
 
         AreaMark area = accentArea("time-area", "time-x", "time-y", timeAccentAt);
         area.gaps = true;
         chart.items.emplace_back(area);
 
         const auto& hovered = model.hoveredOption();
-        if (isExpanded && hovered && *hovered != DistributionChartTimeInfo::nulls) {
-            const bool isMin = *hovered == DistributionChartTimeInfo::min;
-            const auto [earliest, latest] = std::minmax_element(out.buckets.begin(), out.buckets.end(),
-                [](const auto& a, const auto& b) { return a.date < b.date; });
-            AnnotationItem marker = AnnotationItem::line(isMin ? "ann-min" : "ann-max", AnnotationAxis::x,
-                AnnotationAnchorValue::number(milliseconds((isMin ? earliest : latest)->date)));
-            marker.primaryLine().stroke = markerBlack;
-            marker.primaryLine().strokeWidth = 2;
-            marker.zIndex = 22;
-            chart.items.emplace_back(marker);
-        }
+        if (isExpanded && hovered && *hovered != DistributionChartTimeInfo::nulls)
+            addExtremeMarker(chart, out.buckets, *hovered == DistributionChartTimeInfo::min);
 
         if (const auto bar = model.nullsBarDomain()) {
             BarMark nulls("null-bar", ChannelBinding::value(double(model.nullsCount())));
