@@ -472,6 +472,79 @@ void LightningFilterService::logCompletion(const char* outcome, Clock::time_poin
                .arg(outputTokens);
 }
 
+namespace {
+
+// The tokens a call's prompt held: the transport's figure, else one
+// estimated from the text sent.
+int64_t inputTokensOf(const IntelligenceResponse& response, const IntelligenceRequest& call)
+{
+    if (response.usage && response.usage->promptTokens)
+        return *response.usage->promptTokens;
+    size_t characters = 0;
+    for (const IntelligenceMessage& sent : call.messages)
+        characters += sent.content ? size_t(QString::fromStdString(*sent.content).size()) : 0;
+    return LightningFilterService::estimatedTokens(characters);
+}
+
+// The tokens a call put out: the transport's figure, else one estimated from
+// its text and tool arguments.
+int64_t outputTokensOf(const IntelligenceResponse& response)
+{
+    if (response.usage && response.usage->outputTokens)
+        return *response.usage->outputTokens;
+    size_t characters = response.content ? size_t(QString::fromStdString(*response.content).size()) : 0;
+    if (response.toolCalls)
+        for (const IntelligenceToolCall& tool : *response.toolCalls)
+            characters += size_t(QString::fromStdString(tool.arguments).size());
+    return LightningFilterService::estimatedTokens(characters);
+}
+
+// The model's turn and each tool's answer to it, added to the conversation.
+void answerToolCalls(std::vector<IntelligenceMessage>& messages, const IntelligenceResponse& response,
+    const FilterContext& context, int& toolCalls)
+{
+    IntelligenceMessage turn = message(IntelligenceRole::assistant(), response.content.value_or(""));
+    turn.toolCalls = response.toolCalls;
+    messages.push_back(turn);
+    for (const IntelligenceToolCall& tool : *response.toolCalls) {
+        const SignpostInterval toolInterval(PointOfInterest::lightningFilterToolCall);
+        const auto toolStart = std::chrono::steady_clock::now();
+        std::string output;
+        if (tool.name == "get_unique_values")
+            output = LightningFilterService::runUniqueValuesTool(tool.arguments, context);
+        else if (tool.name == "get_available_functions")
+            output = LightningFilterService::availableFunctionsText();
+        else
+            output = "Unknown tool: " + tool.name;
+        qCDebug(lightningFilterLog).noquote()
+            << QString::fromStdString(LightningFilterService::toolLogLine(tool, secondsSince(toolStart), output));
+        IntelligenceMessage result = message(IntelligenceRole::tool(), output);
+        result.toolCallId = tool.id;
+        messages.push_back(result);
+        ++toolCalls;
+    }
+}
+
+// The model's clause and why it failed validation, added to the conversation.
+void askForFix(std::vector<IntelligenceMessage>& messages, const std::string& text, const std::vector<std::string>& errors,
+    int attempts)
+{
+    qCInfo(lightningFilterLog).noquote() << QStringLiteral("Validation attempt %1/%2: %3 error(s)")
+                                                .arg(attempts)
+                                                .arg(LightningFilterService::maxValidationAttempts)
+                                                .arg(errors.size());
+    std::string feedback = "The query failed validation with these errors:\n";
+    for (size_t i = 0; i < errors.size(); ++i)
+        feedback += (i ? "\n" : "") + errors[i];
+    feedback += "\n\nPlease fix the WHERE clause. Remember to reply with ONLY the WHERE clause, or ";
+    feedback += LightningFilterService::shrugToken;
+    feedback += " if you cannot.";
+    messages.push_back(message(IntelligenceRole::assistant(), text));
+    messages.push_back(message(IntelligenceRole::user(), feedback));
+}
+
+} // namespace
+
 LightningFilterResult LightningFilterService::generate(const std::string& query, const FilterContext& context)
 {
     m_cancelled = false;
@@ -501,9 +574,6 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
             return complete("shrug (max calls)");
         }
         const IntelligenceRequest call = this->request(messages, context);
-        size_t promptCharacters = 0;
-        for (const IntelligenceMessage& sent : call.messages)
-            promptCharacters += sent.content ? size_t(QString::fromStdString(*sent.content).size()) : 0;
         SignpostInterval callInterval(PointOfInterest::lightningFilterLLMCall);
         const Clock::time_point callStart = Clock::now();
         IntelligenceResult<IntelligenceResponse> answer = m_client->generate(call, m_stop);
@@ -515,18 +585,8 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
         }
         const IntelligenceResponse& response = answer.value();
         ++llmCalls;
-        inputTokens = response.usage && response.usage->promptTokens ? *response.usage->promptTokens
-                                                                     : estimatedTokens(promptCharacters);
-        int64_t callOutput = 0;
-        if (response.usage && response.usage->outputTokens) {
-            callOutput = *response.usage->outputTokens;
-        } else {
-            size_t characters = response.content ? size_t(QString::fromStdString(*response.content).size()) : 0;
-            if (response.toolCalls)
-                for (const IntelligenceToolCall& tool : *response.toolCalls)
-                    characters += size_t(QString::fromStdString(tool.arguments).size());
-            callOutput = estimatedTokens(characters);
-        }
+        inputTokens = inputTokensOf(response, call);
+        const int64_t callOutput = outputTokensOf(response);
         outputTokens += callOutput;
         qCInfo(lightningFilterLog).noquote()
             << QString::fromStdString(callLogLine(llmCalls, secondsSince(callStart), response, inputTokens, callOutput));
@@ -538,25 +598,7 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
 
         if (response.finishReason.kind() == IntelligenceFinishReason::Kind::toolCall && response.toolCalls
             && !response.toolCalls->empty()) {
-            IntelligenceMessage turn = message(IntelligenceRole::assistant(), response.content.value_or(""));
-            turn.toolCalls = response.toolCalls;
-            messages.push_back(turn);
-            for (const IntelligenceToolCall& tool : *response.toolCalls) {
-                const SignpostInterval toolInterval(PointOfInterest::lightningFilterToolCall);
-                const Clock::time_point toolStart = Clock::now();
-                std::string output;
-                if (tool.name == "get_unique_values")
-                    output = runUniqueValuesTool(tool.arguments, context);
-                else if (tool.name == "get_available_functions")
-                    output = availableFunctionsText();
-                else
-                    output = "Unknown tool: " + tool.name;
-                qCDebug(lightningFilterLog).noquote() << QString::fromStdString(toolLogLine(tool, secondsSince(toolStart), output));
-                IntelligenceMessage result = message(IntelligenceRole::tool(), output);
-                result.toolCallId = tool.id;
-                messages.push_back(result);
-                ++toolCalls;
-            }
+            answerToolCalls(messages, response, context, toolCalls);
             continue;
         }
 
@@ -576,18 +618,7 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
                 << QStringLiteral("Exceeded max validation retries (%1).").arg(maxValidationAttempts);
             return complete("shrug (max retries)");
         }
-        qCInfo(lightningFilterLog).noquote() << QStringLiteral("Validation attempt %1/%2: %3 error(s)")
-                                                    .arg(attempts)
-                                                    .arg(maxValidationAttempts)
-                                                    .arg(errors.size());
-        std::string feedback = "The query failed validation with these errors:\n";
-        for (size_t i = 0; i < errors.size(); ++i)
-            feedback += (i ? "\n" : "") + errors[i];
-        feedback += "\n\nPlease fix the WHERE clause. Remember to reply with ONLY the WHERE clause, or ";
-        feedback += shrugToken;
-        feedback += " if you cannot.";
-        messages.push_back(message(IntelligenceRole::assistant(), text));
-        messages.push_back(message(IntelligenceRole::user(), feedback));
+        askForFix(messages, text, errors, attempts);
     }
 }
 
