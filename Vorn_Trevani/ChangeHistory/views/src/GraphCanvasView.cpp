@@ -155,44 +155,8 @@ void GraphCanvasView::rebuild()
     m_rightStub = nullptr;
     m_portalNodes.clear();
     const auto& session = m_editor.timelineEdit();
-    if (session) {
-        // The steps being inserted take room in the portal: lay out with it.
-        const size_t shown = session->replacementSource ? 1 : session->insertedTransforms.size();
-        TimelineEditLayoutInfo info;
-        info.insertionNodeId = session->insertionNode ? session->insertionNode->id() : Uuid();
-        info.insertedTransformCount = static_cast<int>(shown);
-        for (size_t i = 0; i < shown; ++i) {
-            auto node = session->replacementSource
-                ? std::make_shared<GraphNode>(session->replacementSource->name(), session->replacementSource->source().flowSourceType())
-                : std::make_shared<GraphNode>(session->insertedTransforms[i].displayTitle(), session->insertedTransforms[i].transformType());
-            info.insertedNodeIds.insert(node->id());
-            m_portalNodes.push_back(node);
-        }
-        info.portalWidth = portalWidthFor(shown, m_portalNodes.empty() ? 80 : m_portalNodes.front()->size.width(), m_editor.layoutConfiguration());
-        info.canvasHeight = height();
-        m_timelineInfo = info;
-    } else if (m_phase == PortalPhase::closed) {
-        m_timelineInfo.reset();
-    }
-    for (const GraphNodePtr& node : m_editor.graph().nodes()) {
-        auto* item = new ChangeHistoryNodeItem(node);
-        item->setZValue(1);
-        item->setSelectedNode(m_selected && node->reference == m_selected->reference);
-        if (item->isSelectedNode())
-            m_selected = node;
-        scene()->addItem(item);
-        m_items[node->id()] = item;
-        connect(item, &ChangeHistoryNodeItem::clicked, this, [this](ChangeHistoryNodeItem* clicked) {
-            const GraphNodePtr node = clicked->node();
-            emit nodeClicked(node);
-            scrollToNode(node, true);
-        });
-        connect(item, &ChangeHistoryNodeItem::menuRequested, this,
-            [this](ChangeHistoryNodeItem* pressed, const QPoint& at) { emit nodeMenuRequested(pressed->node(), at); });
-        connect(item, &ChangeHistoryNodeItem::dragRequested, this,
-            [this](ChangeHistoryNodeItem* pressed) { emit nodeDragRequested(pressed->node()); });
-        connect(item, &ChangeHistoryNodeItem::impactPopoverRequested, this, &GraphCanvasView::showImpactPopover);
-    }
+    prepareTimelineEditLayout(session);
+    addNodeItems();
     addEdges();
     if (m_portal) {
         scene()->addItem(m_portal);
@@ -220,6 +184,57 @@ void GraphCanvasView::rebuild()
         startTimelineEditPortal();
     else if (!session && opening)
         closeTimelineEditPortal(closeDurationMs);
+    keepGraphInView();
+}
+
+void GraphCanvasView::prepareTimelineEditLayout(const std::optional<TimelineEditSession>& session)
+{
+    if (session) {
+        // The steps being inserted take room in the portal: lay out with it.
+        const size_t shown = session->replacementSource ? 1 : session->insertedTransforms.size();
+        TimelineEditLayoutInfo info;
+        info.insertionNodeId = session->insertionNode ? session->insertionNode->id() : Uuid();
+        info.insertedTransformCount = static_cast<int>(shown);
+        for (size_t i = 0; i < shown; ++i) {
+            auto node = session->replacementSource
+                ? std::make_shared<GraphNode>(session->replacementSource->name(), session->replacementSource->source().flowSourceType())
+                : std::make_shared<GraphNode>(session->insertedTransforms[i].displayTitle(), session->insertedTransforms[i].transformType());
+            info.insertedNodeIds.insert(node->id());
+            m_portalNodes.push_back(node);
+        }
+        info.portalWidth = portalWidthFor(shown, m_portalNodes.empty() ? 80 : m_portalNodes.front()->size.width(), m_editor.layoutConfiguration());
+        info.canvasHeight = height();
+        m_timelineInfo = info;
+    } else if (m_phase == PortalPhase::closed) {
+        m_timelineInfo.reset();
+    }
+}
+
+void GraphCanvasView::addNodeItems()
+{
+    for (const GraphNodePtr& node : m_editor.graph().nodes()) {
+        auto* item = new ChangeHistoryNodeItem(node);
+        item->setZValue(1);
+        item->setSelectedNode(m_selected && node->reference == m_selected->reference);
+        if (item->isSelectedNode())
+            m_selected = node;
+        scene()->addItem(item);
+        m_items[node->id()] = item;
+        connect(item, &ChangeHistoryNodeItem::clicked, this, [this](ChangeHistoryNodeItem* clicked) {
+            const GraphNodePtr node = clicked->node();
+            emit nodeClicked(node);
+            scrollToNode(node, true);
+        });
+        connect(item, &ChangeHistoryNodeItem::menuRequested, this,
+            [this](ChangeHistoryNodeItem* pressed, const QPoint& at) { emit nodeMenuRequested(pressed->node(), at); });
+        connect(item, &ChangeHistoryNodeItem::dragRequested, this,
+            [this](ChangeHistoryNodeItem* pressed) { emit nodeDragRequested(pressed->node()); });
+        connect(item, &ChangeHistoryNodeItem::impactPopoverRequested, this, &GraphCanvasView::showImpactPopover);
+    }
+}
+
+void GraphCanvasView::keepGraphInView()
+{
     // A change that took away every node in view (a rollback, a deletion)
     // leaves the graph where the person can see it.
     const QRectF visible = mapToScene(viewport()->rect()).boundingRect();

@@ -209,6 +209,12 @@ private:
         bool shownWithPortal; // the layout shows it while the portal does
     };
 
+    // rebuild()'s steps: the portal's nodes and the layout's room for them
+    // while a timeline edit is under way; one item per graph node, wired to
+    // the view's signals; the graph kept framed in the viewport.
+    void prepareTimelineEditLayout(const std::optional<TimelineEditSession>& session);
+    void addNodeItems();
+    void keepGraphInView();
     void addEdges();
     void refreshPortal();
     void placeItems();
