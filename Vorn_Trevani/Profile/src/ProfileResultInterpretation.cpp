@@ -104,6 +104,58 @@ std::optional<double> doubleValue(const AnyMaterializedFrame& table, const std::
     return value;
 }
 
+namespace {
+
+// The missing cells of every column over all their cells.
+ProfileStatisticValue missingCellsStatistic(const AnyMaterializedFrame& table)
+{
+    int64_t missing = 0;
+    int64_t total = 0;
+    for (int64_t row = 0; row < table.nRows(); ++row) {
+        missing += integerValue(table, "null_count", row).value_or(0);
+        total += integerValue(table, "total_rows", row).value_or(0);
+    }
+    const double fraction = total >= 1 ? static_cast<double>(missing) / static_cast<double>(total) : 0.0;
+    return {ProfileStatistic::missingCells, missing, fraction};
+}
+
+void applyNumericStatistics(const AnyMaterializedFrame& table, std::map<std::string, ProfileColumnData>& columnData)
+{
+    forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {
+        column.mean = doubleValue(table, "mean", row);
+        column.numericMedian = doubleValue(table, "median", row);
+        column.standardDeviation = doubleValue(table, "std", row);
+        column.minimum = doubleValue(table, "min_value", row);
+        column.maximum = doubleValue(table, "max_value", row);
+    });
+}
+
+void applyTextLengths(const AnyMaterializedFrame& table, std::map<std::string, ProfileColumnData>& columnData)
+{
+    forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {
+        column.minLength = integerValue(table, "min_length", row);
+        column.maxLength = integerValue(table, "max_length", row);
+        column.meanLength = doubleValue(table, "mean_length", row);
+        column.medianLength = doubleValue(table, "median_length", row);
+    });
+}
+
+// Each column's values with their counts, in the table's order.
+void applyFrequencies(const AnyMaterializedFrame& table, std::map<std::string, ProfileColumnData>& columnData)
+{
+    std::map<std::string, std::vector<FrequencyEntry>> grouped;
+    forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {
+        auto value = stringValue(table, "value", row);
+        if (!value)
+            return;
+        grouped[column.name].push_back({std::move(*value), integerValue(table, "count", row).value_or(0)});
+    });
+    for (auto& [name, entries] : grouped)
+        columnData.at(name).frequencyEntries = std::move(entries);
+}
+
+} // namespace
+
 void ProfileFigures::apply(const ProfileCaseResult& result)
 {
     if (result.status != ProfileCaseResult::Status::completed || !result.materialized)
@@ -119,23 +171,14 @@ void ProfileFigures::apply(ProfileCaseType type, const AnyMaterializedFrame& tab
     case ProfileCaseType::correlationAnalysis:
         // Kept by identity; the views read it as a whole.
         break;
-    case ProfileCaseType::missingCells: {
-        if (table.nRows() >= 1) {
-            int64_t missing = 0;
-            int64_t total = 0;
-            for (int64_t row = 0; row < table.nRows(); ++row) {
-                missing += integerValue(table, "null_count", row).value_or(0);
-                total += integerValue(table, "total_rows", row).value_or(0);
-            }
-            const double fraction = total >= 1 ? static_cast<double>(missing) / static_cast<double>(total) : 0.0;
-            statistics[ProfileStatistic::missingCells] = {ProfileStatistic::missingCells, missing, fraction};
-        }
+    case ProfileCaseType::missingCells:
+        if (table.nRows() >= 1)
+            statistics[ProfileStatistic::missingCells] = missingCellsStatistic(table);
         forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {
             column.missingCount = integerValue(table, "null_count", row);
             setIfEmpty(column.totalRows, integerValue(table, "total_rows", row));
         });
         break;
-    }
     case ProfileCaseType::duplicateRows:
         if (table.nRows() >= 1)
             statistics[ProfileStatistic::duplicateRows]
@@ -146,13 +189,7 @@ void ProfileFigures::apply(ProfileCaseType type, const AnyMaterializedFrame& tab
             statistics[ProfileStatistic::nullRows] = frameStatistic(ProfileStatistic::nullRows, table, "null_row_count");
         break;
     case ProfileCaseType::numericDescriptiveStats:
-        forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {
-            column.mean = doubleValue(table, "mean", row);
-            column.numericMedian = doubleValue(table, "median", row);
-            column.standardDeviation = doubleValue(table, "std", row);
-            column.minimum = doubleValue(table, "min_value", row);
-            column.maximum = doubleValue(table, "max_value", row);
-        });
+        applyNumericStatistics(table, columnData);
         break;
     case ProfileCaseType::numericZeros:
         forEachColumnRow(table, columnData,
@@ -163,18 +200,9 @@ void ProfileFigures::apply(ProfileCaseType type, const AnyMaterializedFrame& tab
             column.negativeCount = integerValue(table, "negative_count", row);
         });
         break;
-    case ProfileCaseType::categoricalFrequency: {
-        std::map<std::string, std::vector<FrequencyEntry>> grouped;
-        forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {
-            auto value = stringValue(table, "value", row);
-            if (!value)
-                return;
-            grouped[column.name].push_back({std::move(*value), integerValue(table, "count", row).value_or(0)});
-        });
-        for (auto& [name, entries] : grouped)
-            columnData.at(name).frequencyEntries = std::move(entries);
+    case ProfileCaseType::categoricalFrequency:
+        applyFrequencies(table, columnData);
         break;
-    }
     case ProfileCaseType::categoricalCardinality:
         forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {
             column.distinctCount = integerValue(table, "n_distinct", row);
@@ -188,12 +216,7 @@ void ProfileFigures::apply(ProfileCaseType type, const AnyMaterializedFrame& tab
         });
         break;
     case ProfileCaseType::categoricalLength:
-        forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {
-            column.minLength = integerValue(table, "min_length", row);
-            column.maxLength = integerValue(table, "max_length", row);
-            column.meanLength = doubleValue(table, "mean_length", row);
-            column.medianLength = doubleValue(table, "median_length", row);
-        });
+        applyTextLengths(table, columnData);
         break;
     case ProfileCaseType::booleanBalance:
         forEachColumnRow(table, columnData, [&](ProfileColumnData& column, int64_t row) {

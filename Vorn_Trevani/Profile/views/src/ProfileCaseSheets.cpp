@@ -223,6 +223,13 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
     setWindowTitle(tr("Profile Cases"));
     resize(900, 550);
     setMinimumSize(700, 400);
+    buildTable();
+    addCaseRows(rows);
+    buildLayout();
+}
+
+void ProfileCasesDialog::buildTable()
+{
     // The status icon first, then what the case is: its name, category,
     // the kind of column it reads and what it does.
     m_table = makeTable(this,
@@ -251,6 +258,10 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
         if (section >= 0 && section < int(minimum.size()) && width < minimum[size_t(section)])
             header.resizeSection(section, minimum[size_t(section)]);
     });
+}
+
+void ProfileCasesDialog::addCaseRows(const std::vector<ProfileCaseRow>& rows)
+{
     const QColor label = palette().color(QPalette::WindowText);
     QColor secondary = label;
     secondary.setAlphaF(0.5f);
@@ -284,6 +295,10 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
         m_texts.push_back({row.descriptor.name, title(row.descriptor.category), title(row.descriptor.dataScope),
             row.descriptor.summary});
     }
+}
+
+void ProfileCasesDialog::buildLayout()
+{
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(tr("Done"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
@@ -354,6 +369,15 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
     for (const ProfileCase& profileCase : defaultProfileCases())
         m_types.push_back(profileCase.type);
     const auto rows = ProfileCaseDescriptor::rows(m_types);
+    buildTable();
+    addCaseRows(rows);
+    wireTable();
+    buildLayout();
+    updateRunButton();
+}
+
+void ProfileCaseSelectionDialog::buildTable()
+{
     // A tick first, then what the case is: its name, category, the kind of
     // column it reads, its cost and what it does.
     m_table = makeTable(this,
@@ -371,6 +395,10 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
     const int widths[] = {32, 180, 100, 100, 80, 340};
     for (int column = 0; column < 6; ++column)
         header.resizeSection(column, widths[column]);
+}
+
+void ProfileCaseSelectionDialog::addCaseRows(const std::vector<ProfileCaseDescriptor>& rows)
+{
     const QColor label = palette().color(QPalette::WindowText);
     QColor secondary = label;
     secondary.setAlphaF(0.5f);
@@ -390,6 +418,10 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
         m_table->setItem(r, 5, caseText(row.summary, QFont::Normal, secondary));
         m_texts.push_back({row.name, title(row.category), title(row.dataScope), row.summary, title(row.intensity)});
     }
+}
+
+void ProfileCaseSelectionDialog::wireTable()
+{
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int column) {
         // The tick's own column toggles itself.
         if (column == 0 || row < 0 || row >= m_table->rowCount())
@@ -398,6 +430,10 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
         tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     connect(m_table, &QTableWidget::itemChanged, this, [this] { updateRunButton(); });
+}
+
+void ProfileCaseSelectionDialog::buildLayout()
+{
     m_search = makeSearchField(this);
     m_noMatches = makeNoMatchesLabel(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -443,7 +479,6 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
     layout->addWidget(m_table, 1);
     layout->addWidget(m_noMatches);
     layout->addLayout(bottom);
-    updateRunButton();
 }
 
 std::vector<ProfileCaseType> ProfileCaseSelectionDialog::selectedTypes() const

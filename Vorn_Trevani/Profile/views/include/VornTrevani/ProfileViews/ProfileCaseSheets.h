@@ -44,6 +44,11 @@ public:
     [[nodiscard]] QFrame* statusPopover() const noexcept { return m_popover; }
 
 private:
+    // The constructor's sections: the table and its columns; one row per
+    // case with its status button; the search, the heading and the buttons.
+    void buildTable();
+    void addCaseRows(const std::vector<ProfileCaseRow>& rows);
+    void buildLayout();
     void showStatusPopover(QWidget* anchor, const QString& status, const std::optional<QString>& detail);
 
     QTableWidget* m_table = nullptr;
@@ -68,6 +73,13 @@ public:
     [[nodiscard]] QLabel* countLabel() const noexcept { return m_count; }
 
 private:
+    // The constructor's sections: the table and its columns; one ticked row
+    // per case; a click on a row ticks it; the search, the headings and the
+    // buttons.
+    void buildTable();
+    void addCaseRows(const std::vector<ProfileCaseDescriptor>& rows);
+    void wireTable();
+    void buildLayout();
     void updateRunButton();
 
     QTableWidget* m_table = nullptr;
