@@ -193,6 +193,33 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     // Below the canvas's readable level.
     const bool small = !CanvasSurface::isReadableScale(painter->worldTransform().m11());
     painter->setRenderHint(QPainter::Antialiasing, !small);
+    paintCardOutline(painter, palette, card, small);
+    if (m_proxy && m_contentCached) {
+        if (paintContentPicture(painter))
+            return;
+    } else if (m_proxy) {
+        return; // the content shows the item's own name
+    }
+    painter->setPen(palette.color(QPalette::Text));
+    QFont font = painter->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    if (m_picture.isNull()) {
+        painter->setFont(font);
+        painter->drawText(card.adjusted(16, 12, -16, -12), Qt::AlignLeft | Qt::AlignTop, m_title);
+        return;
+    }
+    // The title on one line above the chart's picture.
+    font.setBold(true);
+    painter->setFont(font);
+    const QRectF band(contentInset + 11, contentInset, m_size.width() - 2 * contentInset - 22, titleBandHeight);
+    painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, band.width()));
+    const QRectF body(QPointF(contentInset, contentInset + titleBandHeight), pictureSize());
+    paintChartPicture(painter, body, small);
+}
+
+void CanvasElementItem::paintCardOutline(QPainter* painter, const QPalette& palette, const QRectF& card, bool small)
+{
     // The separator's colour; the accent when hovered, or when selected
     // while the canvas has the keyboard in the active window (a selection
     // elsewhere in focus leaves the card plain).
@@ -219,47 +246,37 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
         const double inner = std::max(0.0, cornerRadius - pixel);
         painter->drawRoundedRect(inside, inner, inner);
     }
-    if (m_proxy && m_contentCached) {
-        // Taken here, so only the cards a zoom shows are photographed.
-        if (!m_contentPictureCurrent) {
-            if (picturesLeftThisPaint > 0) {
-                --picturesLeftThisPaint;
-                m_contentPicture = m_proxy->widget()->grab();
-                m_contentPictureCurrent = true;
-            } else if (!m_pictureRetryPending) {
-                m_pictureRetryPending = true;
-                QTimer::singleShot(0, this, [this] {
-                    m_pictureRetryPending = false;
-                    update();
-                });
-            }
+}
+
+bool CanvasElementItem::paintContentPicture(QPainter* painter)
+{
+    // Taken here, so only the cards a zoom shows are photographed.
+    if (!m_contentPictureCurrent) {
+        if (picturesLeftThisPaint > 0) {
+            --picturesLeftThisPaint;
+            m_contentPicture = m_proxy->widget()->grab();
+            m_contentPictureCurrent = true;
+        } else if (!m_pictureRetryPending) {
+            m_pictureRetryPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pictureRetryPending = false;
+                update();
+            });
         }
-        if (!m_contentPicture.isNull()) {
-            // Between the steps of a zoom, or too small to read: filtering
-            // the picture costs more than the rest of the card and shows
-            // only while it moves.
-            painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
-            return;
-        }
-    } else if (m_proxy) {
-        return; // the content shows the item's own name
     }
-    painter->setPen(palette.color(QPalette::Text));
-    QFont font = painter->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    if (m_picture.isNull()) {
-        painter->setFont(font);
-        painter->drawText(card.adjusted(16, 12, -16, -12), Qt::AlignLeft | Qt::AlignTop, m_title);
-        return;
+    if (!m_contentPicture.isNull()) {
+        // Between the steps of a zoom, or too small to read: filtering
+        // the picture costs more than the rest of the card and shows
+        // only while it moves.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawPixmap(QRectF(m_proxy->pos(), m_proxy->size()).toRect(), m_contentPicture);
+        return true;
     }
-    // The title on one line above the chart's picture.
-    font.setBold(true);
-    painter->setFont(font);
-    const QRectF band(contentInset + 11, contentInset, m_size.width() - 2 * contentInset - 22, titleBandHeight);
-    painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, band.width()));
-    const QRectF body(QPointF(contentInset, contentInset + titleBandHeight), pictureSize());
+    return false;
+}
+
+void CanvasElementItem::paintChartPicture(QPainter* painter, const QRectF& body, bool small)
+{
     if (small || m_contentCached) {
         // Unreadable, or between the steps of a zoom: every step has a size
         // of its own, so a picture scaled for one would be thrown away, and

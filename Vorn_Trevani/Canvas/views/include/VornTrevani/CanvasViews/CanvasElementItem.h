@@ -101,6 +101,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // paint()'s steps: the card's outline and background; the picture of
+    // its cached content (false when there is none to draw yet); the chart's
+    // picture below its title.
+    void paintCardOutline(QPainter* painter, const QPalette& palette, const QRectF& card, bool small);
+    bool paintContentPicture(QPainter* painter);
+    void paintChartPicture(QPainter* painter, const QRectF& body, bool small);
+
     Uuid m_id;
     bool m_isFrame = false;
     QString m_title;
