@@ -71,6 +71,56 @@ std::string shortest(T number)
     return std::string(text, result.ptr);
 }
 
+// A timestamp of any unit as "YYYY-MM-DD HH:MM:SS", with its fraction of a
+// second when it has one (trailing zeros dropped).
+std::string timestampText(const CAnyDBValue& value)
+{
+    const int64_t perSecond = unitsPerSecond(value.getType());
+    const int64_t seconds = floorDivide(value.getBigInt(), perSecond);
+    const int64_t fraction = value.getBigInt() - seconds * perSecond;
+    const int64_t days = floorDivide(seconds, 86400);
+    const int64_t inDay = seconds - days * 86400;
+    char time[32];
+    std::snprintf(time, sizeof time, " %02d:%02d:%02d", int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60));
+    std::string text = dateText(days) + time;
+    if (fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        const size_t width = perSecond == 1000 ? 3 : perSecond == 1000000 ? 6 : 9;
+        digits.insert(0, width - digits.size(), '0');
+        while (digits.back() == '0')
+            digits.pop_back();
+        text += "." + digits;
+    }
+    return text;
+}
+
+std::string listText(const CAnyDBValue& value)
+{
+    std::string text = "[";
+    bool first = true;
+    for (const CAnyDBValue& element : value.getList()) {
+        if (!first)
+            text += ", ";
+        first = false;
+        text += getCoercedString(element);
+    }
+    return text + "]";
+}
+
+// A count of microseconds as a time of day, "HH:MM:SS[.ffffff]".
+std::string timeOfDayText(int64_t micros)
+{
+    char time[48];
+    std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", (long long)(micros / 3600000000LL),
+        (long long)(micros / 60000000 % 60), (long long)(micros / 1000000 % 60));
+    std::string text = time;
+    if (micros % 1000000 != 0) {
+        std::snprintf(time, sizeof time, ".%06lld", (long long)(micros % 1000000));
+        text += time;
+    }
+    return text;
+}
+
 } // namespace
 
 int64_t getTimestampSeconds(const CAnyDBValue& value)
@@ -117,50 +167,14 @@ std::string getCoercedString(const CAnyDBValue& value)
     case CCastableTypeId::TIMESTAMP_S:
     case CCastableTypeId::TIMESTAMP_MS:
     case CCastableTypeId::TIMESTAMP_NS:
-    case CCastableTypeId::TIMESTAMP_TZ: {
-        const int64_t perSecond = unitsPerSecond(value.getType());
-        const int64_t seconds = floorDivide(value.getBigInt(), perSecond);
-        const int64_t fraction = value.getBigInt() - seconds * perSecond;
-        const int64_t days = floorDivide(seconds, 86400);
-        const int64_t inDay = seconds - days * 86400;
-        char time[32];
-        std::snprintf(time, sizeof time, " %02d:%02d:%02d", int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60));
-        std::string text = dateText(days) + time;
-        if (fraction != 0) {
-            std::string digits = std::to_string(fraction);
-            const size_t width = perSecond == 1000 ? 3 : perSecond == 1000000 ? 6 : 9;
-            digits.insert(0, width - digits.size(), '0');
-            while (digits.back() == '0')
-                digits.pop_back();
-            text += "." + digits;
-        }
-        return text;
-    }
+    case CCastableTypeId::TIMESTAMP_TZ:
+        return timestampText(value);
     case CCastableTypeId::ARRAY:
-    case CCastableTypeId::LIST: {
-        std::string text = "[";
-        bool first = true;
-        for (const CAnyDBValue& element : value.getList()) {
-            if (!first)
-                text += ", ";
-            first = false;
-            text += getCoercedString(element);
-        }
-        return text + "]";
-    }
-    case CCastableTypeId::TIME: {
+    case CCastableTypeId::LIST:
+        return listText(value);
+    case CCastableTypeId::TIME:
         // The engine stores its own text for TIME cells; a count made elsewhere reads as a time of day.
-        const int64_t micros = value.getBigInt();
-        char time[48];
-        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", (long long)(micros / 3600000000LL),
-            (long long)(micros / 60000000 % 60), (long long)(micros / 1000000 % 60));
-        std::string text = time;
-        if (micros % 1000000 != 0) {
-            std::snprintf(time, sizeof time, ".%06lld", (long long)(micros % 1000000));
-            text += time;
-        }
-        return text;
-    }
+        return timeOfDayText(value.getBigInt());
     case CCastableTypeId::TIME_TZ:
         return std::to_string(value.getUBigInt());
     }

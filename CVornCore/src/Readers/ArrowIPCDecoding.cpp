@@ -777,6 +777,73 @@ private:
         return value;
     }
 
+    // A view's length, data buffer or offset.
+    int32_t viewNumber(const uint8_t* at) const
+    {
+        int32_t value = readLittle<int32_t>(at);
+        if (m_bigEndian)
+            value = int32_t(__builtin_bswap32(uint32_t(value)));
+        return value;
+    }
+
+    // Where each value's bytes are, checked against its data buffer: the
+    // part [from, to) of each buffer the views name, before anything is read.
+    std::vector<std::pair<int64_t, int64_t>> namedRanges(const std::string& name, const BufferView& views,
+        const void* bitmap, const Rows& rows, const std::vector<Buffer>& data)
+    {
+        const int64_t length = rows.count();
+        const auto dataCount = int64_t(data.size());
+        std::vector<std::pair<int64_t, int64_t>> named(data.size(), {std::numeric_limits<int64_t>::max(), 0});
+        for (int64_t i = 0; i < length; ++i) {
+            if (!isValid(bitmap, i))
+                continue;
+            const uint8_t* view = views.data + i * 16;
+            const int32_t size = viewNumber(view);
+            if (size < 0)
+                malformed("column \"" + name + "\" holds a value of negative length (row "
+                    + std::to_string(rows.begin + i + 1) + ")");
+            if (size <= 12)
+                continue;
+            const int32_t buffer = viewNumber(view + 8);
+            const int32_t offset = viewNumber(view + 12);
+            if (buffer < 0 || buffer >= dataCount || offset < 0 || int64_t(offset) + size > data[size_t(buffer)].size)
+                malformed("a view of column \"" + name + "\" points outside its data (row "
+                    + std::to_string(rows.begin + i + 1) + ")");
+            auto& [from, to] = named[size_t(buffer)];
+            from = std::min<int64_t>(from, offset);
+            to = std::max<int64_t>(to, int64_t(offset) + size);
+        }
+        return named;
+    }
+
+    // Each value's bytes (none for a null) with their length, in the views'
+    // own bytes or in the named part of a data buffer; `total` their sum.
+    std::vector<std::pair<const uint8_t*, int32_t>> viewedValues(const std::string& name, const BufferView& views,
+        const void* bitmap, const Rows& rows, const std::vector<BufferView>& parts,
+        const std::vector<std::pair<int64_t, int64_t>>& named, int64_t& total)
+    {
+        const int64_t length = rows.count();
+        std::vector<std::pair<const uint8_t*, int32_t>> values(size_t(length), {nullptr, 0});
+        for (int64_t i = 0; i < length; ++i) {
+            if (!isValid(bitmap, i))
+                continue;
+            const uint8_t* view = views.data + i * 16;
+            const int32_t size = viewNumber(view);
+            if (size <= 12) {
+                values[size_t(i)] = {view + 4, size};
+            } else {
+                const auto buffer = size_t(viewNumber(view + 8));
+                const uint8_t* bytes = parts[buffer].data + (viewNumber(view + 12) - named[buffer].first);
+                if (std::memcmp(bytes, view + 4, 4) != 0)
+                    malformed("a view of column \"" + name + "\" does not begin as its value does (row "
+                        + std::to_string(rows.begin + i + 1) + ")");
+                values[size_t(i)] = {bytes, size};
+            }
+            total += size;
+        }
+        return values;
+    }
+
     // Binary and text views: 16 bytes per value, its length and either the
     // bytes themselves (up to 12) or their first four, a data buffer and an
     // offset in it. Handed out as a large binary or text. Of each data
@@ -799,59 +866,16 @@ private:
         for (int64_t i = 0; i < dataCount; ++i)
             data.push_back(nextBuffer());
         const BufferView views = bytesOf(viewsBuffer, rows.begin * 16, length * 16, 8);
-        const auto number = [&](const uint8_t* at) {
-            int32_t value = readLittle<int32_t>(at);
-            if (m_bigEndian)
-                value = int32_t(__builtin_bswap32(uint32_t(value)));
-            return value;
-        };
-        // Where each value's bytes are, checked against its data buffer,
-        // and the part of each buffer the views name, before anything is read.
-        std::vector<std::pair<int64_t, int64_t>> named(size_t(dataCount), {std::numeric_limits<int64_t>::max(), 0});
-        for (int64_t i = 0; i < length; ++i) {
-            if (!isValid(bitmap, i))
-                continue;
-            const uint8_t* view = views.data + i * 16;
-            const int32_t size = number(view);
-            if (size < 0)
-                malformed("column \"" + name + "\" holds a value of negative length (row "
-                    + std::to_string(rows.begin + i + 1) + ")");
-            if (size <= 12)
-                continue;
-            const int32_t buffer = number(view + 8);
-            const int32_t offset = number(view + 12);
-            if (buffer < 0 || buffer >= dataCount || offset < 0 || int64_t(offset) + size > data[size_t(buffer)].size)
-                malformed("a view of column \"" + name + "\" points outside its data (row "
-                    + std::to_string(rows.begin + i + 1) + ")");
-            auto& [from, to] = named[size_t(buffer)];
-            from = std::min<int64_t>(from, offset);
-            to = std::max<int64_t>(to, int64_t(offset) + size);
-        }
+        const std::vector<std::pair<int64_t, int64_t>> named = namedRanges(name, views, bitmap, rows, data);
         std::vector<BufferView> parts(static_cast<size_t>(dataCount));
         for (size_t b = 0; b < parts.size(); ++b) {
             const auto [from, to] = named[b];
             if (to > from)
                 parts[b] = bytesOf(data[b], from, to - from, 1);
         }
-        std::vector<std::pair<const uint8_t*, int32_t>> values(size_t(length), {nullptr, 0});
         int64_t total = 0;
-        for (int64_t i = 0; i < length; ++i) {
-            if (!isValid(bitmap, i))
-                continue;
-            const uint8_t* view = views.data + i * 16;
-            const int32_t size = number(view);
-            if (size <= 12) {
-                values[size_t(i)] = {view + 4, size};
-            } else {
-                const auto buffer = size_t(number(view + 8));
-                const uint8_t* bytes = parts[buffer].data + (number(view + 12) - named[buffer].first);
-                if (std::memcmp(bytes, view + 4, 4) != 0)
-                    malformed("a view of column \"" + name + "\" does not begin as its value does (row "
-                        + std::to_string(rows.begin + i + 1) + ")");
-                values[size_t(i)] = {bytes, size};
-            }
-            total += size;
-        }
+        const std::vector<std::pair<const uint8_t*, int32_t>> values =
+            viewedValues(name, views, bitmap, rows, parts, named, total);
         // Bounded before any text is checked: many views may name one long
         // value, and checking each would take as long as copying them all.
         auto* offsets = reinterpret_cast<int64_t*>(m_arrays.owned((length + 1) * 8));

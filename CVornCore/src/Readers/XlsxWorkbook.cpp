@@ -862,19 +862,7 @@ struct XlsxSheetReader::Impl {
             lastRow = row.number;
             if (stats.size() <= maxColumn)
                 stats.resize(maxColumn + 1);
-            for (const RawCell& cell : row.cells) {
-                if (cell.kind == CellKind::error && !option.ignoreErrors)
-                    throw EngineFailure(errorcode::fileParseFailed,
-                        "The cell " + columnLetters(cell.column) + std::to_string(row.number) + " of the sheet \""
-                            + option.sheet + "\" holds "
-                            + (cell.problem.empty() ? "the error " + cell.text : cell.problem),
-                        {{"path", workbook.name}, {"sheet", option.sheet}});
-                if (count(stats[cell.column], cell) && ++present > XlsxWorkbook::maximumCells)
-                    throw EngineFailure(errorcode::fileTooLarge,
-                        "The sheet \"" + option.sheet + "\" is too large to read: it holds more than "
-                            + std::to_string(XlsxWorkbook::maximumCells) + " cells with a value",
-                        {{"path", workbook.name}, {"sheet", option.sheet}});
-            }
+            countRow(row, stats, present);
         }
         if (minColumn > maxColumn) {
             minColumn = 0;
@@ -894,6 +882,34 @@ struct XlsxSheetReader::Impl {
                 "The sheet \"" + option.sheet + "\" is too large to read: its values span " + std::to_string(rows)
                     + " rows of " + std::to_string(filled) + " columns",
                 {{"path", workbook.name}, {"sheet", option.sheet}});
+        addColumns(minColumn, maxColumn, headerTexts, stats);
+        nextRowNumber = firstDataRow;
+    }
+
+    // Counts a data row's cells into their columns' statistics; an error
+    // cell (unless errors are ignored) or a sheet past the cell limit throws.
+    void countRow(const RawRow& row, std::vector<Stats>& stats, uint64_t& present)
+    {
+        for (const RawCell& cell : row.cells) {
+            if (cell.kind == CellKind::error && !option.ignoreErrors)
+                throw EngineFailure(errorcode::fileParseFailed,
+                    "The cell " + columnLetters(cell.column) + std::to_string(row.number) + " of the sheet \""
+                        + option.sheet + "\" holds "
+                        + (cell.problem.empty() ? "the error " + cell.text : cell.problem),
+                    {{"path", workbook.name}, {"sheet", option.sheet}});
+            if (count(stats[cell.column], cell) && ++present > XlsxWorkbook::maximumCells)
+                throw EngineFailure(errorcode::fileTooLarge,
+                    "The sheet \"" + option.sheet + "\" is too large to read: it holds more than "
+                        + std::to_string(XlsxWorkbook::maximumCells) + " cells with a value",
+                    {{"path", workbook.name}, {"sheet", option.sheet}});
+        }
+    }
+
+    // One column per column number from `minColumn` to `maxColumn`: named by
+    // its header (its letters without one), distinct, typed by its values.
+    void addColumns(uint32_t minColumn, uint32_t maxColumn, const std::map<uint32_t, std::string>& headerTexts,
+        const std::vector<Stats>& stats)
+    {
         DistinctNames taken;
         for (uint32_t c = minColumn; c <= maxColumn; ++c) {
             XlsxColumn column;
@@ -908,7 +924,6 @@ struct XlsxSheetReader::Impl {
             columns.push_back(std::move(column));
             holding.push_back(stats[c].values > 0);
         }
-        nextRowNumber = firstDataRow;
     }
 
     // Counts `cell` into its column's statistics; false for a cell without

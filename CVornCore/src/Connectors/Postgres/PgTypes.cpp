@@ -198,6 +198,38 @@ std::string uuidText(std::string_view bytes)
     return text;
 }
 
+// A numeric as a DECIMAL of `width` digits, `scale` after the point; NULL
+// for NaN, which has no DECIMAL form.
+void setDecimalNumeric(std::string_view bytes, uint8_t width, uint8_t scale, ColumnWriter& column, idx_t row)
+{
+    if (const auto scaled = scaledNumeric(readNumeric(bytes), scale))
+        column.setDecimal(row, width, *scaled);
+    else
+        column.setNull(row);
+}
+
+duckdb_time_tz timeTzValue(std::string_view bytes)
+{
+    if (bytes.size() != 12)
+        throw PgDecodeError("a timetz value is not 12 bytes long");
+    PgWireReader in(bytes);
+    const int64_t micros = in.next<int64_t>();
+    // PostgreSQL keeps the zone in seconds west of UTC, DuckDB its offset east.
+    const int32_t zone = in.next<int32_t>();
+    return duckdb_create_time_tz(micros, -zone);
+}
+
+duckdb_interval intervalValue(std::string_view bytes)
+{
+    if (bytes.size() != 16)
+        throw PgDecodeError("an interval value is not 16 bytes long");
+    PgWireReader in(bytes);
+    const int64_t micros = in.next<int64_t>();
+    const int32_t days = in.next<int32_t>();
+    const int32_t months = in.next<int32_t>();
+    return duckdb_interval{months, days, micros};
+}
+
 void decodeValue(const PgValueType& type, std::string_view bytes, ColumnWriter& column, idx_t row)
 {
     switch (type.kind) {
@@ -226,17 +258,11 @@ void decodeValue(const PgValueType& type, std::string_view bytes, ColumnWriter& 
         column.set(row, numericAsDouble(readNumeric(bytes)));
         return;
     case PgValueKind::numericDecimal:
-        if (const auto scaled = scaledNumeric(readNumeric(bytes), type.scale))
-            column.setDecimal(row, type.width, *scaled);
-        else
-            column.setNull(row); // NaN has no DECIMAL form
+        setDecimalNumeric(bytes, type.width, type.scale, column, row);
         return;
     case PgValueKind::numericHugeint:
         // A HUGEINT is stored as the widest DECIMAL is.
-        if (const auto whole = scaledNumeric(readNumeric(bytes), 0))
-            column.setDecimal(row, DuckLogicalType::maximumDecimalWidth, *whole);
-        else
-            column.setNull(row);
+        setDecimalNumeric(bytes, DuckLogicalType::maximumDecimalWidth, 0, column, row);
         return;
     case PgValueKind::text:
         column.setText(row, bytes);
@@ -258,30 +284,16 @@ void decodeValue(const PgValueType& type, std::string_view bytes, ColumnWriter& 
     case PgValueKind::time:
         column.set(row, duckdb_time{exactly<int64_t>(bytes)});
         return;
-    case PgValueKind::timetz: {
-        if (bytes.size() != 12)
-            throw PgDecodeError("a timetz value is not 12 bytes long");
-        PgWireReader in(bytes);
-        const int64_t micros = in.next<int64_t>();
-        // PostgreSQL keeps the zone in seconds west of UTC, DuckDB its offset east.
-        const int32_t zone = in.next<int32_t>();
-        column.set(row, duckdb_create_time_tz(micros, -zone));
+    case PgValueKind::timetz:
+        column.set(row, timeTzValue(bytes));
         return;
-    }
     case PgValueKind::timestamp:
     case PgValueKind::timestamptz:
         column.set(row, duckdb_timestamp{pgtime::duckMicros(exactly<int64_t>(bytes))});
         return;
-    case PgValueKind::interval: {
-        if (bytes.size() != 16)
-            throw PgDecodeError("an interval value is not 16 bytes long");
-        PgWireReader in(bytes);
-        const int64_t micros = in.next<int64_t>();
-        const int32_t days = in.next<int32_t>();
-        const int32_t months = in.next<int32_t>();
-        column.set(row, duckdb_interval{months, days, micros});
+    case PgValueKind::interval:
+        column.set(row, intervalValue(bytes));
         return;
-    }
     }
 }
 
