@@ -203,14 +203,37 @@ ExportDestination::ExportDestination(const std::string& path, bool writesFolder)
 {
     if (path.empty())
         throw EngineFailure(errorcode::fileWriteFailed, "No file was named to export to", {{"path", ""}, {"reason", "no file"}});
-    const auto missingFolder = [&] {
-        return EngineFailure(errorcode::fileWriteFailed, "The folder of \"" + m_display + "\" does not exist",
-            {{"path", m_display}, {"reason", "the folder does not exist"}});
-    };
     auto [folder, name] = folderAndName(path);
     m_folderDescriptor = OwnedDescriptor(openFolder(AT_FDCWD, folder));
     if (!m_folderDescriptor.isOpen())
         throw errno == ENOENT || errno == ENOTDIR ? missingFolder() : writeFailure(errno);
+    name = followLinks(std::move(name));
+    m_name = name;
+    m_folder = pathOf(m_folderDescriptor.get());
+    if (m_folder.empty())
+        throw writeFailure(errno);
+    // DuckDB is told the private folder it writes in; it takes only UTF-8 names.
+    if (!utf8::isValid(m_folder))
+        throw EngineFailure(errorcode::fileWriteFailed,
+            "The folder of \"" + m_display + "\" has a name that is not UTF-8 text, which the engine cannot write in; "
+                "choose another folder",
+            {{"path", m_display}, {"reason", "the folder's name is not UTF-8 text"}});
+
+    checkTarget();
+    // The output is made beside the destination: a folder that takes no new
+    // file is said of the destination, before anything is written.
+    if (const int refused = writeRefused(m_folderDescriptor.get(), "."))
+        throw refused == EACCES || refused == EPERM ? writeFailure("its folder is read-only") : writeFailure(refused);
+}
+
+EngineFailure ExportDestination::missingFolder() const
+{
+    return EngineFailure(errorcode::fileWriteFailed, "The folder of \"" + m_display + "\" does not exist",
+        {{"path", m_display}, {"reason", "the folder does not exist"}});
+}
+
+std::string ExportDestination::followLinks(std::string name)
+{
     // The file the links lead to (a link that leads nowhere yet: the file it
     // names), each link read in the folder it stands in.
     for (int links = 0;; ++links) {
@@ -248,17 +271,11 @@ ExportDestination::ExportDestination(const std::string& path, bool writesFolder)
         m_folderDescriptor = std::move(next);
         name = std::move(targetName);
     }
-    m_name = name;
-    m_folder = pathOf(m_folderDescriptor.get());
-    if (m_folder.empty())
-        throw writeFailure(errno);
-    // DuckDB is told the private folder it writes in; it takes only UTF-8 names.
-    if (!utf8::isValid(m_folder))
-        throw EngineFailure(errorcode::fileWriteFailed,
-            "The folder of \"" + m_display + "\" has a name that is not UTF-8 text, which the engine cannot write in; "
-                "choose another folder",
-            {{"path", m_display}, {"reason", "the folder's name is not UTF-8 text"}});
+    return name;
+}
 
+void ExportDestination::checkTarget()
+{
     const std::optional<struct ::stat> target = standingAt(m_folderDescriptor.get(), m_name, *this);
     if (target && m_writesFolder) {
         if (!S_ISDIR(target->st_mode))
@@ -276,10 +293,6 @@ ExportDestination::ExportDestination(const std::string& path, bool writesFolder)
             throw readOnly();
         m_replaced = *target;
     }
-    // The output is made beside the destination: a folder that takes no new
-    // file is said of the destination, before anything is written.
-    if (const int refused = writeRefused(m_folderDescriptor.get(), "."))
-        throw refused == EACCES || refused == EPERM ? writeFailure("its folder is read-only") : writeFailure(refused);
 }
 
 void ExportDestination::takeOutput(const std::string& written) const

@@ -86,6 +86,13 @@ public:
     [[nodiscard]] EngineFailure writeFailure(int errorNumber) const;
 
 private:
+    // The constructor's steps: the folder and name the links from `name` in
+    // the folder lead to (m_folderDescriptor moves along them; a link that
+    // leads nowhere yet ends at the name it gives); what stands at the
+    // target refused, or kept as the file replaced.
+    [[nodiscard]] std::string followLinks(std::string name);
+    void checkTarget();
+    [[nodiscard]] EngineFailure missingFolder() const;
     void takeFile(int from, const std::string& name) const;
     void takeFolder(int from, const std::string& name) const;
     [[nodiscard]] EngineFailure notEmpty() const;

@@ -54,6 +54,44 @@ std::string headerIn(const std::vector<std::pair<std::string, std::string>>& hea
     return {};
 }
 
+// Sets the request's scheme, host, port, path and query on `url`; false
+// when one of them is not valid.
+bool setRequestUrl(CURLU* url, const HttpRequest& request)
+{
+    const std::string port = std::to_string(request.port);
+    bool urlValid = curl_url_set(url, CURLUPART_SCHEME, request.useTls ? "https" : "http", 0) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_HOST, request.host.c_str(), 0) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK;
+    if (request.preEncoded) {
+        // Set as one URL text: libcurl keeps its escapes as written, where
+        // setting the path or query alone rewrites them in lower case (and
+        // a signature covers the upper-case bytes it signed).
+        urlValid = urlValid && !request.path.empty() && request.path.front() == '/' && isUrlText(request.path, false)
+            && isUrlText(request.encodedQuery, true);
+        char* origin = nullptr;
+        if (urlValid && curl_url_get(url, CURLUPART_URL, &origin, 0) == CURLUE_OK) {
+            std::string whole(origin);
+            if (!whole.empty() && whole.back() == '/')
+                whole.pop_back();
+            whole += request.path;
+            if (!request.encodedQuery.empty())
+                whole += "?" + request.encodedQuery;
+            urlValid = curl_url_set(url, CURLUPART_URL, whole.c_str(), CURLU_PATH_AS_IS) == CURLUE_OK;
+        } else {
+            urlValid = false;
+        }
+        curl_free(origin);
+    } else {
+        urlValid = urlValid && curl_url_set(url, CURLUPART_PATH, request.path.c_str(), CURLU_URLENCODE) == CURLUE_OK;
+        for (const auto& [name, value] : request.query) {
+            const std::string part = name + "=" + value;
+            urlValid = urlValid
+                && curl_url_set(url, CURLUPART_QUERY, part.c_str(), CURLU_APPENDQUERY | CURLU_URLENCODE) == CURLUE_OK;
+        }
+    }
+    return urlValid;
+}
+
 } // namespace
 
 void initialiseHttpClient()
@@ -94,6 +132,52 @@ struct HttpResponse::Transfer {
             curl_url_cleanup(url);
         if (headers)
             curl_slist_free_all(headers);
+    }
+
+    // The request's headers, body and method, and the transfer's limits and
+    // callbacks, on the easy handle.
+    void configure(const HttpRequest& request)
+    {
+        for (const auto& [name, value] : request.headers)
+            headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        // No "Expect: 100-continue" round trip before a body.
+        headers = curl_slist_append(headers, "Expect:");
+        body = request.body;
+        lowSpeed = request.lowSpeed;
+
+        curl_easy_setopt(easy, CURLOPT_CURLU, url);
+        // A signed path goes out byte for byte: no "/../" is taken away.
+        if (request.preEncoded)
+            curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (const char* roots = std::getenv("SSL_CERT_FILE"); roots && *roots)
+            curl_easy_setopt(easy, CURLOPT_CAINFO, roots);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
+        if (request.timeoutSeconds > 0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT, request.timeoutSeconds);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vorn Trevani");
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        // Large bodies (a model file, an export) arrive in fewer, larger pieces:
+        // fewer system calls and callbacks than curl's 16 KiB.
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferBytes);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        if (request.method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else if (request.method == "POST" || request.method == "PUT" || !body.empty()) {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+        }
+        if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* self)
@@ -148,80 +232,11 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     if (!t.easy || !t.multi || !t.url)
         throw remotefailure::connectionFailed(m_server, "the HTTP client could not start");
 
-    const std::string port = std::to_string(request.port);
-    bool urlValid = curl_url_set(t.url, CURLUPART_SCHEME, request.useTls ? "https" : "http", 0) == CURLUE_OK
-        && curl_url_set(t.url, CURLUPART_HOST, request.host.c_str(), 0) == CURLUE_OK
-        && curl_url_set(t.url, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK;
-    if (request.preEncoded) {
-        // Set as one URL text: libcurl keeps its escapes as written, where
-        // setting the path or query alone rewrites them in lower case (and
-        // a signature covers the upper-case bytes it signed).
-        urlValid = urlValid && !request.path.empty() && request.path.front() == '/' && isUrlText(request.path, false)
-            && isUrlText(request.encodedQuery, true);
-        char* origin = nullptr;
-        if (urlValid && curl_url_get(t.url, CURLUPART_URL, &origin, 0) == CURLUE_OK) {
-            std::string whole(origin);
-            if (!whole.empty() && whole.back() == '/')
-                whole.pop_back();
-            whole += request.path;
-            if (!request.encodedQuery.empty())
-                whole += "?" + request.encodedQuery;
-            urlValid = curl_url_set(t.url, CURLUPART_URL, whole.c_str(), CURLU_PATH_AS_IS) == CURLUE_OK;
-        } else {
-            urlValid = false;
-        }
-        curl_free(origin);
-    } else {
-        urlValid = urlValid && curl_url_set(t.url, CURLUPART_PATH, request.path.c_str(), CURLU_URLENCODE) == CURLUE_OK;
-        for (const auto& [name, value] : request.query) {
-            const std::string part = name + "=" + value;
-            urlValid = urlValid
-                && curl_url_set(t.url, CURLUPART_QUERY, part.c_str(), CURLU_APPENDQUERY | CURLU_URLENCODE) == CURLUE_OK;
-        }
-    }
+    const bool urlValid = setRequestUrl(t.url, request);
     if (!urlValid || request.host.empty() || request.host.find_first_of("/?#@ ") != std::string::npos)
         throw remotefailure::connectionFailed(m_server, "the host name \"" + request.host + "\" is not valid");
 
-    for (const auto& [name, value] : request.headers)
-        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
-    // No "Expect: 100-continue" round trip before a body.
-    t.headers = curl_slist_append(t.headers, "Expect:");
-    t.body = request.body;
-    t.lowSpeed = request.lowSpeed;
-
-    curl_easy_setopt(t.easy, CURLOPT_CURLU, t.url);
-    // A signed path goes out byte for byte: no "/../" is taken away.
-    if (request.preEncoded)
-        curl_easy_setopt(t.easy, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (const char* roots = std::getenv("SSL_CERT_FILE"); roots && *roots)
-        curl_easy_setopt(t.easy, CURLOPT_CAINFO, roots);
-    curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
-    if (request.timeoutSeconds > 0)
-        curl_easy_setopt(t.easy, CURLOPT_TIMEOUT, request.timeoutSeconds);
-    curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Vorn Trevani");
-    curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
-    // Large bodies (a model file, an export) arrive in fewer, larger pieces:
-    // fewer system calls and callbacks than curl's 16 KiB.
-    curl_easy_setopt(t.easy, CURLOPT_BUFFERSIZE, receiveBufferBytes);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
-    if (request.method == "HEAD") {
-        curl_easy_setopt(t.easy, CURLOPT_NOBODY, 1L);
-    } else if (request.method == "POST" || request.method == "PUT" || !t.body.empty()) {
-        curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.body.data());
-    }
-    if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
-        curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    t.configure(request);
     curl_multi_add_handle(t.multi, t.easy);
 
     driveUntil([&] { return t.headersDone; });
