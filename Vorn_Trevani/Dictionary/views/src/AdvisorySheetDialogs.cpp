@@ -73,84 +73,75 @@ QTableWidget* makeTable(QWidget* parent, const QStringList& headers, int rows)
     return table;
 }
 
-} // namespace
-
-QDialog* makeAdvisorySheet(const AdvisorySheetItem& item, Document& document, QWidget* window)
+// The error's domain and code, then a line, then its details by key:
+// each label right-aligned in 100 px, the value selectable, both in
+// the subheadline size; 8 px around and between, 400 px at least.
+QWidget* makeErrorDetails(const std::vector<AdvisoryErrorLine>& lines, QWidget* parent)
 {
-    const Advisory& advisory = item.advisory;
-    auto* dialog = new QDialog(window);
-    dialog->setObjectName(QStringLiteral("AdvisorySheet"));
-    dialog->setWindowTitle(QString::fromStdString(advisory.title()));
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(makeHeading(advisory, dialog));
-
-    if (advisory.isError()) {
-        // The error's domain and code, then a line, then its details by key:
-        // each label right-aligned in 100 px, the value selectable, both in
-        // the subheadline size; 8 px around and between, 400 px at least.
-        const std::vector<AdvisoryErrorLine> lines = advisoryErrorLines(advisory);
-        if (!lines.empty()) {
-            auto* details = new QWidget(dialog);
-            details->setObjectName(QStringLiteral("AdvisoryErrorDetails"));
-            details->setMinimumWidth(400);
-            auto* column = new QVBoxLayout(details);
-            column->setContentsMargins(8, 8, 8, 8);
-            column->setSpacing(8);
-            QFont subheadline = details->font();
-            subheadline.setPixelSize(11);
-            for (size_t i = 0; i < lines.size(); ++i) {
-                if (i == 2) {
-                    auto* divider = new QFrame(details);
-                    divider->setObjectName(QStringLiteral("AdvisoryErrorDivider"));
-                    divider->setFrameShape(QFrame::HLine);
-                    divider->setFrameShadow(QFrame::Sunken);
-                    column->addWidget(divider);
-                }
-                auto* label = new QLabel(lines[i].label, details);
-                label->setFont(subheadline);
-                label->setForegroundRole(QPalette::PlaceholderText);
-                label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-                label->setFixedWidth(100);
-                auto* value = new QLabel(lines[i].value, details);
-                value->setFont(subheadline);
-                value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                value->setWordWrap(true);
-                value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                auto* row = new QHBoxLayout;
-                row->addWidget(label, 0, Qt::AlignTop);
-                row->addWidget(value, 1);
-                column->addLayout(row);
-            }
-            layout->addWidget(details);
+    auto* details = new QWidget(parent);
+    details->setObjectName(QStringLiteral("AdvisoryErrorDetails"));
+    details->setMinimumWidth(400);
+    auto* column = new QVBoxLayout(details);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+    QFont subheadline = details->font();
+    subheadline.setPixelSize(11);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == 2) {
+            auto* divider = new QFrame(details);
+            divider->setObjectName(QStringLiteral("AdvisoryErrorDivider"));
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFrameShadow(QFrame::Sunken);
+            column->addWidget(divider);
         }
-    } else if (const std::vector<AdvisoryValueRow> rows = advisoryValueRows(advisory); !rows.empty()) {
-        QTableWidget* table = makeTable(dialog, {QObject::tr("Value"), QObject::tr("Affected Rows")}, int(rows.size()));
-        table->setObjectName(QStringLiteral("AdvisoryValues"));
-        for (int i = 0; i < int(rows.size()); ++i) {
-            table->setItem(i, 0, new QTableWidgetItem(rows[size_t(i)].value));
-            auto* count = new QTableWidgetItem(QString::number(rows[size_t(i)].count));
-            count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(i, 1, count);
-        }
-        layout->addWidget(table, 1);
-    } else if (const std::vector<AdvisoryUnreadLine> lines = advisoryUnreadLineRows(advisory); !lines.empty()) {
-        QTableWidget* table = makeTable(dialog, {QObject::tr("File"), QObject::tr("Line")}, int(lines.size()));
-        table->setObjectName(QStringLiteral("AdvisoryUnreadLines"));
-        for (int i = 0; i < int(lines.size()); ++i) {
-            table->setItem(i, 0, new QTableWidgetItem(lines[size_t(i)].file));
-            auto* number = new QTableWidgetItem(QLocale().toString(lines[size_t(i)].line));
-            number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(i, 1, number);
-        }
-        layout->addWidget(table, 1);
-        if (const int64_t more = advisoryUnlistedLineCount(advisory); more > 0) {
-            auto* note = new QLabel(more == 1 ? QObject::tr("and 1 more line") : QObject::tr("and %1 more lines").arg(formatGroupedInteger(more, applicationLocaleName())), dialog);
-            note->setObjectName(QStringLiteral("AdvisoryUnlistedLines"));
-            note->setForegroundRole(QPalette::PlaceholderText);
-            layout->addWidget(note);
-        }
+        auto* label = new QLabel(lines[i].label, details);
+        label->setFont(subheadline);
+        label->setForegroundRole(QPalette::PlaceholderText);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setFixedWidth(100);
+        auto* value = new QLabel(lines[i].value, details);
+        value->setFont(subheadline);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setWordWrap(true);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label, 0, Qt::AlignTop);
+        row->addWidget(value, 1);
+        column->addLayout(row);
     }
+    return details;
+}
 
+QTableWidget* makeValuesTable(const std::vector<AdvisoryValueRow>& rows, QWidget* parent)
+{
+    QTableWidget* table = makeTable(parent, {QObject::tr("Value"), QObject::tr("Affected Rows")}, int(rows.size()));
+    table->setObjectName(QStringLiteral("AdvisoryValues"));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        table->setItem(i, 0, new QTableWidgetItem(rows[size_t(i)].value));
+        auto* count = new QTableWidgetItem(QString::number(rows[size_t(i)].count));
+        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(i, 1, count);
+    }
+    return table;
+}
+
+QTableWidget* makeUnreadLinesTable(const std::vector<AdvisoryUnreadLine>& lines, QWidget* parent)
+{
+    QTableWidget* table = makeTable(parent, {QObject::tr("File"), QObject::tr("Line")}, int(lines.size()));
+    table->setObjectName(QStringLiteral("AdvisoryUnreadLines"));
+    for (int i = 0; i < int(lines.size()); ++i) {
+        table->setItem(i, 0, new QTableWidgetItem(lines[size_t(i)].file));
+        auto* number = new QTableWidgetItem(QLocale().toString(lines[size_t(i)].line));
+        number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(i, 1, number);
+    }
+    return table;
+}
+
+// Close; or Cancel and the advisory's fix, which resolves it in the
+// document's advisory centre and accepts the sheet.
+QDialogButtonBox* makeSheetButtons(const Advisory& advisory, Document& document, QDialog* dialog)
+{
     auto* buttons = new QDialogButtonBox(dialog);
     if (const std::optional<QString> fix = advisoryFixTitle(advisory)) {
         buttons->addButton(QDialogButtonBox::Cancel);
@@ -167,7 +158,36 @@ QDialog* makeAdvisorySheet(const AdvisorySheetItem& item, Document& document, QW
         buttons->addButton(QDialogButtonBox::Close);
     }
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    return buttons;
+}
+
+} // namespace
+
+QDialog* makeAdvisorySheet(const AdvisorySheetItem& item, Document& document, QWidget* window)
+{
+    const Advisory& advisory = item.advisory;
+    auto* dialog = new QDialog(window);
+    dialog->setObjectName(QStringLiteral("AdvisorySheet"));
+    dialog->setWindowTitle(QString::fromStdString(advisory.title()));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(makeHeading(advisory, dialog));
+
+    if (advisory.isError()) {
+        if (const std::vector<AdvisoryErrorLine> lines = advisoryErrorLines(advisory); !lines.empty())
+            layout->addWidget(makeErrorDetails(lines, dialog));
+    } else if (const std::vector<AdvisoryValueRow> rows = advisoryValueRows(advisory); !rows.empty()) {
+        layout->addWidget(makeValuesTable(rows, dialog), 1);
+    } else if (const std::vector<AdvisoryUnreadLine> lines = advisoryUnreadLineRows(advisory); !lines.empty()) {
+        layout->addWidget(makeUnreadLinesTable(lines, dialog), 1);
+        if (const int64_t more = advisoryUnlistedLineCount(advisory); more > 0) {
+            auto* note = new QLabel(more == 1 ? QObject::tr("and 1 more line") : QObject::tr("and %1 more lines").arg(formatGroupedInteger(more, applicationLocaleName())), dialog);
+            note->setObjectName(QStringLiteral("AdvisoryUnlistedLines"));
+            note->setForegroundRole(QPalette::PlaceholderText);
+            layout->addWidget(note);
+        }
+    }
+
+    layout->addWidget(makeSheetButtons(advisory, document, dialog));
     return dialog;
 }
 
