@@ -319,8 +319,27 @@ void InlineTextEditor::begin(const InlineTextEditorConfig& config, std::function
     }
     m_frame = config.frame;
 
-    auto* field = new QTextEdit;
+    QTextEdit* field = makeField(config);
     m_field = field;
+    if (config.rotation == 0 && !fieldDrawnAsTexture())
+        field->setParent(m_host);
+    else
+        mountOnGraphicsView(field, config);
+    field->installEventFilter(this);
+    connect(field, &QTextEdit::textChanged, this, &InlineTextEditor::resizeToText);
+    placeField();
+    resizeToText();
+    if (m_rotatedView)
+        m_rotatedView->setFocus();
+    field->setFocus();
+    field->selectAll();
+    if (m_frameChanged)
+        m_frameChanged(m_frame);
+}
+
+QTextEdit* InlineTextEditor::makeField(const InlineTextEditorConfig& config)
+{
+    auto* field = new QTextEdit;
     field->setObjectName(QStringLiteral("InlineTextField"));
     field->setAccessibleName(tr("Chart text"));
     field->setFrameShape(QFrame::NoFrame);
@@ -343,47 +362,37 @@ void InlineTextEditor::begin(const InlineTextEditorConfig& config, std::function
     QTextBlockFormat alignment;
     alignment.setAlignment(config.horizontalAlignment);
     all.mergeBlockFormat(alignment);
+    return field;
+}
 
-    if (config.rotation == 0 && !fieldDrawnAsTexture()) {
-        field->setParent(m_host);
+void InlineTextEditor::mountOnGraphicsView(QTextEdit* field, const InlineTextEditorConfig& config)
+{
+    // Widgets do not turn: a rotated field lives on a graphics view (as
+    // does every field drawn as a texture, on an OpenGL viewport).
+    auto* view = new QGraphicsView(m_host);
+    view->setObjectName(QStringLiteral("InlineTextRotation"));
+    view->setFrameShape(QFrame::NoFrame);
+    if (fieldDrawnAsTexture()) {
+        // Composed above the page as the page is above the widgets; drawn
+        // on a box the text reads on, since nothing shows through a
+        // texture.
+        auto* viewport = new QOpenGLWidget;
+        viewport->setAttribute(Qt::WA_AlwaysStackOnTop);
+        view->setViewport(viewport);
+        view->setBackgroundBrush(textureBackground(config.textColor, view->palette().color(QPalette::Base)));
     } else {
-        // Widgets do not turn: a rotated field lives on a graphics view (as
-        // does every field drawn as a texture, on an OpenGL viewport).
-        auto* view = new QGraphicsView(m_host);
-        view->setObjectName(QStringLiteral("InlineTextRotation"));
-        view->setFrameShape(QFrame::NoFrame);
-        if (fieldDrawnAsTexture()) {
-            // Composed above the page as the page is above the widgets; drawn
-            // on a box the text reads on, since nothing shows through a
-            // texture.
-            auto* viewport = new QOpenGLWidget;
-            viewport->setAttribute(Qt::WA_AlwaysStackOnTop);
-            view->setViewport(viewport);
-            view->setBackgroundBrush(textureBackground(config.textColor, view->palette().color(QPalette::Base)));
-        } else {
-            view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; }"));
-            view->setAttribute(Qt::WA_TranslucentBackground);
-            view->viewport()->setAutoFillBackground(false);
-        }
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* scene = new QGraphicsScene(view);
-        view->setScene(scene);
-        QGraphicsProxyWidget* proxy = scene->addWidget(field);
-        proxy->setTransformOriginPoint(config.frame.width() / 2, config.frame.height() / 2);
-        proxy->setRotation(config.rotation);
-        m_rotatedView = view;
+        view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; }"));
+        view->setAttribute(Qt::WA_TranslucentBackground);
+        view->viewport()->setAutoFillBackground(false);
     }
-    field->installEventFilter(this);
-    connect(field, &QTextEdit::textChanged, this, &InlineTextEditor::resizeToText);
-    placeField();
-    resizeToText();
-    if (m_rotatedView)
-        m_rotatedView->setFocus();
-    field->setFocus();
-    field->selectAll();
-    if (m_frameChanged)
-        m_frameChanged(m_frame);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scene = new QGraphicsScene(view);
+    view->setScene(scene);
+    QGraphicsProxyWidget* proxy = scene->addWidget(field);
+    proxy->setTransformOriginPoint(config.frame.width() / 2, config.frame.height() / 2);
+    proxy->setRotation(config.rotation);
+    m_rotatedView = view;
 }
 
 void InlineTextEditor::placeField()

@@ -77,6 +77,11 @@ protected:
 
 private:
     void resizeToText();
+    // begin()'s steps: the text field styled for `config` (no parent yet);
+    // a rotated field, or one drawn as a texture, put on a graphics view
+    // over the host (m_rotatedView).
+    [[nodiscard]] static QTextEdit* makeField(const InlineTextEditorConfig& config);
+    void mountOnGraphicsView(QTextEdit* field, const InlineTextEditorConfig& config);
     void placeField();
     void tearDown();
     QPointer<TextEditingHost> m_host;
