@@ -524,13 +524,10 @@ struct DocumentIntelligenceDataStore::PreparedQuery {
     std::shared_ptr<const QueryFolder> folder;
 };
 
-DocumentIntelligenceDataStore::PreparedQuery DocumentIntelligenceDataStore::prepareQuery(const std::string& sql) const
+std::string DocumentIntelligenceDataStore::pinHistorySteps(const std::string& sql,
+    std::vector<FlowDataFramePtr>& pinned) const
 {
-    if (!m_document)
-        throw IntelligenceDataStoreError::documentUnavailable();
-    // Pin name@step references to a past state of their dataset.
     std::string text = sql;
-    std::vector<FlowDataFramePtr> pinned;
     const auto matches = findFrameReferences(sql);
     for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
         if (isUuid(match->text))
@@ -554,7 +551,15 @@ DocumentIntelligenceDataStore::PreparedQuery DocumentIntelligenceDataStore::prep
         text.replace(match->textBegin, match->textEnd - match->textBegin, copy->id().toString());
         pinned.push_back(std::move(copy));
     }
-    text = rewriteNames(text);
+    return text;
+}
+
+DocumentIntelligenceDataStore::PreparedQuery DocumentIntelligenceDataStore::prepareQuery(const std::string& sql) const
+{
+    if (!m_document)
+        throw IntelligenceDataStoreError::documentUnavailable();
+    std::vector<FlowDataFramePtr> pinned;
+    std::string text = rewriteNames(pinHistorySteps(sql, pinned));
 
     const std::vector<FrameReferenceLocation> locations = UserProvidedVornSQL::referencedFrames(text);
     if (locations.empty())

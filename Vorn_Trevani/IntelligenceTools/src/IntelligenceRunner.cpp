@@ -177,19 +177,39 @@ IntelligenceRunner::Outcome IntelligenceRunner::run(const std::string& text)
     return run(text, ticket ? ticket : prepareRun());
 }
 
+std::optional<IntelligenceRunner::Outcome> IntelligenceRunner::claimTicket(uint64_t ticket)
+{
+    const std::lock_guard lock(m_stopMutex);
+    if (ticket != m_ticket || !m_ticketOpen || m_ticketStarted) {
+        // A newer run was prepared (or this one already ran): this one
+        // is over before it began.
+        const Outcome outcome = Outcome::cancelled();
+        post([outcome](IntelligenceRunnerDelegate& delegate) { delegate.runnerDidFinish(outcome); });
+        return outcome;
+    }
+    m_ticketStarted = true;
+    return std::nullopt;
+}
+
+IntelligenceStop IntelligenceRunner::currentStop()
+{
+    const std::lock_guard lock(m_stopMutex);
+    return m_stop;
+}
+
+const char* IntelligenceRunner::nudgeFor(const IntelligenceResponse& response) const
+{
+    if (response.finishReason == IntelligenceFinishReason::lengthLimit())
+        return cutOffNudge;
+    if (m_configuration.requiresEndingTool)
+        return noToolCallNudge;
+    return nullptr;
+}
+
 IntelligenceRunner::Outcome IntelligenceRunner::run(const std::string& text, uint64_t ticket)
 {
-    {
-        const std::lock_guard lock(m_stopMutex);
-        if (ticket != m_ticket || !m_ticketOpen || m_ticketStarted) {
-            // A newer run was prepared (or this one already ran): this one
-            // is over before it began.
-            const Outcome outcome = Outcome::cancelled();
-            post([outcome](IntelligenceRunnerDelegate& delegate) { delegate.runnerDidFinish(outcome); });
-            return outcome;
-        }
-        m_ticketStarted = true;
-    }
+    if (const std::optional<Outcome> refused = claimTicket(ticket))
+        return *refused;
     m_running.store(true);
     if (m_cancelled.load())
         return finish(Outcome::cancelled());
@@ -208,11 +228,7 @@ IntelligenceRunner::Outcome IntelligenceRunner::run(const std::string& text, uin
         if (m_cancelled.load())
             return finish(Outcome::cancelled());
         post([](IntelligenceRunnerDelegate& delegate) { delegate.runnerWillStartTurn(); });
-        IntelligenceStop stop;
-        {
-            const std::lock_guard lock(m_stopMutex);
-            stop = m_stop;
-        }
+        const IntelligenceStop stop = currentStop();
         IntelligenceResult<IntelligenceResponse> reply = m_client->generate(makeRequest(), stop);
         if (!reply) {
             if (!shortened && !m_cancelled.load() && isPromptTooLong(reply.error()) && shortenOldToolResults()) {
@@ -243,12 +259,8 @@ IntelligenceRunner::Outcome IntelligenceRunner::run(const std::string& text, uin
         const std::string content = response.content.value_or(std::string());
         if (nudges == 2)
             return finish(Outcome::finished(content));
-        const char* nudge = nullptr;
-        if (response.finishReason == IntelligenceFinishReason::lengthLimit())
-            nudge = cutOffNudge;
-        else if (m_configuration.requiresEndingTool)
-            nudge = noToolCallNudge;
-        else
+        const char* nudge = nudgeFor(response);
+        if (!nudge)
             return finish(Outcome::finished(content));
         append({IntelligenceRole::user(), std::string(nudge), std::nullopt, std::nullopt});
         if (turn + 1 < m_configuration.maxTurns) {

@@ -133,6 +133,10 @@ public:
 private:
     struct PreparedQuery;
     [[nodiscard]] PreparedQuery prepareQuery(const std::string& sql) const;
+    // Pins name@step references to a past state of their dataset: each
+    // becomes the id of a copy of the dataset's first steps, added to
+    // `pinned`. Throws stepOutOfRange for a step past the dataset's last.
+    [[nodiscard]] std::string pinHistorySteps(const std::string& sql, std::vector<FlowDataFramePtr>& pinned) const;
     // Copies the rows of the remote frames the query reads before `deadline`;
     // throws queryFailed for a frame past the budget, ranTooLong, Stop.
     void copyRemoteRows(const PreparedQuery& prepared, std::chrono::steady_clock::time_point deadline,

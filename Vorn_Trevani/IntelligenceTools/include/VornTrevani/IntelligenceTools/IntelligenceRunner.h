@@ -121,6 +121,12 @@ private:
     enum class BatchEnd { ran, cancelled };
     BatchEnd runToolCalls(const std::vector<IntelligenceToolCall>& calls, std::vector<IntelligenceToolCallResult>& results);
     Outcome finish(Outcome outcome);
+    // run()'s steps: starts the run of `ticket`, or answers (and tells the
+    // delegate) that it is over before it began; the stop the next request
+    // hears; the nudge a reply without tool calls gets (none: it ends the run).
+    [[nodiscard]] std::optional<Outcome> claimTicket(uint64_t ticket);
+    [[nodiscard]] IntelligenceStop currentStop();
+    [[nodiscard]] const char* nudgeFor(const IntelligenceResponse& response) const;
     void append(IntelligenceMessage message);
     // Replaces the older half of the tool results by `shortenedResult`;
     // false when there was nothing to shorten.
