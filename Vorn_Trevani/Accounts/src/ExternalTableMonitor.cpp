@@ -14,6 +14,26 @@ namespace vorn {
 
 using namespace accounts;
 
+namespace {
+
+// What a run lists for `account`, taken on the main thread (the endpoints
+// are the caller's to add).
+ListingRequest listingRequest(const ExternalAccount& account)
+{
+    ListingRequest request;
+    request.accountId = account.objectId();
+    request.name = account.name().value_or(QStringLiteral("<unnamed>"));
+    request.rawAccountType = account.rawAccountType();
+    request.kind = account.kind();
+    if (const AccountKindObject* kind = account.kindObject()) {
+        request.hasKindRow = true;
+        request.kindValues = kind->values();
+    }
+    return request;
+}
+
+} // namespace
+
 ExternalTableMonitor::ExternalTableMonitor(AccountsContext& context, StoreOpener openStore, QObject* parent)
     : QObject(parent)
     , m_context(context)
@@ -107,15 +127,7 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
         }
         return;
     }
-    ListingRequest request;
-    request.accountId = account.objectId();
-    request.name = account.name().value_or(QStringLiteral("<unnamed>"));
-    request.rawAccountType = account.rawAccountType();
-    request.kind = account.kind();
-    if (const AccountKindObject* kind = account.kindObject()) {
-        request.hasKindRow = true;
-        request.kindValues = kind->values();
-    }
+    ListingRequest request = listingRequest(account);
     request.endpoints = m_context.environment().endpoints();
     const QString id = request.accountId;
     {
@@ -133,50 +145,53 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
     }
     m_pending.insert(id);
     SharedKeychainStore* keychain = &m_context.keychain();
-    m_pool.start([this, id, keychain] {
-        ListingRequest run;
-        {
-            std::lock_guard lock(m_runningMutex);
-            run = m_latest.take(id);
-        }
-        qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] START account=" + run.name
-                + " type=" + run.rawAccountType;
-        std::optional<int> saved;
-        QString problem;
-        ListingNotes notes;
-        const SharedKeychainStore::Snapshot secrets = keychain->snapshot();
-        if (!secrets.problem().empty()) {
-            // Without the keyring a listing would find no credentials and
-            // empty the cache: keep the rows instead.
-            problem = QString::fromStdString(secrets.problem());
-        } else {
-            const SecretReader reader = [&run, &secrets](const QString& attribute) -> std::optional<std::string> {
-                const std::optional<QString> key = textOf(run.kindValues, attribute.toLatin1().constData());
-                return key ? secrets.value(key->toStdString()) : std::nullopt;
-            };
-            try {
-                const std::vector<MonitorTableResult> rows = listAccountTables(run, reader, notes);
-                qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "got" << rows.size()
-                                             << "monitor rows back";
-                QString why;
-                std::unique_ptr<AccountsStore> store = m_openStore ? m_openStore(&why) : nullptr;
-                if (store && store->replaceTables(run.accountId, run.rawAccountType, rows, &why)) {
-                    qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "saved"
-                                                 << rows.size() << "rows";
-                    // An empty database's placeholder row is no table.
-                    saved = int(std::count_if(rows.begin(), rows.end(), [](const MonitorTableResult& row) { return !row.table.isEmpty(); }));
-                } else {
-                    problem = tr("The tables of this account could not be saved: %1").arg(why);
-                }
-            } catch (const std::exception& failure) {
-                problem = failureText(failure, notes.secrets);
-                qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name
-                        + " monitor THREW: " + problem;
+    m_pool.start([this, id, keychain] { runListing(id, keychain); });
+}
+
+void ExternalTableMonitor::runListing(const QString& id, SharedKeychainStore* keychain)
+{
+    ListingRequest run;
+    {
+        std::lock_guard lock(m_runningMutex);
+        run = m_latest.take(id);
+    }
+    qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] START account=" + run.name
+            + " type=" + run.rawAccountType;
+    std::optional<int> saved;
+    QString problem;
+    ListingNotes notes;
+    const SharedKeychainStore::Snapshot secrets = keychain->snapshot();
+    if (!secrets.problem().empty()) {
+        // Without the keyring a listing would find no credentials and
+        // empty the cache: keep the rows instead.
+        problem = QString::fromStdString(secrets.problem());
+    } else {
+        const SecretReader reader = [&run, &secrets](const QString& attribute) -> std::optional<std::string> {
+            const std::optional<QString> key = textOf(run.kindValues, attribute.toLatin1().constData());
+            return key ? secrets.value(key->toStdString()) : std::nullopt;
+        };
+        try {
+            const std::vector<MonitorTableResult> rows = listAccountTables(run, reader, notes);
+            qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "got" << rows.size()
+                                         << "monitor rows back";
+            QString why;
+            std::unique_ptr<AccountsStore> store = m_openStore ? m_openStore(&why) : nullptr;
+            if (store && store->replaceTables(run.accountId, run.rawAccountType, rows, &why)) {
+                qCDebug(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "saved"
+                                             << rows.size() << "rows";
+                // An empty database's placeholder row is no table.
+                saved = int(std::count_if(rows.begin(), rows.end(), [](const MonitorTableResult& row) { return !row.table.isEmpty(); }));
+            } else {
+                problem = tr("The tables of this account could not be saved: %1").arg(why);
             }
+        } catch (const std::exception& failure) {
+            problem = failureText(failure, notes.secrets);
+            qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name
+                    + " monitor THREW: " + problem;
         }
-        QStringList skipped = notes.skippedFailures;
-        postToMain(this, [this, id, saved, problem, skipped] { finishRun(id, saved, problem, skipped); });
-    });
+    }
+    QStringList skipped = notes.skippedFailures;
+    postToMain(this, [this, id, saved, problem, skipped] { finishRun(id, saved, problem, skipped); });
 }
 
 void ExternalTableMonitor::finishRun(

@@ -84,6 +84,9 @@ signals:
 private:
     void contextDidSave(const AccountsChanges& changes);
     void timerFired();
+    // Pool thread: one listing of the account `id` with its newest request
+    // (m_latest), its rows saved; finishRun hears how it ended.
+    void runListing(const QString& id, SharedKeychainStore* keychain);
     void finishRun(const QString& accountId, std::optional<int> rows, const QString& problem, const QStringList& skipped);
 
     AccountsContext& m_context;
