@@ -320,6 +320,33 @@ QueryResultSource queryResultSource(Document& document, const Uuid& bound)
     return source;
 }
 
+// The fields the rows are read for. The series column is read with the
+// rest: the chart is coloured by it once its rows are in (an aggregate
+// groups by it anyway).
+std::vector<std::string> requestedFields(const Chart& chart, const ExplorationAggregateState& aggregate)
+{
+    std::vector<std::string> fields = chart.referencedFields();
+    if (aggregate.seriesColumn && !aggregate.seriesColumn->empty())
+        fields.push_back(*aggregate.seriesColumn);
+    return fields;
+}
+
+// The query's rows on the document's engine, with its credentials.
+ChartDataLoadInput chartLoadInput(DocumentCoreEngineManager& engines, const ChartQueryFlow& query,
+    const std::vector<RequestColumn>& columns, bool plotsAllPoints, const ExplorationAggregateState& aggregate)
+{
+    ChartDataLoadInput input;
+    input.engine = engines.engine();
+    input.frame = std::make_shared<const AnalysisFrame>(*query.flow);
+    input.credentials = engines.externalCredentials();
+    input.columns = columns;
+    input.isAggregated = query.isAggregated;
+    input.plotsAllPoints = plotsAllPoints;
+    if (aggregate.seriesColumn && !aggregate.seriesColumn->empty())
+        input.seriesColumn = aggregate.seriesColumn;
+    return input;
+}
+
 } // namespace
 
 void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationChartStates& states,
@@ -366,12 +393,7 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationCha
                                                                   : std::nullopt);
 
     const ShelfColumns shelfColumns = firstMarkAxisColumns(chart);
-    // The series column is read with the rest: the chart is coloured by it
-    // once its rows are in (an aggregate groups by it anyway).
-    std::vector<std::string> fields = chart.referencedFields();
-    if (aggregate.seriesColumn && !aggregate.seriesColumn->empty())
-        fields.push_back(*aggregate.seriesColumn);
-    const std::vector<RequestColumn> columns = aggregate.requestColumns(shelfColumns, fields);
+    const std::vector<RequestColumn> columns = aggregate.requestColumns(shelfColumns, requestedFields(chart, aggregate));
     std::vector<std::string> lookups;
     for (const RequestColumn& column : columns)
         lookups.push_back(column.lookup);
@@ -396,14 +418,7 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationCha
     request.actionName = actionName.toStdString();
     request.completion = std::make_shared<ChartEditCompletion>(finish);
     request.onFailure = std::move(onFailure);
-    request.input.engine = engines->engine();
-    request.input.frame = std::make_shared<const AnalysisFrame>(*query.flow);
-    request.input.credentials = engines->externalCredentials();
-    request.input.columns = columns;
-    request.input.isAggregated = query.isAggregated;
-    request.input.plotsAllPoints = exploration.plotsAllPoints();
-    if (aggregate.seriesColumn && !aggregate.seriesColumn->empty())
-        request.input.seriesColumn = aggregate.seriesColumn;
+    request.input = chartLoadInput(*engines, query, columns, exploration.plotsAllPoints(), aggregate);
     m_loader->load(std::move(request));
 }
 
