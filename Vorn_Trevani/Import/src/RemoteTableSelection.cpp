@@ -91,6 +91,31 @@ std::vector<Leaf>& leaf(TableLevels<Leaf>& levels, const Placement& at)
     return levels[at.account][at.second][at.third];
 }
 
+// Each account's databases, schemas and tables as grouped, in the trace.
+void traceGroupedTables(const TablesData& data, QStringList& trace)
+{
+    for (const auto& [account, databases] : data.tableMapping) {
+        trace.append(tracePrefix + QStringLiteral(" account=%1 \u2192 %2 databases").arg(account).arg(databases.size()));
+        for (const auto& [database, schemas] : databases) {
+            size_t tables = 0;
+            for (const auto& [schema, names] : schemas)
+                tables += names.size();
+            trace.append(tracePrefix
+                + QStringLiteral("   db=%1 \u2192 %2 schemas, %3 tables").arg(database).arg(schemas.size()).arg(tables));
+            for (const auto& [schema, names] : schemas) {
+                QStringList quoted;
+                for (const QString& table : names)
+                    quoted.append(QLatin1Char('"') + table + QLatin1Char('"'));
+                trace.append(tracePrefix
+                    + QStringLiteral("     schema=%1 \u2192 %2 tables: [%3]")
+                          .arg(schema)
+                          .arg(names.size())
+                          .arg(quoted.join(QStringLiteral(", "))));
+            }
+        }
+    }
+}
+
 TablesData groupPostgres(const std::vector<ExternalTableResult>& rows,
     const std::map<QString, RemoteAccountSnapshot>& accounts, QStringList* trace)
 {
@@ -150,26 +175,7 @@ TablesData groupPostgres(const std::vector<ExternalTableResult>& rows,
                   .arg(placeholders)
                   .arg(skippedAccount)
                   .arg(skippedDatabase));
-        for (const auto& [account, databases] : data.tableMapping) {
-            trace->append(tracePrefix + QStringLiteral(" account=%1 \u2192 %2 databases").arg(account).arg(databases.size()));
-            for (const auto& [database, schemas] : databases) {
-                size_t tables = 0;
-                for (const auto& [schema, names] : schemas)
-                    tables += names.size();
-                trace->append(tracePrefix
-                    + QStringLiteral("   db=%1 \u2192 %2 schemas, %3 tables").arg(database).arg(schemas.size()).arg(tables));
-                for (const auto& [schema, names] : schemas) {
-                    QStringList quoted;
-                    for (const QString& table : names)
-                        quoted.append(QLatin1Char('"') + table + QLatin1Char('"'));
-                    trace->append(tracePrefix
-                        + QStringLiteral("     schema=%1 \u2192 %2 tables: [%3]")
-                              .arg(schema)
-                              .arg(names.size())
-                              .arg(quoted.join(QStringLiteral(", "))));
-                }
-            }
-        }
+        traceGroupedTables(data, *trace);
     }
     return data;
 }
