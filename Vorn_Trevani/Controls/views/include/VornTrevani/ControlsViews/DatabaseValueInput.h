@@ -18,6 +18,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vorn {
 
@@ -44,6 +45,10 @@ signals:
     void changed();
 
 private:
+    // The constructor's sections, by the value's kind.
+    void buildBooleanChoices(QVBoxLayout& layout, bool allowNulls);
+    void buildNullToggle(QVBoxLayout& layout);
+    void buildTextField(QVBoxLayout& layout, TypedValueInputKind kind);
     void textEdited(const QString& text);
     void step(int by);
     void showState();
