@@ -45,6 +45,7 @@
 #include <QDesktopServices>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QUrl>
 #include <QFileDialog>
@@ -201,6 +202,20 @@ protected:
             (void)QTest::qWaitForWindowActive(window, 10000);
         }
     }
+    // Whether `upper` is stacked over `lower` on the display (the root's
+    // children as xwininfo lists them, the topmost first).
+    static bool stackedOver(QWidget* upper, QWidget* lower)
+    {
+        QProcess listing;
+        listing.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+        listing.waitForFinished(5000);
+        const QString shown = QString::fromLocal8Bit(listing.readAllStandardOutput());
+        const auto place = [&](QWidget* window) {
+            return shown.indexOf(QStringLiteral("0x%1 ").arg(quintptr(window->winId()), 0, 16));
+        };
+        const qsizetype up = place(upper), low = place(lower);
+        return up >= 0 && low >= 0 && up < low;
+    }
     // The project's window and frames after the project was opened again.
     // The Orders frame by its name: the document's order of items is no
     // promise of the order the files were opened in.
@@ -208,8 +223,9 @@ protected:
     void retake()
     {
         // The project opened again is another document: until the one
-        // before has gone, the list still holds it alone for a moment.
-        Document* before = document;
+        // before has gone, the list still holds it alone for a moment. (A
+        // guarded pointer: the new one may take the gone one's address.)
+        const QPointer<Document> before = document;
         const bool reopened = processEventsUntil([&] {
             const auto documents = application->appController().documents();
             return documents.size() == 1 && documents.front() != before;
@@ -257,7 +273,8 @@ protected:
     FakeBrowser browser;
     IndexSet findFrom;
     DocumentTabBarItemPtr insertTab;
-    Document* document = nullptr;
+    // Guarded: a row closes the project, and another opens it again.
+    QPointer<Document> document;
     QPointer<QMainWindow> window;
     std::shared_ptr<DataFrame> orders;
 };
@@ -348,6 +365,13 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
         };
     };
     const QString savedPath = home.filePath(QStringLiteral("keys.vornproj"));
+    bool coveredBefore = false;
+    QString closedPath, quitPath, copyPath;
+    QByteArray savedBytes, copyBytes;
+    const auto readBytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
 
     std::vector<KeyRow> rows{
         // --- File
@@ -383,6 +407,27 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
         {QStringLiteral("Window › the project's own entry (checked)"), inTab, start, {},
             {QStringLiteral("Window"), QString::fromStdString(document->displayName().toStdString())}, {},
             [this] { return window->isActiveWindow() ? QString() : QStringLiteral("the project window is not in front"); }, start},
+        {QStringLiteral("Quit (an untitled project with a step: asked, Cancel keeps it and its step)"), QStringLiteral("the untitled project with a step"),
+            [&] {
+                ordersTab();
+                makeAStep();
+                seenAlerts.clear();
+                alertAnswers = {QStringLiteral("Cancel")};
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Q), {QStringLiteral("Vorn Trevani"), QStringLiteral("Quit Vorn Trevani")}, {},
+            [&] {
+                if (seenAlerts.isEmpty() || !seenAlerts.front().contains(QStringLiteral("Do you want to save")))
+                    return QStringLiteral("no question about the unsaved step (%1)").arg(seenAlerts.join(u"; "));
+                const auto open = application->appController().documents();
+                return open.size() == 1 && open.front() == document && window && window->isVisible() && steps() == 1
+                    ? QString()
+                    : QStringLiteral("the project or its step went");
+            },
+            [&] {
+                alertAnswers.clear();
+                undoSteps();
+                ordersTab();
+            }},
         {QStringLiteral("File › Save As..."), inTab,
             [&] {
                 start();
@@ -594,6 +639,26 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
         {QStringLiteral("View › Show Previous Tab"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_BraceLeft),
             {QStringLiteral("View"), QStringLiteral("Show Previous Tab")}, {},
             [this] { return tabs().selectedTab() != tabOf(orders->id()) ? QString() : QStringLiteral("still on Orders"); }, start},
+        {QStringLiteral("View › Show Previous Tab (the desktop's previous page, Ctrl+Shift+Tab)"), QStringLiteral("the Customers tab after Orders, selected"),
+            [this] {
+                ordersTab();
+                if (!tabOf(customers()->id()))
+                    tabs().addTab(DocumentTabBarItem::frame(customers()->id(), QStringLiteral("Customers"), FlowSourceLocation::local));
+                tabs().setSelectedTab(tabOf(customers()->id()));
+                settle();
+            },
+            // Shift+Tab comes from the display as Backtab with Shift.
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), {}, {},
+            [this] {
+                const qsizetype at = tabs().tabs().indexOf(tabOf(customers()->id()));
+                const DocumentTabBarItemPtr before = at > 0 ? tabs().tabs().at(at - 1) : nullptr;
+                return before && tabs().selectedTab() == before ? QString() : QStringLiteral("the tab before Customers is not shown");
+            },
+            [this] {
+                if (DocumentTabBarItemPtr shown = tabOf(customers()->id()))
+                    tabs().closeTab(shown);
+                ordersTab();
+            }},
         {QStringLiteral("View › Open in Canvas"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_B),
             {QStringLiteral("View"), QStringLiteral("Open in Canvas")}, {},
             [this] {
@@ -877,6 +942,48 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                     welcome->close();
                 ordersTab();
             }},
+        {QStringLiteral("Window › Minimize"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_M), {QStringLiteral("Window"), QStringLiteral("Minimize")}, {},
+            [this] { return window->isMinimized() ? QString() : QStringLiteral("the window is not minimized"); },
+            [this] {
+                window->showNormal();
+                ordersTab();
+            }},
+        {QStringLiteral("Window › Zoom (maximizes, again puts it back)"), inTab, start, {}, {QStringLiteral("Window"), QStringLiteral("Zoom")}, {},
+            [this] { return window->isMaximized() ? QString() : QStringLiteral("the window is not maximized"); },
+            [this] {
+                window->showNormal();
+                window->resize(1400, 860);
+                ordersTab();
+            }},
+        {QStringLiteral("Window › Bring All to Front (the project window over the settings window)"),
+            QStringLiteral("the settings window shown over the project window, the project window with the keyboard"),
+            [&] {
+                ordersTab();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+                processEventsUntil([] { return visibleTopLevel<SettingsWindow>() && visibleTopLevel<SettingsWindow>()->isActiveWindow(); }, 10000);
+                // The keyboard back in the project window, which stays under
+                // the settings window (no window manager raises it).
+                backInTheWindow();
+                grid()->setFocus(Qt::OtherFocusReason);
+                settle();
+                auto* settings = visibleTopLevel<SettingsWindow>();
+                coveredBefore = settings && stackedOver(settings, window);
+            },
+            {}, {QStringLiteral("Window"), QStringLiteral("Bring All to Front")}, {},
+            [&] {
+                auto* settings = visibleTopLevel<SettingsWindow>();
+                if (!coveredBefore)
+                    return QStringLiteral("the settings window was not over the project window to start from");
+                if (!settings)
+                    return QStringLiteral("the settings window went");
+                return stackedOver(window, settings) && window->isActiveWindow() ? QString()
+                                                                                 : QStringLiteral("the project window is not in front");
+            },
+            [this] {
+                if (auto* settings = visibleTopLevel<SettingsWindow>())
+                    settings->close();
+                ordersTab();
+            }},
         {QStringLiteral("Help › Vorn Trevani Help"), inTab, [&] { start(); browser.pages.clear(); }, QKeySequence(QKeySequence::HelpContents),
             {QStringLiteral("Help"), QStringLiteral("Vorn Trevani Help")}, {},
             [&] { return !browser.pages.isEmpty() ? QString() : QStringLiteral("no page opened"); }, start},
@@ -1036,10 +1143,78 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
             // Reading the project again takes its time on a busy machine.
             30000},
     };
-    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
-    if (HasFatalFailure())
-        return;
+    QStringList faults = runKeyTable(rows, bar);
     screenshot("2-keys-table");
+    // The rows that close the project window (the project is opened again
+    // in a new one): each runs with the menu bar of the window it starts in.
+    const auto closeProject = [&](std::optional<QKeySequence> key, QStringList menu) {
+        return KeyRow{QStringLiteral("File › Close Project"), QStringLiteral("a saved project, nothing changed since"),
+            [&] {
+                ordersTab();
+                if (document->isEdited())
+                    (void)application->appController().saveDocument(*document);
+                closedPath = document->fileName();
+                seenAlerts.clear();
+            },
+            key, menu, {},
+            [&] {
+                if (!seenAlerts.isEmpty())
+                    return QStringLiteral("asked: %1").arg(seenAlerts.join(u"; "));
+                return application->appController().documents().empty() && (!window || !window->isVisible()) ? QString()
+                                                                                                             : QStringLiteral("the project stays open");
+            },
+            [&] {
+                application->appController().openDocument(closedPath, true, [](Document*, bool, std::optional<OpenFailure>) {});
+                retake();
+                if (HasFatalFailure())
+                    return;
+                if (auto* welcome = visibleTopLevel<WelcomeWindow>())
+                    welcome->close();
+                ordersTab();
+            },
+            30000};
+    };
+    const std::vector<KeyRow> closing{
+        closeProject(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), {}),
+        closeProject({}, {QStringLiteral("File"), QStringLiteral("Close Project")}),
+        // Last: the application ends its session (a second Quit does nothing).
+        {QStringLiteral("Quit (two saved projects, one with a step since: that one written, nothing asked)"),
+            QStringLiteral("the saved project with a step since, a copy of it open unchanged"),
+            [&] {
+                ordersTab();
+                if (document->isEdited())
+                    (void)application->appController().saveDocument(*document);
+                quitPath = document->fileName();
+                copyPath = home.filePath(QStringLiteral("copy.vornproj"));
+                QFile::remove(copyPath);
+                QFile::copy(quitPath, copyPath);
+                copyBytes = readBytes(copyPath);
+                application->appController().openDocument(copyPath, true, [](Document*, bool, std::optional<OpenFailure>) {});
+                processEventsUntil([&] { return application->appController().documents().size() == 2; }, timeoutMs);
+                ordersTab();
+                savedBytes = readBytes(quitPath);
+                makeAStep();
+                seenAlerts.clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Q), {}, {},
+            [&] {
+                if (!seenAlerts.isEmpty())
+                    return QStringLiteral("asked: %1").arg(seenAlerts.join(u"; "));
+                if (!application->appController().documents().empty())
+                    return QStringLiteral("%1 projects stay open").arg(application->appController().documents().size());
+                const QByteArray written = readBytes(quitPath);
+                if (written == savedBytes || !written.contains("dropDuplicates"))
+                    return QStringLiteral("the step was not written");
+                return readBytes(copyPath) == copyBytes ? QString() : QStringLiteral("the unchanged copy was written");
+            },
+            {}, 30000},
+    };
+    for (const KeyRow& row : closing) {
+        if (HasFatalFailure() || !window)
+            break;
+        faults << runKeyTable({row}, window->menuBar());
+    }
+    EXPECT_EQ(lines(faults), "");
 }
 
 // Every sheet and panel of the project window that a key opens: opened by
