@@ -26,6 +26,13 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/ImportViews/SourceImportCollectionView.h"
+#include "VornTrevani/ImportViews/SourceImportSheet.h"
+#include "VornTrevani/Import/SourcePicker.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceInputItemView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
+#include "VornTrevani/SearchViews/GoToColumnPanel.h"
+#include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/Shell/FrameMenuCommands.h"
@@ -216,6 +223,75 @@ protected:
         const qsizetype up = place(upper), low = place(lower);
         return up >= 0 && low >= 0 && up < low;
     }
+    // Open Quickly open on `typed`, at least two hits listed, the first chosen.
+    void openQuickly(const QString& typed)
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+        OpenQuicklyPanel* panel = nullptr;
+        processEventsUntil([&] { return (panel = visibleTopLevel<OpenQuicklyPanel>()) && panel->searchField()->hasFocus(); }, 10000);
+        if (!panel)
+            return;
+        type(panel->searchField(), typed);
+        processEventsUntil([&] { return !panel->listedResults().empty() && panel->currentSelection() == 0; }, 10000);
+    }
+    // Empty when Open Quickly shows the hit at `row` chosen, and highlighted.
+    static QString quickHitChosen(int row)
+    {
+        auto* panel = visibleTopLevel<OpenQuicklyPanel>();
+        if (!panel)
+            return QStringLiteral("the panel went");
+        const QModelIndexList lit = panel->resultsList()->selectionModel()->selectedIndexes();
+        return panel->currentSelection() == row && lit.size() == 1 && lit.front().row() == row
+            ? QString()
+            : QStringLiteral("hit %1 of %2 chosen, not %3").arg(panel->currentSelection().value_or(-1)).arg(panel->listedResults().size()).arg(row);
+    }
+    qsizetype columnIndex(const QString& name) const
+    {
+        const auto& columns = orders->state()->schema->columns;
+        for (size_t at = 0; at < columns.size(); ++at)
+            if (QString::fromStdString(columns[at].name) == name)
+                return qsizetype(at);
+        return -1;
+    }
+    // The source picker (File › New › New Source), once it shows.
+    SourcePickerView* sourcePicker() const
+    {
+        auto* sheet = qobject_cast<SourceImportSheet*>(shownNamed(QStringLiteral("SourceImportSheet")));
+        return sheet ? sheet->pickerView() : nullptr;
+    }
+    // The source picker open, its grid with the keyboard on the tile `index`.
+    void pickerOnTile(int index)
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_N));
+        processEventsUntil([] { return showsWithTheKeyboard(QStringLiteral("SourceImportSheet")).isEmpty(); }, 10000);
+        if (SourcePickerView* picker = sourcePicker()) {
+            picker->grid()->selectItem(index);
+            picker->grid()->collectionView()->setFocus(Qt::TabFocusReason);
+        }
+        settle();
+    }
+    // The assistant's panel open (Ctrl+Shift+K), its prompt with the keyboard.
+    void assistantOpen()
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+        processEventsUntil([] {
+            auto* panel = visibleTopLevel<IntelligencePanel>();
+            IntelligenceInputItemView* card = panel ? panel->panelView()->frontPromptCard() : nullptr;
+            return card && card->promptTextView()->hasFocus();
+        }, 10000);
+    }
+    // Whatever the row left open closed (a dialog, the panel), back in the Orders tab.
+    void leavePanel(const QString& objectName)
+    {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(shown); dialog && dialog->isVisible())
+                dialog->reject();
+        escapeFrom(objectName);
+        ordersTab();
+    }
     // The project's window and frames after the project was opened again.
     // The Orders frame by its name: the document's order of items is no
     // promise of the order the files were opened in.
@@ -354,6 +430,21 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 escapeFrom(shown);
                 ordersTab();
             }};
+    };
+    QStringList shownColumns;
+    // Go to Column open on `typed`, its hits listed (their names kept in shownColumns).
+    const auto goToColumn = [&](const QString& typed) {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+        GoToColumnPanel* panel = nullptr;
+        processEventsUntil([&] { return (panel = visibleTopLevel<GoToColumnPanel>()) && panel->searchField()->hasFocus(); }, 10000);
+        if (!panel)
+            return;
+        type(panel->searchField(), typed);
+        processEventsUntil([&] { return panel->listedColumns().size() >= 2 && panel->currentSelection() == 0; }, 10000);
+        shownColumns.clear();
+        for (const ColumnSearchResult& hit : panel->listedColumns())
+            shownColumns << QString::fromStdString(hit.column.column.name);
     };
     std::unique_ptr<ModalWatch> modal;
     const auto watchModal = [&](std::function<bool(QWidget&)> answer = {}) { modal = std::make_unique<ModalWatch>(answer); };
@@ -1113,6 +1204,141 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 undoSteps();
                 ordersTab();
             }},
+        // --- The panels: Open Quickly, Go to Column, the source picker, the assistant
+        {QStringLiteral("Open Quickly: Down moves to the next hit"), QStringLiteral("Open Quickly showing the hits of \"ers\", the first chosen"),
+            [&] { openQuickly(QStringLiteral("ers")); }, QKeySequence(Qt::Key_Down), {}, {},
+            [this] { return quickHitChosen(1); }, [this] { leavePanel(QStringLiteral("OpenQuicklyPanel")); }},
+        {QStringLiteral("Open Quickly: Up on the first hit keeps it (no wrap)"), QStringLiteral("Open Quickly showing the hits of \"ers\", the first chosen"),
+            [&] { openQuickly(QStringLiteral("ers")); }, QKeySequence(Qt::Key_Up), {}, {},
+            [this] { return quickHitChosen(0); }, [this] { leavePanel(QStringLiteral("OpenQuicklyPanel")); }},
+        {QStringLiteral("Open Quickly: Down on the last hit keeps it (no wrap)"), QStringLiteral("Open Quickly showing the hits of \"ers\", the last chosen"),
+            [&] {
+                openQuickly(QStringLiteral("ers"));
+                if (auto* panel = visibleTopLevel<OpenQuicklyPanel>())
+                    for (size_t step = 1; step < panel->listedResults().size(); ++step)
+                        pressKeys(QKeySequence(Qt::Key_Down));
+                settle();
+            },
+            QKeySequence(Qt::Key_Down), {}, {},
+            [this] {
+                auto* panel = visibleTopLevel<OpenQuicklyPanel>();
+                return panel ? quickHitChosen(int(panel->listedResults().size()) - 1) : QStringLiteral("the panel went");
+            },
+            [this] { leavePanel(QStringLiteral("OpenQuicklyPanel")); }},
+        {QStringLiteral("Open Quickly: Return on the Customers hit shows its tab"), QStringLiteral("Open Quickly showing the hits of \"Customers\""),
+            [&] { openQuickly(QStringLiteral("Customers")); }, QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                if (shownNamed(QStringLiteral("OpenQuicklyPanel")))
+                    return QStringLiteral("the panel stays");
+                return tabs().selectedTab() && tabs().selectedTab()->id() == customers()->id() ? QString() : QStringLiteral("Customers' tab is not shown");
+            },
+            [this] {
+                if (DocumentTabBarItemPtr shown = tabOf(customers()->id()))
+                    tabs().closeTab(shown);
+                leavePanel(QStringLiteral("OpenQuicklyPanel"));
+            }},
+        {QStringLiteral("Open Quickly: Escape closes it, nothing opened"), QStringLiteral("Open Quickly showing the hits of \"Customers\""),
+            [&] { openQuickly(QStringLiteral("Customers")); }, QKeySequence(Qt::Key_Escape), {}, {},
+            [this] {
+                if (shownNamed(QStringLiteral("OpenQuicklyPanel")))
+                    return QStringLiteral("the panel stays");
+                if (tabOf(customers()->id()))
+                    return QStringLiteral("Customers was opened");
+                return keyboard() == grid() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] { leavePanel(QStringLiteral("OpenQuicklyPanel")); }},
+        {QStringLiteral("Go to Column: Down then Return chooses the second hit's column"), QStringLiteral("Go to Column showing the hits of \"ty\""),
+            [&] { goToColumn(QStringLiteral("ty")); }, QKeySequence(Qt::Key_Down, Qt::Key_Return), {}, {},
+            [&] {
+                if (shownNamed(QStringLiteral("GoToColumnPanel")))
+                    return QStringLiteral("the panel stays");
+                const qsizetype wanted = shownColumns.size() > 1 ? columnIndex(shownColumns[1]) : -1;
+                return wanted >= 0 && grid() && grid()->selectedColumnIndexes() == IndexSet{wanted}
+                    ? QString()
+                    : QStringLiteral("%1 is not chosen").arg(shownColumns.value(1));
+            },
+            [this] { leavePanel(QStringLiteral("GoToColumnPanel")); }},
+        {QStringLiteral("Go to Column: Escape closes it, the choice kept"), QStringLiteral("Go to Column showing the hits of \"ty\""),
+            [&] { goToColumn(QStringLiteral("ty")); }, QKeySequence(Qt::Key_Escape), {}, {},
+            [this] {
+                if (shownNamed(QStringLiteral("GoToColumnPanel")))
+                    return QStringLiteral("the panel stays");
+                return grid() && grid()->selectedColumnIndexes() == IndexSet{1} && keyboard() == grid() ? QString()
+                                                                                                      : QStringLiteral("the choice or the keyboard moved");
+            },
+            [this] { leavePanel(QStringLiteral("GoToColumnPanel")); }},
+        {QStringLiteral("source picker: Return in the filter field chooses the tile left (\"Loc\" typed): the import file dialog"),
+            QStringLiteral("the source picker, \"Loc\" typed in its filter"),
+            [&] {
+                SourcePickerView* picker = sourcePicker();
+                if (!picker)
+                    return;
+                picker->filterField()->setFocus(Qt::TabFocusReason);
+                type(picker->filterField(), QStringLiteral("Loc"));
+                settle();
+                watchModal();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [&] {
+                if (const QString fault = modalShown(QStringLiteral("vorn::ImportFileDialog"))(); !fault.isEmpty())
+                    return fault;
+                return shownNamed(QStringLiteral("SourceImportSheet")) ? QStringLiteral("the picker stays") : QString();
+            },
+            [this] { leavePanel(QStringLiteral("SourceImportSheet")); }},
+        {QStringLiteral("source picker: Return in the grid on Local chooses it: the import file dialog"), QStringLiteral("the source picker, its grid with the keyboard on Local"),
+            [&] {
+                pickerOnTile(0);
+                watchModal();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [&] {
+                if (const QString fault = modalShown(QStringLiteral("vorn::ImportFileDialog"))(); !fault.isEmpty())
+                    return fault;
+                return shownNamed(QStringLiteral("SourceImportSheet")) ? QStringLiteral("the picker stays") : QString();
+            },
+            [this] { leavePanel(QStringLiteral("SourceImportSheet")); }},
+        {QStringLiteral("source picker: Right to Amazon S3 (no account), Return chooses nothing"), QStringLiteral("the source picker, its grid with the keyboard on Local"),
+            [&] { pickerOnTile(0); }, QKeySequence(Qt::Key_Right, Qt::Key_Return), {}, {},
+            [this] {
+                SourcePickerView* picker = sourcePicker();
+                if (!picker)
+                    return QStringLiteral("the picker went");
+                if (picker->picker().selectedIndex() != 1)
+                    return QStringLiteral("Amazon S3 is not the chosen tile");
+                if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != picker->window())
+                    return QStringLiteral("something opened");
+                return keyboard() == picker->grid()->collectionView() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] { leavePanel(QStringLiteral("SourceImportSheet")); }},
+        {QStringLiteral("assistant: Escape dismisses the panel, the grid has the keyboard again"), QStringLiteral("the assistant panel with the keyboard"),
+            [this] { assistantOpen(); }, QKeySequence(Qt::Key_Escape), {},
+            [this] {
+                // The project window active again, as the window manager makes it.
+                processEventsUntil([] { return !shownNamed(QStringLiteral("IntelligencePanel")); }, 5000);
+                backInTheWindow();
+            },
+            [this] {
+                if (shownNamed(QStringLiteral("IntelligencePanel")))
+                    return QStringLiteral("the panel stays");
+                return keyboard() == grid() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] { leavePanel(QStringLiteral("IntelligencePanel")); }},
+        {QStringLiteral("assistant: Ctrl+Backspace deletes the word before the cursor in the prompt (the desktop's key)"),
+            QStringLiteral("the assistant's prompt holding \"show the rows\""),
+            [this] {
+                assistantOpen();
+                type(keyboard(), QStringLiteral("show the rows"));
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Backspace), {}, {},
+            [this] {
+                auto* panel = visibleTopLevel<IntelligencePanel>();
+                IntelligenceInputItemView* card = panel ? panel->panelView()->frontPromptCard() : nullptr;
+                const QString left = card ? card->promptTextView()->toPlainText() : QStringLiteral("(no prompt)");
+                return left == u"show the " ? QString() : QStringLiteral("the prompt holds \"%1\"").arg(left);
+            },
+            [this] { leavePanel(QStringLiteral("IntelligencePanel")); }},
+
         {QStringLiteral("File › Revert To"), QStringLiteral("a saved project with a step since"),
             [this] {
                 ordersTab();
