@@ -27,6 +27,7 @@
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
 #include "VornTrevani/ImportViews/SourceImportCollectionView.h"
+#include "VornTrevani/InspectorViews/ColumnInfoSectionList.h"
 #include "VornTrevani/ImportViews/SourceImportSheet.h"
 #include "VornTrevani/Import/SourcePicker.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligenceInputItemView.h"
@@ -222,6 +223,28 @@ protected:
         };
         const qsizetype up = place(upper), low = place(lower);
         return up >= 0 && low >= 0 && up < low;
+    }
+    ColumnInfoSectionList* columnList() const { return visibleChild<ColumnInfoSectionList>(window); }
+    bool hasColumn(const std::string& name) const
+    {
+        for (const auto& column : orders->state()->schema->columns)
+            if (column.name == name)
+                return true;
+        return false;
+    }
+    // The inspector open on the Orders tab, its column list with the
+    // keyboard and the row of "city" chosen.
+    void onTheColumnList()
+    {
+        ordersTab();
+        document->layoutManager()->inspectorPane()->setCollapsed(false, false);
+        processEventsUntil([&] { return columnList() && columnList()->model() && columnList()->model()->rowCount() == 4; }, 10000);
+        if (ColumnInfoSectionList* list = columnList()) {
+            list->selectRows({1});
+            list->setCurrentIndex(list->model()->index(1, 0));
+            list->setFocus(Qt::TabFocusReason);
+        }
+        settle();
     }
     // Open Quickly open on `typed`, at least two hits listed, the first chosen.
     void openQuickly(const QString& typed)
@@ -430,6 +453,14 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 escapeFrom(shown);
                 ordersTab();
             }};
+    };
+    const QString inList = QStringLiteral("the inspector's column list with the keyboard, \"city\" chosen");
+    const auto inColumnList = [this] { onTheColumnList(); };
+    const auto leaveColumnList = [this] {
+        pressKeys(QKeySequence(Qt::Key_Escape));
+        undoSteps();
+        document->layoutManager()->inspectorPane()->setCollapsed(true, false);
+        ordersTab();
     };
     QStringList shownColumns;
     // Go to Column open on `typed`, its hits listed (their names kept in shownColumns).
@@ -1204,6 +1235,31 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 undoSteps();
                 ordersTab();
             }},
+        // --- The inspector's column list ("city" chosen, the list with the keyboard)
+        {QStringLiteral("column list: Return renames the chosen column in place"), inList, inColumnList, QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                ColumnInfoSectionList* list = columnList();
+                auto* field = qobject_cast<QLineEdit*>(keyboard());
+                return list && field && list->isAncestorOf(field) && field->text() == u"city" ? QString()
+                                                                                              : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            leaveColumnList},
+        {QStringLiteral("column list: Delete removes the chosen column"), inList, inColumnList, QKeySequence(Qt::Key_Delete), {}, {},
+            [this] { return !hasColumn("city") ? QString() : QStringLiteral("\"city\" stays"); }, leaveColumnList},
+        {QStringLiteral("column list: Backspace removes the chosen column"), inList, inColumnList, QKeySequence(Qt::Key_Backspace), {}, {},
+            [this] { return !hasColumn("city") ? QString() : QStringLiteral("\"city\" stays"); }, leaveColumnList},
+        {QStringLiteral("column list: Edit › Copy puts the chosen column's name on the clipboard"), inList,
+            [&] {
+                inColumnList();
+                QGuiApplication::clipboard()->clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("Edit"), QStringLiteral("Copy")}, {},
+            [] {
+                const QString copied = QGuiApplication::clipboard()->text();
+                return copied == u"city" ? QString() : QStringLiteral("the clipboard holds \"%1\"").arg(copied.left(40));
+            },
+            leaveColumnList},
+
         // --- The panels: Open Quickly, Go to Column, the source picker, the assistant
         {QStringLiteral("Open Quickly: Down moves to the next hit"), QStringLiteral("Open Quickly showing the hits of \"ers\", the first chosen"),
             [&] { openQuickly(QStringLiteral("ers")); }, QKeySequence(Qt::Key_Down), {}, {},
