@@ -26,6 +26,8 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
+#include "VornTrevani/Dictionary/AdvisoryListModel.h"
 #include "VornTrevani/ImportViews/SourceImportCollectionView.h"
 #include "VornTrevani/InspectorViews/ColumnInfoSectionList.h"
 #include "VornTrevani/ImportViews/SourceImportSheet.h"
@@ -64,6 +66,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,32 @@ protected:
             list->setCurrentIndex(list->model()->index(1, 0));
             list->setFocus(Qt::TabFocusReason);
         }
+        settle();
+    }
+    // The advisory centre shown (Ctrl+2), its list with the keyboard on
+    // Orders' group, or on that group's advisory row.
+    void inAdvisories(bool onTheRow)
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_2));
+        AdvisoryCenterView* centre = nullptr;
+        QModelIndex group;
+        processEventsUntil([&] {
+            centre = visibleChild<AdvisoryCenterView>(window);
+            if (!centre)
+                return false;
+            const QModelIndex all = centre->model()->index(0, 0);
+            for (int row = 0; row < centre->model()->rowCount(all); ++row)
+                if (const QModelIndex each = centre->model()->index(row, 0, all); each.data().toString() == u"Orders")
+                    group = each;
+            return group.isValid() && centre->model()->rowCount(group) > 0;
+        }, 10000);
+        if (!centre || !group.isValid())
+            return;
+        centre->list()->expand(group.parent());
+        centre->list()->expand(group);
+        centre->list()->setCurrentIndex(onTheRow ? centre->model()->index(0, 0, group) : group);
+        centre->list()->setFocus(Qt::TabFocusReason);
         settle();
     }
     // Open Quickly open on `typed`, at least two hits listed, the first chosen.
@@ -460,6 +489,11 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
         pressKeys(QKeySequence(Qt::Key_Escape));
         undoSteps();
         document->layoutManager()->inspectorPane()->setCollapsed(true, false);
+        ordersTab();
+    };
+    const auto leaveAdvisories = [this] {
+        escapeFrom(QStringLiteral("MissingDescriptionsSheet"));
+        document->layoutManager()->sidebarPane()->setCollapsed(true, false);
         ordersTab();
     };
     QStringList shownColumns;
@@ -1259,6 +1293,30 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 return copied == u"city" ? QString() : QStringLiteral("the clipboard holds \"%1\"").arg(copied.left(40));
             },
             leaveColumnList},
+
+        // --- The advisory centre (Ctrl+2): All Frames › Orders › Columns without descriptions
+        {QStringLiteral("advisory centre: Space on a frame's group folds it"), QStringLiteral("the advisory centre with the keyboard on Orders' group"),
+            [this] { inAdvisories(false); }, QKeySequence(Qt::Key_Space), {}, {},
+            [this] {
+                auto* centre = visibleChild<AdvisoryCenterView>(window);
+                return centre && !centre->list()->isExpanded(centre->list()->currentIndex()) ? QString() : QStringLiteral("the group stays open");
+            },
+            leaveAdvisories},
+        {QStringLiteral("advisory centre: Return on a frame's group does nothing"), QStringLiteral("the advisory centre with the keyboard on Orders' group"),
+            [this] { inAdvisories(false); }, QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                auto* centre = visibleChild<AdvisoryCenterView>(window);
+                if (!centre || !centre->list()->isExpanded(centre->list()->currentIndex()))
+                    return QStringLiteral("the group changed");
+                if (shownNamed(QStringLiteral("MissingDescriptionsSheet")))
+                    return QStringLiteral("a sheet opened");
+                return keyboard() == centre->list() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            leaveAdvisories},
+        {QStringLiteral("advisory centre: Return on an advisory without a fix shows it (the descriptions' sheet)"),
+            QStringLiteral("the advisory centre with the keyboard on Orders' columns without descriptions"),
+            [this] { inAdvisories(true); }, QKeySequence(Qt::Key_Return), {}, {},
+            [] { return showsWithTheKeyboard(QStringLiteral("MissingDescriptionsSheet")); }, leaveAdvisories},
 
         // --- The panels: Open Quickly, Go to Column, the source picker, the assistant
         {QStringLiteral("Open Quickly: Down moves to the next hit"), QStringLiteral("Open Quickly showing the hits of \"ers\", the first chosen"),
