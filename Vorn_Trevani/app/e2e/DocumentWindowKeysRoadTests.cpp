@@ -29,6 +29,9 @@
 #include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
 #include "VornTrevani/Dictionary/AdvisoryListModel.h"
 #include "VornTrevani/ImportViews/SourceImportCollectionView.h"
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
+#include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/InspectorViews/ColumnInfoSectionList.h"
 #include "VornTrevani/ImportViews/SourceImportSheet.h"
 #include "VornTrevani/Import/SourcePicker.h"
@@ -56,6 +59,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSettings>
 #include <QProgressBar>
 #include <QUrl>
 #include <QFileDialog>
@@ -93,6 +97,8 @@ protected:
             orders += QStringLiteral("%1,%2,%3,%4\n").arg(i).arg(cities[i % 3]).arg(i * 1.5).arg(i % 7);
         ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), orders.toUtf8());
         customersPath = writeTestFile(home, QStringLiteral("customers.csv"), QByteArray("id,name\n1,Ann\n2,Bo\n3,Cy\n"));
+        // A Cloud endpoint (never reached): Lightning Filter's state with intelligence on.
+        setVariable(intelligenceBaseURLKey, QStringLiteral("http://127.0.0.1:9/"));
         // Web pages open in a browser of the test's own.
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
     }
@@ -681,6 +687,31 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 return QString();
             },
             start},
+        {QStringLiteral("File › Lightning Filter… (enabled: intelligence on, the Cloud route and its endpoint)"),
+            QStringLiteral("intelligence on, the Cloud route, the endpoint named by the environment"),
+            [this] {
+                ordersTab();
+                QSettings settings;
+                settings.setValue(QLatin1String(intelligenceEnabledKey), true);
+                settings.setValue(QLatin1String(intelligenceRouteKey), QStringLiteral("remote"));
+                settings.sync();
+            },
+            QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F), {QStringLiteral("File"), QStringLiteral("Lightning Filter\u2026")}, {},
+            [] {
+                auto* panel = visibleTopLevel<LightningFilterPanel>();
+                if (!panel)
+                    return QStringLiteral("no lightning filter panel");
+                return keyboard() && keyboard()->window() == panel ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] {
+                if (auto* panel = visibleTopLevel<LightningFilterPanel>())
+                    panel->close();
+                QSettings settings;
+                settings.setValue(QLatin1String(intelligenceEnabledKey), false);
+                settings.remove(QLatin1String(intelligenceRouteKey));
+                settings.sync();
+                ordersTab();
+            }},
         opens(QStringLiteral("File › Go to Column..."), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
             {QStringLiteral("File"), QStringLiteral("Go to Column...")}, QStringLiteral("GoToColumnPanel")),
         {QStringLiteral("File › Jump to Row... (the row typed, Return)"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_L),
