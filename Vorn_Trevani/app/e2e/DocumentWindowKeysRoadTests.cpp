@@ -1484,6 +1484,22 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
             },
             [this] { leavePanel(QStringLiteral("IntelligencePanel")); }},
 
+        {QStringLiteral("assistant: Shift+Home, Backspace deletes to the line's start in the prompt (the desktop's way)"),
+            QStringLiteral("the assistant's prompt holding \"show the rows\""),
+            [this] {
+                assistantOpen();
+                type(keyboard(), QStringLiteral("show the rows"));
+                settle();
+            },
+            QKeySequence(Qt::SHIFT | Qt::Key_Home, QKeyCombination(Qt::Key_Backspace)), {}, {},
+            [this] {
+                auto* panel = visibleTopLevel<IntelligencePanel>();
+                IntelligenceInputItemView* card = panel ? panel->panelView()->frontPromptCard() : nullptr;
+                const QString left = card ? card->promptTextView()->toPlainText() : QStringLiteral("(no prompt)");
+                return left.isEmpty() ? QString() : QStringLiteral("the prompt holds \"%1\"").arg(left);
+            },
+            [this] { leavePanel(QStringLiteral("IntelligencePanel")); }},
+
         {QStringLiteral("File › Revert To"), QStringLiteral("a saved project with a step since"),
             [this] {
                 ordersTab();
