@@ -6,10 +6,12 @@
 // screen. See KeyboardSweep.h for how a row and a walk are read.
 
 #include "FakeBrowser.h"
+#include "PrivateKeyring.h"
 #include "KeyboardSweep.h"
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/Accounts/SecretServiceKeyring.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
@@ -60,6 +62,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QProgressBar>
 #include <QUrl>
 #include <QFileDialog>
@@ -82,6 +86,11 @@ using namespace vorn::test::sweep;
 
 constexpr int timeoutMs = 60000;
 
+// The display the program started on (the keyring's set-up unsets DISPLAY).
+const QByteArray displayAtStart = qgetenv("DISPLAY");
+// The keyring of the program's own, up before the first test.
+[[maybe_unused]] const bool keyringRegistered = (test::PrivateKeyring::shared(), true);
+
 class DocumentWindowKeys : public RoadFixture {
 protected:
     DocumentWindowKeys()
@@ -97,8 +106,17 @@ protected:
             orders += QStringLiteral("%1,%2,%3,%4\n").arg(i).arg(cities[i % 3]).arg(i * 1.5).arg(i % 7);
         ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), orders.toUtf8());
         customersPath = writeTestFile(home, QStringLiteral("customers.csv"), QByteArray("id,name\n1,Ann\n2,Bo\n3,Cy\n"));
-        // A Cloud endpoint (never reached): Lightning Filter's state with intelligence on.
-        setVariable(intelligenceBaseURLKey, QStringLiteral("http://127.0.0.1:9/"));
+        // A Cloud endpoint that takes every request and never answers, its
+        // token in the program's keyring: with intelligence on, Lightning
+        // Filter is enabled and a run waits for the model as long as a row needs.
+        ASSERT_TRUE(silentEndpoint.listen(QHostAddress::LocalHost));
+        QObject::connect(&silentEndpoint, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* held = silentEndpoint.nextPendingConnection())
+                heldRequests.push_back(held);
+        });
+        setVariable(intelligenceBaseURLKey, QStringLiteral("http://127.0.0.1:%1/v1/intelligence").arg(silentEndpoint.serverPort()));
+        SecretServiceKeyring keyring;
+        ASSERT_EQ(keyring.write({intelligenceKeyringService, "127.0.0.1", KeyringPlace::current}, "Keys table", "keys-token"), "");
         // Web pages open in a browser of the test's own.
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
     }
@@ -224,6 +242,10 @@ protected:
     static bool stackedOver(QWidget* upper, QWidget* lower)
     {
         QProcess listing;
+        // The keyring's set-up took DISPLAY away from the process's children.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(displayAtStart));
+        listing.setProcessEnvironment(environment);
         listing.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
         listing.waitForFinished(5000);
         const QString shown = QString::fromLocal8Bit(listing.readAllStandardOutput());
@@ -330,6 +352,14 @@ protected:
         }
         settle();
     }
+    // The application's assistant panel, shown or not.
+    static IntelligencePanel* assistant()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* panel = qobject_cast<IntelligencePanel*>(widget))
+                return panel;
+        return nullptr;
+    }
     // The assistant's panel open (Ctrl+Shift+K), its prompt with the keyboard.
     void assistantOpen()
     {
@@ -403,6 +433,8 @@ protected:
         return false;
     }
 
+    QTcpServer silentEndpoint;
+    std::vector<QPointer<QTcpSocket>> heldRequests;
     QString ordersPath, customersPath;
     FakeBrowser browser;
     IndexSet findFrom;
@@ -502,6 +534,7 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
         document->layoutManager()->sidebarPane()->setCollapsed(true, false);
         ordersTab();
     };
+    bool runWasActive = false;
     QStringList shownColumns;
     // Go to Column open on `typed`, its hits listed (their names kept in shownColumns).
     const auto goToColumn = [&](const QString& typed) {
@@ -1012,6 +1045,37 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 return QStringLiteral("no Stop Intelligence Task entry");
             },
             start},
+        {QStringLiteral("View › Stop Intelligence Task (enabled while a run waits for the model)"),
+            QStringLiteral("a run of the assistant waiting for the Cloud's answer, the grid with the keyboard"),
+            [&] {
+                runWasActive = false;
+                ordersTab();
+                QSettings settings;
+                settings.setValue(QLatin1String(intelligenceEnabledKey), true);
+                settings.setValue(QLatin1String(intelligenceRouteKey), QStringLiteral("remote"));
+                settings.sync();
+                assistantOpen();
+                type(keyboard(), QStringLiteral("count the rows"));
+                pressKeys(QKeySequence(Qt::Key_Return));
+                processEventsUntil([] { return assistant() && assistant()->runActive(); }, 10000);
+                // Back in the grid: the run goes on behind the panel.
+                ordersTab();
+                runWasActive = assistant() && assistant()->runActive();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Period), {QStringLiteral("View"), QStringLiteral("Stop Intelligence Task")}, {},
+            [&] {
+                if (!runWasActive)
+                    return QStringLiteral("no run was under way to start from");
+                return assistant() && !assistant()->runActive() ? QString() : QStringLiteral("the run goes on");
+            },
+            [this] {
+                escapeFrom(QStringLiteral("IntelligencePanel"));
+                QSettings settings;
+                settings.setValue(QLatin1String(intelligenceEnabledKey), false);
+                settings.remove(QLatin1String(intelligenceRouteKey));
+                settings.sync();
+                ordersTab();
+            }},
         {QStringLiteral("View › Advisory Center"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_2),
             {QStringLiteral("View"), QStringLiteral("Advisory Center")}, {},
             [this] {
@@ -1148,6 +1212,10 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 ordersTab();
                 pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Comma));
                 processEventsUntil([] { return visibleTopLevel<SettingsWindow>() && visibleTopLevel<SettingsWindow>()->isActiveWindow(); }, 10000);
+                // A window shown again is not always raised without a window manager.
+                if (auto* settings = visibleTopLevel<SettingsWindow>())
+                    settings->raise();
+                settle();
                 // The keyboard back in the project window, which stays under
                 // the settings window (no window manager raises it).
                 backInTheWindow();
