@@ -177,11 +177,13 @@ protected:
     }
     // The Menu key on the display, as the window system gives it, then the
     // menu's entry `title` walked to with the arrows and Return.
-    static void chooseInContextMenu(const QString& title)
+    void chooseInContextMenu(const QString& title)
     {
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Menu")});
-        if (QMenu* menu = openedPopup(5000))
+        if (QMenu* menu = openedPopup(5000)) {
+            screenshot(menu, "2-element-menu", window);
             (void)chooseWithKeys(menu, title);
+        }
         settle(10);
     }
 
@@ -372,7 +374,7 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
                 keptPlace = stackPlace();
                 text();
             },
-            {}, {}, [] { chooseInContextMenu(QStringLiteral("Bring Forward")); },
+            {}, {}, [this] { chooseInContextMenu(QStringLiteral("Bring Forward")); },
             [this]() -> QString { return stackPlace() == keptPlace - 1 ? QString() : QStringLiteral("at %1 from the front, was %2").arg(stackPlace()).arg(keptPlace); },
             putBack},
         {QStringLiteral("the Menu key on the chart opens the chosen text's menu; Send Backward lowers it"), onText,
@@ -380,7 +382,7 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
                 textKept();
                 keptPlace = stackPlace();
             },
-            {}, {}, [] { chooseInContextMenu(QStringLiteral("Send Backward")); },
+            {}, {}, [this] { chooseInContextMenu(QStringLiteral("Send Backward")); },
             [this]() -> QString { return stackPlace() == keptPlace + 1 ? QString() : QStringLiteral("at %1 from the front, was %2").arg(stackPlace()).arg(keptPlace); },
             putBack},
         {QStringLiteral("the canvas: Down on the chart's card does nothing"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"),
