@@ -13,16 +13,22 @@
 #include "KeyboardSweep.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
+#include "VornTrevani/Exploration/ChartItemClipboard.h"
+#include "VornTrevani/Exploration/ChartStructureTree.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfPill.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
@@ -36,7 +42,12 @@
 
 #include "VornCharts/Views/ChartView.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -155,8 +166,30 @@ protected:
                                                                                                      : QStringLiteral("no new chart's tab shows");
     }
 
+    // Where the text stands from the front of the chart's stack.
+    int stackPlace() const
+    {
+        const std::vector<size_t> order = stackingOrder(live().items);
+        for (size_t at = 0; at < order.size(); ++at)
+            if (live().items[order[at]].id() == "keys-text")
+                return int(at);
+        return -1;
+    }
+    // The Menu key on the display, as the window system gives it, then the
+    // menu's entry `title` walked to with the arrows and Return.
+    void chooseInContextMenu(const QString& title)
+    {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Menu")});
+        if (QMenu* menu = openedPopup(5000)) {
+            screenshot(menu, "2-element-menu", window);
+            (void)chooseWithKeys(menu, title);
+        }
+        settle(10);
+    }
+
     Uuid chartTab;
     std::optional<ItemPosition> keptAt;
+    int keptPlace = -1;
     size_t keptItems = 0;
 };
 
@@ -187,6 +220,14 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
             return is->offsetX - was->offsetX == dx && is->offsetY - was->offsetY == dy
                 ? QString()
                 : QStringLiteral("moved by %1,%2").arg(is->offsetX - was->offsetX).arg(is->offsetY - was->offsetY);
+        };
+    };
+    const auto notes = [this](int wanted) {
+        return [this, wanted]() -> QString {
+            int texts = 0;
+            for (const ChartItem& each : live().items)
+                texts += each.as<TextItem>() && each.as<TextItem>()->text == "Note" ? 1 : 0;
+            return texts == wanted ? QString() : QStringLiteral("%1 texts \"Note\"").arg(texts);
         };
     };
     const auto textKept = [this, text] {
@@ -285,6 +326,89 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
             putBack},
         {QStringLiteral("Delete removes the chosen text"), onText, textKept, QKeySequence(Qt::Key_Delete), {QStringLiteral("Edit"), QStringLiteral("Delete")}, {},
             [this]() -> QString { return item("keys-text") ? QStringLiteral("the text stays") : QString(); }, putBack},
+        {QStringLiteral("Up nudges the chosen text a point up"), onText, textKept, QKeySequence(Qt::Key_Up), {}, {}, nudged(0, -1), putBack},
+        {QStringLiteral("Left nudges the chosen text a point left"), onText, textKept, QKeySequence(Qt::Key_Left), {}, {}, nudged(-1, 0), putBack},
+        {QStringLiteral("Ctrl+Shift+D duplicates the chosen text"), onText, textKept, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), {}, {},
+            notes(2), putBack},
+        {QStringLiteral("Backspace removes the chosen text"), onText, textKept, QKeySequence(Qt::Key_Backspace), {}, {},
+            [this]() -> QString { return item("keys-text") ? QStringLiteral("the text stays") : QString(); }, putBack},
+        {QStringLiteral("Edit › Copy puts the chosen text on the clipboard"), onText,
+            [&] {
+                textKept();
+                QGuiApplication::clipboard()->clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("Edit"), QStringLiteral("Copy")}, {},
+            []() -> QString {
+                const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+                return held && held->hasFormat(chartItemMimeType) ? QString() : QStringLiteral("no chart item on the clipboard");
+            },
+            putBack},
+        {QStringLiteral("Edit › Paste puts a copy of the copied text 14 points right and down"), QStringLiteral("the text \"Note\" copied and chosen"),
+            [&] {
+                textKept();
+                page->controller()->items().copyElement("keys-text");
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_V), {QStringLiteral("Edit"), QStringLiteral("Paste")}, {},
+            [this, notes]() -> QString {
+                if (const QString count = notes(2)(); !count.isEmpty())
+                    return count;
+                const auto* was = keptAt ? std::get_if<ItemPosition::Relative>(&keptAt->value) : nullptr;
+                for (const ChartItem& each : live().items)
+                    if (const auto* copy = each.as<TextItem>(); copy && copy->text == "Note" && each.id() != "keys-text") {
+                        const auto* at = std::get_if<ItemPosition::Relative>(&copy->position.value);
+                        return was && at && at->offsetX - was->offsetX == 14 && at->offsetY - was->offsetY == 14
+                            ? QString()
+                            : QStringLiteral("the copy is not 14 points right and down");
+                    }
+                return QStringLiteral("no copy");
+            },
+            putBack},
+        {QStringLiteral("the Menu key on the chart opens the chosen text's menu; Bring Forward raises it"),
+            QStringLiteral("the text \"Note\" chosen, one step behind the front"),
+            [&] {
+                textKept();
+                if (stackPlace() == 0)
+                    page->controller()->items().moveElementInStack("keys-text", +1, QStringLiteral("Send Backward"));
+                processEventsUntil([&] { return settled(); }, roadTimeoutMs);
+                keptPlace = stackPlace();
+                text();
+            },
+            {}, {}, [this] { chooseInContextMenu(QStringLiteral("Bring Forward")); },
+            [this]() -> QString { return stackPlace() == keptPlace - 1 ? QString() : QStringLiteral("at %1 from the front, was %2").arg(stackPlace()).arg(keptPlace); },
+            putBack},
+        {QStringLiteral("the Menu key on the chart opens the chosen text's menu; Send Backward lowers it"), onText,
+            [&] {
+                textKept();
+                keptPlace = stackPlace();
+            },
+            {}, {}, [this] { chooseInContextMenu(QStringLiteral("Send Backward")); },
+            [this]() -> QString { return stackPlace() == keptPlace + 1 ? QString() : QStringLiteral("at %1 from the front, was %2").arg(stackPlace()).arg(keptPlace); },
+            putBack},
+        {QStringLiteral("the canvas: Down on the chart's card does nothing"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"),
+            [this] {
+                closeMenus();
+                tabs().setSelectedTab(nullptr);
+                CanvasView* canvas = nullptr;
+                processEventsUntil([&] { return (canvas = visibleChild<CanvasView>(window)) && canvas->element(chartTab); }, roadTimeoutMs);
+                document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({chartTab}); });
+                if (canvas) {
+                    canvas->scene()->setFocusItem(nullptr);
+                    canvas->setFocus(Qt::OtherFocusReason);
+                }
+                settle();
+            },
+            QKeySequence(Qt::Key_Down), {}, {},
+            [this]() -> QString {
+                auto* canvas = visibleChild<CanvasView>(window);
+                if (!canvas || focusedControl() != canvas)
+                    return QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
+                return document->selectionManager().selectedItemIds() == std::set<Uuid>{chartTab}
+                        && !std::holds_alternative<ColumnsSelection>(document->selectionManager().selection)
+                    ? QString()
+                    : QStringLiteral("the choice changed");
+            },
+            data},
         {QStringLiteral("the structure outline: Return renames the chosen row"), QStringLiteral("the outline with the keyboard, the title chosen"),
             [this] {
                 editingTheChart();

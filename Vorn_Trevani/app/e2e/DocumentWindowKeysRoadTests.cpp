@@ -6,10 +6,12 @@
 // screen. See KeyboardSweep.h for how a row and a walk are read.
 
 #include "FakeBrowser.h"
+#include "PrivateKeyring.h"
 #include "KeyboardSweep.h"
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/Accounts/SecretServiceKeyring.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
@@ -26,6 +28,19 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
+#include "VornTrevani/Dictionary/AdvisoryListModel.h"
+#include "VornTrevani/ImportViews/SourceImportCollectionView.h"
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
+#include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
+#include "VornTrevani/InspectorViews/ColumnInfoSectionList.h"
+#include "VornTrevani/ImportViews/SourceImportSheet.h"
+#include "VornTrevani/Import/SourcePicker.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceInputItemView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
+#include "VornTrevani/SearchViews/GoToColumnPanel.h"
+#include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/Shell/FrameMenuCommands.h"
@@ -45,6 +60,10 @@
 #include <QDesktopServices>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QProgressBar>
 #include <QUrl>
 #include <QFileDialog>
@@ -55,6 +74,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +85,11 @@ using namespace vorn::test;
 using namespace vorn::test::sweep;
 
 constexpr int timeoutMs = 60000;
+
+// The display the program started on (the keyring's set-up unsets DISPLAY).
+const QByteArray displayAtStart = qgetenv("DISPLAY");
+// The keyring of the program's own, up before the first test.
+[[maybe_unused]] const bool keyringRegistered = (test::PrivateKeyring::shared(), true);
 
 class DocumentWindowKeys : public RoadFixture {
 protected:
@@ -81,6 +106,17 @@ protected:
             orders += QStringLiteral("%1,%2,%3,%4\n").arg(i).arg(cities[i % 3]).arg(i * 1.5).arg(i % 7);
         ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), orders.toUtf8());
         customersPath = writeTestFile(home, QStringLiteral("customers.csv"), QByteArray("id,name\n1,Ann\n2,Bo\n3,Cy\n"));
+        // A Cloud endpoint that takes every request and never answers, its
+        // token in the program's keyring: with intelligence on, Lightning
+        // Filter is enabled and a run waits for the model as long as a row needs.
+        ASSERT_TRUE(silentEndpoint.listen(QHostAddress::LocalHost));
+        QObject::connect(&silentEndpoint, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* held = silentEndpoint.nextPendingConnection())
+                heldRequests.push_back(held);
+        });
+        setVariable(intelligenceBaseURLKey, QStringLiteral("http://127.0.0.1:%1/v1/intelligence").arg(silentEndpoint.serverPort()));
+        SecretServiceKeyring keyring;
+        ASSERT_EQ(keyring.write({intelligenceKeyringService, "127.0.0.1", KeyringPlace::current}, "Keys table", "keys-token"), "");
         // Web pages open in a browser of the test's own.
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
     }
@@ -201,6 +237,149 @@ protected:
             (void)QTest::qWaitForWindowActive(window, 10000);
         }
     }
+    // Whether `upper` is stacked over `lower` on the display (the root's
+    // children as xwininfo lists them, the topmost first).
+    static bool stackedOver(QWidget* upper, QWidget* lower)
+    {
+        QProcess listing;
+        // The keyring's set-up took DISPLAY away from the process's children.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(displayAtStart));
+        listing.setProcessEnvironment(environment);
+        listing.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+        listing.waitForFinished(5000);
+        const QString shown = QString::fromLocal8Bit(listing.readAllStandardOutput());
+        const auto place = [&](QWidget* window) {
+            return shown.indexOf(QStringLiteral("0x%1 ").arg(quintptr(window->winId()), 0, 16));
+        };
+        const qsizetype up = place(upper), low = place(lower);
+        return up >= 0 && low >= 0 && up < low;
+    }
+    ColumnInfoSectionList* columnList() const { return visibleChild<ColumnInfoSectionList>(window); }
+    bool hasColumn(const std::string& name) const
+    {
+        for (const auto& column : orders->state()->schema->columns)
+            if (column.name == name)
+                return true;
+        return false;
+    }
+    // The inspector open on the Orders tab, its column list with the
+    // keyboard and the row of "city" chosen.
+    void onTheColumnList()
+    {
+        ordersTab();
+        document->layoutManager()->inspectorPane()->setCollapsed(false, false);
+        processEventsUntil([&] { return columnList() && columnList()->model() && columnList()->model()->rowCount() == 4; }, 10000);
+        if (ColumnInfoSectionList* list = columnList()) {
+            list->selectRows({1});
+            list->setCurrentIndex(list->model()->index(1, 0));
+            list->setFocus(Qt::TabFocusReason);
+        }
+        settle();
+    }
+    // The advisory centre shown (Ctrl+2), its list with the keyboard on
+    // Orders' group, or on that group's advisory row.
+    void inAdvisories(bool onTheRow)
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_2));
+        AdvisoryCenterView* centre = nullptr;
+        QModelIndex group;
+        processEventsUntil([&] {
+            centre = visibleChild<AdvisoryCenterView>(window);
+            if (!centre)
+                return false;
+            const QModelIndex all = centre->model()->index(0, 0);
+            for (int row = 0; row < centre->model()->rowCount(all); ++row)
+                if (const QModelIndex each = centre->model()->index(row, 0, all); each.data().toString() == u"Orders")
+                    group = each;
+            return group.isValid() && centre->model()->rowCount(group) > 0;
+        }, 10000);
+        if (!centre || !group.isValid())
+            return;
+        centre->list()->expand(group.parent());
+        centre->list()->expand(group);
+        centre->list()->setCurrentIndex(onTheRow ? centre->model()->index(0, 0, group) : group);
+        centre->list()->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    // Open Quickly open on `typed`, at least two hits listed, the first chosen.
+    void openQuickly(const QString& typed)
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+        OpenQuicklyPanel* panel = nullptr;
+        processEventsUntil([&] { return (panel = visibleTopLevel<OpenQuicklyPanel>()) && panel->searchField()->hasFocus(); }, 10000);
+        if (!panel)
+            return;
+        type(panel->searchField(), typed);
+        processEventsUntil([&] { return !panel->listedResults().empty() && panel->currentSelection() == 0; }, 10000);
+    }
+    // Empty when Open Quickly shows the hit at `row` chosen, and highlighted.
+    static QString quickHitChosen(int row)
+    {
+        auto* panel = visibleTopLevel<OpenQuicklyPanel>();
+        if (!panel)
+            return QStringLiteral("the panel went");
+        const QModelIndexList lit = panel->resultsList()->selectionModel()->selectedIndexes();
+        return panel->currentSelection() == row && lit.size() == 1 && lit.front().row() == row
+            ? QString()
+            : QStringLiteral("hit %1 of %2 chosen, not %3").arg(panel->currentSelection().value_or(-1)).arg(panel->listedResults().size()).arg(row);
+    }
+    qsizetype columnIndex(const QString& name) const
+    {
+        const auto& columns = orders->state()->schema->columns;
+        for (size_t at = 0; at < columns.size(); ++at)
+            if (QString::fromStdString(columns[at].name) == name)
+                return qsizetype(at);
+        return -1;
+    }
+    // The source picker (File › New › New Source), once it shows.
+    SourcePickerView* sourcePicker() const
+    {
+        auto* sheet = qobject_cast<SourceImportSheet*>(shownNamed(QStringLiteral("SourceImportSheet")));
+        return sheet ? sheet->pickerView() : nullptr;
+    }
+    // The source picker open, its grid with the keyboard on the tile `index`.
+    void pickerOnTile(int index)
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_N));
+        processEventsUntil([] { return showsWithTheKeyboard(QStringLiteral("SourceImportSheet")).isEmpty(); }, 10000);
+        if (SourcePickerView* picker = sourcePicker()) {
+            picker->grid()->selectItem(index);
+            picker->grid()->collectionView()->setFocus(Qt::TabFocusReason);
+        }
+        settle();
+    }
+    // The application's assistant panel, shown or not.
+    static IntelligencePanel* assistant()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* panel = qobject_cast<IntelligencePanel*>(widget))
+                return panel;
+        return nullptr;
+    }
+    // The assistant's panel open (Ctrl+Shift+K), its prompt with the keyboard.
+    void assistantOpen()
+    {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+        processEventsUntil([] {
+            auto* panel = visibleTopLevel<IntelligencePanel>();
+            IntelligenceInputItemView* card = panel ? panel->panelView()->frontPromptCard() : nullptr;
+            return card && card->promptTextView()->hasFocus();
+        }, 10000);
+    }
+    // Whatever the row left open closed (a dialog, the panel), back in the Orders tab.
+    void leavePanel(const QString& objectName)
+    {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(shown); dialog && dialog->isVisible())
+                dialog->reject();
+        escapeFrom(objectName);
+        ordersTab();
+    }
     // The project's window and frames after the project was opened again.
     // The Orders frame by its name: the document's order of items is no
     // promise of the order the files were opened in.
@@ -208,8 +387,9 @@ protected:
     void retake()
     {
         // The project opened again is another document: until the one
-        // before has gone, the list still holds it alone for a moment.
-        Document* before = document;
+        // before has gone, the list still holds it alone for a moment. (A
+        // guarded pointer: the new one may take the gone one's address.)
+        const QPointer<Document> before = document;
         const bool reopened = processEventsUntil([&] {
             const auto documents = application->appController().documents();
             return documents.size() == 1 && documents.front() != before;
@@ -253,11 +433,14 @@ protected:
         return false;
     }
 
+    QTcpServer silentEndpoint;
+    std::vector<QPointer<QTcpSocket>> heldRequests;
     QString ordersPath, customersPath;
     FakeBrowser browser;
     IndexSet findFrom;
     DocumentTabBarItemPtr insertTab;
-    Document* document = nullptr;
+    // Guarded: a row closes the project, and another opens it again.
+    QPointer<Document> document;
     QPointer<QMainWindow> window;
     std::shared_ptr<DataFrame> orders;
 };
@@ -338,6 +521,35 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 ordersTab();
             }};
     };
+    const QString inList = QStringLiteral("the inspector's column list with the keyboard, \"city\" chosen");
+    const auto inColumnList = [this] { onTheColumnList(); };
+    const auto leaveColumnList = [this] {
+        pressKeys(QKeySequence(Qt::Key_Escape));
+        undoSteps();
+        document->layoutManager()->inspectorPane()->setCollapsed(true, false);
+        ordersTab();
+    };
+    const auto leaveAdvisories = [this] {
+        escapeFrom(QStringLiteral("MissingDescriptionsSheet"));
+        document->layoutManager()->sidebarPane()->setCollapsed(true, false);
+        ordersTab();
+    };
+    bool runWasActive = false;
+    QStringList shownColumns;
+    // Go to Column open on `typed`, its hits listed (their names kept in shownColumns).
+    const auto goToColumn = [&](const QString& typed) {
+        ordersTab();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+        GoToColumnPanel* panel = nullptr;
+        processEventsUntil([&] { return (panel = visibleTopLevel<GoToColumnPanel>()) && panel->searchField()->hasFocus(); }, 10000);
+        if (!panel)
+            return;
+        type(panel->searchField(), typed);
+        processEventsUntil([&] { return panel->listedColumns().size() >= 2 && panel->currentSelection() == 0; }, 10000);
+        shownColumns.clear();
+        for (const ColumnSearchResult& hit : panel->listedColumns())
+            shownColumns << QString::fromStdString(hit.column.column.name);
+    };
     std::unique_ptr<ModalWatch> modal;
     const auto watchModal = [&](std::function<bool(QWidget&)> answer = {}) { modal = std::make_unique<ModalWatch>(answer); };
     const auto modalShown = [&](QString kind) {
@@ -348,6 +560,13 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
         };
     };
     const QString savedPath = home.filePath(QStringLiteral("keys.vornproj"));
+    bool coveredBefore = false;
+    QString closedPath, quitPath, copyPath;
+    QByteArray savedBytes, copyBytes;
+    const auto readBytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
 
     std::vector<KeyRow> rows{
         // --- File
@@ -383,6 +602,27 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
         {QStringLiteral("Window › the project's own entry (checked)"), inTab, start, {},
             {QStringLiteral("Window"), QString::fromStdString(document->displayName().toStdString())}, {},
             [this] { return window->isActiveWindow() ? QString() : QStringLiteral("the project window is not in front"); }, start},
+        {QStringLiteral("Quit (an untitled project with a step: asked, Cancel keeps it and its step)"), QStringLiteral("the untitled project with a step"),
+            [&] {
+                ordersTab();
+                makeAStep();
+                seenAlerts.clear();
+                alertAnswers = {QStringLiteral("Cancel")};
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Q), {QStringLiteral("Vorn Trevani"), QStringLiteral("Quit Vorn Trevani")}, {},
+            [&] {
+                if (seenAlerts.isEmpty() || !seenAlerts.front().contains(QStringLiteral("Do you want to save")))
+                    return QStringLiteral("no question about the unsaved step (%1)").arg(seenAlerts.join(u"; "));
+                const auto open = application->appController().documents();
+                return open.size() == 1 && open.front() == document && window && window->isVisible() && steps() == 1
+                    ? QString()
+                    : QStringLiteral("the project or its step went");
+            },
+            [&] {
+                alertAnswers.clear();
+                undoSteps();
+                ordersTab();
+            }},
         {QStringLiteral("File › Save As..."), inTab,
             [&] {
                 start();
@@ -480,6 +720,31 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 return QString();
             },
             start},
+        {QStringLiteral("File › Lightning Filter… (enabled: intelligence on, the Cloud route and its endpoint)"),
+            QStringLiteral("intelligence on, the Cloud route, the endpoint named by the environment"),
+            [this] {
+                ordersTab();
+                QSettings settings;
+                settings.setValue(QLatin1String(intelligenceEnabledKey), true);
+                settings.setValue(QLatin1String(intelligenceRouteKey), QStringLiteral("remote"));
+                settings.sync();
+            },
+            QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F), {QStringLiteral("File"), QStringLiteral("Lightning Filter\u2026")}, {},
+            [] {
+                auto* panel = visibleTopLevel<LightningFilterPanel>();
+                if (!panel)
+                    return QStringLiteral("no lightning filter panel");
+                return keyboard() && keyboard()->window() == panel ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] {
+                if (auto* panel = visibleTopLevel<LightningFilterPanel>())
+                    panel->close();
+                QSettings settings;
+                settings.setValue(QLatin1String(intelligenceEnabledKey), false);
+                settings.remove(QLatin1String(intelligenceRouteKey));
+                settings.sync();
+                ordersTab();
+            }},
         opens(QStringLiteral("File › Go to Column..."), inTab, start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
             {QStringLiteral("File"), QStringLiteral("Go to Column...")}, QStringLiteral("GoToColumnPanel")),
         {QStringLiteral("File › Jump to Row... (the row typed, Return)"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_L),
@@ -594,6 +859,26 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
         {QStringLiteral("View › Show Previous Tab"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_BraceLeft),
             {QStringLiteral("View"), QStringLiteral("Show Previous Tab")}, {},
             [this] { return tabs().selectedTab() != tabOf(orders->id()) ? QString() : QStringLiteral("still on Orders"); }, start},
+        {QStringLiteral("View › Show Previous Tab (the desktop's previous page, Ctrl+Shift+Tab)"), QStringLiteral("the Customers tab after Orders, selected"),
+            [this] {
+                ordersTab();
+                if (!tabOf(customers()->id()))
+                    tabs().addTab(DocumentTabBarItem::frame(customers()->id(), QStringLiteral("Customers"), FlowSourceLocation::local));
+                tabs().setSelectedTab(tabOf(customers()->id()));
+                settle();
+            },
+            // Shift+Tab comes from the display as Backtab with Shift.
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), {}, {},
+            [this] {
+                const qsizetype at = tabs().tabs().indexOf(tabOf(customers()->id()));
+                const DocumentTabBarItemPtr before = at > 0 ? tabs().tabs().at(at - 1) : nullptr;
+                return before && tabs().selectedTab() == before ? QString() : QStringLiteral("the tab before Customers is not shown");
+            },
+            [this] {
+                if (DocumentTabBarItemPtr shown = tabOf(customers()->id()))
+                    tabs().closeTab(shown);
+                ordersTab();
+            }},
         {QStringLiteral("View › Open in Canvas"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_B),
             {QStringLiteral("View"), QStringLiteral("Open in Canvas")}, {},
             [this] {
@@ -760,6 +1045,37 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 return QStringLiteral("no Stop Intelligence Task entry");
             },
             start},
+        {QStringLiteral("View › Stop Intelligence Task (enabled while a run waits for the model)"),
+            QStringLiteral("a run of the assistant waiting for the Cloud's answer, the grid with the keyboard"),
+            [&] {
+                runWasActive = false;
+                ordersTab();
+                QSettings settings;
+                settings.setValue(QLatin1String(intelligenceEnabledKey), true);
+                settings.setValue(QLatin1String(intelligenceRouteKey), QStringLiteral("remote"));
+                settings.sync();
+                assistantOpen();
+                type(keyboard(), QStringLiteral("count the rows"));
+                pressKeys(QKeySequence(Qt::Key_Return));
+                processEventsUntil([] { return assistant() && assistant()->runActive(); }, 10000);
+                // Back in the grid: the run goes on behind the panel.
+                ordersTab();
+                runWasActive = assistant() && assistant()->runActive();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Period), {QStringLiteral("View"), QStringLiteral("Stop Intelligence Task")}, {},
+            [&] {
+                if (!runWasActive)
+                    return QStringLiteral("no run was under way to start from");
+                return assistant() && !assistant()->runActive() ? QString() : QStringLiteral("the run goes on");
+            },
+            [this] {
+                escapeFrom(QStringLiteral("IntelligencePanel"));
+                QSettings settings;
+                settings.setValue(QLatin1String(intelligenceEnabledKey), false);
+                settings.remove(QLatin1String(intelligenceRouteKey));
+                settings.sync();
+                ordersTab();
+            }},
         {QStringLiteral("View › Advisory Center"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_2),
             {QStringLiteral("View"), QStringLiteral("Advisory Center")}, {},
             [this] {
@@ -875,6 +1191,52 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
             [this] {
                 if (auto* welcome = visibleTopLevel<WelcomeWindow>())
                     welcome->close();
+                ordersTab();
+            }},
+        {QStringLiteral("Window › Minimize"), inTab, start, QKeySequence(Qt::CTRL | Qt::Key_M), {QStringLiteral("Window"), QStringLiteral("Minimize")}, {},
+            [this] { return window->isMinimized() ? QString() : QStringLiteral("the window is not minimized"); },
+            [this] {
+                window->showNormal();
+                ordersTab();
+            }},
+        {QStringLiteral("Window › Zoom (maximizes, again puts it back)"), inTab, start, {}, {QStringLiteral("Window"), QStringLiteral("Zoom")}, {},
+            [this] { return window->isMaximized() ? QString() : QStringLiteral("the window is not maximized"); },
+            [this] {
+                window->showNormal();
+                window->resize(1400, 860);
+                ordersTab();
+            }},
+        {QStringLiteral("Window › Bring All to Front (the project window over the settings window)"),
+            QStringLiteral("the settings window shown over the project window, the project window with the keyboard"),
+            [&] {
+                ordersTab();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+                processEventsUntil([] { return visibleTopLevel<SettingsWindow>() && visibleTopLevel<SettingsWindow>()->isActiveWindow(); }, 10000);
+                // A window shown again is not always raised without a window manager.
+                if (auto* settings = visibleTopLevel<SettingsWindow>())
+                    settings->raise();
+                settle();
+                // The keyboard back in the project window, which stays under
+                // the settings window (no window manager raises it).
+                backInTheWindow();
+                grid()->setFocus(Qt::OtherFocusReason);
+                settle();
+                auto* settings = visibleTopLevel<SettingsWindow>();
+                coveredBefore = settings && stackedOver(settings, window);
+            },
+            {}, {QStringLiteral("Window"), QStringLiteral("Bring All to Front")}, {},
+            [&] {
+                auto* settings = visibleTopLevel<SettingsWindow>();
+                if (!coveredBefore)
+                    return QStringLiteral("the settings window was not over the project window to start from");
+                if (!settings)
+                    return QStringLiteral("the settings window went");
+                return stackedOver(window, settings) && window->isActiveWindow() ? QString()
+                                                                                 : QStringLiteral("the project window is not in front");
+            },
+            [this] {
+                if (auto* settings = visibleTopLevel<SettingsWindow>())
+                    settings->close();
                 ordersTab();
             }},
         {QStringLiteral("Help › Vorn Trevani Help"), inTab, [&] { start(); browser.pages.clear(); }, QKeySequence(QKeySequence::HelpContents),
@@ -1006,6 +1368,206 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
                 undoSteps();
                 ordersTab();
             }},
+        // --- The inspector's column list ("city" chosen, the list with the keyboard)
+        {QStringLiteral("column list: Return renames the chosen column in place"), inList, inColumnList, QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                ColumnInfoSectionList* list = columnList();
+                auto* field = qobject_cast<QLineEdit*>(keyboard());
+                return list && field && list->isAncestorOf(field) && field->text() == u"city" ? QString()
+                                                                                              : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            leaveColumnList},
+        {QStringLiteral("column list: Delete removes the chosen column"), inList, inColumnList, QKeySequence(Qt::Key_Delete), {}, {},
+            [this] { return !hasColumn("city") ? QString() : QStringLiteral("\"city\" stays"); }, leaveColumnList},
+        {QStringLiteral("column list: Backspace removes the chosen column"), inList, inColumnList, QKeySequence(Qt::Key_Backspace), {}, {},
+            [this] { return !hasColumn("city") ? QString() : QStringLiteral("\"city\" stays"); }, leaveColumnList},
+        {QStringLiteral("column list: Edit › Copy puts the chosen column's name on the clipboard"), inList,
+            [&] {
+                inColumnList();
+                QGuiApplication::clipboard()->clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("Edit"), QStringLiteral("Copy")}, {},
+            [] {
+                const QString copied = QGuiApplication::clipboard()->text();
+                return copied == u"city" ? QString() : QStringLiteral("the clipboard holds \"%1\"").arg(copied.left(40));
+            },
+            leaveColumnList},
+
+        // --- The advisory centre (Ctrl+2): All Frames › Orders › Columns without descriptions
+        {QStringLiteral("advisory centre: Space on a frame's group folds it"), QStringLiteral("the advisory centre with the keyboard on Orders' group"),
+            [this] { inAdvisories(false); }, QKeySequence(Qt::Key_Space), {}, {},
+            [this] {
+                auto* centre = visibleChild<AdvisoryCenterView>(window);
+                return centre && !centre->list()->isExpanded(centre->list()->currentIndex()) ? QString() : QStringLiteral("the group stays open");
+            },
+            leaveAdvisories},
+        {QStringLiteral("advisory centre: Return on a frame's group does nothing"), QStringLiteral("the advisory centre with the keyboard on Orders' group"),
+            [this] { inAdvisories(false); }, QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                auto* centre = visibleChild<AdvisoryCenterView>(window);
+                if (!centre || !centre->list()->isExpanded(centre->list()->currentIndex()))
+                    return QStringLiteral("the group changed");
+                if (shownNamed(QStringLiteral("MissingDescriptionsSheet")))
+                    return QStringLiteral("a sheet opened");
+                return keyboard() == centre->list() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            leaveAdvisories},
+        {QStringLiteral("advisory centre: Return on an advisory without a fix shows it (the descriptions' sheet)"),
+            QStringLiteral("the advisory centre with the keyboard on Orders' columns without descriptions"),
+            [this] { inAdvisories(true); }, QKeySequence(Qt::Key_Return), {}, {},
+            [] { return showsWithTheKeyboard(QStringLiteral("MissingDescriptionsSheet")); }, leaveAdvisories},
+
+        // --- The panels: Open Quickly, Go to Column, the source picker, the assistant
+        {QStringLiteral("Open Quickly: Down moves to the next hit"), QStringLiteral("Open Quickly showing the hits of \"ers\", the first chosen"),
+            [&] { openQuickly(QStringLiteral("ers")); }, QKeySequence(Qt::Key_Down), {}, {},
+            [this] { return quickHitChosen(1); }, [this] { leavePanel(QStringLiteral("OpenQuicklyPanel")); }},
+        {QStringLiteral("Open Quickly: Up on the first hit keeps it (no wrap)"), QStringLiteral("Open Quickly showing the hits of \"ers\", the first chosen"),
+            [&] { openQuickly(QStringLiteral("ers")); }, QKeySequence(Qt::Key_Up), {}, {},
+            [this] { return quickHitChosen(0); }, [this] { leavePanel(QStringLiteral("OpenQuicklyPanel")); }},
+        {QStringLiteral("Open Quickly: Down on the last hit keeps it (no wrap)"), QStringLiteral("Open Quickly showing the hits of \"ers\", the last chosen"),
+            [&] {
+                openQuickly(QStringLiteral("ers"));
+                if (auto* panel = visibleTopLevel<OpenQuicklyPanel>())
+                    for (size_t step = 1; step < panel->listedResults().size(); ++step)
+                        pressKeys(QKeySequence(Qt::Key_Down));
+                settle();
+            },
+            QKeySequence(Qt::Key_Down), {}, {},
+            [this] {
+                auto* panel = visibleTopLevel<OpenQuicklyPanel>();
+                return panel ? quickHitChosen(int(panel->listedResults().size()) - 1) : QStringLiteral("the panel went");
+            },
+            [this] { leavePanel(QStringLiteral("OpenQuicklyPanel")); }},
+        {QStringLiteral("Open Quickly: Return on the Customers hit shows its tab"), QStringLiteral("Open Quickly showing the hits of \"Customers\""),
+            [&] { openQuickly(QStringLiteral("Customers")); }, QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                if (shownNamed(QStringLiteral("OpenQuicklyPanel")))
+                    return QStringLiteral("the panel stays");
+                return tabs().selectedTab() && tabs().selectedTab()->id() == customers()->id() ? QString() : QStringLiteral("Customers' tab is not shown");
+            },
+            [this] {
+                if (DocumentTabBarItemPtr shown = tabOf(customers()->id()))
+                    tabs().closeTab(shown);
+                leavePanel(QStringLiteral("OpenQuicklyPanel"));
+            }},
+        {QStringLiteral("Open Quickly: Escape closes it, nothing opened"), QStringLiteral("Open Quickly showing the hits of \"Customers\""),
+            [&] { openQuickly(QStringLiteral("Customers")); }, QKeySequence(Qt::Key_Escape), {}, {},
+            [this] {
+                if (shownNamed(QStringLiteral("OpenQuicklyPanel")))
+                    return QStringLiteral("the panel stays");
+                if (tabOf(customers()->id()))
+                    return QStringLiteral("Customers was opened");
+                return keyboard() == grid() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] { leavePanel(QStringLiteral("OpenQuicklyPanel")); }},
+        {QStringLiteral("Go to Column: Down then Return chooses the second hit's column"), QStringLiteral("Go to Column showing the hits of \"ty\""),
+            [&] { goToColumn(QStringLiteral("ty")); }, QKeySequence(Qt::Key_Down, Qt::Key_Return), {}, {},
+            [&] {
+                if (shownNamed(QStringLiteral("GoToColumnPanel")))
+                    return QStringLiteral("the panel stays");
+                const qsizetype wanted = shownColumns.size() > 1 ? columnIndex(shownColumns[1]) : -1;
+                return wanted >= 0 && grid() && grid()->selectedColumnIndexes() == IndexSet{wanted}
+                    ? QString()
+                    : QStringLiteral("%1 is not chosen").arg(shownColumns.value(1));
+            },
+            [this] { leavePanel(QStringLiteral("GoToColumnPanel")); }},
+        {QStringLiteral("Go to Column: Escape closes it, the choice kept"), QStringLiteral("Go to Column showing the hits of \"ty\""),
+            [&] { goToColumn(QStringLiteral("ty")); }, QKeySequence(Qt::Key_Escape), {}, {},
+            [this] {
+                if (shownNamed(QStringLiteral("GoToColumnPanel")))
+                    return QStringLiteral("the panel stays");
+                return grid() && grid()->selectedColumnIndexes() == IndexSet{1} && keyboard() == grid() ? QString()
+                                                                                                      : QStringLiteral("the choice or the keyboard moved");
+            },
+            [this] { leavePanel(QStringLiteral("GoToColumnPanel")); }},
+        {QStringLiteral("source picker: Return in the filter field chooses the tile left (\"Loc\" typed): the import file dialog"),
+            QStringLiteral("the source picker, \"Loc\" typed in its filter"),
+            [&] {
+                SourcePickerView* picker = sourcePicker();
+                if (!picker)
+                    return;
+                picker->filterField()->setFocus(Qt::TabFocusReason);
+                type(picker->filterField(), QStringLiteral("Loc"));
+                settle();
+                watchModal();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [&] {
+                if (const QString fault = modalShown(QStringLiteral("vorn::ImportFileDialog"))(); !fault.isEmpty())
+                    return fault;
+                return shownNamed(QStringLiteral("SourceImportSheet")) ? QStringLiteral("the picker stays") : QString();
+            },
+            [this] { leavePanel(QStringLiteral("SourceImportSheet")); }},
+        {QStringLiteral("source picker: Return in the grid on Local chooses it: the import file dialog"), QStringLiteral("the source picker, its grid with the keyboard on Local"),
+            [&] {
+                pickerOnTile(0);
+                watchModal();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [&] {
+                if (const QString fault = modalShown(QStringLiteral("vorn::ImportFileDialog"))(); !fault.isEmpty())
+                    return fault;
+                return shownNamed(QStringLiteral("SourceImportSheet")) ? QStringLiteral("the picker stays") : QString();
+            },
+            [this] { leavePanel(QStringLiteral("SourceImportSheet")); }},
+        {QStringLiteral("source picker: Right to Amazon S3 (no account), Return chooses nothing"), QStringLiteral("the source picker, its grid with the keyboard on Local"),
+            [&] { pickerOnTile(0); }, QKeySequence(Qt::Key_Right, Qt::Key_Return), {}, {},
+            [this] {
+                SourcePickerView* picker = sourcePicker();
+                if (!picker)
+                    return QStringLiteral("the picker went");
+                if (picker->picker().selectedIndex() != 1)
+                    return QStringLiteral("Amazon S3 is not the chosen tile");
+                if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != picker->window())
+                    return QStringLiteral("something opened");
+                return keyboard() == picker->grid()->collectionView() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] { leavePanel(QStringLiteral("SourceImportSheet")); }},
+        {QStringLiteral("assistant: Escape dismisses the panel, the grid has the keyboard again"), QStringLiteral("the assistant panel with the keyboard"),
+            [this] { assistantOpen(); }, QKeySequence(Qt::Key_Escape), {},
+            [this] {
+                // The project window active again, as the window manager makes it.
+                processEventsUntil([] { return !shownNamed(QStringLiteral("IntelligencePanel")); }, 5000);
+                backInTheWindow();
+            },
+            [this] {
+                if (shownNamed(QStringLiteral("IntelligencePanel")))
+                    return QStringLiteral("the panel stays");
+                return keyboard() == grid() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] { leavePanel(QStringLiteral("IntelligencePanel")); }},
+        {QStringLiteral("assistant: Ctrl+Backspace deletes the word before the cursor in the prompt (the desktop's key)"),
+            QStringLiteral("the assistant's prompt holding \"show the rows\""),
+            [this] {
+                assistantOpen();
+                type(keyboard(), QStringLiteral("show the rows"));
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Backspace), {}, {},
+            [this] {
+                auto* panel = visibleTopLevel<IntelligencePanel>();
+                IntelligenceInputItemView* card = panel ? panel->panelView()->frontPromptCard() : nullptr;
+                const QString left = card ? card->promptTextView()->toPlainText() : QStringLiteral("(no prompt)");
+                return left == u"show the " ? QString() : QStringLiteral("the prompt holds \"%1\"").arg(left);
+            },
+            [this] { leavePanel(QStringLiteral("IntelligencePanel")); }},
+
+        {QStringLiteral("assistant: Shift+Home, Backspace deletes to the line's start in the prompt (the desktop's way)"),
+            QStringLiteral("the assistant's prompt holding \"show the rows\""),
+            [this] {
+                assistantOpen();
+                type(keyboard(), QStringLiteral("show the rows"));
+                settle();
+            },
+            QKeySequence(Qt::SHIFT | Qt::Key_Home, QKeyCombination(Qt::Key_Backspace)), {}, {},
+            [this] {
+                auto* panel = visibleTopLevel<IntelligencePanel>();
+                IntelligenceInputItemView* card = panel ? panel->panelView()->frontPromptCard() : nullptr;
+                const QString left = card ? card->promptTextView()->toPlainText() : QStringLiteral("(no prompt)");
+                return left.isEmpty() ? QString() : QStringLiteral("the prompt holds \"%1\"").arg(left);
+            },
+            [this] { leavePanel(QStringLiteral("IntelligencePanel")); }},
+
         {QStringLiteral("File › Revert To"), QStringLiteral("a saved project with a step since"),
             [this] {
                 ordersTab();
@@ -1036,10 +1598,78 @@ TEST_F(DocumentWindowKeys, EveryMenuEntryAndViewKeyDoesWhatItSays)
             // Reading the project again takes its time on a busy machine.
             30000},
     };
-    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
-    if (HasFatalFailure())
-        return;
+    QStringList faults = runKeyTable(rows, bar);
     screenshot("2-keys-table");
+    // The rows that close the project window (the project is opened again
+    // in a new one): each runs with the menu bar of the window it starts in.
+    const auto closeProject = [&](std::optional<QKeySequence> key, QStringList menu) {
+        return KeyRow{QStringLiteral("File › Close Project"), QStringLiteral("a saved project, nothing changed since"),
+            [&] {
+                ordersTab();
+                if (document->isEdited())
+                    (void)application->appController().saveDocument(*document);
+                closedPath = document->fileName();
+                seenAlerts.clear();
+            },
+            key, menu, {},
+            [&] {
+                if (!seenAlerts.isEmpty())
+                    return QStringLiteral("asked: %1").arg(seenAlerts.join(u"; "));
+                return application->appController().documents().empty() && (!window || !window->isVisible()) ? QString()
+                                                                                                             : QStringLiteral("the project stays open");
+            },
+            [&] {
+                application->appController().openDocument(closedPath, true, [](Document*, bool, std::optional<OpenFailure>) {});
+                retake();
+                if (HasFatalFailure())
+                    return;
+                if (auto* welcome = visibleTopLevel<WelcomeWindow>())
+                    welcome->close();
+                ordersTab();
+            },
+            30000};
+    };
+    const std::vector<KeyRow> closing{
+        closeProject(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), {}),
+        closeProject({}, {QStringLiteral("File"), QStringLiteral("Close Project")}),
+        // Last: the application ends its session (a second Quit does nothing).
+        {QStringLiteral("Quit (two saved projects, one with a step since: that one written, nothing asked)"),
+            QStringLiteral("the saved project with a step since, a copy of it open unchanged"),
+            [&] {
+                ordersTab();
+                if (document->isEdited())
+                    (void)application->appController().saveDocument(*document);
+                quitPath = document->fileName();
+                copyPath = home.filePath(QStringLiteral("copy.vornproj"));
+                QFile::remove(copyPath);
+                QFile::copy(quitPath, copyPath);
+                copyBytes = readBytes(copyPath);
+                application->appController().openDocument(copyPath, true, [](Document*, bool, std::optional<OpenFailure>) {});
+                processEventsUntil([&] { return application->appController().documents().size() == 2; }, timeoutMs);
+                ordersTab();
+                savedBytes = readBytes(quitPath);
+                makeAStep();
+                seenAlerts.clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Q), {}, {},
+            [&] {
+                if (!seenAlerts.isEmpty())
+                    return QStringLiteral("asked: %1").arg(seenAlerts.join(u"; "));
+                if (!application->appController().documents().empty())
+                    return QStringLiteral("%1 projects stay open").arg(application->appController().documents().size());
+                const QByteArray written = readBytes(quitPath);
+                if (written == savedBytes || !written.contains("dropDuplicates"))
+                    return QStringLiteral("the step was not written");
+                return readBytes(copyPath) == copyBytes ? QString() : QStringLiteral("the unchanged copy was written");
+            },
+            {}, 30000},
+    };
+    for (const KeyRow& row : closing) {
+        if (HasFatalFailure() || !window)
+            break;
+        faults << runKeyTable({row}, window->menuBar());
+    }
+    EXPECT_EQ(lines(faults), "");
 }
 
 // Every sheet and panel of the project window that a key opens: opened by

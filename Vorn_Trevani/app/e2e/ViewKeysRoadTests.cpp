@@ -52,6 +52,7 @@
 #include "VornTrevani/Tabs/FramePageKinds.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <QClipboard>
@@ -196,6 +197,15 @@ protected:
                 processEventsUntil([&] { return shown->element(each->id()) && shown->element(each->id())->content(); }, 10000);
         }
         settle();
+    }
+    // The shown cards in the project's order, as the arrows walk them.
+    std::vector<Uuid> cardsInOrder() const
+    {
+        std::vector<Uuid> cards;
+        for (const DocumentItemPtr& item : document->items())
+            if (!item->isHidden())
+                cards.push_back(item->id());
+        return cards;
     }
     // The name of a card's frame while it is being edited in place.
     EditableLabel* nameBeingEdited() const
@@ -436,6 +446,31 @@ TEST_F(ViewKeys, TheCanvasKeys)
         };
     };
 
+    // The cards of three, the second hidden (its card leaves the canvas),
+    // the first (Right) or the last (Left) chosen: the arrow goes to the other.
+    std::set<Uuid> expected;
+    DocumentItemPtr hidden;
+    const auto chosenExpected = [&]() -> QString { return chosen(expected)(); };
+    const auto hiddenBetween = [&](bool right) {
+        return [&, right] {
+            const std::vector<Uuid> cards = cardsInOrder();
+            onTheCanvas({right ? cards.front() : cards.back()});
+            expected = {right ? cards.back() : cards.front()};
+            hidden = document->item(cards[1]);
+            hidden->setHidden(true);
+            processEventsUntil([&] { return !canvas()->element(cards[1]); }, 5000);
+            canvas()->setFocus(Qt::OtherFocusReason);
+            settle();
+        };
+    };
+    const auto shownAgain = [&] {
+        if (hidden)
+            hidden->setHidden(false);
+        hidden.reset();
+        nothing();
+    };
+    std::shared_ptr<const Schema> unreadSchema;
+
     std::vector<KeyRow> rows{
         {QStringLiteral("Right chooses the next card"), oneChosen, middle, QKeySequence(Qt::Key_Right), {}, {}, chosen({c}), nothing},
         {QStringLiteral("Left chooses the card before"), oneChosen, middle, QKeySequence(Qt::Key_Left), {}, {}, chosen({a}), nothing},
@@ -611,6 +646,55 @@ TEST_F(ViewKeys, TheCanvasKeys)
                 const QStringList entries = openMenuEntries();
                 return !entries.isEmpty() && !entries.contains(QStringLiteral("New Source")) ? QString()
                                                                                             : QStringLiteral("menu: %1").arg(entries.join(u", "));
+            },
+            nothing},
+        // The cards in the project's order, which the rows before may have
+        // changed (an undone deletion puts the card back at the end).
+        {QStringLiteral("Right from the last card wraps to the first"), QStringLiteral("the last card chosen"),
+            [&] {
+                const std::vector<Uuid> cards = cardsInOrder();
+                onTheCanvas({cards.back()});
+                expected = {cards.front()};
+            },
+            QKeySequence(Qt::Key_Right), {}, {}, chosenExpected, nothing},
+        {QStringLiteral("Left from the first card wraps to the last"), QStringLiteral("the first card chosen"),
+            [&] {
+                const std::vector<Uuid> cards = cardsInOrder();
+                onTheCanvas({cards.front()});
+                expected = {cards.back()};
+            },
+            QKeySequence(Qt::Key_Left), {}, {}, chosenExpected, nothing},
+        {QStringLiteral("Right passes a hidden card by"), QStringLiteral("the first card chosen, the second hidden"), hiddenBetween(true),
+            QKeySequence(Qt::Key_Right), {}, {}, chosenExpected, shownAgain},
+        {QStringLiteral("Left passes a hidden card by"), QStringLiteral("the last card chosen, the second hidden"), hiddenBetween(false),
+            QKeySequence(Qt::Key_Left), {}, {}, chosenExpected, shownAgain},
+        {QStringLiteral("Down on a card whose columns are not read yet does nothing"), QStringLiteral("Customers chosen, its columns not read yet"),
+            [&] {
+                middle();
+                unreadSchema = customers()->state()->schema;
+                if (FrameController* controller = customers()->controller())
+                    controller->update(FrameChange::schema, [](FrameState& state) { state.schema.reset(); });
+                settle();
+            },
+            QKeySequence(Qt::Key_Down), {}, {},
+            [this, b]() -> QString {
+                if (focusedControl() != canvas())
+                    return QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
+                return selectedIds() == std::set<Uuid>{b} && !std::holds_alternative<ColumnsSelection>(document->selectionManager().selection)
+                    ? QString()
+                    : QStringLiteral("the choice changed");
+            },
+            [&] {
+                if (FrameController* controller = customers()->controller())
+                    controller->update(FrameChange::schema, [&](FrameState& state) { state.schema = unreadSchema; });
+                nothing();
+            }},
+        {QStringLiteral("Menu key with nothing chosen opens the canvas's menu"), noneChosen, nothing, {}, {},
+            [] { keyOnDisplay(QStringLiteral("Menu")); },
+            []() -> QString {
+                const QStringList entries = openMenuEntries();
+                return entries == QStringList{QStringLiteral("New Source"), QStringLiteral("Paste")} ? QString()
+                                                                                                    : QStringLiteral("menu: %1").arg(entries.join(u", "));
             },
             nothing},
         {QStringLiteral("Shift+F10 with nothing chosen opens the canvas's menu"), noneChosen, nothing, {}, {},
@@ -1079,6 +1163,7 @@ TEST_F(ViewKeys, TheChangeHistoryKeys)
         inTheHistory();
     };
 
+    bool conflictShown = false;
     std::vector<KeyRow> rows{
         {QStringLiteral("graph: Right chooses the next change"), onFirstSort, firstSort, QKeySequence(Qt::Key_Right), {}, {}, chosenIs(2), firstSort},
         {QStringLiteral("graph: Left chooses the source"), onFirstSort, firstSort, QKeySequence(Qt::Key_Left), {}, {}, chosenIs(0), firstSort},
@@ -1156,6 +1241,41 @@ TEST_F(ViewKeys, TheChangeHistoryKeys)
                 return document->items().back()->name() == "Early" ? QString() : QStringLiteral("not named \"Early\"");
             },
             again},
+        {QStringLiteral("conflict bar: Escape cancels the deletion, both changes stay and the graph keeps the keyboard"),
+            QStringLiteral("a rename and a sort by its new name, the rename deleted into a conflict"),
+            [&] {
+                inTheHistory();
+                conflictShown = false;
+                orders->setFlowDataFrame(FlowDataFrame::make(orders->id(), orders->flowDataFrame()->name(), orders->flowDataFrame()->source(),
+                    {AnyTransform(RenameColumnTransform("city", "town")), AnyTransform(SortTransform({FrameSortDescriptor("town", SortOrder::forward)}))}));
+                ChangeHistoryView* page = history();
+                processEventsUntil([&] { return page->editor().graph().nodes().size() == 3; }, timeoutMs);
+                page->editor().deleteNode(page->editor().graph().nodes()[1]);
+                conflictShown = processEventsUntil(
+                    [&] { return page->editor().pendingConflict() && !page->editor().checker().isChecking() && page->conflictBar()->isVisible(); },
+                    timeoutMs);
+                page->canvas()->setFocus(Qt::OtherFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::Key_Escape), {}, {},
+            [&]() -> QString {
+                if (!conflictShown)
+                    return QStringLiteral("the deletion showed no conflict bar to start from");
+                ChangeHistoryView* page = history();
+                if (page->editor().pendingConflict() || page->conflictBar()->isVisible())
+                    return QStringLiteral("the conflict bar stays");
+                const auto& kept = orders->flowDataFrame()->transforms();
+                if (kept.size() != 2 || kept.front() != AnyTransform(RenameColumnTransform("city", "town")))
+                    return QStringLiteral("%1 changes left").arg(kept.size());
+                return keyboard() == page->canvas() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] {
+                if (ChangeHistoryView* page = history(); page && page->editor().pendingConflict())
+                    page->editor().cancelConflictResolution();
+                // Back to the two sorts the table starts from.
+                orders->setFlowDataFrame(FlowDataFrame::make(orders->id(), orders->flowDataFrame()->name(), orders->flowDataFrame()->source(), {}));
+                inTheHistory();
+            }},
         {QStringLiteral("Edit › Duplicate copies the frame"), onFirstSort, firstSort, QKeySequence(Qt::CTRL | Qt::Key_D),
             {QStringLiteral("Edit"), QStringLiteral("Duplicate")}, {},
             [this, items]() -> QString { return itemCount() == items + 1 ? QString() : QStringLiteral("no copy"); }, again},

@@ -646,6 +646,18 @@ bool ExplorationPage::handleChartKey(const QKeyEvent& event)
 {
     if (!m_controller->isEditingMode())
         return m_controller->handleInteractionShortcut(event);
+    // The Menu key and Shift+F10 open the chosen element's menu, as a
+    // right-click on it does; without a chosen element they pass on.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if ((event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) || (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        const auto target = m_commands->target();
+        if (!target)
+            return false;
+        QMenu* menu = makeItemContextMenu(m_controller->items(), m_controller->chartCommit(), *target, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_chartView->mapToGlobal(m_chartView->rect().center()));
+        return true;
+    }
     return m_commands->handleKey(event.key(), event.modifiers());
 }
 
