@@ -174,7 +174,7 @@ private:
     DatabaseLimits limits = {}, std::unique_ptr<RestrictedDatabase::Opened> opened = nullptr);
 // The same, read-only, for work the user is not waiting on: DuckDB's worker
 // threads, which start as the database opens, run at a lower priority
-// (`backgroundNiceness`), so that while a user's preview runs in another
+// (`backgroundNiceness` below the caller's, at most the lowest), so that while a user's preview runs in another
 // database the processor goes to it first, and while nothing else runs they
 // still have every core. The calling thread keeps its priority.
 inline constexpr int backgroundNiceness = 10;

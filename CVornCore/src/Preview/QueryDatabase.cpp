@@ -7,10 +7,19 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <thread>
 
 namespace cvorn {
+
+namespace {
+
+// The lowest priority Linux gives a thread.
+constexpr int lowestNiceness = 19;
+
+} // namespace
 
 std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders, const std::shared_ptr<RowBudgets>& budgets, DatabaseLimits limits,
@@ -45,8 +54,15 @@ std::shared_ptr<const QueryDatabase> openBackgroundQueryDatabase(const std::vect
     std::exception_ptr error;
     std::thread opener([&] {
         // On Linux the niceness of PRIO_PROCESS with a thread id is that
-        // thread's alone. Failing to lower it only costs the previews speed.
-        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), backgroundNiceness);
+        // thread's alone. It is lowered from where the caller's is (an
+        // application started with nice keeps its background below its
+        // previews, and is never raised). Failing to lower it only costs
+        // the previews speed.
+        const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+        errno = 0;
+        const int own = getpriority(PRIO_PROCESS, thread);
+        if (errno == 0)
+            (void)setpriority(PRIO_PROCESS, thread, std::min(own + backgroundNiceness, lowestNiceness));
         try {
             database = openQueryDatabase(files, {}, budgets, limits);
         } catch (...) {
