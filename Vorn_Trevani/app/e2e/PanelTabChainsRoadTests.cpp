@@ -7,12 +7,19 @@
 // Tab is typed, Ctrl+Tab and Ctrl+Shift+Tab), then closed. See
 // KeyboardSweep.h for how a walk is read.
 
+#include "ChartRoadFixture.h"
 #include "ChartRoadMain.h"
 #include "KeyboardSweep.h"
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
+#include "VornTrevani/ChartExportViews/ChartExportOptionsPanel.h"
+#include "VornTrevani/ChartExportViews/ChartExportSheet.h"
+#include "VornTrevani/ChartExportViews/ChartExportStage.h"
+#include "VornTrevani/ChartExportViews/ChartExportThumbnailView.h"
+#include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
@@ -28,7 +35,10 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
+#include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/SettingsPanes.h"
+#include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/StepDetailsViews/ChangeHistoryDetailView.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -41,6 +51,7 @@
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
+#include <QCheckBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,6 +59,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -237,6 +249,8 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
         // What the walk is told of the controls it finds.
         std::function<TabChainRules(QWidget* root)> rules;
         std::function<void()> close;
+        // What a stop the walk passed then does (empty: as it should).
+        std::function<QString(QWidget* root)> then = {};
     };
     // A grid moves its selection with Tab (the walk goes on from its other
     // side); a text box's clear button is the field's Ctrl+A and Delete;
@@ -474,6 +488,79 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
                 settle(4);
                 showOrders(FrameView::preview);
             }},
+        {QStringLiteral("the consent sheet (Ctrl+, End on the pane list, Tab to Enable intelligence features, Space)"),
+            [this](QString& why) -> QWidget* {
+                inTheGrid();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+                SettingsWindow* settings = nullptr;
+                if (!processEventsUntil([&] { return (settings = shownAnywhere<SettingsWindow>()) != nullptr; }, timeoutMs)) {
+                    why = QStringLiteral("Ctrl+, showed no settings window");
+                    return nullptr;
+                }
+                // Active, as a window manager makes a window it shows.
+                settings->activateWindow();
+                (void)QTest::qWaitForWindowActive(settings, 10000);
+                const auto inPaneList = [settings] { return keyboard() && settings->toolBar()->isAncestorOf(keyboard()); };
+                for (int step = 0; step < 30 && !inPaneList(); ++step) {
+                    pressKeys(QKeySequence(Qt::Key_Tab));
+                    settle(2);
+                }
+                pressKeys(QKeySequence(Qt::Key_End));
+                if (!processEventsUntil([&] { return settings->currentPane() == SettingsWindow::Pane::intelligence; }, 10000)) {
+                    why = QStringLiteral("End on the pane list (%1 has the keyboard) shows no Intelligence pane").arg(named(keyboard()));
+                    return nullptr;
+                }
+                QWidget* enable = static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence))->enableCheckbox();
+                for (int step = 0; step < 30 && keyboard() != enable; ++step) {
+                    pressKeys(QKeySequence(Qt::Key_Tab));
+                    settle(2);
+                }
+                if (keyboard() != enable) {
+                    why = QStringLiteral("Tab never reaches Enable intelligence features");
+                    return nullptr;
+                }
+                pressKeys(QKeySequence(Qt::Key_Space));
+                IntelligenceConsentSheet* sheet = nullptr;
+                if (!processEventsUntil(
+                        [&] { return (sheet = IntelligenceActivationGate::presented()) && sheet->isVisible() && keyboard() && sheet->isAncestorOf(keyboard()); },
+                        timeoutMs)) {
+                    why = QStringLiteral("Space showed no consent sheet with the keyboard (%1 has it)").arg(named(keyboard()));
+                    return nullptr;
+                }
+                settle(6);
+                // This build offers no model to download: the keyboard starts on Cancel.
+                if (keyboard() != sheet->cancelButton()) {
+                    why = QStringLiteral("the sheet opens with the keyboard on %1, not on Cancel").arg(named(keyboard()));
+                    return nullptr;
+                }
+                return sheet;
+            },
+            rulesIn,
+            [this] {
+                if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented(); sheet && sheet->isVisible())
+                    pressKeys(QKeySequence(Qt::Key_Escape));
+                settle(6);
+                if (SettingsWindow* settings = shownAnywhere<SettingsWindow>())
+                    settings->close();
+                settle(4);
+                backInTheWindow();
+                showOrders(FrameView::preview);
+            },
+            // Space on Data & Privacy shows the policy; Escape closes it, the sheet stays.
+            [](QWidget* root) -> QString {
+                auto* sheet = qobject_cast<IntelligenceConsentSheet*>(root);
+                sheet->privacyButton()->setFocus(Qt::TabFocusReason);
+                settle();
+                pressKeys(QKeySequence(Qt::Key_Space));
+                const auto policyShown = [sheet] { return sheet->privacyPopover()->popoverWindow() && sheet->privacyPopover()->popoverWindow()->isVisible(); };
+                if (!processEventsUntil(policyShown, 5000))
+                    return QStringLiteral("Space on Data & Privacy shows no policy");
+                pressKeys(QKeySequence(Qt::Key_Escape));
+                if (!processEventsUntil([&] { return !policyShown(); }, 5000))
+                    return QStringLiteral("Escape leaves the policy open");
+                settle(4);
+                return sheet->isVisible() ? QString() : QStringLiteral("Escape on the policy closed the sheet");
+            }},
     };
 
     QStringList faults;
@@ -489,9 +576,67 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
         screenshot(root, qPrintable(QStringLiteral("%1-chain").arg(++shot)));
         for (const QString& fault : tabChainFaults(root->window(), chain.rules(root), root))
             faults << QStringLiteral("%1: %2").arg(chain.name, fault);
+        if (const QString fault = chain.then ? chain.then(root) : QString(); !fault.isEmpty())
+            faults << QStringLiteral("%1: %2").arg(chain.name, fault);
         chain.close();
     }
     EXPECT_EQ(lines(faults), "");
+}
+
+class ChartSheetTabChains : public ChartRoadFixture {
+protected:
+    ChartSheetTabChains()
+        : ChartRoadFixture(QStringLiteral("chart-sheet-tab-chains"), 400)
+    {
+    }
+};
+
+// A chart tab's export sheet, opened by File › Export…'s key once the chart
+// is drawn: its Tab chain from where the keyboard lands, then Escape.
+TEST_F(ChartSheetTabChains, TheChartExportSheetsTabChain)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv()));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, roadTimeoutMs));
+    page->chartView()->setFocus(Qt::OtherFocusReason);
+    settle();
+    pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    ChartExportSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            sheet = window->findChild<ChartExportSheet*>();
+            return sheet && sheet->isVisible() && sheet->stage()->hasRendered() && !sheet->optionsPanel()->thumbnailView()->image().isNull()
+                && keyboard() && sheet->isAncestorOf(keyboard());
+        },
+        roadTimeoutMs))
+        << "Ctrl+Shift+E gave no export sheet with its chart and the keyboard (" << named(keyboard()).toStdString() << " has it)";
+    settle(10);
+    shoot("1-export-sheet", sheet);
+    // A segmented control is one stop, as a radio group: the arrows go
+    // along its segments, both ways.
+    TabChainRules rules;
+    QStringList faults;
+    for (inspector::SegmentedControl* control : sheet->findChildren<inspector::SegmentedControl*>()) {
+        control->segment(0)->setFocus(Qt::TabFocusReason);
+        settle();
+        for (const auto& [arrow, wanted] : {std::pair{Qt::Key_Right, control->count() - 1}, std::pair{Qt::Key_Left, 0}}) {
+            for (int presses = 1; presses < control->count(); ++presses)
+                pressKeys(QKeySequence(arrow));
+            settle();
+            if (keyboard() != control->segment(wanted))
+                faults << QStringLiteral("the arrows do not reach %1 (%2 has the keyboard)").arg(named(control->segment(wanted)), named(keyboard()));
+        }
+        for (int index = 0; index < control->count(); ++index)
+            if (!(control->segment(index)->focusPolicy() & Qt::TabFocus))
+                rules.reachedOtherwise << control->segment(index);
+    }
+    sheet->stage()->setFocus(Qt::TabFocusReason);
+    settle();
+    faults << tabChainFaults(sheet->window(), rules, sheet);
+    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(escapeLeavesOpen(sheet->window()), QString());
 }
 
 } // namespace
@@ -501,3 +646,4 @@ int main(int argc, char** argv)
 {
     return vorn::test::runChartRoadTests(argc, argv);
 }
+
