@@ -15,8 +15,17 @@
 #include "VornTrevani/AccountsViews/ClickHouseAccountSheet.h"
 #include "VornTrevani/AccountsViews/GoogleAccountDetailSheet.h"
 #include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
+#include "VornTrevani/Shell/IncomingLinks.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -301,6 +310,86 @@ TEST_F(KeyboardAccountsRoad, GoogleClickHouseAndPostgresAreAddedWithTheKeysAlone
         kind.keep(*sheet);
         closeSheet(shown);
         EXPECT_TRUE(rowNames().contains(kind.row)) << rowNames().join(u", ").toStdString();
+    }
+
+    // --- Each account's export sheet: a table of its service opened as a
+    // frame by Open Quickly (Ctrl+Shift+O, its name typed, Return), then
+    // Ctrl+Shift+E, the destination's name typed into the picker's filter,
+    // Return; the sheet's Tab chain walked, Escape.
+    settings->close();
+    QPointer<QMainWindow> window;
+    struct Destination {
+        QString table;
+        QString tile;
+    };
+    for (const Destination& destination : {Destination{QStringLiteral("keyed"), QStringLiteral("Postgres")},
+             Destination{QStringLiteral("taps"), QStringLiteral("ClickHouse")}, Destination{QStringLiteral("customers"), QStringLiteral("BigQuery")}}) {
+        const QString& tile = destination.tile;
+        SCOPED_TRACE(tile.toStdString());
+        QWidget* over = window ? static_cast<QWidget*>(window.data()) : welcome.data();
+        over->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(over, uiTimeoutMs));
+        press(keyboard() ? keyboard() : over, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        OpenQuicklyPanel* quickly = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (quickly = visibleTopLevel<OpenQuicklyPanel>()) && keyboard() == quickly->searchField(); }, uiTimeoutMs))
+            << "Ctrl+Shift+O opened no Open Quickly panel with the keyboard";
+        type(keyboard(), destination.table);
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                const auto listed = quickly->listedResults();
+                return !listed.empty() && listed.front().external() && listed.front().external()->table == destination.table;
+            },
+            serviceTimeoutMs))
+            << destination.table.toStdString() << " was not found";
+        press(keyboard(), Qt::Key_Return);
+        std::shared_ptr<DataFrame> frame;
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                const auto documents = application->appController().documents();
+                if (documents.empty())
+                    return false;
+                for (const auto& each : documents.front()->frames())
+                    if (QString::fromStdString(each->name()).contains(destination.table, Qt::CaseInsensitive))
+                        frame = each;
+                window = visibleTopLevel<QMainWindow>();
+                return frame && frame->state()->shape && !frame->state()->isLoadingPreview && window && visibleChild<TableGrid>(window);
+            },
+            serviceTimeoutMs))
+            << destination.table.toStdString() << " became no frame with its rows";
+        window->resize(1400, 860);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+        visibleChild<TableGrid>(window)->setFocus(Qt::OtherFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+        ExportSheet* tiles = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (tiles = visibleChild<ExportSheet>(window)) && keyboard() == tiles->pickerView()->filterField(); }, uiTimeoutMs))
+            << "Ctrl+Shift+E opened no export sheet with the keyboard in its filter";
+        type(keyboard(), tile);
+        const QPointer<ExportSheet> picker = tiles;
+        press(keyboard(), Qt::Key_Return);
+        QDialog* sheet = nullptr;
+        const bool opened = processEventsUntil(
+            [&] {
+                sheet = nullptr;
+                for (QDialog* each : window->findChildren<QDialog*>())
+                    if (each->isVisible() && each != picker)
+                        sheet = each;
+                return (!picker || !picker->isVisible()) && sheet;
+            },
+            uiTimeoutMs);
+        if (!opened)
+            screenshot(window, qPrintable(QStringLiteral("%1-no-sheet").arg(tile.toLower())));
+        ASSERT_TRUE(opened) << tile.toStdString() << " opened no sheet of its own (" << named(keyboard()).toStdString() << " has the keyboard)";
+        // What the sheet lists from the service arrives first.
+        settle(40);
+        const QPointer<QDialog> shown(sheet);
+        screenshot(sheet, qPrintable(QStringLiteral("%1-%2-export-sheet").arg(10 + ++shot).arg(tile.toLower())));
+        EXPECT_EQ(lines(walked(*sheet, qPrintable(tile))), "");
+        EXPECT_EQ(escapeLeavesOpen(sheet), QString());
+        closeSheet(shown);
     }
 }
 
