@@ -528,9 +528,9 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
                     return nullptr;
                 }
                 settle(6);
-                // This build offers no model to download: the keyboard starts on Cancel.
-                if (keyboard() != sheet->cancelButton()) {
-                    why = QStringLiteral("the sheet opens with the keyboard on %1, not on Cancel").arg(named(keyboard()));
+                // This build offers no model to download: the keyboard starts on Enable.
+                if (keyboard() != sheet->enableButton()) {
+                    why = QStringLiteral("the sheet opens with the keyboard on %1, not on Enable").arg(named(keyboard()));
                     return nullptr;
                 }
                 return sheet;

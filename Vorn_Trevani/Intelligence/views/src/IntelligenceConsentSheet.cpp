@@ -121,9 +121,9 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
     m_enable->setAutoDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_enable, &QPushButton::clicked, this, &QDialog::accept);
-    // The keyboard starts on the download's offer, else on Cancel: not on
-    // the policy's "i", which comes first in the row.
-    (m_download ? static_cast<QWidget*>(m_download) : m_cancel)->setFocus(Qt::OtherFocusReason);
+    // The keyboard starts on the download's offer, else on Enable (Return
+    // enables): not on the policy's "i", which comes first in the row.
+    (m_download ? static_cast<QWidget*>(m_download) : m_enable)->setFocus(Qt::OtherFocusReason);
     auto* badgeRow = new QHBoxLayout;
     badgeRow->setSpacing(6);
     badgeRow->addWidget(m_badge);
