@@ -5,8 +5,8 @@
 // focused, every control reached, Shift+Tab the reverse); then a
 // PostgreSQL and a ClickHouse account are filled in and connected to the
 // real servers, and a Google account signed in through the fake browser,
-// by keys alone, in the composed application on a virtual display
-// (xvfb-run, QT_QPA_PLATFORM=xcb).
+// by keys alone, and each account's export sheet walked, in the composed
+// application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb).
 
 #include "AccountsRoadFixture.h"
 #include "KeyboardSweep.h"
@@ -312,10 +312,12 @@ TEST_F(KeyboardAccountsRoad, GoogleClickHouseAndPostgresAreAddedWithTheKeysAlone
         EXPECT_TRUE(rowNames().contains(kind.row)) << rowNames().join(u", ").toStdString();
     }
 
-    // --- Each account's export sheet: a table of its service opened as a
-    // frame by Open Quickly (Ctrl+Shift+O, its name typed, Return), then
-    // Ctrl+Shift+E, the destination's name typed into the picker's filter,
-    // Return; the sheet's Tab chain walked, Escape.
+    // --- Each account's export sheet (AWS's account added as the accounts'
+    // road adds it: the other test adds one by keys): a table of its
+    // service opened as a frame by Open Quickly (Ctrl+Shift+O, its name
+    // typed, Return), then Ctrl+Shift+E, the destination's name typed into
+    // the picker's filter, Return; the sheet's Tab chain walked, Escape.
+    ASSERT_NO_FATAL_FAILURE(addAwsAccountFromDefaultProfile());
     settings->close();
     QPointer<QMainWindow> window;
     struct Destination {
@@ -323,7 +325,8 @@ TEST_F(KeyboardAccountsRoad, GoogleClickHouseAndPostgresAreAddedWithTheKeysAlone
         QString tile;
     };
     for (const Destination& destination : {Destination{QStringLiteral("keyed"), QStringLiteral("Postgres")},
-             Destination{QStringLiteral("taps"), QStringLiteral("ClickHouse")}, Destination{QStringLiteral("customers"), QStringLiteral("BigQuery")}}) {
+             Destination{QStringLiteral("taps"), QStringLiteral("ClickHouse")}, Destination{QStringLiteral("customers"), QStringLiteral("BigQuery")},
+             Destination{QStringLiteral("orders"), QStringLiteral("Athena")}}) {
         const QString& tile = destination.tile;
         SCOPED_TRACE(tile.toStdString());
         QWidget* over = window ? static_cast<QWidget*>(window.data()) : welcome.data();
