@@ -295,6 +295,33 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
             return panel->window();
         };
     };
+    // Each other mode of the filter window, chosen with Down on the mode
+    // picker, walked in turn.
+    const auto everyOtherMode = [rulesIn](QWidget* root) -> QString {
+        auto* panel = root->findChild<FilterPanelMainView*>();
+        QStringList faults;
+        for (int index = 1; panel && panel->modePopup()->isVisible() && index < panel->modePopup()->count(); ++index) {
+            panel->modePopup()->setFocus(Qt::TabFocusReason);
+            settle();
+            const int before = panel->currentModeTag();
+            pressKeys(QKeySequence(Qt::Key_Down));
+            if (!processEventsUntil([&] { return panel->currentModeTag() != before && panel->currentFilterView() && !panel->isWaitingForValues(); }, 10000)) {
+                faults << QStringLiteral("Down on the mode picker chooses no mode after %1").arg(panel->modePopup()->currentText());
+                break;
+            }
+            settle(6);
+            const QString mode = panel->modePopup()->currentText();
+            for (const QString& fault : tabChainFaults(root->window(), rulesIn(root), root))
+                faults << QStringLiteral("%1: %2").arg(mode, fault);
+        }
+        // The next opening starts in the first mode again.
+        if (panel && panel->modePopup()->isVisible()) {
+            panel->modePopup()->setFocus(Qt::TabFocusReason);
+            pressKeys(QKeySequence(Qt::Key_Home));
+            settle(4);
+        }
+        return faults.join(QStringLiteral("; "));
+    };
     const auto closeFilter = [this, escape] {
         escape();
         if (orders->showFilters)
@@ -332,8 +359,10 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
                 return shownNamed(QStringLiteral("IntelligencePanel"))->window();
             },
             rulesIn, escape},
-        {QStringLiteral("the filter window of a number column (Ctrl+Shift+F, Alt+Down on \"amount\")"), opensFilterOf(2), rulesIn, closeFilter},
-        {QStringLiteral("the filter window of a text column (Ctrl+Shift+F, Alt+Down on \"city\")"), opensFilterOf(1), rulesIn, closeFilter},
+        {QStringLiteral("the filter window of a number column (Ctrl+Shift+F, Alt+Down on \"amount\"), each mode"), opensFilterOf(2), rulesIn,
+            closeFilter, everyOtherMode},
+        {QStringLiteral("the filter window of a text column (Ctrl+Shift+F, Alt+Down on \"city\"), each mode"), opensFilterOf(1), rulesIn,
+            closeFilter, everyOtherMode},
         {QStringLiteral("the SQL editor pane (Ctrl+E), a query run (Ctrl+Return)"),
             [this](QString& why) -> QWidget* {
                 inTheGrid();
