@@ -81,10 +81,20 @@ protected:
 
     void setUpBeforeApplication() override
     {
-        QString text = QStringLiteral("id,city,amount,qty\n");
+        // A column of each kind a filter window has: numbers, texts, days,
+        // times of day and truths.
+        QString text = QStringLiteral("id,city,amount,qty,day,clock,done\n");
         const QStringList cities{QStringLiteral("Paris"), QStringLiteral("Oslo"), QStringLiteral("Lima")};
         for (int i = 0; i < 60; ++i)
-            text += QStringLiteral("%1,%2,%3,%4\n").arg(i).arg(cities[i % 3]).arg(i * 1.5).arg(i % 7);
+            text += QStringLiteral("%1,%2,%3,%4,2024-01-%5,%6:%7:00,%8\n")
+                        .arg(i)
+                        .arg(cities[i % 3])
+                        .arg(i * 1.5)
+                        .arg(i % 7)
+                        .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                        .arg(i % 24, 2, 10, QLatin1Char('0'))
+                        .arg(i * 7 % 60, 2, 10, QLatin1Char('0'))
+                        .arg(i % 3 == 0 ? QStringLiteral("true") : QStringLiteral("false"));
         ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), text.toUtf8());
     }
 
@@ -164,7 +174,7 @@ protected:
     void inTheStrip(const std::string& column)
     {
         showOrders(FrameView::distributions);
-        processEventsUntil([&] { return strip() && strip()->items().size() == 4; }, timeoutMs);
+        processEventsUntil([&] { return strip() && strip()->items().size() == orders->state()->schema->columns.size(); }, timeoutMs);
         if (!strip())
             return;
         document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.selectColumns(orders->id(), {column}); });
@@ -363,6 +373,12 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
             closeFilter, everyOtherMode},
         {QStringLiteral("the filter window of a text column (Ctrl+Shift+F, Alt+Down on \"city\"), each mode"), opensFilterOf(1), rulesIn,
             closeFilter, everyOtherMode},
+        {QStringLiteral("the filter window of a date column (Ctrl+Shift+F, Alt+Down on \"day\"), each mode"), opensFilterOf(4), rulesIn,
+            closeFilter, everyOtherMode},
+        {QStringLiteral("the filter window of a time column (Ctrl+Shift+F, Alt+Down on \"clock\"), each mode"), opensFilterOf(5), rulesIn,
+            closeFilter, everyOtherMode},
+        {QStringLiteral("the filter window of a true-or-false column (Ctrl+Shift+F, Alt+Down on \"done\"), each mode"), opensFilterOf(6),
+            rulesIn, closeFilter, everyOtherMode},
         {QStringLiteral("the SQL editor pane (Ctrl+E), a query run (Ctrl+Return)"),
             [this](QString& why) -> QWidget* {
                 inTheGrid();
