@@ -197,10 +197,11 @@ protected:
         return page;
     }
     // In the change history with the keyboard on the graph: Left (or Right)
-    // until Orders' step `index` is chosen, its detail shown below.
-    QWidget* stepDetail(ChangeHistoryView& page, size_t index)
+    // until Orders' step `index` is chosen (none: its source, the first),
+    // its detail shown below.
+    QWidget* stepDetail(ChangeHistoryView& page, std::optional<size_t> index)
     {
-        const std::string wanted = orders->flowDataFrame()->transforms().at(index).title();
+        const std::string wanted = index ? orders->flowDataFrame()->transforms().at(*index).title() : orders->name();
         const auto chosen = [&] { return page.canvas()->selectedNode() && page.canvas()->selectedNode()->title == wanted; };
         for (const Qt::Key arrow : {Qt::Key_Left, Qt::Key_Right})
             for (int step = 0; step < 6 && !chosen(); ++step) {
@@ -338,7 +339,7 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
             pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
         processEventsUntil([&] { return !orders->showFilters; }, 10000);
     };
-    const auto historyStep = [this, renamedAndSorted](size_t step) {
+    const auto historyStep = [this, renamedAndSorted](std::optional<size_t> step) {
         return [this, renamedAndSorted, step](QString& why) -> QWidget* {
             showOrders(FrameView::preview, renamedAndSorted);
             ChangeHistoryView* page = openHistory();
@@ -348,7 +349,7 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
             }
             QWidget* shown = stepDetail(*page, step);
             if (!shown)
-                why = QStringLiteral("the arrows choose no step %1 with its detail").arg(step);
+                why = QStringLiteral("the arrows choose no step %1 with its detail").arg(step ? int(*step) : -1);
             return shown;
         };
     };
@@ -459,6 +460,7 @@ TEST_F(PanelTabChains, EveryPaneAndPanelsTabChainShowsEveryStop)
                 return panel;
             },
             rulesIn, closeHistory},
+        {QStringLiteral("the change history's source detail (the arrows to the source)"), historyStep(std::nullopt), rulesIn, closeHistory},
         {QStringLiteral("the change history's sort detail (the arrows to the sort)"), historyStep(1), rulesIn, closeHistory},
         {QStringLiteral("the change history's computed-column detail (the arrows to it)"), historyStep(2), rulesIn, closeHistory},
         {QStringLiteral("the merge-values sheet (two values chosen, Return)"),
