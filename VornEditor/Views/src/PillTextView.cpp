@@ -656,6 +656,9 @@ void PillTextView::mouseDoubleClickEvent(QMouseEvent* event)
 void PillTextView::focusInEvent(QFocusEvent* event)
 {
     restartCaretBlink();
+    // A read-only text's ring is drawn around the whole viewport.
+    if (isReadOnly())
+        viewport()->update();
     QPlainTextEdit::focusInEvent(event);
 }
 

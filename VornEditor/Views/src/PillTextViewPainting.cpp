@@ -96,6 +96,14 @@ void PillTextView::paintEvent(QPaintEvent* event)
     }
     paintUnderlines(painter, clip);
     paintHoveredFramePill(painter);
+    // A text that cannot be edited draws no caret: while it has the keyboard
+    // (read, selected and copied by keys) a ring inside its edge says so.
+    if (hasFocus() && isReadOnly()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
 }
 
 bool PillTextView::viewportEvent(QEvent* event)

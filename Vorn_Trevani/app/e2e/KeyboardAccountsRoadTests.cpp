@@ -2,17 +2,32 @@
 // pointer adds an AWS account from the settings window (over the fake AWS
 // services the accounts' road uses), and every kind's sheet is reached from
 // the new account sheet by keys and walked with Tab (each stop drawn
-// focused, every control reached, Shift+Tab the reverse), in the composed
+// focused, every control reached, Shift+Tab the reverse); then a
+// PostgreSQL and a ClickHouse account are filled in and connected to the
+// real servers, and a Google account signed in through the fake browser,
+// by keys alone, and each account's export sheet walked, in the composed
 // application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb).
 
 #include "AccountsRoadFixture.h"
 #include "KeyboardSweep.h"
 
+#include "VornTrevani/AccountsViews/AccountDetailHeaderView.h"
 #include "VornTrevani/AccountsViews/ClickHouseAccountSheet.h"
 #include "VornTrevani/AccountsViews/GoogleAccountDetailSheet.h"
 #include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/SearchViews/OpenQuicklyPanel.h"
+#include "VornTrevani/Shell/IncomingLinks.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QUrl>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -24,6 +39,13 @@ namespace {
 
 using namespace vorn::test;
 using namespace vorn::test::sweep;
+using vorntest::ClickHouseTestServer;
+using vorntest::PostgresTestServer;
+using vorntest::RemoteServers;
+
+// The keyring first (AccountsTestSupport.h registers it: it sets the session
+// bus and the data folder), then the servers.
+[[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
 
 class KeyboardAccountsRoad : public AccountsRoadFixture {
 protected:
@@ -82,6 +104,25 @@ protected:
             return nullptr;
         press(keyboard(), Qt::Key_Return);
         return sheetOverSettings<Sheet>();
+    }
+    // Tab (then Shift+Tab) to `field`, all of it chosen (Ctrl+A), `text` typed.
+    static bool typedByKeys(QWidget* field, const QString& text)
+    {
+        if (!tabTo(field) && !tabTo(field, false))
+            return false;
+        press(keyboard(), Qt::Key_A, Qt::ControlModifier);
+        type(keyboard(), text);
+        settle(2);
+        return true;
+    }
+    // Tab (then Shift+Tab) to `button`, Space.
+    static bool pressedByKeys(QWidget* button)
+    {
+        if (!tabTo(button) && !tabTo(button, false))
+            return false;
+        press(keyboard(), Qt::Key_Space);
+        settle(2);
+        return true;
     }
     // The sheet's Tab chain from where its keyboard is, and Escape.
     QStringList walked(QDialog& sheet, const char* name)
@@ -174,6 +215,185 @@ TEST_F(KeyboardAccountsRoad, AnAwsAccountIsAddedAndEveryKindsSheetWalkedWithTheK
         closeSheet(watched);
     }
     EXPECT_EQ(rows().rowCount(), 4);
+}
+
+// PostgreSQL and ClickHouse filled in and connected to the real servers,
+// Google signed in through the fake browser, each by keys alone: fields by
+// Tab and typing, Connect (or Sign In) by Tab and Space, the Setup Guide by
+// Tab and Space, the connected sheet walked with Tab, then Return (Save) or
+// Done.
+TEST_F(KeyboardAccountsRoad, GoogleClickHouseAndPostgresAreAddedWithTheKeysAlone)
+{
+    RemoteServers::shared().postgres().execute("CREATE TABLE IF NOT EXISTS public.keyed (id integer)");
+    const ClickHouseTestServer& clickhouse = RemoteServers::shared().clickhouse();
+    clickhouse.execute("CREATE DATABASE IF NOT EXISTS keyed");
+    clickhouse.execute("CREATE TABLE IF NOT EXISTS keyed.taps (id UInt32) ENGINE = MergeTree ORDER BY id");
+
+    ASSERT_NO_FATAL_FAILURE(launchAndOpenSettings());
+    settings->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings, uiTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(toTheAccountsPane());
+
+    struct Field {
+        std::function<QLineEdit*(QDialog&)> field;
+        QString text;
+    };
+    struct Kind {
+        const char* name;
+        std::function<QDialog*(NewAccountSheet&)> open;
+        std::vector<Field> fields;
+        // Connect (or Sign In), its button.
+        std::function<QWidget*(QDialog&)> connect;
+        std::function<AccountDetailHeaderView*(QDialog&)> header;
+        std::function<QWidget*(QDialog&)> guide;
+        QString guidePage;
+        // Closes the connected sheet, keeping the account (Return: Save; Done).
+        std::function<void(QDialog&)> keep;
+        QString row;
+    };
+    const auto postgres = [](QDialog& sheet) { return static_cast<PostgresAccountSheet*>(&sheet); };
+    const auto house = [](QDialog& sheet) { return static_cast<ClickHouseAccountSheet*>(&sheet); };
+    const auto google = [](QDialog& sheet) { return static_cast<GoogleAccountDetailSheet*>(&sheet); };
+    const auto saveByReturn = [](QDialog&) { press(keyboard(), Qt::Key_Return); };
+    const std::vector<Kind> kinds{
+        {"PostgreSQL", [this](NewAccountSheet& on) { return chooseKind<PostgresAccountSheet>(on, AccountType::postgres); },
+            {{[postgres](QDialog& s) { return postgres(s)->nameField(); }, QStringLiteral("Warehouse")},
+                {[postgres](QDialog& s) { return postgres(s)->hostField(); }, QStringLiteral("127.0.0.1")},
+                {[postgres](QDialog& s) { return postgres(s)->portField(); }, QString::number(RemoteServers::shared().postgres().port())},
+                {[postgres](QDialog& s) { return postgres(s)->userField(); }, QLatin1String(PostgresTestServer::user)},
+                {[postgres](QDialog& s) { return postgres(s)->passwordField(); }, QLatin1String(PostgresTestServer::password)}},
+            [postgres](QDialog& s) { return postgres(s)->connectButton(); }, [postgres](QDialog& s) { return postgres(s)->header(); },
+            [postgres](QDialog& s) { return postgres(s)->setupGuideButton(); }, QStringLiteral("connecting-to-postgres.md"), saveByReturn,
+            QStringLiteral("Warehouse")},
+        {"ClickHouse", [this](NewAccountSheet& on) { return chooseKind<ClickHouseAccountSheet>(on, AccountType::clickHouse); },
+            {{[house](QDialog& s) { return house(s)->nameField(); }, QStringLiteral("Events")},
+                {[house](QDialog& s) { return house(s)->hostField(); }, QStringLiteral("127.0.0.1")},
+                {[house](QDialog& s) { return house(s)->portField(); }, QString::number(RemoteServers::shared().clickhouse().httpPort())},
+                {[house](QDialog& s) { return house(s)->userField(); }, QLatin1String(ClickHouseTestServer::user)},
+                {[house](QDialog& s) { return house(s)->passwordField(); }, QLatin1String(ClickHouseTestServer::password)}},
+            [house](QDialog& s) { return house(s)->connectButton(); }, [house](QDialog& s) { return house(s)->header(); },
+            [house](QDialog& s) { return house(s)->setupGuideButton(); }, QStringLiteral("connecting-to-clickhouse.md"), saveByReturn,
+            QStringLiteral("Events")},
+        {"Google", [this](NewAccountSheet& on) { return chooseKind<GoogleAccountDetailSheet>(on, AccountType::google); }, {},
+            [google](QDialog& s) { return google(s)->bodyButton(QStringLiteral("Sign In with Google")); },
+            [google](QDialog& s) { return google(s)->header(); }, [google](QDialog& s) { return google(s)->setupGuideButton(); },
+            QStringLiteral("connecting-to-gcp.md"),
+            [google](QDialog& s) {
+                if (tabTo(google(s)->doneButton()) || tabTo(google(s)->doneButton(), false))
+                    press(keyboard(), Qt::Key_Space);
+            },
+            QStringLiteral("New Google Account")},
+    };
+    int shot = 0;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        NewAccountSheet* chooser = openNewAccountSheet();
+        ASSERT_TRUE(chooser);
+        QDialog* sheet = kind.open(*chooser);
+        ASSERT_TRUE(sheet) << "the arrows and Return opened no " << kind.name << " sheet";
+        const QPointer<QDialog> shown(sheet);
+        if (!sheet->isActiveWindow()) {
+            sheet->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, uiTimeoutMs));
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return keyboard() && sheet->isAncestorOf(keyboard()); }, uiTimeoutMs));
+        for (const Field& field : kind.fields)
+            ASSERT_TRUE(typedByKeys(field.field(*sheet), field.text)) << "Tab reaches " << named(field.field(*sheet)).toStdString();
+        ASSERT_TRUE(pressedByKeys(kind.connect(*sheet))) << "Tab reaches " << named(kind.connect(*sheet)).toStdString();
+        ASSERT_TRUE(connectedWithTables(*kind.header(*sheet))) << kind.header(*sheet)->statusLabel()->text().toStdString();
+        screenshot(sheet, qPrintable(QStringLiteral("%1-%2-connected-by-keys").arg(6 + ++shot).arg(QString::fromLatin1(kind.name).toLower())));
+        browser.documents.clear();
+        ASSERT_TRUE(pressedByKeys(kind.guide(*sheet))) << "Tab reaches the Setup Guide";
+        EXPECT_TRUE(!browser.documents.isEmpty() && browser.documents.last().fileName() == kind.guidePage)
+            << "Space on the Setup Guide opened " << (browser.documents.isEmpty() ? std::string("nothing") : browser.documents.last().toString().toStdString());
+        EXPECT_EQ(lines(walked(*sheet, kind.name)), "");
+        kind.keep(*sheet);
+        closeSheet(shown);
+        EXPECT_TRUE(rowNames().contains(kind.row)) << rowNames().join(u", ").toStdString();
+    }
+
+    // --- Each account's export sheet (AWS's account added as the accounts'
+    // road adds it: the other test adds one by keys): a table of its
+    // service opened as a frame by Open Quickly (Ctrl+Shift+O, its name
+    // typed, Return), then Ctrl+Shift+E, the destination's name typed into
+    // the picker's filter, Return; the sheet's Tab chain walked, Escape.
+    ASSERT_NO_FATAL_FAILURE(addAwsAccountFromDefaultProfile());
+    settings->close();
+    QPointer<QMainWindow> window;
+    struct Destination {
+        QString table;
+        QString tile;
+    };
+    for (const Destination& destination : {Destination{QStringLiteral("keyed"), QStringLiteral("Postgres")},
+             Destination{QStringLiteral("taps"), QStringLiteral("ClickHouse")}, Destination{QStringLiteral("customers"), QStringLiteral("BigQuery")},
+             Destination{QStringLiteral("orders"), QStringLiteral("Athena")}}) {
+        const QString& tile = destination.tile;
+        SCOPED_TRACE(tile.toStdString());
+        QWidget* over = window ? static_cast<QWidget*>(window.data()) : welcome.data();
+        over->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(over, uiTimeoutMs));
+        press(keyboard() ? keyboard() : over, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        OpenQuicklyPanel* quickly = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (quickly = visibleTopLevel<OpenQuicklyPanel>()) && keyboard() == quickly->searchField(); }, uiTimeoutMs))
+            << "Ctrl+Shift+O opened no Open Quickly panel with the keyboard";
+        type(keyboard(), destination.table);
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                const auto listed = quickly->listedResults();
+                return !listed.empty() && listed.front().external() && listed.front().external()->table == destination.table;
+            },
+            serviceTimeoutMs))
+            << destination.table.toStdString() << " was not found";
+        press(keyboard(), Qt::Key_Return);
+        std::shared_ptr<DataFrame> frame;
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                const auto documents = application->appController().documents();
+                if (documents.empty())
+                    return false;
+                for (const auto& each : documents.front()->frames())
+                    if (QString::fromStdString(each->name()).contains(destination.table, Qt::CaseInsensitive))
+                        frame = each;
+                window = visibleTopLevel<QMainWindow>();
+                return frame && frame->state()->shape && !frame->state()->isLoadingPreview && window && visibleChild<TableGrid>(window);
+            },
+            serviceTimeoutMs))
+            << destination.table.toStdString() << " became no frame with its rows";
+        window->resize(1400, 860);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+        visibleChild<TableGrid>(window)->setFocus(Qt::OtherFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+        ExportSheet* tiles = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (tiles = visibleChild<ExportSheet>(window)) && keyboard() == tiles->pickerView()->filterField(); }, uiTimeoutMs))
+            << "Ctrl+Shift+E opened no export sheet with the keyboard in its filter";
+        type(keyboard(), tile);
+        const QPointer<ExportSheet> picker = tiles;
+        press(keyboard(), Qt::Key_Return);
+        QDialog* sheet = nullptr;
+        const bool opened = processEventsUntil(
+            [&] {
+                sheet = nullptr;
+                for (QDialog* each : window->findChildren<QDialog*>())
+                    if (each->isVisible() && each != picker)
+                        sheet = each;
+                return (!picker || !picker->isVisible()) && sheet;
+            },
+            uiTimeoutMs);
+        if (!opened)
+            screenshot(window, qPrintable(QStringLiteral("%1-no-sheet").arg(tile.toLower())));
+        ASSERT_TRUE(opened) << tile.toStdString() << " opened no sheet of its own (" << named(keyboard()).toStdString() << " has the keyboard)";
+        // What the sheet lists from the service arrives first.
+        settle(40);
+        const QPointer<QDialog> shown(sheet);
+        screenshot(sheet, qPrintable(QStringLiteral("%1-%2-export-sheet").arg(10 + ++shot).arg(tile.toLower())));
+        EXPECT_EQ(lines(walked(*sheet, qPrintable(tile))), "");
+        EXPECT_EQ(escapeLeavesOpen(sheet), QString());
+        closeSheet(shown);
+    }
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 // row finds wrong is one line of the table's answer.
 //
 // The Tab walk presses Tab where the keyboard is until it comes back, then
-// Shift+Tab the whole way round, and answers: a stop that shows no focus
+// Shift+Tab the whole way round (Ctrl with them in a text where Tab is
+// typed, where the table says so), and answers: a stop that shows no focus
 // (the screen around it reads the same with and without the keyboard on
 // it), a stop of no size, a control that keeps Tab (unless the table says
 // it keeps Tab by design: the walk then goes on from the other side), a
@@ -400,6 +401,9 @@ struct TabChainRules {
     // (named with the reason in the table that passes them; what they hold
     // is still walked).
     QList<QWidget*> reachedOtherwise;
+    // Controls where Tab is typed (a code editor indents with it) that are
+    // left with Ctrl+Tab and Ctrl+Shift+Tab: the walk presses those there.
+    QList<QWidget*> leftWithControl;
 };
 
 namespace detail {
@@ -433,13 +437,14 @@ struct TabStep {
     bool fromShowedFocus = false;
 };
 
-inline TabStep tabStep(bool forward)
+inline TabStep tabStep(bool forward, bool withControl = false)
 {
     TabStep step;
     step.from = keyboard();
     const QImage before = step.from ? shownAround(step.from) : QImage();
+    const Qt::KeyboardModifiers modifiers = (forward ? Qt::NoModifier : Qt::ShiftModifier) | (withControl ? Qt::ControlModifier : Qt::NoModifier);
     if (step.from)
-        QTest::keyClick(step.from, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QTest::keyClick(step.from, forward ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
     settle(3);
     step.to = keyboard();
     if (step.from && step.to != step.from)
@@ -475,7 +480,7 @@ inline QStringList tabChainFaults(QWidget* window, const TabChainRules& rules = 
     QList<QPointer<QWidget>> backwardFrom; // stops after a control that keeps Tab
     const auto walk = [&](bool isForward, QList<QPointer<QWidget>>& order) {
         for (qsizetype step = 0; step < limit; ++step) {
-            const TabStep moved = tabStep(isForward);
+            const TabStep moved = tabStep(isForward, rules.leftWithControl.contains(keyboard()));
             if (!moved.to || moved.to == moved.from) {
                 if (!rules.keepTab.contains(moved.from.data()) && expected > 1)
                     faults << QStringLiteral("%1 keeps %2").arg(named(moved.from), isForward ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"));

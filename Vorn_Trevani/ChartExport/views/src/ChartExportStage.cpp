@@ -6,6 +6,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 
 #include "VornCharts/Views/ChartView.h"
 #include "VornCharts/Views/ChartWebEngine.h"
@@ -26,6 +27,43 @@
 namespace vorn {
 
 namespace {
+
+// The ring over the stage's view while its scroll area has the keyboard:
+// the paper and the chart cover the view, so the ring is drawn by a layer
+// above them that lets the pointer through.
+class StageFocusRing final : public QWidget {
+public:
+    explicit StageFocusRing(QScrollArea* scroll)
+        : QWidget(scroll)
+        , m_scroll(scroll)
+    {
+        setObjectName(QStringLiteral("ChartExportStageFocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        scroll->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_scroll) {
+            if (event->type() == QEvent::FocusIn || (event->type() == QEvent::Resize && isVisible())) {
+                setGeometry(m_scroll->viewport()->geometry());
+                raise();
+                show();
+            } else if (event->type() == QEvent::FocusOut) {
+                hide();
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override { paintFocusRing(*this, *m_scroll); }
+
+private:
+    QScrollArea* m_scroll;
+};
 
 // The redraws a capture causes (the page laid out for the picture, then
 // back) are no new chart: renders this soon after a capture are not reported.
@@ -247,7 +285,13 @@ ChartExportStage::ChartExportStage(Document& document, std::shared_ptr<DataChart
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), ZoomCommand::zoomIn);
     shortcut(QKeySequence::ZoomOut, ZoomCommand::zoomOut);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), ZoomCommand::zoomToFit);
+    // One stop for the stage: its scroll area takes the keyboard (the
+    // arrows and pages scroll the paper, the zoom keys are the stage's),
+    // and a ring over the view shows it has it.
     setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_scroll);
+    new StageFocusRing(m_scroll);
     layoutCanvas();
 }
 

@@ -3,6 +3,7 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace vorn::inspector {
@@ -51,6 +52,7 @@ QToolButton* SegmentedControl::addSegment()
     const int index = int(m_group.buttons().size());
     m_group.addButton(button, index);
     layout()->addWidget(button);
+    button->installEventFilter(this);
     // A click always selects (the group is not exclusive, so "none" can be shown).
     connect(button, &QToolButton::clicked, this, [this, index] {
         setSelectedIndex(index);
@@ -74,6 +76,31 @@ void SegmentedControl::setSelectedIndex(int index)
 {
     for (QAbstractButton* button : m_group.buttons())
         button->setChecked(m_group.id(button) == index);
+}
+
+bool SegmentedControl::eventFilter(QObject* watched, QEvent* event)
+{
+    // A button group leaves Tab to the segment that last had the keyboard,
+    // and Qt's own arrows then find no other segment to go to: the arrows
+    // are the control's.
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    if (key->key() == Qt::Key_Up || key->key() == (mirrored ? Qt::Key_Right : Qt::Key_Left))
+        step = -1;
+    else if (key->key() == Qt::Key_Down || key->key() == (mirrored ? Qt::Key_Left : Qt::Key_Right))
+        step = 1;
+    const int from = m_group.id(qobject_cast<QAbstractButton*>(watched));
+    if (step == 0 || from < 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    for (int index = from + step; index >= 0 && index < count(); index += step)
+        if (QToolButton* next = segment(index); next->isEnabled() && next->isVisible()) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    return true;
 }
 
 QToolButton* SegmentedControl::segment(int index) const { return qobject_cast<QToolButton*>(m_group.button(index)); }

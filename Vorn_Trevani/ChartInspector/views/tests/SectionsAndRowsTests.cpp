@@ -235,6 +235,37 @@ TEST(AnchorGridControl, TabReachesItAndArrowsChooseTheNextDot)
     EXPECT_EQ(readable->text(QAccessible::Value), QStringLiteral("Bottom Right"));
 }
 
+TEST(SegmentedControl, TabStopsOnceAndTheArrowsGoAlongTheSegments)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* control = new SegmentedControl(QStringList{QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("3x")}, &window);
+    auto* after = new QLineEdit(&window);
+    before->setGeometry(0, 0, 80, 20);
+    control->setGeometry(0, 30, 120, 24);
+    after->setGeometry(0, 60, 80, 20);
+    window.resize(130, 90);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::vector<int> chosen;
+    QObject::connect(control, &SegmentedControl::segmentSelected, [&](int index) { chosen.push_back(index); });
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), control->segment(0));
+    // Right, Right, Right (past the end: stays), Left, Space; the next Tab leaves the control.
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), control->segment(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    EXPECT_EQ(control->selectedIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "one stop: Tab goes on past the other segments";
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control->segment(1)) << "Shift+Tab comes back to the segment last chosen";
+}
+
 TEST(CategoryColorList, PalettesRecolourEveryCategoryAndSearchHidesRows)
 {
     std::vector<CategoryColorListView::Entry> entries;

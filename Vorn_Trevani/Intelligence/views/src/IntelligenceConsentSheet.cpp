@@ -121,6 +121,9 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
     m_enable->setAutoDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_enable, &QPushButton::clicked, this, &QDialog::accept);
+    // The keyboard starts on the download's offer, else on Enable (Return
+    // enables): not on the policy's "i", which comes first in the row.
+    (m_download ? static_cast<QWidget*>(m_download) : m_enable)->setFocus(Qt::OtherFocusReason);
     auto* badgeRow = new QHBoxLayout;
     badgeRow->setSpacing(6);
     badgeRow->addWidget(m_badge);
@@ -205,8 +208,10 @@ Popover* IntelligenceConsentSheet::makePrivacyPopover()
     });
     QToolButton* button = popover->button();
     button->setObjectName(QStringLiteral("privacyButton"));
-    // A plain symbol beside the badge: the keyboard goes from Cancel to Enable.
-    button->setFocusPolicy(Qt::NoFocus);
+    // A plain symbol beside the badge that a click leaves the keyboard
+    // where it was; Tab reaches it too, as every control a pointer can use
+    // (Space opens the policy, Escape closes it).
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(tr("Data & Privacy"));
     button->setAccessibleName(tr("Data & Privacy"));
     return popover;

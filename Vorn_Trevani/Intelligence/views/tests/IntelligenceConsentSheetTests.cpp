@@ -160,8 +160,8 @@ TEST_F(ConsentSheetTest, TheSheetShowsItsTextsAndItsActionRowWhereTheyBelong)
     EXPECT_GE(sheet->legalLine()->height(), sheet->legalLine()->sizeHint().height());
     EXPECT_EQ(sheet->legalLine()->font().pixelSize(), 8);
 
-    // The "i" opens the data policy in a popover 290 wide, and never takes the focus.
-    EXPECT_EQ(sheet->privacyButton()->focusPolicy(), Qt::NoFocus);
+    // The "i" opens the data policy in a popover 290 wide; Tab reaches it, a click leaves the focus.
+    EXPECT_EQ(sheet->privacyButton()->focusPolicy(), Qt::TabFocus);
     EXPECT_EQ(sheet->privacyButton()->toolTip(), QStringLiteral("Data & Privacy"));
     QTest::mouseClick(sheet->privacyButton(), Qt::LeftButton);
     QFrame* popover = sheet->privacyPopover()->popoverWindow();

@@ -228,11 +228,12 @@ void PillButton::paintEvent(QPaintEvent*)
     painter.setBrush(fill);
     painter.drawRoundedRect(bounds, radius, radius);
     if (hasFocus()) {
-        QColor ring = resolveCardColor(CardColor::accent, palette());
-        ring.setAlphaF(0.6);
-        painter.setPen(QPen(ring, 2));
+        // In the title's colour, inside the capsule's edge: it reads on every
+        // fill as the title does (a ring of the accent vanished on the
+        // accent's own fill).
+        painter.setPen(QPen(title, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        painter.drawRoundedRect(bounds.adjusted(3, 3, -3, -3), radius - 3, radius - 3);
     }
     painter.setPen(title);
     painter.setFont(font());

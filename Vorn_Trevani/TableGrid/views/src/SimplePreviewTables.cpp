@@ -1,5 +1,7 @@
 #include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
+
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/MaterializedFrame.h>
 
@@ -287,6 +289,19 @@ void ArrowPreviewTableView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     fitColumns(*this);
+}
+
+void ArrowPreviewTableView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    // A preview of no rows with the keyboard has no cell to show it on.
+    paintFocusOfEmptyView(*this);
+}
+
+void MaterializedFrameTableView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    paintFocusOfEmptyView(*this);
 }
 
 } // namespace vorn

@@ -3,6 +3,9 @@
 // is selected, with a title or an SVG symbol each. A click selects its
 // segment and reports its index (also when it was already selected); code
 // selects without reporting, and an index outside the segments selects none.
+// The keyboard meets it as one stop, as a radio group: Tab lands on the
+// segment it was last on, the arrows move it along the segments and Space
+// selects.
 //
 // Main thread only.
 
@@ -34,6 +37,10 @@ public:
 
 Q_SIGNALS:
     void segmentSelected(int index);
+
+protected:
+    // The segments' arrows: one stop, as a radio group.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* addSegment();

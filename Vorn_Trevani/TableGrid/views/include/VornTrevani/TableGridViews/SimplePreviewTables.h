@@ -119,6 +119,8 @@ public:
 protected:
     // The columns share the width (within their bounds) as the view resizes.
     void resizeEvent(QResizeEvent* event) override;
+    // With no row to show it on, the keyboard is drawn as a ring.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     MaterializedFrameModel* m_model = nullptr;
@@ -134,6 +136,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ArrowPreviewModel* m_model = nullptr;
