@@ -154,8 +154,8 @@ std::vector<bool> knownTextBefore(const std::vector<CAnyTransform>& steps)
     return out;
 }
 
-// Whether `step` (at `index`) is left out; otherwise what it reads is
-// added to `live`.
+// Whether `step` is left out, given whether its column is known to be text
+// before it; a step that stays adds what it reads to `live`.
 bool readByNothing(const CAnyTransform& step, bool knownText, Live& live)
 {
     const StepKind* kind = stepKindOf(step);
