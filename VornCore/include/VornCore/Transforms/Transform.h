@@ -46,7 +46,8 @@ enum class TransformType {
 // TransformType: its persisted raw text. A new kind is a case above and a
 // row here; its decoding (TransformDecoding.cpp) and engine record
 // (Conversion/TransformConversion.cpp) are exhaustive switches, which the
-// build refuses to compile with a case missing (-Werror=switch).
+// build refuses to compile with a case missing (-Werror=switch), and the
+// decoding's case of a kind fails to compile when the kind has no row.
 struct TransformTypeInfo {
     TransformType type;
     std::string_view rawValue;
