@@ -1,6 +1,18 @@
 # Warnings for our own targets; third-party headers are included as system headers.
+#
+# In the targets that dispatch over the step kinds (VORN_EXHAUSTIVE_SWITCH_TARGETS)
+# a switch over an enum that misses one of its cases fails the build
+# (-Werror=switch): their dispatches over the kinds, the sources and the
+# impact nodes are tables or exhaustive switches with no default, so a new
+# case that one of them forgets is a compile error, never a silent generic
+# answer.
+set(VORN_EXHAUSTIVE_SWITCH_TARGETS CVornCore VornCore VornTrevaniColumnOps VornTrevaniStepDetails
+  VornTrevaniStepDetailsViews VornTrevaniChangeHistory VornTrevaniChangeHistoryViews VornTrevaniIntelligenceTools)
 function(vorn_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
+  if(target IN_LIST VORN_EXHAUSTIVE_SWITCH_TARGETS)
+    target_compile_options(${target} PRIVATE -Werror=switch)
+  endif()
 endfunction()
 
 # Test code is mostly assertions over the libraries' work: optimising and

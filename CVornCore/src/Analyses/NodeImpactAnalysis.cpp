@@ -2,26 +2,15 @@
 
 #include "Sql/StepCompiler.h"
 
-#include "CVornCore/Records/CCapitalizeTransform.h"
 #include "CVornCore/Records/CColumnCastTransform.h"
-#include "CVornCore/Records/CColumnOrderTransform.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CDeleteColumnsTransform.h"
-#include "CVornCore/Records/CDropDuplicatesTransform.h"
-#include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CJoinedFrameFlowSource.h"
 #include "CVornCore/Records/CKeepColumnsTransform.h"
-#include "CVornCore/Records/CLowercaseTransform.h"
-#include "CVornCore/Records/CMergeValuesTransform.h"
-#include "CVornCore/Records/CNullifyValuesTransform.h"
 #include "CVornCore/Records/CRenameColumnTransform.h"
-#include "CVornCore/Records/CReorderColumnsTransform.h"
-#include "CVornCore/Records/CReplaceValuesTransform.h"
-#include "CVornCore/Records/CSortTransform.h"
-#include "CVornCore/Records/CTrimTransform.h"
+#include "CVornCore/Records/CTextTransform.h"
 #include "CVornCore/Records/CUnionedFrameFlowSource.h"
-#include "CVornCore/Records/CUppercaseTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Language/QueryBinding.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
@@ -66,27 +55,8 @@ Columns columnsOf(const CSchema& schema)
 
 NodeType nodeTypeOf(const CAnyTransform& step)
 {
-    switch (step.kindCode()) {
-    case CColumnCastTransform::code: return NodeType::cast;
-    case CTrimTransform::code: return NodeType::trim;
-    case CUppercaseTransform::code: return NodeType::uppercase;
-    case CLowercaseTransform::code: return NodeType::lowercase;
-    case CCapitalizeTransform::code: return NodeType::capitalize;
-    case CMergeValuesTransform::code: return NodeType::mergeValues;
-    case CReplaceValuesTransform::code: return NodeType::replaceValues;
-    case CNullifyValuesTransform::code: return NodeType::nullifyValues;
-    case CKeepColumnsTransform::code: return NodeType::keepColumns;
-    case CColumnOrderTransform::code: return NodeType::columnOrder;
-    case CDeleteColumnsTransform::code: return NodeType::deleteColumns;
-    case CReorderColumnsTransform::code: return NodeType::reorderColumns;
-    case CRenameColumnTransform::code: return NodeType::renameColumn;
-    case CGroupByTransform::code: return NodeType::groupBy;
-    case CSortTransform::code: return NodeType::sort;
-    case CFilterTransform::code: return NodeType::filter;
-    case CCustomColumnTransform::code: return NodeType::customColumn;
-    case CDropDuplicatesTransform::code: return NodeType::dropDuplicates;
-    default: return NodeType::unknown;
-    }
+    const StepKind* kind = stepKindOf(step);
+    return kind ? kind->impactNode : NodeType::unknown;
 }
 
 // Kinds of values, for what a type can be compared with or computed on. An

@@ -1,24 +1,12 @@
 #include "CVornCore/Sql/RowLimitPushdown.h"
 
-#include "CVornCore/Records/CCapitalizeTransform.h"
-#include "CVornCore/Records/CColumnCastTransform.h"
-#include "CVornCore/Records/CColumnOrderTransform.h"
+#include "StepCompiler.h"
+
 #include "CVornCore/Records/CCustomColumnTransform.h"
-#include "CVornCore/Records/CDeleteColumnsTransform.h"
-#include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CJoinedFrameFlowSource.h"
-#include "CVornCore/Records/CKeepColumnsTransform.h"
-#include "CVornCore/Records/CLowercaseTransform.h"
-#include "CVornCore/Records/CMergeValuesTransform.h"
-#include "CVornCore/Records/CNullifyValuesTransform.h"
-#include "CVornCore/Records/CRenameColumnTransform.h"
-#include "CVornCore/Records/CReorderColumnsTransform.h"
-#include "CVornCore/Records/CReplaceValuesTransform.h"
-#include "CVornCore/Records/CTrimTransform.h"
 #include "CVornCore/Records/CUnionedFrameFlowSource.h"
-#include "CVornCore/Records/CUppercaseTransform.h"
 #include "CVornCore/Sql/AggregateCalls.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/EngineFailure.h"
@@ -53,31 +41,22 @@ bool readsOnlyItsRow(const CCustomColumnTransform& step)
     }
 }
 
-bool keepsRows(const CAnyTransform& step)
+using sqlcompile::RowPassing;
+
+// How `step` passes a limit on the first rows; a kind the engine does not
+// know reorders them, for all this pass can tell.
+RowPassing rowPassing(const CAnyTransform& step)
 {
-    switch (step.kindCode()) {
-    case CColumnCastTransform::code:
-    case CTrimTransform::code:
-    case CUppercaseTransform::code:
-    case CLowercaseTransform::code:
-    case CCapitalizeTransform::code:
-    case CMergeValuesTransform::code:
-    case CReplaceValuesTransform::code:
-    case CNullifyValuesTransform::code:
-    case CKeepColumnsTransform::code:
-    case CColumnOrderTransform::code:
-    case CDeleteColumnsTransform::code:
-    case CReorderColumnsTransform::code:
-    case CRenameColumnTransform::code:
-        return true;
-    case CCustomColumnTransform::code: {
-        const auto* custom = step.as<CCustomColumnTransform>();
-        return custom && readsOnlyItsRow(*custom);
-    }
-    default:
-        return false;
-    }
+    const sqlcompile::StepKind* kind = sqlcompile::stepKindOf(step);
+    if (!kind)
+        return RowPassing::reordersRows;
+    if (kind->rows == RowPassing::keepsEveryRowWhenRowLocal)
+        return readsOnlyItsRow(static_cast<const CCustomColumnTransform&>(step.record())) ? RowPassing::keepsEveryRow
+                                                                                        : RowPassing::reordersRows;
+    return kind->rows;
 }
+
+bool keepsRows(const CAnyTransform& step) { return rowPassing(step) == RowPassing::keepsEveryRow; }
 
 bool isComputed(const std::vector<size_t>& computedBySource, size_t step)
 {
@@ -103,15 +82,25 @@ bool firstRowsComeFromFirstSourceRows(const CFlowDataFrame& frame, const std::ve
 bool resultIgnoresSourceOrder(const std::vector<CAnyTransform>& steps, const std::vector<size_t>& computedBySource)
 {
     for (size_t i = 0; i < steps.size(); ++i) {
-        if (isComputed(computedBySource, i) || keepsRows(steps[i]) || steps[i].as<CFilterTransform>())
+        if (isComputed(computedBySource, i))
             continue;
-        const auto* grouping = steps[i].as<CGroupByTransform>();
-        return grouping && std::none_of(grouping->aggregates().begin(), grouping->aggregates().end(),
-            [](const CGroupByAggregate& aggregate) {
-                return aggregate.aggregateType == CAggregateType::FirstValue
-                    || aggregate.aggregateType == CAggregateType::LastValue
-                    || aggregate.aggregateType == CAggregateType::Mode;
-            });
+        switch (rowPassing(steps[i])) {
+        case RowPassing::keepsEveryRow:
+        case RowPassing::dropsRows:
+            continue;
+        case RowPassing::groupsRows: {
+            const auto& grouping = static_cast<const CGroupByTransform&>(steps[i].record());
+            return std::none_of(grouping.aggregates().begin(), grouping.aggregates().end(),
+                [](const CGroupByAggregate& aggregate) {
+                    return aggregate.aggregateType == CAggregateType::FirstValue
+                        || aggregate.aggregateType == CAggregateType::LastValue
+                        || aggregate.aggregateType == CAggregateType::Mode;
+                });
+        }
+        case RowPassing::keepsEveryRowWhenRowLocal: // rowPassing has decided it
+        case RowPassing::reordersRows:
+            return false;
+        }
     }
     return false;
 }

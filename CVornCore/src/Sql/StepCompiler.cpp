@@ -142,20 +142,17 @@ std::string trimmed(const std::string& column)
     return "regexp_replace(" + column + ", '^[\\s\\p{Z}]+|[\\s\\p{Z}]+$', '', 'g')";
 }
 
-StepSql textStep(const CTextTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
-    ParameterList& parameters)
+std::string upperCased(const std::string& column) { return "upper(" + column + ")"; }
+
+std::string lowerCased(const std::string& column) { return "lower(" + column + ")"; }
+
+// `rewrite` gives the new value of the quoted column.
+StepSql textStep(const CTextTransform& step, std::string (*rewrite)(const std::string&), const std::string& inputCte,
+    const std::vector<std::string>& input, ParameterList& parameters)
 {
     const std::string& column = requireColumn(input, step.column());
     const std::string quoted = quoteIdentifier(column);
-    std::string rewritten;
-    if (dynamic_cast<const CUppercaseTransform*>(&step))
-        rewritten = "upper(" + quoted + ")";
-    else if (dynamic_cast<const CLowercaseTransform*>(&step))
-        rewritten = "lower(" + quoted + ")";
-    else if (dynamic_cast<const CCapitalizeTransform*>(&step))
-        rewritten = capitalized(quoted);
-    else
-        rewritten = trimmed(quoted);
+    const std::string rewritten = rewrite(quoted);
 
     std::vector<CAnyDBValue> subset;
     subset.reserve(step.valueSubset().size());
@@ -562,6 +559,116 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
     return out;
 }
 
+// ----- the table of step kinds -----
+
+// The held record as `Record`: stepKindOf matched the row by its class.
+template <class Record>
+const Record& recordOf(const CAnyTransform& step)
+{
+    return static_cast<const Record&>(step.record());
+}
+
+template <class Record>
+const std::vector<CFilterRule>& rulesOf(const CAnyTransform& step)
+{
+    return recordOf<Record>(step).filterRules();
+}
+
+template <class Record, std::string (*Rewrite)(const std::string&)>
+StepSql compileText(const CAnyTransform& step, const StepInput& in)
+{
+    return textStep(recordOf<Record>(step), Rewrite, in.inputCte, in.columns, in.parameters);
+}
+
+template <class Record>
+StepKind kind(std::string_view name, CImpactNodeType node, RowPassing rows, ColumnReading reading,
+    StepSql (*compile)(const CAnyTransform&, const StepInput&),
+    const std::vector<CFilterRule>& (*rowRules)(const CAnyTransform&) = nullptr)
+{
+    return StepKind{typeid(Record), Record::code, name, node, rows, reading, compile, rowRules};
+}
+
+using Node = CImpactNodeType;
+using Rows = RowPassing;
+using Reads = ColumnReading;
+
+// One row per kind, in the order of their codes.
+const std::vector<StepKind>& kindTable()
+{
+    static const std::vector<StepKind> table = {
+        kind<CColumnCastTransform>("cast", Node::cast, Rows::keepsEveryRow, Reads::cast,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return castStep(recordOf<CColumnCastTransform>(step), in.inputCte, in.columns);
+            }),
+        kind<CTrimTransform>("trim", Node::trim, Rows::keepsEveryRow, Reads::textValues,
+            compileText<CTrimTransform, trimmed>, rulesOf<CTrimTransform>),
+        kind<CUppercaseTransform>("uppercase", Node::uppercase, Rows::keepsEveryRow, Reads::textValues,
+            compileText<CUppercaseTransform, upperCased>, rulesOf<CUppercaseTransform>),
+        kind<CLowercaseTransform>("lowercase", Node::lowercase, Rows::keepsEveryRow, Reads::textValues,
+            compileText<CLowercaseTransform, lowerCased>, rulesOf<CLowercaseTransform>),
+        kind<CCapitalizeTransform>("capitalize", Node::capitalize, Rows::keepsEveryRow, Reads::textValues,
+            compileText<CCapitalizeTransform, capitalized>, rulesOf<CCapitalizeTransform>),
+        kind<CMergeValuesTransform>("merge-values", Node::mergeValues, Rows::keepsEveryRow, Reads::values,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return mergeStep(recordOf<CMergeValuesTransform>(step), in.inputCte, in.columns, in.parameters);
+            },
+            rulesOf<CMergeValuesTransform>),
+        kind<CReplaceValuesTransform>("replace-values", Node::replaceValues, Rows::keepsEveryRow, Reads::values,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return replaceStep(recordOf<CReplaceValuesTransform>(step), in.inputCte, in.columns, in.parameters);
+            },
+            rulesOf<CReplaceValuesTransform>),
+        kind<CNullifyValuesTransform>("nullify", Node::nullifyValues, Rows::keepsEveryRow, Reads::values,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return nullifyStep(recordOf<CNullifyValuesTransform>(step), in.inputCte, in.columns, in.parameters);
+            },
+            rulesOf<CNullifyValuesTransform>),
+        kind<CFilterTransform>("filter", Node::filter, Rows::dropsRows, Reads::filterRules,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return filterStep(recordOf<CFilterTransform>(step), in.inputCte, in.columns, in.parameters);
+            }),
+        kind<CKeepColumnsTransform>("keep-columns", Node::keepColumns, Rows::keepsEveryRow, Reads::keepsColumns,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return keepStep(recordOf<CKeepColumnsTransform>(step), in.columns);
+            }),
+        kind<CColumnOrderTransform>("column-order", Node::columnOrder, Rows::keepsEveryRow, Reads::ordersColumns,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return columnOrderStep(recordOf<CColumnOrderTransform>(step), in.columns);
+            }),
+        kind<CDeleteColumnsTransform>("delete-columns", Node::deleteColumns, Rows::keepsEveryRow, Reads::deletesColumns,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return deleteStep(recordOf<CDeleteColumnsTransform>(step), in.columns);
+            }),
+        kind<CReorderColumnsTransform>("reorder-columns", Node::reorderColumns, Rows::keepsEveryRow, Reads::ordersColumns,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return reorderStep(recordOf<CReorderColumnsTransform>(step), in.columns);
+            }),
+        kind<CRenameColumnTransform>("rename", Node::renameColumn, Rows::keepsEveryRow, Reads::renamesColumn,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return renameStep(recordOf<CRenameColumnTransform>(step), in.columns);
+            }),
+        kind<CSortTransform>("sort", Node::sort, Rows::reordersRows, Reads::sortKeys,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return sortStep(recordOf<CSortTransform>(step), in.inputCte, in.columns, in.tieBreakers);
+            }),
+        kind<CGroupByTransform>("group-by", Node::groupBy, Rows::groupsRows, Reads::groups,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return groupByStep(recordOf<CGroupByTransform>(step), in.inputCte, in.columns);
+            }),
+        kind<CCustomColumnTransform>("custom-column", Node::customColumn, Rows::keepsEveryRowWhenRowLocal,
+            Reads::newColumn,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return customColumnStep(recordOf<CCustomColumnTransform>(step), in.inputCte, in.columns, in.connection);
+            }),
+        kind<CDropDuplicatesTransform>("drop-duplicates", Node::dropDuplicates, Rows::reordersRows,
+            Reads::duplicateKeys,
+            [](const CAnyTransform& step, const StepInput& in) {
+                return dropDuplicatesStep(recordOf<CDropDuplicatesTransform>(step), in.inputCte, in.columns);
+            }),
+    };
+    return table;
+}
+
 } // namespace
 
 std::vector<ProjectedColumn> editedProjection(const ColumnEdit& edit, const std::vector<std::string>& input)
@@ -607,29 +714,21 @@ std::string numbered(const std::string& inputCte, const std::string& rowNumber)
     return "(SELECT *, row_number() OVER () AS " + quoteIdentifier(rowNumber) + " FROM " + inputCte + ")";
 }
 
+std::span<const StepKind> stepKinds() noexcept { return kindTable(); }
+
+const StepKind* stepKindOf(const CAnyTransform& step) noexcept
+{
+    for (const StepKind& kind : kindTable()) {
+        if (kind.record == step.type())
+            return &kind;
+    }
+    return nullptr;
+}
+
 std::string stepKindName(const CAnyTransform& step)
 {
-    switch (step.kindCode()) {
-    case CColumnCastTransform::code: return "cast";
-    case CTrimTransform::code: return "trim";
-    case CUppercaseTransform::code: return "uppercase";
-    case CLowercaseTransform::code: return "lowercase";
-    case CCapitalizeTransform::code: return "capitalize";
-    case CMergeValuesTransform::code: return "merge-values";
-    case CReplaceValuesTransform::code: return "replace-values";
-    case CNullifyValuesTransform::code: return "nullify";
-    case CFilterTransform::code: return "filter";
-    case CKeepColumnsTransform::code: return "keep-columns";
-    case CColumnOrderTransform::code: return "column-order";
-    case CDeleteColumnsTransform::code: return "delete-columns";
-    case CReorderColumnsTransform::code: return "reorder-columns";
-    case CRenameColumnTransform::code: return "rename";
-    case CSortTransform::code: return "sort";
-    case CGroupByTransform::code: return "group-by";
-    case CCustomColumnTransform::code: return "custom-column";
-    case CDropDuplicatesTransform::code: return "drop-duplicates";
-    default: return "step";
-    }
+    const StepKind* kind = stepKindOf(step);
+    return kind ? std::string(kind->name) : std::string("step");
 }
 
 bool sortsRows(const CAnyTransform& step)
@@ -641,38 +740,10 @@ bool sortsRows(const CAnyTransform& step)
 StepSql compileStep(const CAnyTransform& step, const std::string& inputCte, const std::vector<std::string>& inputColumns,
     ParameterList& parameters, const DuckConnection& connection, const std::vector<std::string>& tieBreakers)
 {
-    const auto& input = inputColumns;
-    if (const auto* text = step.as<CTextTransform>())
-        return textStep(*text, inputCte, input, parameters);
-    if (const auto* nullify = step.as<CNullifyValuesTransform>())
-        return nullifyStep(*nullify, inputCte, input, parameters);
-    if (const auto* merge = step.as<CMergeValuesTransform>())
-        return mergeStep(*merge, inputCte, input, parameters);
-    if (const auto* replace = step.as<CReplaceValuesTransform>())
-        return replaceStep(*replace, inputCte, input, parameters);
-    if (const auto* cast = step.as<CColumnCastTransform>())
-        return castStep(*cast, inputCte, input);
-    if (const auto* filter = step.as<CFilterTransform>())
-        return filterStep(*filter, inputCte, input, parameters);
-    if (const auto* sort = step.as<CSortTransform>())
-        return sortStep(*sort, inputCte, input, tieBreakers);
-    if (const auto* dropDuplicates = step.as<CDropDuplicatesTransform>())
-        return dropDuplicatesStep(*dropDuplicates, inputCte, input);
-    if (const auto* keep = step.as<CKeepColumnsTransform>())
-        return keepStep(*keep, input);
-    if (const auto* remove = step.as<CDeleteColumnsTransform>())
-        return deleteStep(*remove, input);
-    if (const auto* order = step.as<CColumnOrderTransform>())
-        return columnOrderStep(*order, input);
-    if (const auto* reorder = step.as<CReorderColumnsTransform>())
-        return reorderStep(*reorder, input);
-    if (const auto* rename = step.as<CRenameColumnTransform>())
-        return renameStep(*rename, input);
-    if (const auto* custom = step.as<CCustomColumnTransform>())
-        return customColumnStep(*custom, inputCte, input, connection);
-    if (const auto* groupBy = step.as<CGroupByTransform>())
-        return groupByStep(*groupBy, inputCte, input);
-    invalidStep("This engine cannot execute a step of kind " + std::to_string(step.kindCode()));
+    const StepKind* kind = stepKindOf(step);
+    if (!kind)
+        invalidStep("This engine cannot execute a step of kind " + std::to_string(step.kindCode()));
+    return kind->compile(step, StepInput{inputCte, inputColumns, parameters, connection, tieBreakers});
 }
 
 } // namespace cvorn::sqlcompile

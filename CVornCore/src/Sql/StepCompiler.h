@@ -6,10 +6,15 @@
 #include "FilterConditions.h"
 
 #include "CVornCore/Records/CAnyTransform.h"
+#include "CVornCore/Records/CFilterRule.h"
+#include "CVornCore/Records/CImpactNodeType.h"
 #include "CVornCore/Duck/DuckDB.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace cvorn::sqlcompile {
@@ -107,6 +112,93 @@ struct StepSql {
 [[nodiscard]] StepSql compileStep(const CAnyTransform& step, const std::string& inputCte,
     const std::vector<std::string>& inputColumns, ParameterList& parameters, const DuckConnection& connection,
     const std::vector<std::string>& tieBreakers = {});
+
+// ----- what the engine decides per step kind -----
+//
+// One row per step kind (stepKinds(), in StepCompiler.cpp) holds every rule
+// the engine's passes look up by kind: its name in messages, its SQL, the
+// columns it reads (StepLiveness), how a row limit passes it
+// (RowLimitPushdown) and its node in an impact (NodeImpactAnalysis). A new
+// kind is its record, its compile function and one row; the passes switch
+// over the enums below with no default, and the build refuses a switch
+// that misses a case (-Werror=switch).
+
+// How a limit on the first rows passes a step (RowLimitPushdown).
+enum class RowPassing {
+    // One row out for each row in, in their order.
+    keepsEveryRow,
+    // A custom column: as keepsEveryRow where its expression reads its own
+    // row alone (no aggregate, window or subquery), else as reordersRows.
+    keepsEveryRowWhenRowLocal,
+    // A filter: drops rows, keeps the order of the others.
+    dropsRows,
+    // A group-by: one row per group.
+    groupsRows,
+    // A sort, a drop of duplicates: which rows come first depends on all.
+    reordersRows,
+};
+
+// What a step reads of the columns before it, and what it tells about them
+// (StepLiveness). The record's class is the one its kind's row names.
+enum class ColumnReading {
+    // A text step (CTextTransform): rewrites its column's values, binds only
+    // on text, reads its rules' columns.
+    textValues,
+    // A replace, merge or nullify (a CSingleColumnTransform): rewrites its
+    // column's values, keeps its type, reads its rules' columns.
+    values,
+    // A cast (CColumnCastTransform): rewrites its column and sets its type.
+    cast,
+    // A filter (CFilterTransform): reads its rules' columns.
+    filterRules,
+    // A sort: reads its key columns.
+    sortKeys,
+    // A drop of duplicates: reads its columns, every column when none.
+    duplicateKeys,
+    // A group-by: reads its keys and aggregates, and passes nothing else on.
+    groups,
+    // A keep-columns step: only the kept columns pass it.
+    keepsColumns,
+    // A delete-columns step: its columns stop there.
+    deletesColumns,
+    // A rename: its new name is its old one before it.
+    renamesColumn,
+    // A custom column: makes its column, reads what its expression names.
+    newColumn,
+    // A change of the columns' order only.
+    ordersColumns,
+};
+
+// What a step's compile function is given (compileStep's arguments).
+struct StepInput {
+    const std::string& inputCte;
+    const std::vector<std::string>& columns;
+    ParameterList& parameters;
+    const DuckConnection& connection;
+    const std::vector<std::string>& tieBreakers;
+};
+
+struct StepKind {
+    // The record's class and kind code.
+    const std::type_info& record;
+    int32_t code;
+    // Its name in messages ("filter", "group-by").
+    std::string_view name;
+    // The node an impact on the step names.
+    CImpactNodeType impactNode;
+    RowPassing rows;
+    ColumnReading reading;
+    // The step's SELECT (compileStep); `step` holds a `record`.
+    StepSql (*compile)(const CAnyTransform& step, const StepInput& input);
+    // For a step that rewrites its column's values (textValues, values): the
+    // rules that pick the rows it changes; nullptr for every other kind.
+    const std::vector<CFilterRule>& (*rowRules)(const CAnyTransform& step);
+};
+
+// Every kind the engine executes, one row each.
+[[nodiscard]] std::span<const StepKind> stepKinds() noexcept;
+// The row of `step`'s record class; nullptr for a class no row names.
+[[nodiscard]] const StepKind* stepKindOf(const CAnyTransform& step) noexcept;
 
 // True for a sort step that orders by at least one column.
 [[nodiscard]] bool sortsRows(const CAnyTransform& step);

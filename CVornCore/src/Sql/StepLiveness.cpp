@@ -1,22 +1,15 @@
 #include "StepLiveness.h"
 
 #include "CompileSupport.h"
+#include "StepCompiler.h"
 
-#include "CVornCore/Records/CColumnCastTransform.h"
-#include "CVornCore/Records/CColumnOrderTransform.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CDeleteColumnsTransform.h"
 #include "CVornCore/Records/CDropDuplicatesTransform.h"
 #include "CVornCore/Records/CFilterTransform.h"
-#include "CVornCore/Records/CGroupByTransform.h"
 #include "CVornCore/Records/CKeepColumnsTransform.h"
-#include "CVornCore/Records/CMergeValuesTransform.h"
-#include "CVornCore/Records/CNullifyValuesTransform.h"
 #include "CVornCore/Records/CRenameColumnTransform.h"
-#include "CVornCore/Records/CReorderColumnsTransform.h"
-#include "CVornCore/Records/CReplaceValuesTransform.h"
-#include "CVornCore/Records/CSortTransform.h"
-#include "CVornCore/Records/CTextTransform.h"
+#include "CVornCore/Records/CSingleColumnTransform.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 
@@ -105,28 +98,10 @@ void readExpression(const std::string& expression, Live& live)
         live.read(name);
 }
 
-// The value steps, with the rules that choose their rows.
-const CSingleColumnTransform* valueStep(const CAnyTransform& step, const std::vector<CFilterRule>** rules)
+// The column whose values a value step rewrites (textValues, values, cast).
+const std::string& valueColumn(const CAnyTransform& step)
 {
-    static const std::vector<CFilterRule> none;
-    *rules = &none;
-    if (const auto* text = step.as<CTextTransform>()) {
-        *rules = &text->filterRules();
-        return text;
-    }
-    if (const auto* replace = step.as<CReplaceValuesTransform>()) {
-        *rules = &replace->filterRules();
-        return replace;
-    }
-    if (const auto* merge = step.as<CMergeValuesTransform>()) {
-        *rules = &merge->filterRules();
-        return merge;
-    }
-    if (const auto* nullify = step.as<CNullifyValuesTransform>()) {
-        *rules = &nullify->filterRules();
-        return nullify;
-    }
-    return step.as<CColumnCastTransform>();
+    return static_cast<const CSingleColumnTransform&>(step.record()).column();
 }
 
 // For each step, whether its column is known to be text before it (an
@@ -137,27 +112,119 @@ std::vector<bool> knownTextBefore(const std::vector<CAnyTransform>& steps)
     NameSet text;
     for (size_t i = 0; i < steps.size(); ++i) {
         const CAnyTransform& step = steps[i];
-        if (const auto* textStep = step.as<CTextTransform>()) {
-            out[i] = text.contains(textStep->column());
-            text.insert(textStep->column());
-        } else if (const auto* cast = step.as<CColumnCastTransform>()) {
-            text.erase(cast->column());
-        } else if (const auto* custom = step.as<CCustomColumnTransform>()) {
-            text.erase(custom->name());
-        } else if (const auto* rename = step.as<CRenameColumnTransform>()) {
-            const bool wasText = text.contains(rename->oldName());
-            text.erase(rename->oldName());
-            text.erase(rename->newName());
+        const StepKind* kind = stepKindOf(step);
+        if (!kind)
+            continue;
+        switch (kind->reading) {
+        case ColumnReading::textValues:
+            out[i] = text.contains(valueColumn(step));
+            text.insert(valueColumn(step));
+            break;
+        case ColumnReading::cast:
+            text.erase(valueColumn(step));
+            break;
+        case ColumnReading::newColumn:
+            text.erase(static_cast<const CCustomColumnTransform&>(step.record()).name());
+            break;
+        case ColumnReading::renamesColumn: {
+            const auto& rename = static_cast<const CRenameColumnTransform&>(step.record());
+            const bool wasText = text.contains(rename.oldName());
+            text.erase(rename.oldName());
+            text.erase(rename.newName());
             if (wasText)
-                text.insert(rename->newName());
-        } else if (const auto* removed = step.as<CDeleteColumnsTransform>()) {
-            for (const std::string& name : removed->columns())
+                text.insert(rename.newName());
+            break;
+        }
+        case ColumnReading::deletesColumns:
+            for (const std::string& name : static_cast<const CDeleteColumnsTransform&>(step.record()).columns())
                 text.erase(name);
-        } else if (step.as<CGroupByTransform>()) {
+            break;
+        case ColumnReading::groups:
             text.clear();
+            break;
+        case ColumnReading::values:
+        case ColumnReading::filterRules:
+        case ColumnReading::sortKeys:
+        case ColumnReading::duplicateKeys:
+        case ColumnReading::keepsColumns:
+        case ColumnReading::ordersColumns:
+            break;
         }
     }
     return out;
+}
+
+// Whether `step` is left out, given whether its column is known to be text
+// before it; a step that stays adds what it reads to `live`.
+bool readByNothing(const CAnyTransform& step, bool knownText, Live& live)
+{
+    const StepKind* kind = stepKindOf(step);
+    if (!kind) {
+        // A kind this pass does not know may read anything.
+        live.readEvery();
+        return false;
+    }
+    switch (kind->reading) {
+    case ColumnReading::textValues:
+    case ColumnReading::values:
+    case ColumnReading::cast: {
+        const std::string& column = valueColumn(step);
+        const bool mayFail = kind->reading == ColumnReading::textValues && !knownText;
+        if (!live.has(column) && !mayFail)
+            return true;
+        live.read(column);
+        if (kind->rowRules)
+            readRules(kind->rowRules(step), live);
+        return false;
+    }
+    case ColumnReading::filterRules:
+        readRules(static_cast<const CFilterTransform&>(step.record()).rules(), live);
+        return false;
+    case ColumnReading::sortKeys:
+        for (const std::string& name : step.inColumns())
+            live.read(name);
+        return false;
+    case ColumnReading::duplicateKeys: {
+        const auto& duplicates = static_cast<const CDropDuplicatesTransform&>(step.record());
+        if (duplicates.columns().empty())
+            live.readEvery();
+        for (const std::string& name : duplicates.columns())
+            live.read(name);
+        return false;
+    }
+    case ColumnReading::groups:
+        live.keepOnly({});
+        for (const std::string& name : step.inColumns())
+            live.read(name);
+        return false;
+    case ColumnReading::keepsColumns:
+        live.keepOnly(static_cast<const CKeepColumnsTransform&>(step.record()).columns());
+        return false;
+    case ColumnReading::deletesColumns:
+        for (const std::string& name : static_cast<const CDeleteColumnsTransform&>(step.record()).columns())
+            live.unread(name);
+        return false;
+    case ColumnReading::renamesColumn: {
+        const auto& rename = static_cast<const CRenameColumnTransform&>(step.record());
+        const bool read = live.has(rename.newName());
+        live.unread(rename.newName());
+        if (read)
+            live.read(rename.oldName());
+        else
+            live.unread(rename.oldName());
+        return false;
+    }
+    case ColumnReading::newColumn: {
+        const auto& custom = static_cast<const CCustomColumnTransform&>(step.record());
+        live.unread(custom.name());
+        readExpression(custom.expression(), live);
+        return false;
+    }
+    case ColumnReading::ordersColumns:
+        return false;
+    }
+    live.readEvery();
+    return false;
 }
 
 } // namespace
@@ -167,51 +234,8 @@ std::vector<bool> stepsReadByNothing(const std::vector<CAnyTransform>& steps)
     std::vector<bool> out(steps.size(), false);
     const std::vector<bool> text = knownTextBefore(steps);
     Live live; // every result column
-    for (size_t i = steps.size(); i-- > 0;) {
-        const CAnyTransform& step = steps[i];
-        const std::vector<CFilterRule>* rules = nullptr;
-        if (const CSingleColumnTransform* value = valueStep(step, &rules)) {
-            const bool mayFail = step.as<CTextTransform>() && !text[i];
-            if (!live.has(value->column()) && !mayFail) {
-                out[i] = true;
-                continue;
-            }
-            live.read(value->column());
-            readRules(*rules, live);
-        } else if (const auto* filter = step.as<CFilterTransform>()) {
-            readRules(filter->rules(), live);
-        } else if (const auto* sort = step.as<CSortTransform>()) {
-            for (const std::string& name : sort->inColumns())
-                live.read(name);
-        } else if (const auto* duplicates = step.as<CDropDuplicatesTransform>()) {
-            if (duplicates->columns().empty())
-                live.readEvery();
-            for (const std::string& name : duplicates->columns())
-                live.read(name);
-        } else if (const auto* groupBy = step.as<CGroupByTransform>()) {
-            live.keepOnly({});
-            for (const std::string& name : groupBy->inColumns())
-                live.read(name);
-        } else if (const auto* kept = step.as<CKeepColumnsTransform>()) {
-            live.keepOnly(kept->columns());
-        } else if (const auto* removed = step.as<CDeleteColumnsTransform>()) {
-            for (const std::string& name : removed->columns())
-                live.unread(name);
-        } else if (const auto* rename = step.as<CRenameColumnTransform>()) {
-            const bool read = live.has(rename->newName());
-            live.unread(rename->newName());
-            if (read)
-                live.read(rename->oldName());
-            else
-                live.unread(rename->oldName());
-        } else if (const auto* custom = step.as<CCustomColumnTransform>()) {
-            live.unread(custom->name());
-            readExpression(custom->expression(), live);
-        } else if (!step.as<CColumnOrderTransform>() && !step.as<CReorderColumnsTransform>()) {
-            // A kind this pass does not know may read anything.
-            live.readEvery();
-        }
-    }
+    for (size_t i = steps.size(); i-- > 0;)
+        out[i] = readByNothing(steps[i], text[i], live);
     return out;
 }
 

@@ -14,6 +14,9 @@ constexpr std::array<std::string_view, 21> nodeTypeTexts = {"cast", "trim", "upp
     "reorder_columns", "rename_column", "group_by", "sort", "filter", "custom_column", "drop_duplicates",
     "composite_source", "user_query_source", "unknown"};
 
+static_assert(nodeTypeTexts.size() == static_cast<size_t>(ImpactNodeType::unknown) + 1,
+    "nodeTypeTexts: one text per ImpactNodeType, in its order");
+
 template <class Enum, size_t N>
 std::optional<Enum> fromText(const std::array<std::string_view, N>& texts, std::string_view text)
 {
@@ -68,8 +71,10 @@ ImpactErrorCategory impactErrorCategoryFromEngineNumber(int32_t number) noexcept
 
 ImpactNodeType impactNodeTypeFromEngineNumber(int32_t number) noexcept
 {
+    // The engine numbers its node types as this enum's cases, unknown last.
     const auto index = static_cast<uint32_t>(number);
-    return index <= 19 ? static_cast<ImpactNodeType>(index) : ImpactNodeType::unknown;
+    return index < static_cast<uint32_t>(ImpactNodeType::unknown) ? static_cast<ImpactNodeType>(index)
+                                                                   : ImpactNodeType::unknown;
 }
 
 NodeImpact::NodeImpact(NodeIdentifier nodeIdentifier, ImpactErrorCategory errorCategory, ImpactNodeType nodeType,

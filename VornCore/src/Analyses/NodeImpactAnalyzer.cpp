@@ -13,6 +13,11 @@
 
 namespace vorn {
 
+// The engine's node numbers are the cases of ImpactNodeType: both enums list
+// the step kinds' nodes, then the sources', then unknown.
+static_assert(static_cast<int32_t>(ImpactNodeType::unknown) == static_cast<int32_t>(cvorn::CImpactNodeType::unknown),
+    "ImpactNodeType and the engine's CImpactNodeType list the same nodes");
+
 namespace {
 
 // Indices beyond 32 bits are the caller's mistake; they reach the engine

@@ -47,7 +47,7 @@ namespace vorn {
 namespace {
 
 // The wrapped value as `Kind`. The envelope takes its kind from the value, so
-// they disagree only for a step type made outside the eighteen kinds.
+// they disagree only for a step type made outside the kinds of TransformType.
 template <class Kind>
 const Kind& stepAs(const AnyTransform& step)
 {

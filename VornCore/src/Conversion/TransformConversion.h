@@ -28,7 +28,7 @@ class CastableType;
 // Throws VornError when the step holds a column type the record cannot hold
 // (a decimal precision or scale outside 0…255, an array size beyond 64
 // signed bits), or when the wrapped value is not of the kind the envelope
-// names (only a step built outside the eighteen kinds can be).
+// names (only a step built outside the kinds of TransformType can be).
 [[nodiscard]] cvorn::CAnyTransform toCAnyTransform(const AnyTransform& step);
 
 // The (from, to) pairs of a replace-values step, in order, duplicates kept;

@@ -23,9 +23,13 @@ namespace vorn {
 
 namespace {
 
-template <class Kind>
+// `Kind` is the kind of `type`, whose row in transformTypeTable (its raw
+// value) the build requires: a case added to the enum and here but not to
+// the table fails to compile.
+template <class Kind, TransformType type>
 std::unique_ptr<Transform> decode(const Json& base)
 {
+    static_assert(static_cast<size_t>(type) < transformTypeTable.size(), "a kind without its row in transformTypeTable");
     return std::make_unique<Kind>(Kind::fromJson(base));
 }
 
@@ -37,41 +41,41 @@ std::unique_ptr<Transform> decodeTransform(TransformType type, const Json& base)
     // kind that is not wired here fails to compile (-Wswitch).
     switch (type) {
     case TransformType::capitalize:
-        return decode<CapitalizeTransform>(base);
+        return decode<CapitalizeTransform, TransformType::capitalize>(base);
     case TransformType::lowercase:
-        return decode<LowercaseTransform>(base);
+        return decode<LowercaseTransform, TransformType::lowercase>(base);
     case TransformType::uppercase:
-        return decode<UppercaseTransform>(base);
+        return decode<UppercaseTransform, TransformType::uppercase>(base);
     case TransformType::trim:
-        return decode<TrimTransform>(base);
+        return decode<TrimTransform, TransformType::trim>(base);
     case TransformType::nullify:
-        return decode<NullifyTransform>(base);
+        return decode<NullifyTransform, TransformType::nullify>(base);
     case TransformType::renameColumn:
-        return decode<RenameColumnTransform>(base);
+        return decode<RenameColumnTransform, TransformType::renameColumn>(base);
     case TransformType::columnCast:
-        return decode<ColumnCastTransform>(base);
+        return decode<ColumnCastTransform, TransformType::columnCast>(base);
     case TransformType::columnOrder:
-        return decode<ColumnOrderTransform>(base);
+        return decode<ColumnOrderTransform, TransformType::columnOrder>(base);
     case TransformType::deleteColumns:
-        return decode<DeleteColumnsTransform>(base);
+        return decode<DeleteColumnsTransform, TransformType::deleteColumns>(base);
     case TransformType::reorderColumns:
-        return decode<ReorderColumnsTransform>(base);
+        return decode<ReorderColumnsTransform, TransformType::reorderColumns>(base);
     case TransformType::keepColumns:
-        return decode<KeepColumnsTransform>(base);
+        return decode<KeepColumnsTransform, TransformType::keepColumns>(base);
     case TransformType::mergeValues:
-        return decode<MergeValuesTransform>(base);
+        return decode<MergeValuesTransform, TransformType::mergeValues>(base);
     case TransformType::replaceValues:
-        return decode<ReplaceValuesTransform>(base);
+        return decode<ReplaceValuesTransform, TransformType::replaceValues>(base);
     case TransformType::groupBy:
-        return decode<GroupByTransform>(base);
+        return decode<GroupByTransform, TransformType::groupBy>(base);
     case TransformType::sort:
-        return decode<SortTransform>(base);
+        return decode<SortTransform, TransformType::sort>(base);
     case TransformType::filter:
-        return decode<FilterTransform>(base);
+        return decode<FilterTransform, TransformType::filter>(base);
     case TransformType::customColumn:
-        return decode<CustomColumnTransform>(base);
+        return decode<CustomColumnTransform, TransformType::customColumn>(base);
     case TransformType::dropDuplicates:
-        return decode<DropDuplicatesTransform>(base);
+        return decode<DropDuplicatesTransform, TransformType::dropDuplicates>(base);
     }
     throw DecodingError(DecodingError::Kind::dataCorrupted, "Unknown step kind.");
 }

@@ -3,23 +3,13 @@
 #include "VornCore/Foundation/Json.h"
 namespace vorn {
 
-namespace {
-
-constexpr std::array<std::string_view, 18> rawValues = {
-    "capitalize", "lowercase", "uppercase", "trim", "nullify", "renameColumn",
-    "columnCast", "columnOrder", "deleteColumns", "reorderColumns", "keepColumns", "mergeValues",
-    "replaceValues", "groupBy", "sort", "filter", "customColumn", "dropDuplicates",
-};
-
-} // namespace
-
-std::string_view rawValue(TransformType type) { return rawValues[static_cast<size_t>(type)]; }
+std::string_view rawValue(TransformType type) { return transformTypeTable[static_cast<size_t>(type)].rawValue; }
 
 std::optional<TransformType> transformTypeFromRawValue(std::string_view text)
 {
-    for (size_t i = 0; i < rawValues.size(); ++i)
-        if (rawValues[i] == text)
-            return static_cast<TransformType>(i);
+    for (const TransformTypeInfo& row : transformTypeTable)
+        if (row.rawValue == text)
+            return row.type;
     return std::nullopt;
 }
 

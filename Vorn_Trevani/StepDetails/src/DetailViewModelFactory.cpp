@@ -41,8 +41,15 @@ std::unique_ptr<StepDetailViewModel> makeSourceDetailViewModel(FlowSourceType ki
     case FlowSourceType::union_: return std::make_unique<UnionSourceDetailViewModel>();
     case FlowSourceType::join: return std::make_unique<JoinSourceDetailViewModel>();
     case FlowSourceType::userProvidedQuery: return std::make_unique<UserQuerySourceDetailViewModel>();
-    default: return std::make_unique<RemoteSourceDetailViewModel>(kind);
+    case FlowSourceType::athena:
+    case FlowSourceType::bigQuery:
+    case FlowSourceType::clickhouse:
+    case FlowSourceType::motherduck:
+    case FlowSourceType::postgres:
+    case FlowSourceType::snowflake:
+        break;
     }
+    return std::make_unique<RemoteSourceDetailViewModel>(kind);
 }
 
 } // namespace vorn

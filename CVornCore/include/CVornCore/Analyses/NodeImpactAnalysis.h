@@ -24,6 +24,7 @@
 #include "CVornCore/Records/CAnyFlowSource.h"
 #include "CVornCore/Records/CAnyTransform.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Records/CImpactNodeType.h"
 #include "CVornCore/Preview/CSchema.h"
 
 #include <cstdint>
@@ -52,31 +53,6 @@ enum class CImpactErrorCategory : int32_t {
     columnTypeMismatch = 2,
     schemaResolutionFailed = 3,
     internalError = 4,
-};
-
-// Case index = the engine's number (not the step kind codes).
-enum class CImpactNodeType : int32_t {
-    cast = 0,
-    trim = 1,
-    uppercase = 2,
-    lowercase = 3,
-    capitalize = 4,
-    mergeValues = 5,
-    replaceValues = 6,
-    nullifyValues = 7,
-    keepColumns = 8,
-    columnOrder = 9,
-    deleteColumns = 10,
-    reorderColumns = 11,
-    renameColumn = 12,
-    groupBy = 13,
-    sort = 14,
-    filter = 15,
-    customColumn = 16,
-    dropDuplicates = 17,
-    compositeSource = 18, // a union or join
-    userQuerySource = 19,
-    unknown = 20,         // anything else (a file or table source)
 };
 
 struct CNodeImpact {

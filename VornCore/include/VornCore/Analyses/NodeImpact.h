@@ -90,7 +90,8 @@ enum class ImpactNodeType {
 [[nodiscard]] std::optional<ImpactErrorCategory> impactErrorCategoryFromRawValue(std::string_view text) noexcept;
 [[nodiscard]] std::optional<ImpactNodeType> impactNodeTypeFromRawValue(std::string_view text) noexcept;
 // The engine's numbers: 0 … 3 give their case, every other (4 and above,
-// negative) internalError; 0 … 19 give their case, every other unknown.
+// negative) internalError; 0 up to unknown's give their case, every other
+// unknown.
 [[nodiscard]] ImpactErrorCategory impactErrorCategoryFromEngineNumber(int32_t number) noexcept;
 [[nodiscard]] ImpactNodeType impactNodeTypeFromEngineNumber(int32_t number) noexcept;
 

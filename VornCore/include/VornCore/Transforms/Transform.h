@@ -1,5 +1,5 @@
 #pragma once
-// The interface of the eighteen step kinds of a frame's pipeline.
+// The interface of the step kinds of a frame's pipeline.
 //
 // Each kind is a plain value type deriving from TransformKind<Self>, which
 // supplies equality across the interface and cloning. A kind's JSON object
@@ -12,6 +12,7 @@
 #include "VornCore/Foundation/JsonFwd.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,17 +42,61 @@ enum class TransformType {
     dropDuplicates,
 };
 
-inline constexpr std::array<TransformType, 18> allTransformTypes = {
-    TransformType::capitalize, TransformType::lowercase, TransformType::uppercase, TransformType::trim,
-    TransformType::nullify, TransformType::renameColumn, TransformType::columnCast, TransformType::columnOrder,
-    TransformType::deleteColumns, TransformType::reorderColumns, TransformType::keepColumns,
-    TransformType::mergeValues, TransformType::replaceValues, TransformType::groupBy, TransformType::sort,
-    TransformType::filter, TransformType::customColumn, TransformType::dropDuplicates,
+// What this module decides per kind, one row each in the order of
+// TransformType: its persisted raw text. A new kind is a case above and a
+// row here; its decoding (TransformDecoding.cpp) and engine record
+// (Conversion/TransformConversion.cpp) are exhaustive switches, which the
+// build refuses to compile with a case missing (-Werror=switch), and the
+// decoding's case of a kind fails to compile when the kind has no row.
+struct TransformTypeInfo {
+    TransformType type;
+    std::string_view rawValue;
 };
+
+inline constexpr std::array transformTypeTable = {
+    TransformTypeInfo {TransformType::capitalize, "capitalize"},
+    TransformTypeInfo {TransformType::lowercase, "lowercase"},
+    TransformTypeInfo {TransformType::uppercase, "uppercase"},
+    TransformTypeInfo {TransformType::trim, "trim"},
+    TransformTypeInfo {TransformType::nullify, "nullify"},
+    TransformTypeInfo {TransformType::renameColumn, "renameColumn"},
+    TransformTypeInfo {TransformType::columnCast, "columnCast"},
+    TransformTypeInfo {TransformType::columnOrder, "columnOrder"},
+    TransformTypeInfo {TransformType::deleteColumns, "deleteColumns"},
+    TransformTypeInfo {TransformType::reorderColumns, "reorderColumns"},
+    TransformTypeInfo {TransformType::keepColumns, "keepColumns"},
+    TransformTypeInfo {TransformType::mergeValues, "mergeValues"},
+    TransformTypeInfo {TransformType::replaceValues, "replaceValues"},
+    TransformTypeInfo {TransformType::groupBy, "groupBy"},
+    TransformTypeInfo {TransformType::sort, "sort"},
+    TransformTypeInfo {TransformType::filter, "filter"},
+    TransformTypeInfo {TransformType::customColumn, "customColumn"},
+    TransformTypeInfo {TransformType::dropDuplicates, "dropDuplicates"},
+};
+
+namespace detail {
+constexpr bool rowsInCaseOrder()
+{
+    for (size_t i = 0; i < transformTypeTable.size(); ++i) {
+        if (static_cast<size_t>(transformTypeTable[i].type) != i)
+            return false;
+    }
+    return true;
+}
+} // namespace detail
+static_assert(detail::rowsInCaseOrder(), "transformTypeTable: one row per kind, in the order of TransformType");
+
+// Every kind, in the order of TransformType.
+inline constexpr std::array<TransformType, transformTypeTable.size()> allTransformTypes = [] {
+    std::array<TransformType, transformTypeTable.size()> types {};
+    for (size_t i = 0; i < types.size(); ++i)
+        types[i] = transformTypeTable[i].type;
+    return types;
+}();
 
 // The persisted raw text ("groupBy").
 std::string_view rawValue(TransformType type);
-// Exactly the eighteen raw values, case-sensitive.
+// Exactly the raw values of the table, case-sensitive.
 std::optional<TransformType> transformTypeFromRawValue(std::string_view text);
 
 Json toJson(TransformType type);

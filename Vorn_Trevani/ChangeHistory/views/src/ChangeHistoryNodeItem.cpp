@@ -100,7 +100,14 @@ QPixmap drawnIcon(FlowSourceType type, qreal dpr)
         painter.drawPath(right);
         break;
     }
-    default:
+    case FlowSourceType::userProvidedQuery:
+    case FlowSourceType::local:
+    case FlowSourceType::athena:
+    case FlowSourceType::bigQuery:
+    case FlowSourceType::clickhouse:
+    case FlowSourceType::motherduck:
+    case FlowSourceType::snowflake:
+    case FlowSourceType::postgres:
         drawSymbol(painter, QStringLiteral("apple.terminal.fill"), QRectF(13, 13, 24, 24), Qt::white);
         break;
     }
