@@ -3,7 +3,7 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryLogging.h"
 
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/WorkItem.h"
 
@@ -89,7 +89,7 @@ void ImpactChecker::check(Document* document, const std::vector<FlowDataFramePtr
         emit checkingChanged(false);
         done(answer);
     };
-    DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    DocumentEngines* engines = document ? documentEngines(*document) : nullptr;
     std::vector<FlowDataFramePtr> snapshots;
     for (const FlowDataFramePtr& flow : flows)
         if (FlowDataFramePtr copy = flow ? flowSnapshot(*flow) : nullptr)

@@ -3,7 +3,7 @@
 #include "VornTrevani/ChangeHistory/DownstreamImpacts.h"
 
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/WorkItem.h"
 
@@ -27,7 +27,7 @@ void StepDiffLoader::load(Document* document, const FlowDataFramePtr& frame, std
         if (generation == m_generation)
             done(std::move(diff));
     };
-    DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    DocumentEngines* engines = document ? documentEngines(*document) : nullptr;
     const FlowDataFramePtr after = frame ? flowSnapshot(*frame) : nullptr;
     if (!engines || !engines->engine() || !after || after->transforms().empty()) {
         postToMain(this, [finish] { finish(std::nullopt); });

@@ -1,5 +1,6 @@
 #include "VornTrevani/Charts/ChartTitle.h"
 
+#include <ChartSpec/Chart/Chart.h>
 #include <ChartSpec/Items/TextItem.h>
 
 #include <QCoreApplication>

@@ -2,6 +2,8 @@
 
 #include "VornCore/Foundation/Json.h"
 
+#include <ChartSpec/Chart/Chart.h>
+
 #include <algorithm>
 #include <array>
 #include <string>

@@ -1,5 +1,7 @@
 #include "VornTrevani/Charts/FirstMarkColumns.h"
 
+#include <ChartSpec/Chart/Chart.h>
+
 #include <type_traits>
 
 namespace vorn {

@@ -10,6 +10,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 
+#include <ChartSpec/Chart/Chart.h>
 #include <ChartSpec/Items/TextItem.h>
 #include <VornCore/Foundation/UndoManager.h>
 

@@ -4,6 +4,9 @@
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 
 #include "VornCore/Foundation/Json.h"
+
+#include <ChartSpec/Chart/Chart.h>
+
 #include <gtest/gtest.h>
 
 using namespace vorn;

@@ -6,7 +6,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Platform/MainThread.h"
 
@@ -150,7 +150,7 @@ void DocumentAdvisoryCenterManager::removeFrameError(const Uuid& frameId, ErrorS
 
 void DocumentAdvisoryCenterManager::scheduleUpdate(const DataFrame& frame, const std::string& column)
 {
-    auto* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    auto* engines = m_document ? documentEngines(*m_document) : nullptr;
     if (!engines)
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;

@@ -10,7 +10,7 @@
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/WorkGroup.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -206,7 +206,7 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
         batch->placement.moveTopLeft(*location);
         batch->placedOnCanvas = true;
     }
-    const DocumentCoreEngineManager* engines = coreEngineManager(document);
+    const DocumentEngines* engines = documentEngines(document);
     const std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
     batch->paths = paths;
     batch->arrived.resize(static_cast<size_t>(paths.size()));

@@ -2,7 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Foundation/Json.h>
@@ -97,7 +97,7 @@ void DynamicFrameContents::buildContent(const Uuid& dynamicFrameId)
             running->second.again = true;
         return;
     }
-    DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    DocumentEngines* engines = m_document ? documentEngines(*m_document) : nullptr;
     std::shared_ptr<const AnalysisFrame> snapshot;
     try {
         snapshot = std::make_shared<const AnalysisFrame>(*dynamicFrameFlow(*frame));

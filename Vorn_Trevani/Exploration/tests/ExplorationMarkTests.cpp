@@ -4,6 +4,8 @@
 #include "ExplorationMarkTestSupport.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 
+#include <ChartSpec/Chart/Chart.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "VornTrevani/Controls/NumberDisplayFormatting.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/ProcessManager.h"
 
@@ -72,7 +72,7 @@ void ImportTablePreviewLoader::load(const TableToImport& table)
     m_isLoading = true;
     emit loadingChanged(true);
     const Uuid process = m_processes->beginProcess();
-    const DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    const DocumentEngines* engines = m_document ? documentEngines(*m_document) : nullptr;
     if (table.source != ImportTablesItemSource::Excel || !table.url || !engines || !engines->engine()) {
         // Published on a later turn like a read, so the order of events is one.
         QPointer<ImportTablePreviewLoader> self(this);

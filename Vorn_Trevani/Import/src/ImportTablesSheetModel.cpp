@@ -5,7 +5,7 @@
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
@@ -214,7 +214,7 @@ Document* ImportTablesSheetModel::document() const
 void ImportTablesSheetModel::loadGroups()
 {
     LoadedGroups loaded = loadImportGroups(m_item);
-    const DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    const DocumentEngines* engines = m_document ? documentEngines(*m_document) : nullptr;
     std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
     if (!engine) {
         showGroups(std::move(loaded));
@@ -376,7 +376,7 @@ void ImportTablesSheetModel::importTables()
     for (const TableToImport& table : checked)
         if (const ExcelSourceOption* excel = table.sourceOptions->excelOption())
             wanted[*table.url].insert(excel->sheet);
-    const DocumentCoreEngineManager* engines = coreEngineManager(*m_document);
+    const DocumentEngines* engines = documentEngines(*m_document);
     std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
     QPointer<ImportTablesSheetModel> self(this);
     backgroundPool().start([self, checked, wanted, fingerprints = m_fingerprints, engine] {

@@ -11,7 +11,7 @@
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/DocumentItemsManager.h>
 #include <VornTrevani/Document/FrameState.h>
-#include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
+#include <VornTrevani/Pipeline/DocumentEngines.h>
 
 #include <VornCore/Language/UserProvidedVornSQL.h>
 #include <VornCore/Preview/AnalysisFrame.h>
@@ -98,7 +98,7 @@ std::vector<IntelligenceUnionSuggestion> DocumentIntelligenceDataStore::unionSug
             throw Error::documentUnavailable();
         const auto first = resolveDataset(dataset1);
         const auto second = resolveDataset(dataset2);
-        DocumentCoreEngineManager* manager = coreEngineManager(*m_document);
+        DocumentEngines* manager = documentEngines(*m_document);
         if (!manager || !first->flowDataFrame() || !second->flowDataFrame())
             throw Error::documentUnavailable();
         Snapshot taken;

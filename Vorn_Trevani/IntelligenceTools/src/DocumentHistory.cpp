@@ -8,7 +8,7 @@
 
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
-#include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
+#include <VornTrevani/Pipeline/DocumentEngines.h>
 
 #include <VornCore/Analyses/NodeImpactAnalyzer.h>
 #include <VornCore/Preview/AnalysisFrame.h>
@@ -164,7 +164,7 @@ std::vector<std::string> DocumentIntelligenceDataStore::removalImpacts(const std
             // A deep copy (same ids) that only this call reads.
             taken.roots.push_back(FlowDataFrame::fromTransferData(root->transferData()));
         }
-        DocumentCoreEngineManager* manager = coreEngineManager(*m_document);
+        DocumentEngines* manager = documentEngines(*m_document);
         if (!manager || !manager->engine())
             throw Error::documentUnavailable();
         taken.engine = manager->engine();

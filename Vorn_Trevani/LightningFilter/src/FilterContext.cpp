@@ -5,7 +5,7 @@
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Document/FrameState.h>
-#include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
+#include <VornTrevani/Pipeline/DocumentEngines.h>
 
 namespace vorn {
 
@@ -42,7 +42,7 @@ std::optional<FilterContext> makeFilterContext(const DataFrame& frame)
     if (frame.flowDataFrame())
         context.flow = FlowDataFrame::copy(*frame.flowDataFrame());
     if (const Document* document = frame.document())
-        if (const DocumentCoreEngineManager* engines = coreEngineManager(*document)) {
+        if (const DocumentEngines* engines = documentEngines(*document)) {
             context.engine = engines->engine();
             context.credentials = engines->externalCredentials();
         }

@@ -6,7 +6,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/MergeFrames/MergeFramesLoading.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/WorkItem.h"
 
 #include <VornCore/Errors/VornError.h>
@@ -53,7 +53,7 @@ std::shared_ptr<UnionSheetModel::Snapshot> UnionSheetModel::snapshot()
         return nullptr;
     const auto first = findFrame(*m_document, m_frame1);
     const auto second = findFrame(*m_document, m_frame2);
-    DocumentCoreEngineManager* engines = coreEngineManager(*m_document);
+    DocumentEngines* engines = documentEngines(*m_document);
     if (!first || !second || !engines || !engines->engine())
         return nullptr;
     try {

@@ -2,7 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Preview/PreviewEngine.h"
@@ -35,7 +35,7 @@ std::shared_ptr<OldMaterializedFrame> previewCustomColumns(const DataFrame& fram
     const std::vector<CustomColumnDefinition>& definitions, int32_t startIndex, int32_t endIndex)
 {
     Document* document = frame.document();
-    auto* engines = document ? coreEngineManager(*document) : nullptr;
+    auto* engines = document ? documentEngines(*document) : nullptr;
     if (!engines)
         return nullptr;
     return previewColumns(*engines->engine(), *frame.flowDataFrame(), frame.recordLimit, definitions, startIndex, endIndex);

@@ -187,4 +187,9 @@ DocumentCoreEngineManager* coreEngineManager(const Document& document)
     return document.manager<DocumentCoreEngineManager>();
 }
 
+DocumentEngines* documentEngines(const Document& document)
+{
+    return coreEngineManager(document);
+}
+
 } // namespace vorn

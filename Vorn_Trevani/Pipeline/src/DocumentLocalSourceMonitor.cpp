@@ -6,7 +6,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Foundation/Json.h>
@@ -100,7 +100,7 @@ void DocumentLocalSourceMonitor::reloadFrames(const std::string& path, const std
 {
     if (!m_document)
         return;
-    auto* engines = coreEngineManager(*m_document);
+    auto* engines = documentEngines(*m_document);
     int reloaded = 0;
     for (const Uuid& frameId : frameIds) {
         const auto frame = std::dynamic_pointer_cast<DataFrame>(m_document->item(frameId));

@@ -142,7 +142,7 @@ void FrameComputation::start(DataFrame& target, DataFrameController* controller,
     run->includeDistributions = includeDistributions;
     run->granularities = frame->distributionChartsGranularity;
     run->remoteSource = isRemoteDatabase(frame->flowDataFrame()->source().flowSourceLocation());
-    auto* engines = document ? coreEngineManager(*document) : nullptr;
+    auto* engines = document ? documentEngines(*document) : nullptr;
     if (!engines) {
         endEarly(run);
         return;

@@ -12,7 +12,7 @@
 #include "FrameJobOwner.h"
 
 #include "VornTrevani/Pipeline/DataFrameController.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/Platform/PerformanceTracker.h"
 #include "VornTrevani/Platform/ProcessManager.h"

@@ -9,7 +9,7 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
@@ -166,7 +166,7 @@ void DataFrameController::createCheckpoint()
         return;
     }
     Document* owner = document();
-    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
+    auto* engines = owner ? documentEngines(*owner) : nullptr;
     std::shared_ptr<const AnalysisFrame> snapshot;
     try {
         snapshot = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
@@ -222,7 +222,7 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
 {
     DataFrame* frame = dataFrame();
     Document* owner = document();
-    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
+    auto* engines = owner ? documentEngines(*owner) : nullptr;
     const FrameStatePtr current = state();
     if (!frame || current->customColumnResults.count(page) || !current->customColumnIndex || !engines || !current->schema)
         return;
@@ -315,7 +315,7 @@ void DataFrameController::computeFilteredPreview()
 void startFilteredPreview(DataFrame& frame, DataFrameController* controller, const std::shared_ptr<ProcessManager>& manager)
 {
     Document* owner = frame.document();
-    if (!owner || !coreEngineManager(*owner))
+    if (!owner || !documentEngines(*owner))
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;
     try {
@@ -347,7 +347,7 @@ void startPreviewJob(DataFrame& frame, DataFrameController* controller, const st
     PreviewJob job)
 {
     Document* owner = frame.document();
-    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
+    auto* engines = owner ? documentEngines(*owner) : nullptr;
     if (!engines)
         return;
     publishFrameState(controller, frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = true; });

@@ -10,7 +10,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -56,7 +56,7 @@ void computeFrame(DataFrame& frame)
 void createCheckpoint(DataFrame& frame)
 {
     Document* document = frame.document();
-    auto* engines = document ? coreEngineManager(*document) : nullptr;
+    auto* engines = document ? documentEngines(*document) : nullptr;
     if (!engines)
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;
@@ -132,7 +132,7 @@ bool relinkLocalFile(DataFrame& frame, const FileUrl& url, UndoManager* undoMana
     const LocalFlowSource relinked(source->id(), url, source->sourceOption());
     auto replacement = FlowDataFrame::make(old->id(), old->name(), AnyFlowSource(relinked), old->transforms());
     Document* document = frame.document();
-    if (DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr)
+    if (DocumentEngines* engines = document ? documentEngines(*document) : nullptr)
         if (const auto& engine = engines->engine()) {
             engine->invalidateLocalSource(relinked);
             engine->invalidateFrame(*old);

@@ -5,7 +5,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Foundation/Json.h>
@@ -128,7 +128,7 @@ ProfileJobPtr ProfileController::startJob(const std::shared_ptr<DataFrame>& fram
     emit jobDidStart(frameId, job->id());
 
     ExternalCredentials credentials;
-    if (const auto* engines = coreEngineManager(*m_document))
+    if (const auto* engines = documentEngines(*m_document))
         credentials = engines->externalCredentials();
     std::optional<AnalysisFrame> snapshot;
     std::string snapshotError;
@@ -160,7 +160,7 @@ void ProfileController::schedule(const ProfileJobPtr& job, const ProfileCase& pr
 {
     std::shared_ptr<ProfileCaseRunner> runner = m_runner;
     if (!runner) {
-        const auto* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+        const auto* engines = m_document ? documentEngines(*m_document) : nullptr;
         if (!engines)
             return;
         runner = std::make_shared<EngineCaseRunner>(engines->engine());

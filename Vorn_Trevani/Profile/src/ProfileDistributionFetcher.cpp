@@ -4,7 +4,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/PerformanceTracker.h"
 #include "VornTrevani/Platform/WorkItem.h"
@@ -113,7 +113,7 @@ std::shared_ptr<ProfileDistributionSource> ProfileDistributionFetcher::source()
 {
     if (!m_source)
         if (Document* document = m_frame->document())
-            if (const auto* engines = coreEngineManager(*document))
+            if (const auto* engines = documentEngines(*document))
                 m_source = std::make_shared<EngineDistributionSource>(engines->engine());
     return m_source;
 }
@@ -141,7 +141,7 @@ bool ProfileDistributionFetcher::request(const std::string& column, ProfileDistr
     }
     ExternalCredentials credentials;
     if (Document* document = m_frame->document())
-        if (const auto* engines = coreEngineManager(*document))
+        if (const auto* engines = documentEngines(*document))
             credentials = engines->externalCredentials();
 
     InFlight fetch;

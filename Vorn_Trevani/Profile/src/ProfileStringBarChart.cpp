@@ -2,6 +2,7 @@
 
 #include "ProfileAxisStyle.h"
 
+#include <ChartSpec/Chart/ChartItem.h>
 #include <ChartSpec/Items/AxisItem.h>
 #include <ChartSpec/Items/BarMark.h>
 

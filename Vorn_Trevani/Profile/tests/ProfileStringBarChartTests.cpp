@@ -3,6 +3,7 @@
 
 #include "VornTrevani/Profile/ProfileStringBarChart.h"
 
+#include <ChartSpec/Chart/ChartItem.h>
 #include <ChartSpec/Items/AxisItem.h>
 #include <ChartSpec/Items/BarMark.h>
 

@@ -1,7 +1,7 @@
 #include "VornTrevani/StepDetails/StepSchemaLoader.h"
 
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/WorkItem.h"
 
@@ -26,7 +26,7 @@ void StepSchemaLoader::load(Document* document, const FlowDataFrame& frame, size
         m_loading = true;
         emit loadingChanged(true);
     }
-    DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    DocumentEngines* engines = document ? documentEngines(*document) : nullptr;
     std::shared_ptr<const AnalysisFrame> snapshot;
     if (engines && engines->engine()) {
         const auto& steps = frame.transforms();

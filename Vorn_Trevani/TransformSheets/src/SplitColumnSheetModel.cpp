@@ -4,7 +4,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/CustomColumnsPreview.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/TransformSheets/SheetFrame.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -59,7 +59,7 @@ void SplitColumnSheetModel::refreshPreview()
 {
     const uint64_t generation = ++m_generation;
     const std::shared_ptr<DataFrame> frame = m_document ? sheetFrame(*m_document, m_item.frameId) : nullptr;
-    DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    DocumentEngines* engines = m_document ? documentEngines(*m_document) : nullptr;
     std::shared_ptr<const AnalysisFrame> snapshot;
     if (frame && engines) {
         try {

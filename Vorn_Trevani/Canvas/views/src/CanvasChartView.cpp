@@ -16,7 +16,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationInteractionGutterView.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -447,7 +447,7 @@ void CanvasChartView::reloadChart()
     if (!m_currentChart)
         applyChart(decoded, std::nullopt);
     Document* document = m_document.data();
-    DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    DocumentEngines* engines = document ? documentEngines(*document) : nullptr;
     ChartDataEngineAccess access;
     if (engines) {
         access.engine = engines->engine();

@@ -2,6 +2,8 @@
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 
+#include "ChartSpec/Chart/Chart.h"
+
 namespace vorn::panels {
 
 using namespace chart;

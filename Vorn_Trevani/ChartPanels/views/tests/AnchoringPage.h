@@ -7,6 +7,8 @@
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 
+#include "ChartSpec/Chart/Chart.h"
+
 #include <QVBoxLayout>
 #include <QWidget>
 

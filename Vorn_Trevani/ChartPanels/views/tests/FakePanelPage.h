@@ -8,6 +8,8 @@
 
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 
+#include "ChartSpec/Chart/Chart.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>

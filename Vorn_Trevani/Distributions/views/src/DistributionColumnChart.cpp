@@ -21,7 +21,7 @@
 #include "VornTrevani/DistributionCharts/TimeDistributionChartSpec.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/MainThread.h"
 
 #include "VornCharts/Views/ChartView.h"
@@ -728,7 +728,7 @@ void DistributionColumnChart::computePercentileValues(bool all)
             indices.push_back(option->index());
         }
     Document* document = m_frame->document();
-    const DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    const DocumentEngines* engines = document ? documentEngines(*document) : nullptr;
     if (wanted.empty() || !engines || !engines->engine() || !m_frame->flowDataFrame())
         return;
     // The engine reads a copy: the user may change the frame meanwhile.

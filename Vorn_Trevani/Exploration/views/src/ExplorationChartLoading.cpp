@@ -14,7 +14,7 @@
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/SeriesColouring.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"
@@ -374,7 +374,7 @@ void ExplorationChartLoading::loadChart(const Chart& chart, const ExplorationCha
     };
 
     Document* document = m_document;
-    DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    DocumentEngines* engines = document ? documentEngines(*document) : nullptr;
     FlowDataFramePtr sourceFlow;
     if (const auto bound = boundDynamicFrame(); bound && engines && engines->engine()) {
         QueryResultSource result = queryResultSource(*document, *bound);

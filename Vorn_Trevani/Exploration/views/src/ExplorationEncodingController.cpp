@@ -11,7 +11,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationChartLoading.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartOutlet.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 
 #include "VornCharts/ChartViewCore.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
@@ -355,7 +355,7 @@ void ExplorationEncodingController::applyPlan(const EncodingPlan& plan, const st
         return;
     }
     const auto frame = sourceFrame();
-    DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    DocumentEngines* engines = m_document ? documentEngines(*m_document) : nullptr;
     const std::vector<std::string> available = m_loading.sourceColumnFacts().names();
     const ChartQueryFlow flow = frame && frame->flowDataFrame()
         ? chartQueryFlow(frame->flowDataFrame(),

@@ -10,7 +10,7 @@
 #include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/EditorViews/EditorAppearance.h"
 #include "VornTrevani/EditorViews/EditorCompletions.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Pipeline/FrameQueryPreview.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 #include "VornTrevani/Platform/MainThread.h"
@@ -213,7 +213,7 @@ void ExplorationQueryPanel::runQuery()
 
 void ExplorationQueryPanel::startRun()
 {
-    DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    DocumentEngines* engines = m_document ? documentEngines(*m_document) : nullptr;
     if (isRunningQuery() || isBlankQuery(m_queryText) || !engines || !engines->engine())
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;

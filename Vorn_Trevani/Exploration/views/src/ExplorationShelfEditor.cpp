@@ -15,7 +15,7 @@
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "ChartSpec/Themes/ChartTheme.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/Charts/FirstMarkColumns.h"
 
 #include "VornCharts/ChartViewCore.h"
@@ -49,7 +49,7 @@ ExplorationShelfEditor::ExplorationShelfEditor(ExplorationChartOutlet& outlet, E
         } else if (const auto frame = m_loading.sourceFrame()) {
             if (frame->state() && frame->state()->shape)
                 out.rowCount.knownRowCount = static_cast<int64_t>(frame->state()->shape->nRows);
-            if (DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+            if (DocumentEngines* engines = m_document ? documentEngines(*m_document) : nullptr;
                 engines && frame->flowDataFrame()) {
                 out.rowCount.engine = engines->engine();
                 out.rowCount.frame = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());

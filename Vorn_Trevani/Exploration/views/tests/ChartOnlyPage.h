@@ -5,6 +5,8 @@
 
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 
+#include "ChartSpec/Chart/Chart.h"
+
 #include <optional>
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "VornTrevani/ControlsViews/ServiceLogos.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QDialog>
@@ -59,7 +59,7 @@ void keepLeastSheetSize(QDialog& sheet)
 
 void destinationSheetShown(Document& document, const QString& destination)
 {
-    if (DocumentCoreEngineManager* engines = coreEngineManager(document))
+    if (DocumentEngines* engines = documentEngines(document))
         engines->sharedCredentials()->reload();
     document.services().track(QStringLiteral("Export Frame to %1 Screen").arg(destination));
 }

@@ -6,11 +6,13 @@
 //
 // Pure values; any thread (the "Title" fallback is translated).
 
-#include <ChartSpec/Chart/Chart.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace vorn::chart {
+struct Chart;
+}
 
 namespace vorn {
 

@@ -13,12 +13,18 @@
 //
 // Plain values; any thread.
 
-#include <ChartSpec/Chart/Chart.h>
 #include <VornCore/Foundation/JsonFwd.h>
 
 #include <optional>
 #include <set>
 #include <string_view>
+
+// Only declared: the state is kept in every chart's record, and most of its
+// readers never see a chart specification.
+namespace vorn::chart {
+struct Chart;
+struct Color;
+}
 
 namespace vorn {
 

@@ -7,11 +7,13 @@
 
 #include "VornTrevani/Charts/ExplorationShelfKey.h"
 
-#include <ChartSpec/Chart/Chart.h>
-
 #include <map>
 #include <optional>
 #include <string>
+
+namespace vorn::chart {
+struct Chart;
+}
 
 namespace vorn {
 

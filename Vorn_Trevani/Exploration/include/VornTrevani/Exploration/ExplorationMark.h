@@ -16,7 +16,6 @@
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 #include "VornTrevani/Exploration/ExplorationEncodingAttribute.h"
 
-#include <ChartSpec/Chart/Chart.h>
 #include <ChartSpec/Chart/ChartItem.h>
 #include <ChartSpec/Themes/ChartTheme.h>
 

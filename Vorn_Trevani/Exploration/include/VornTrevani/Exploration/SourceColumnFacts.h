@@ -5,7 +5,7 @@
 // source's columns as they were last computed; a column it lacks has no
 // type and no kind.
 
-#include <ChartSpec/Chart/Chart.h>
+#include <ChartSpec/Values/DataTable.h>
 #include <VornCore/Preview/Schema.h>
 
 #include <optional>

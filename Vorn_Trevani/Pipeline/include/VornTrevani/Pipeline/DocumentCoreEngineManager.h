@@ -16,6 +16,7 @@
 // job takes one copy and uses it for all its calls.
 
 #include "VornTrevani/Document/DocumentManager.h"
+#include "VornTrevani/Pipeline/DocumentEngines.h"
 
 #include <VornCore/Credentials/ExternalCredentials.h>
 
@@ -24,7 +25,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -32,35 +32,16 @@ namespace vorn {
 
 // The engines are only declared: a source that calls one includes its header
 // (VornCore/Preview/PreviewEngine.h, VornCore/Export/ExportEngine.h,
-// VornCore/Sources/CSVDiscovery.h), and the many that reach the manager only
-// for the credentials or to cancel do not compile the engines' headers.
+// VornCore/Sources/CSVDiscovery.h). The many that need only the preview
+// engine and the credentials hold DocumentEngines (DocumentEngines.h) and do
+// not compile this header.
 class CSVDiscoveryEngine;
 class Document;
 class ExportEngine;
 class FlowDataFrame;
 class PreviewEngine;
 
-// The credentials value every engine call of a document is given, shared with
-// the jobs (which may outlive the manager by a moment): copies and
-// replacements are serialised by one lock, and a job uses the one copy it
-// took for all its calls. Any thread.
-class SharedCredentials {
-public:
-    using Loader = std::function<ExternalCredentials()>;
-    explicit SharedCredentials(Loader loader = {});
-
-    [[nodiscard]] ExternalCredentials copy() const;
-    void replace(ExternalCredentials credentials);
-    // Loads anew (when there is a loader), replaces and returns a copy.
-    ExternalCredentials reload();
-
-private:
-    Loader m_load;
-    mutable std::mutex m_mutex;
-    ExternalCredentials m_credentials;
-};
-
-class DocumentCoreEngineManager final : public DocumentManager {
+class DocumentCoreEngineManager final : public DocumentManager, public DocumentEngines {
 public:
     static constexpr const char* managerKey = "coreEngineManager";
 
@@ -76,7 +57,7 @@ public:
     // Its registration with the documents; every document gets one.
     static DocumentManagerType managerType(EngineMaker engine = {}, CredentialsLoader credentials = {});
 
-    [[nodiscard]] const std::shared_ptr<PreviewEngine>& engine() const noexcept { return m_engine; }
+    [[nodiscard]] const std::shared_ptr<PreviewEngine>& engine() const noexcept override { return m_engine; }
     // The engine of the assistant's work in this process (value counts, the
     // copies of the remote datasets its queries read, which then run in a
     // process of their own): over the document engine's cache folders, but
@@ -106,9 +87,12 @@ public:
     }
 
     // A copy of the current credentials; any thread.
-    [[nodiscard]] ExternalCredentials externalCredentials() const;
+    [[nodiscard]] ExternalCredentials externalCredentials() const override;
     void setExternalCredentials(ExternalCredentials credentials);
-    [[nodiscard]] const std::shared_ptr<SharedCredentials>& sharedCredentials() const noexcept { return m_credentials; }
+    [[nodiscard]] const std::shared_ptr<SharedCredentials>& sharedCredentials() const noexcept override
+    {
+        return m_credentials;
+    }
 
     // Stops the engine work of one frame (a chart query no longer needed).
     void cancelTasks(const FlowDataFrame& frame) const;

@@ -13,12 +13,17 @@
 
 #include <VornCore/Analyses/DistributionChartData.h>
 
-#include <ChartSpec/Chart/Chart.h>
+#include <ChartSpec/Values/DataTable.h>
+#include <ChartSpec/Values/Geometry.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace vorn::chart {
+class ChartItem;
+}
 
 namespace vorn {
 

@@ -22,9 +22,10 @@
 
 #include "VornTrevani/ChartInspector/ColorChannelSection.h"
 
-#include "ChartSpec/Chart/Chart.h"
 #include "ChartSpec/Patches/PropertyPatch.h"
+#include "ChartSpec/Values/Color.h"
 #include "ChartSpec/Values/DataTable.h"
+#include "ChartSpec/Values/Geometry.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +36,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace vorn::chart {
+struct Chart;
+class ChartItem;
+}
 
 namespace vorn::inspector {
 class CollapsibleSectionView;
