@@ -474,7 +474,9 @@ inline QStringList tabChainFaults(QWidget* window, const TabChainRules& rules = 
     candidates.prepend(root);
     const auto takesTab = [window](QWidget* widget) { return vorn::test::detail::takesTab(widget, window); };
     const qsizetype expected = std::count_if(candidates.begin(), candidates.end(), takesTab);
-    const qsizetype limit = 2 * expected + 4;
+    // The walk goes round the whole window, whatever part of it is checked.
+    const QList<QWidget*> everyStop = window->findChildren<QWidget*>();
+    const qsizetype limit = 2 * std::count_if(everyStop.begin(), everyStop.end(), takesTab) + 4;
 
     QList<QPointer<QWidget>> forward{start};
     QList<QPointer<QWidget>> backwardFrom; // stops after a control that keeps Tab

@@ -25,8 +25,10 @@
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -40,6 +42,7 @@
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/FrameMenuCommands.h"
 #include "VornTrevani/SidebarViews/DocumentNavigatorView.h"
 #include "VornTrevani/SidebarViews/ProjectOutlineView.h"
 #include "VornTrevani/SidebarViews/UsedSourcesView.h"
@@ -312,7 +315,13 @@ protected:
         DistributionColumnItem* card = strip() ? strip()->item(column) : nullptr;
         if (!card)
             return;
-        processEventsUntil([&] { return card->valueTable()->model() && card->valueTable()->model()->rowCount() >= 2; }, timeoutMs);
+        // The frame computed again (after an earlier row's undo), the
+        // column's values read: a merge needs them.
+        processEventsUntil([&] {
+            const FrameStatePtr state = orders->state();
+            return !state->isLoadingPreview && !state->isLoadingDistributions && card->valueModel()->reader()
+                && card->valueTable()->model() && card->valueTable()->model()->rowCount() >= 2;
+        }, timeoutMs);
         document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.selectDistributionValues(orders->id(), column, rows); });
         card->valueTable()->setFocus(Qt::OtherFocusReason);
         settle();
@@ -900,15 +909,18 @@ TEST_F(ViewKeys, TheOutlineKeys)
 // ---------------------------------------------------------------------------
 // The distributions (Frame › Show Distributions) of a frame's tab: in the
 // strip of cards the arrows move the column choice (Shift widens it, Alt
-// goes to the ends), Down goes into the column's values (Alt to the last,
-// Alt+Shift all of them), Up goes to the outline with the frame chosen,
-// Delete removes the chosen columns, Return renames, Ctrl+F opens the
-// values' search, the Menu key the card's menu; in a value table Up from
-// the first row goes back to the column, Left and Right to the neighbours'
-// values, Delete turns the chosen values into NULL, Return with two values
-// chosen merges them, Escape goes back to the column, Ctrl+F searches and
-// Escape in the search closes it. The cards' own controls are Tab stops
-// that draw their focus.
+// goes to the ends, Ctrl changes nothing), Down goes into the column's
+// values (Alt to the last, Alt+Shift all of them), Up goes to the outline
+// with the frame chosen, Delete removes the chosen columns, Return renames
+// (the keypad's Enter does not), Ctrl+F opens each chosen column's values'
+// search (Ctrl+Shift+F is Show Filters), the Menu key the card's menu; in a
+// value table Up from the first row goes back to the column, Left and Right
+// (Shift or not) to the neighbours' values as last chosen there, Delete and
+// Backspace turn the chosen values into NULL, Return with two values chosen
+// merges them (the keypad's Enter does not), Escape goes back to the
+// column, Ctrl+F searches and Escape or Ctrl+F in the search closes it. The
+// cards' own controls are Tab stops that draw their focus, and so are those
+// of the window a chart opens in (its open button, by Tab and Space).
 TEST_F(ViewKeys, TheDistributionsKeys)
 {
     ASSERT_NO_FATAL_FAILURE(openProject());
@@ -951,6 +963,14 @@ TEST_F(ViewKeys, TheDistributionsKeys)
     const auto inCity = [this](IndexSet rows) { return [this, rows] { inTheValues("city", rows); }; };
     const QString cityValues = QStringLiteral("the values of \"city\" with the keyboard, the first chosen");
     const QString twoValues = QStringLiteral("the values of \"city\" with the keyboard, two chosen");
+    const QString firstChosen = QStringLiteral("the strip with the keyboard, \"id\" chosen");
+    const auto first = [this] { inTheStrip({"id"}); };
+    // Ctrl+Shift+F shows the frame's filters: shut again.
+    const auto filtersOff = [this, undoAll] {
+        if (orders->showFilters)
+            (void)toggleFrameFilters(*document);
+        undoAll();
+    };
 
     std::vector<KeyRow> rows{
         {QStringLiteral("strip: Right chooses the next column alone"), onCity, city, QKeySequence(Qt::Key_Right), {}, {}, columnsAre({"amount"}), city},
@@ -1061,6 +1081,97 @@ TEST_F(ViewKeys, TheDistributionsKeys)
                 return entries.contains(QStringLiteral("Convert to NULL")) ? QString() : QStringLiteral("menu: %1").arg(entries.join(u", "));
             },
             city},
+        {QStringLiteral("strip: Shift+Left adds the column before"), onCity, city, QKeySequence(Qt::SHIFT | Qt::Key_Left), {}, {},
+            columnsAre({"id", "city"}), city},
+        {QStringLiteral("strip: Alt+Shift+Right chooses every column to the last"), onCity, city, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right),
+            {}, {}, columnsAre({"city", "amount", "qty", "paid"}), city},
+        {QStringLiteral("strip: Ctrl+Right is Right (Ctrl changes no arrow)"), onCity, city, QKeySequence(Qt::CTRL | Qt::Key_Right), {}, {},
+            columnsAre({"amount"}), city},
+        {QStringLiteral("strip: Left on the first column keeps it"), firstChosen, first, QKeySequence(Qt::Key_Left), {}, {}, columnsAre({"id"}), city},
+        {QStringLiteral("strip: Alt+Left on the first column does nothing"), firstChosen, first, QKeySequence(Qt::ALT | Qt::Key_Left), {}, {},
+            columnsAre({"id"}), city},
+        {QStringLiteral("strip: the keypad's Enter is not Return: no rename"), onCity, city, {}, {}, [] { keyOnDisplay(QStringLiteral("KP_Enter")); },
+            [&]() -> QString {
+                DistributionColumnItem* card = strip()->item("city");
+                if (card && card->renameField() && card->renameField()->isVisible())
+                    return QStringLiteral("the name's field opened");
+                return columnsAre({"city"})();
+            },
+            undoAll},
+        {QStringLiteral("strip: Delete removes both chosen columns, the one then at the first's place chosen"),
+            QStringLiteral("the strip with the keyboard, \"city\" and \"amount\" chosen"), [this] { inTheStrip({"city", "amount"}); },
+            QKeySequence(Qt::Key_Delete), {}, {},
+            [this]() -> QString {
+                const auto& schema = orders->state()->schema;
+                if (!schema || schema->columns.size() != 3)
+                    return QStringLiteral("%1 columns").arg(schema ? schema->columns.size() : 0);
+                return chosenColumns() == std::set<std::string>{"qty"} ? QString() : QStringLiteral("\"qty\" is not chosen next");
+            },
+            undoAll},
+        {QStringLiteral("strip: Ctrl+F opens the search of each chosen column"), QStringLiteral("the strip with the keyboard, \"city\" and \"paid\" chosen"),
+            [this] { inTheStrip({"city", "paid"}); }, QKeySequence(Qt::CTRL | Qt::Key_F), {}, {},
+            [this]() -> QString {
+                for (const std::string column : {"city", "paid"})
+                    if (DistributionColumnItem* card = strip()->item(column); !card || !card->isSearchShown())
+                        return QStringLiteral("no search over \"%1\"").arg(QString::fromStdString(column));
+                return strip()->item("amount")->isSearchShown() ? QStringLiteral("a search over \"amount\" too") : QString();
+            },
+            undoAll},
+        {QStringLiteral("strip: Ctrl+Shift+F is Show Filters, not the values' search"), onCity, city, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {}, {},
+            [this]() -> QString {
+                if (strip()->item("city")->isSearchShown())
+                    return QStringLiteral("the search opened");
+                return orders->showFilters ? QString() : QStringLiteral("the filters do not show");
+            },
+            filtersOff},
+        {QStringLiteral("values: Backspace turns the chosen value into NULL"), cityValues, inCity({0}), QKeySequence(Qt::Key_Backspace), {}, {},
+            [this]() -> QString { return orders->flowDataFrame()->transforms().size() == 1 ? QString() : QStringLiteral("no step"); }, undoAll},
+        {QStringLiteral("values: Delete with two values chosen turns both into NULL, the first place chosen again"),
+            QStringLiteral("the values of \"city\" with the keyboard, the second and third chosen"), inCity({1, 2}), QKeySequence(Qt::Key_Delete), {}, {},
+            [&]() -> QString {
+                if (orders->flowDataFrame()->transforms().size() != 1)
+                    return QStringLiteral("no step");
+                return valuesAre("city", [] { return IndexSet{1}; })();
+            },
+            undoAll},
+        {QStringLiteral("values: Shift+Right is Right (no modifier read)"), cityValues, inCity({0}), QKeySequence(Qt::SHIFT | Qt::Key_Right), {}, {},
+            valuesAre("amount", [] { return IndexSet{0}; }), city},
+        {QStringLiteral("values: Right takes back the values last chosen there"), QStringLiteral("the third value of \"amount\" chosen, then Left to \"city\""),
+            [&] {
+                inTheValues("amount", IndexSet{2});
+                pressKeys(QKeySequence(Qt::Key_Left));
+                processEventsUntil([&] { return valuesAre("city", [] { return IndexSet{0}; })().isEmpty(); }, 5000);
+            },
+            QKeySequence(Qt::Key_Right), {}, {}, valuesAre("amount", [] { return IndexSet{2}; }), city},
+        {QStringLiteral("values: Left in the first column stays in its values"), QStringLiteral("the values of \"id\" with the keyboard, the first chosen"),
+            [this] { inTheValues("id", IndexSet{0}); }, QKeySequence(Qt::Key_Left), {}, {}, valuesAre("id", [] { return IndexSet{0}; }), city},
+        {QStringLiteral("values: Up from the second value chooses the first"),
+            QStringLiteral("the values of \"city\" with the keyboard, the second chosen by the project (as Right or the chart chooses)"),
+            inCity({1}), QKeySequence(Qt::Key_Up), {}, {}, valuesAre("city", [] { return IndexSet{0}; }), city},
+        {QStringLiteral("values: the keypad's Enter with two values chosen merges nothing"), twoValues, inCity({0, 1}), {}, {},
+            [] { keyOnDisplay(QStringLiteral("KP_Enter")); },
+            []() -> QString { return shownNamed(QStringLiteral("MergeValuesSheet")) ? QStringLiteral("the merge sheet opened") : QString(); }, undoAll},
+        {QStringLiteral("values: Ctrl+Shift+F is Show Filters, not the search"), cityValues, inCity({0}), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {},
+            {},
+            [this]() -> QString {
+                if (strip()->item("city")->isSearchShown())
+                    return QStringLiteral("the search opened");
+                return orders->showFilters ? QString() : QStringLiteral("the filters do not show");
+            },
+            filtersOff},
+        {QStringLiteral("values: Ctrl+F in the open search closes it, back to the column"), QStringLiteral("the search of \"city\" open, its field with the keyboard"),
+            [&] {
+                inCity({0})();
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
+                processEventsUntil([&] { return keyboard() == strip()->item("city")->searchField(); }, 5000);
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_F), {}, {},
+            [&]() -> QString {
+                if (strip()->item("city")->isSearchShown())
+                    return QStringLiteral("the search stays");
+                return columnsAre({"city"})();
+            },
+            undoAll},
     };
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
     screenshot("3-distributions-keys");
@@ -1103,6 +1214,26 @@ TEST_F(ViewKeys, TheDistributionsKeys)
             screenshot("4-distributions-card-expanded");
     }
     EXPECT_EQ(lines(faults), "");
+
+    // The chart of "city" (still expanded) opened in a window of its own:
+    // Tab from the strip to its open button, Space; the window's Tab chain
+    // walked, every stop drawn focused.
+    inTheStrip({"city"});
+    QToolButton* openIn = strip()->item("city")->openInWindowButton();
+    ASSERT_TRUE(openIn);
+    for (int step = 0; step < 20 && keyboard() != openIn; ++step)
+        (void)tabStep(true);
+    ASSERT_EQ(keyboard(), openIn) << named(keyboard()).toStdString() << " has the keyboard, not the open button";
+    pressKeys(QKeySequence(Qt::Key_Space));
+    ColumnDistributionWindow* shown = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        shown = visibleTopLevel<ColumnDistributionWindow>();
+        return shown && keyboard() && keyboard()->window() == shown;
+    }, timeoutMs)) << "no distribution window with the keyboard";
+    QTest::qWait(400);
+    RoadFixture::screenshot(shown, "4b-column-distribution-window");
+    EXPECT_EQ(lines(sweep::tabChainFaults(shown, TabChainRules{})), "");
+    shown->close();
 }
 
 // ---------------------------------------------------------------------------

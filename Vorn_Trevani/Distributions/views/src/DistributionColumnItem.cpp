@@ -623,6 +623,16 @@ bool DistributionColumnItem::eventFilter(QObject* watched, QEvent* event)
         }
         if (handleTableKey(key->key(), key->modifiers(), watched == m_search))
             return true;
+        // Up and Down go on from the chosen value, wherever the choice came
+        // from (a neighbour's Left or Right, the chart, the project), not
+        // from where the table's own row last stood.
+        if (watched == m_table && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            const IndexSet chosen = tableRows();
+            const QModelIndex current = m_table->currentIndex();
+            if (!chosen.isEmpty() && (!current.isValid() || !chosen.contains(current.row())))
+                m_table->selectionModel()->setCurrentIndex(
+                    m_valueModel->index(int(chosen.ranges().front().location), 0), QItemSelectionModel::NoUpdate);
+        }
     }
     if (watched == m_renameField) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -125,6 +125,15 @@ bool DataFrameView::becomeFirstResponder()
     return m_body->becomeFirstResponder();
 }
 
+void DataFrameView::showEvent(QShowEvent* event)
+{
+    // The frame remembers one editor state for all its views, and a view is
+    // made with its area shut (a page made again after an undo, another
+    // host of the frame): the view in sight says what the menu toggles.
+    dataFrame().showEditor = !m_splitView->isCollapsed();
+    DataFrameWidget::showEvent(event);
+}
+
 void DataFrameView::editorAreaDidCollapse(bool isCollapsed)
 {
     dataFrame().showEditor = !isCollapsed;

@@ -663,6 +663,19 @@ TEST_F(FrameViewTest, AToggleForAnotherViewsSplitLeavesThisOneAlone)
     EXPECT_TRUE(frame->showEditor);
 }
 
+// A page made again (after an undo gave the frame back) starts with its
+// area shut: the frame must not go on saying its editor shows, or the
+// menu's toggle would shut what is already shut.
+TEST_F(FrameViewTest, AViewShownWithItsAreaShutSaysTheEditorIsShut)
+{
+    frame->showEditor = true;
+    auto view = makeView(ContainerType::Tab);
+    activate(*view);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(view->splitView()->isCollapsed());
+    EXPECT_FALSE(frame->showEditor);
+}
+
 TEST_F(FrameViewTest, OpeningTheEditorFocusesItAndClosingReturnsTheFocusToTheBody)
 {
     auto view = makeView(ContainerType::Tab);

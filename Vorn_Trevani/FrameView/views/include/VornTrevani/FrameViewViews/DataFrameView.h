@@ -77,6 +77,9 @@ public:
     void observeActivity();
     bool becomeFirstResponder();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void makeEditorArea();
     void editorAreaDidCollapse(bool isCollapsed);
