@@ -332,7 +332,7 @@ std::vector<std::string> requestedFields(const Chart& chart, const ExplorationAg
 }
 
 // The query's rows on the document's engine, with its credentials.
-ChartDataLoadInput chartLoadInput(DocumentCoreEngineManager& engines, const ChartQueryFlow& query,
+ChartDataLoadInput chartLoadInput(DocumentEngines& engines, const ChartQueryFlow& query,
     const std::vector<RequestColumn>& columns, bool plotsAllPoints, const ExplorationAggregateState& aggregate)
 {
     ChartDataLoadInput input;
