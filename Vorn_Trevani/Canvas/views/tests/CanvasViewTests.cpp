@@ -428,9 +428,14 @@ TEST(CanvasView, DeleteAndBackspaceRemoveTheCardAfterItsRenameFieldCloses)
     } cases[] = {{"Escape, then Delete", Qt::Key_Escape, Qt::Key_Delete}, {"Return, then Backspace", Qt::Key_Return, Qt::Key_Backspace}};
     for (const auto& c : cases) {
         const std::shared_ptr<DataFrame> card = f.document.item(f.shown->id()) ? f.shown : f.beside;
+        // The card beside may be laid out after the first one went.
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return f.view().element(card->id()) && f.view().element(card->id())->content(); }, 2000))
+            << c.name;
         f.select({card->id()});
         QTest::keyClick(&f.view(), Qt::Key_Return);
-        ASSERT_TRUE(f.view().scene()->focusItem()) << c.name << ": the card's field has the keys";
+        ASSERT_TRUE(processEventsUntil([&] { return f.view().scene()->focusItem() != nullptr; }, 2000))
+            << c.name << ": the card's field has the keys";
         QTest::keyClick(&f.view(), c.closes);
         QTest::keyClick(&f.view(), c.removes);
         EXPECT_EQ(f.document.item(card->id()), nullptr) << c.name;
