@@ -359,12 +359,20 @@ void AccountsContext::noteSecret(const QString& key, bool present)
 
 void AccountsContext::refreshSecretPresence()
 {
-    const SharedKeychainStore::Snapshot secrets = m_keychain.snapshot();
-    QSet<QString> present;
+    QSet<QString> keys;
     for (const AccountObject* object : std::as_const(m_objects))
         for (const QString& attribute : secretKeyAttributes(object->entity()))
-            if (const std::optional<QString> key = object->text(attribute); key && secrets.value(key->toStdString()))
-                present.insert(*key);
+            if (const std::optional<QString> key = object->text(attribute))
+                keys.insert(*key);
+    // No account keeps a secret (none at all, as at a first start): the
+    // keyring, a round trip to the desktop's Secret Service, is not asked.
+    QSet<QString> present;
+    if (!keys.isEmpty()) {
+        const SharedKeychainStore::Snapshot secrets = m_keychain.snapshot();
+        for (const QString& key : std::as_const(keys))
+            if (secrets.value(key.toStdString()))
+                present.insert(key);
+    }
     const QSet<QString> before = std::exchange(m_presentKeys, present);
     if (before == present)
         return;

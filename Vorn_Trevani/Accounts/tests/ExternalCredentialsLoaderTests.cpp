@@ -1,6 +1,7 @@
 // The credentials every engine request receives, built from the store and
 // the keyring as they are at that moment: which accounts count, which one
-// wins a shared key, and the cloud services' addresses.
+// wins a shared key, the cloud services' addresses, and the keyring left
+// alone while no account keeps a secret.
 
 #include "AccountsTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include "VornTrevani/Accounts/ExternalCredentialsLoader.h"
 #include "VornTrevani/Accounts/GoogleAccount.h"
 
+#include <atomic>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,29 @@ using namespace vorn;
 using namespace vorn::test;
 
 namespace {
+
+// The private keyring, counting the reads that reach it.
+class CountedKeyring final : public KeyringBackend {
+public:
+    explicit CountedKeyring(KeyringBackend& inner)
+        : m_inner(inner)
+    {
+    }
+    KeyringAnswer read(const KeyringItem& item) override
+    {
+        ++reads;
+        return m_inner.read(item);
+    }
+    std::string write(const KeyringItem& item, const std::string& label, const std::string& value) override
+    {
+        return m_inner.write(item, label, value);
+    }
+    std::string remove(const KeyringItem& item) override { return m_inner.remove(item); }
+    std::atomic<int> reads = 0;
+
+private:
+    KeyringBackend& m_inner;
+};
 
 class CredentialsLoader : public AccountsTest {
 protected:
@@ -62,6 +87,32 @@ TEST_F(CredentialsLoader, NoAccountsGiveTheEmptySetWithTheServicesAddresses)
     EXPECT_EQ(credentials.cloudEndpoints().athena, "http://127.0.0.1:1/athena");
     // Before the application ever stored an account there is no file: still the empty set.
     EXPECT_TRUE(ExternalCredentialsLoader(folder.filePath("none.sqlite"), keychain, {}).load().postgresCredentialsMap().empty());
+}
+
+// At a first start nothing keeps a secret: neither a request's credentials
+// nor the accounts' loading asks the desktop's keyring (a round trip to its
+// service before the first rows). Once an account keeps one, both read it.
+TEST_F(CredentialsLoader, TheKeyringIsAskedOnlyOnceAnAccountKeepsASecret)
+{
+    CountedKeyring counted(*keyring);
+    SharedKeychainStore countedKeychain(counted);
+    const auto request = [&] { return ExternalCredentialsLoader(storePath, countedKeychain, {}).load(); };
+    const auto loadAccounts = [&] {
+        QString problem;
+        AccountsContext loaded(store.get(), countedKeychain, environment(), problem);
+        const std::optional<QList<ExternalAccount*>> accounts = loaded.fetchAccounts(&problem);
+        return accounts ? accounts->size() : -1;
+    };
+    EXPECT_TRUE(request().postgresCredentialsMap().empty());
+    EXPECT_EQ(loadAccounts(), 0);
+    EXPECT_EQ(counted.reads, 0);
+
+    postgres("db", 5432, QStringLiteral("require"), "user", "pw");
+    EXPECT_EQ(request().postgresCredentialsMap().at(PostgresHostConfig{"db", 5432, "require"}).password, "pw");
+    EXPECT_GT(counted.reads, 0);
+    const int afterRequest = counted.reads;
+    EXPECT_EQ(loadAccounts(), 1);
+    EXPECT_GT(counted.reads, afterRequest) << "the account's secrets are looked for as it loads";
 }
 
 TEST_F(CredentialsLoader, DatabaseAccountsAreKeyedByTheirServerAndTheLastOneWins)
