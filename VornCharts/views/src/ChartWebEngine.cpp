@@ -49,6 +49,10 @@ void deferChartGraphicsContext()
         return;
     deferredGraphicsContext = new QOpenGLContext;
     qt_gl_set_global_share_context(deferredGraphicsContext);
+    // What QOpenGLWidget and the web views' Qt Quick widgets share by; set
+    // before the application, as Qt asks. Finding a shared context, the
+    // QApplication makes none of its own.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 void makeChartGraphicsContext()
@@ -63,8 +67,6 @@ void makeChartGraphicsContext()
     deferredGraphicsContext->create();
     // Deleted after the web engine has shut down (the routines run newest first).
     qAddPostRoutine(deleteDeferredGraphicsContext);
-    // What QOpenGLWidget and the web views' Qt Quick widgets share by.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 void registerChartSchemes()

@@ -157,6 +157,7 @@ TEST_F(ChartViewInWebEngine, TheSharedGraphicsContextIsMadeForTheFirstChartNotAt
     QOpenGLContext probe;
     EXPECT_EQ(shared->isValid(), probe.create()) << "made as any context of this platform is";
     EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) << "the web views' widgets share it";
+    EXPECT_EQ(test::lateAttributeWarnings(), QStringList()) << "set before the application, as Qt asks";
 }
 
 TEST_F(ChartViewInWebEngine, ThePageRefusesScriptNavigationWindowsAndForeignRequests)

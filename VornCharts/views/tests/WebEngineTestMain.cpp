@@ -21,14 +21,29 @@ QT_END_NAMESPACE
 namespace {
 
 bool contextMadeWithTheApplication = true;
+QStringList attributeWarnings;
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's word that an attribute came too late (after the QApplication) is
+// kept for the cases, and passed on.
+void keepAttributeWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("must be set before QCoreApplication")))
+        attributeWarnings.append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
 
 } // namespace
 
 bool vorn::charts::test::graphicsContextMadeWithTheApplication() { return contextMadeWithTheApplication; }
 
+QStringList vorn::charts::test::lateAttributeWarnings() { return attributeWarnings; }
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    previousHandler = qInstallMessageHandler(keepAttributeWarnings);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -33,11 +33,13 @@ void registerChartSchemes();
 
 // Qt WebEngine makes the process's shared OpenGL context while the
 // QApplication is made, which loads the OpenGL driver before any window
-// (70 ms of a start of 250 under xvfb). Called before the QApplication, this
-// leaves that context to be made when the web engine is first needed
-// (`makeChartGraphicsContext`); a process that never draws a chart never
-// makes it. Nothing happens when the context exists already (the
-// application attribute Qt::AA_ShareOpenGLContexts set beforehand).
+// (70-100 ms of a start of 200-300 under xvfb). Called before the
+// QApplication, this sets an unmade context as the shared one, and the
+// attribute Qt::AA_ShareOpenGLContexts the web engine would set, so that
+// neither the web engine nor the QApplication makes one; it is made when the
+// web engine is first needed (`makeChartGraphicsContext`), and a process
+// that never draws a chart never makes it. Nothing happens once the
+// application exists or when a shared context is set already.
 void deferChartGraphicsContext();
 
 // Makes the shared OpenGL context `deferChartGraphicsContext` left for later,
