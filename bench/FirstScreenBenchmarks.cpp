@@ -1,6 +1,8 @@
 // vorn-first-screen-bench: the real application started on a CSV file it has
 // never seen, as a user starts it (`make bench-first-screen`, under
 // xvfb-run), against DuckDB reading the first 1,000 rows of the same file.
+// The first screens are timed with the web engine able to run, as for a
+// user who is not root.
 //
 //   FirstScreen/CSV/VisiData: from the application's start until its grid
 //       draws rows (it writes one line to standard error then, with
@@ -72,7 +74,10 @@ public:
         return other.isEmpty() ? QStringLiteral(VORN_APPLICATION) : other;
     }
 
-    Application()
+    // `asAUser`: the web engine may run, as it does for a user who is not
+    // root (the bench runs as root, where its sandbox refuses to start it
+    // unless turned off): the chart pages the application makes ahead count.
+    explicit Application(bool asAUser = false)
     {
         if (!m_home.isValid() || !QDir(m_home.path()).mkpath(QStringLiteral("runtime")))
             throw std::runtime_error("no home for the application");
@@ -86,6 +91,8 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("VORN_REPORT_FIRST_ROWS"), QStringLiteral("1"));
+        if (asAUser)
+            environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
     }
@@ -382,7 +389,7 @@ int main(int argc, char** argv)
             = load.count() > 0 ? ", beside " + std::to_string(load.count()) + " busy processes of the bench's own" : "";
         const std::string query = "SELECT * FROM read_csv(" + cvorn::quoteLiteral(data.csvPath) + ") LIMIT 1000";
         const auto applicationStart = [&] {
-            Application app;
+            Application app(true);
             return Sample {app.startUntilRowsDrawn(data.csvPath), std::nullopt};
         };
         const std::optional<std::string> visiData = VisiData::program();
