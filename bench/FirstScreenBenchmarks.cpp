@@ -95,6 +95,10 @@ public:
             environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
+        // waitForReadyRead wakes for the current read channel only: on
+        // standard output (which goes nowhere) every wait ran its full 100 ms,
+        // and the starts read as multiples of 100 ms.
+        m_process.setReadChannel(QProcess::StandardError);
     }
 
     ~Application()
