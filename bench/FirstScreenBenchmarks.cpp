@@ -1,6 +1,8 @@
 // vorn-first-screen-bench: the real application started on a CSV file it has
 // never seen, as a user starts it (`make bench-first-screen`, under
 // xvfb-run), against DuckDB reading the first 1,000 rows of the same file.
+// The first screens are timed with the web engine able to run, as for a
+// user who is not root.
 //
 //   FirstScreen/CSV/VisiData: from the application's start until its grid
 //       draws rows (it writes one line to standard error then, with
@@ -17,11 +19,13 @@
 //   computing the same analyses alone (vorn-bench-memory distributions).
 //
 // Every start gets a home of its own (settings, caches, instance socket), so
-// the file is new to each. The data set (BenchData, 3 million rows by
-// default: a CSV of about 320 MB) lives in the build folder.
+// the file is new to each. The data set (BenchData, 10 million rows by
+// default: a CSV of about 1 GB) lives in the build folder. --busy-threads
+// starts the comparisons beside busy processes of the bench's own.
 
 #include "BareDuckDB.h"
 #include "BenchData.h"
+#include "BusyThreads.h"
 #include "MemoryProbe.h"
 #include "Paired.h"
 
@@ -62,7 +66,18 @@ constexpr int memoryWindowMs = 8000;
 // The application in a home of its own; stopped when destroyed.
 class Application {
 public:
-    Application()
+    // The executable this build made, or the one VORN_BENCH_APPLICATION names
+    // (another build's, to compare two versions on the same machine).
+    static QString program()
+    {
+        const QString other = qEnvironmentVariable("VORN_BENCH_APPLICATION");
+        return other.isEmpty() ? QStringLiteral(VORN_APPLICATION) : other;
+    }
+
+    // `asAUser`: the web engine may run, as it does for a user who is not
+    // root (the bench runs as root, where its sandbox refuses to start it
+    // unless turned off): the chart pages the application makes ahead count.
+    explicit Application(bool asAUser = false)
     {
         if (!m_home.isValid() || !QDir(m_home.path()).mkpath(QStringLiteral("runtime")))
             throw std::runtime_error("no home for the application");
@@ -76,8 +91,14 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("VORN_REPORT_FIRST_ROWS"), QStringLiteral("1"));
+        if (asAUser)
+            environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
+        // waitForReadyRead wakes for the current read channel only: on
+        // standard output (which goes nowhere) every wait ran its full 100 ms,
+        // and the starts read as multiples of 100 ms.
+        m_process.setReadChannel(QProcess::StandardError);
     }
 
     ~Application()
@@ -97,7 +118,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        m_process.start(QStringLiteral(VORN_APPLICATION), {QString::fromStdString(file)});
+        m_process.start(program(), {QString::fromStdString(file)});
         if (!m_process.waitForStarted(startTimeoutMs))
             throw std::runtime_error("the application did not start");
         QByteArray errors;
@@ -270,25 +291,39 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-int64_t rowsArgument(int& argc, char** argv)
+// The bench's own arguments, taken out of argv before Google Benchmark reads it.
+struct Arguments {
+    // The data set: 10 million rows, a CSV of about 1 GB.
+    int64_t rows = 10000000;
+    // --busy-threads[=n]: n processes (half the cores by default) keep cores
+    // busy beside every start, as other programs would on a busy desktop.
+    int busyThreads = 0;
+};
+
+Arguments takeArguments(int& argc, char** argv)
 {
-    int64_t rows = 3000000;
+    Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument.rfind("--rows=", 0) == 0) {
-            rows = std::stoll(argument.substr(7));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+        if (argument.rfind("--rows=", 0) == 0)
+            arguments.rows = std::stoll(argument.substr(7));
+        else if (argument == "--busy-threads")
+            arguments.busyThreads = BusyThreads::half();
+        else if (argument.rfind("--busy-threads=", 0) == 0)
+            arguments.busyThreads = std::max(0, std::stoi(argument.substr(15)));
+        else
+            continue;
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
     }
-    return rows;
+    return arguments;
 }
 
 // The application's peak memory within 8 s of its start on `file`, paired
 // with the engine's own analyses of it, `pairs` times.
-void compareMemory(const BenchData& data, const std::string& folder, int pairs)
+void compareMemory(const BenchData& data, const std::string& folder, int pairs, const std::string& beside)
 {
     std::vector<double> ours;
     std::vector<double> theirs;
@@ -326,8 +361,8 @@ void compareMemory(const BenchData& data, const std::string& folder, int pairs)
     }
     const double ratio = median(ratios);
     std::printf("\nPeak memory: the application within 8 s of its start on %s (every column's distributions "
-                "computing), against the engine's same analyses alone (%s)\n",
-        data.sizeText().c_str(), loadAverage().c_str());
+                "computing), against the engine's same analyses alone (%s%s)\n",
+        data.sizeText().c_str(), loadAverage().c_str(), beside.c_str());
     std::printf("  %9.0f MB vs %9.0f MB  ratio %.3f [%.2f .. %.2f] of medians %.3f (%d pairs)  goal <= 1.20: %s\n",
         median(ours), median(theirs), ratio, *std::min_element(ratios.begin(), ratios.end()),
         *std::max_element(ratios.begin(), ratios.end()), median(ours) / median(theirs), pairs,
@@ -341,7 +376,7 @@ void compareMemory(const BenchData& data, const std::string& folder, int pairs)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const int64_t rows = rowsArgument(argc, argv);
+    const Arguments arguments = takeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -351,10 +386,14 @@ int main(int argc, char** argv)
     }
     try {
         const std::string root = VORN_BENCH_DATA_DIR;
-        const BenchData data = BenchData::prepare(root, rows);
+        const BenchData data = BenchData::prepare(root, arguments.rows);
+        // Started after the data set is made: the load is beside the starts only.
+        const BusyThreads load(arguments.busyThreads);
+        const std::string beside
+            = load.count() > 0 ? ", beside " + std::to_string(load.count()) + " busy processes of the bench's own" : "";
         const std::string query = "SELECT * FROM read_csv(" + cvorn::quoteLiteral(data.csvPath) + ") LIMIT 1000";
         const auto applicationStart = [&] {
-            Application app;
+            Application app(true);
             return Sample {app.startUntilRowsDrawn(data.csvPath), std::nullopt};
         };
         const std::optional<std::string> visiData = VisiData::program();
@@ -372,7 +411,7 @@ int main(int argc, char** argv)
                     VisiData visi(*visiData);
                     return Sample {visi.startUntilShown(data.csvPath, firstPrice), std::nullopt};
                 },
-                {}, 9, 1.0});
+                {}, 15, 0.3});
         }
         registerComparison({"FirstScreen/CSV/DuckDB",
             "the application until its grid draws rows, " + data.sizeText()
@@ -386,10 +425,10 @@ int main(int argc, char** argv)
             },
             {}, 9, std::nullopt});
         benchmark::RunSpecifiedBenchmarks();
-        printComparisons("The application's first screen against VisiData and bare DuckDB", loadAverage());
+        printComparisons("The application's first screen against VisiData and bare DuckDB", loadAverage() + beside);
         if (!visiData)
             std::printf("VisiData (Debian's visidata) is not installed: the comparison against it was not run.\n");
-        compareMemory(data, data.folder, 3);
+        compareMemory(data, data.folder, 3, beside);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vorn-first-screen-bench: %s\n", error.what());
         return 1;

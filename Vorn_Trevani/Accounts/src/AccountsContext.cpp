@@ -330,23 +330,36 @@ QString AccountsContext::removeOrphanedSecrets(size_t* removed)
     QString problem;
     if (!ensureWritable(&problem))
         return problem;
-    const std::optional<QSet<QString>> inUse = m_store->secretKeysInUse(&problem);
-    if (!inUse)
+    const std::optional<std::set<std::string>> keys = secretKeysInUse(&problem);
+    if (!keys)
         return problem;
+    const std::variant<size_t, std::string> outcome = m_keychain.keepOnly(*keys);
+    if (const auto* failure = std::get_if<std::string>(&outcome))
+        return QString::fromStdString(*failure);
+    if (removed)
+        *removed = std::get<size_t>(outcome);
+    return {};
+}
+
+std::optional<std::set<std::string>> AccountsContext::secretKeysInUse(QString* problem)
+{
+    if (!m_store) {
+        if (problem)
+            *problem = m_storeProblem;
+        return std::nullopt;
+    }
+    const std::optional<QSet<QString>> stored = m_store->secretKeysInUse(problem);
+    if (!stored)
+        return std::nullopt;
     std::set<std::string> keys;
-    for (const QString& key : *inUse)
+    for (const QString& key : *stored)
         keys.insert(key.toStdString());
     // Keys of unsaved objects of this process are in use too.
     for (const AccountObject* object : std::as_const(m_objects))
         for (const QString& attribute : secretKeyAttributes(object->entity()))
             if (const std::optional<QString> key = object->text(attribute))
                 keys.insert(key->toStdString());
-    const std::variant<size_t, std::string> outcome = m_keychain.keepOnly(keys);
-    if (const auto* failure = std::get_if<std::string>(&outcome))
-        return QString::fromStdString(*failure);
-    if (removed)
-        *removed = std::get<size_t>(outcome);
-    return {};
+    return keys;
 }
 
 void AccountsContext::noteSecret(const QString& key, bool present)
@@ -359,12 +372,20 @@ void AccountsContext::noteSecret(const QString& key, bool present)
 
 void AccountsContext::refreshSecretPresence()
 {
-    const SharedKeychainStore::Snapshot secrets = m_keychain.snapshot();
-    QSet<QString> present;
+    QSet<QString> keys;
     for (const AccountObject* object : std::as_const(m_objects))
         for (const QString& attribute : secretKeyAttributes(object->entity()))
-            if (const std::optional<QString> key = object->text(attribute); key && secrets.value(key->toStdString()))
-                present.insert(*key);
+            if (const std::optional<QString> key = object->text(attribute))
+                keys.insert(*key);
+    // No account keeps a secret (none at all, as at a first start): the
+    // keyring, a round trip to the desktop's Secret Service, is not asked.
+    QSet<QString> present;
+    if (!keys.isEmpty()) {
+        const SharedKeychainStore::Snapshot secrets = m_keychain.snapshot();
+        for (const QString& key : std::as_const(keys))
+            if (secrets.value(key.toStdString()))
+                present.insert(key);
+    }
     const QSet<QString> before = std::exchange(m_presentKeys, present);
     if (before == present)
         return;

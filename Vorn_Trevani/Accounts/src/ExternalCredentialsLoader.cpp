@@ -22,6 +22,9 @@ ExternalCredentials loadExternalCredentials(const AccountsStore& store, SharedKe
         qCInfo(lcAccounts).noquote() << "The accounts cannot be read for a request:" << problem;
         return {};
     }
+    // Without accounts there is no secret to read: the keyring is not asked.
+    if (accounts->empty())
+        return {};
     // The kind rows of each account, by kind.
     QHash<QString, QVariantHash> kinds[allAccountTypes.size()];
     for (const AccountType type : allAccountTypes) {

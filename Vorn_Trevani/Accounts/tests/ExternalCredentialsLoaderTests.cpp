@@ -1,6 +1,7 @@
 // The credentials every engine request receives, built from the store and
 // the keyring as they are at that moment: which accounts count, which one
-// wins a shared key, and the cloud services' addresses.
+// wins a shared key, the cloud services' addresses, and the keyring left
+// alone while no account keeps a secret.
 
 #include "AccountsTestSupport.h"
 
@@ -62,6 +63,32 @@ TEST_F(CredentialsLoader, NoAccountsGiveTheEmptySetWithTheServicesAddresses)
     EXPECT_EQ(credentials.cloudEndpoints().athena, "http://127.0.0.1:1/athena");
     // Before the application ever stored an account there is no file: still the empty set.
     EXPECT_TRUE(ExternalCredentialsLoader(folder.filePath("none.sqlite"), keychain, {}).load().postgresCredentialsMap().empty());
+}
+
+// At a first start nothing keeps a secret: neither a request's credentials
+// nor the accounts' loading asks the desktop's keyring (a round trip to its
+// service before the first rows). Once an account keeps one, both read it.
+TEST_F(CredentialsLoader, TheKeyringIsAskedOnlyOnceAnAccountKeepsASecret)
+{
+    RecordingKeyring counted(*keyring);
+    SharedKeychainStore countedKeychain(counted);
+    const auto request = [&] { return ExternalCredentialsLoader(storePath, countedKeychain, {}).load(); };
+    const auto loadAccounts = [&] {
+        QString problem;
+        AccountsContext loaded(store.get(), countedKeychain, environment(), problem);
+        const std::optional<QList<ExternalAccount*>> accounts = loaded.fetchAccounts(&problem);
+        return accounts ? accounts->size() : -1;
+    };
+    EXPECT_TRUE(request().postgresCredentialsMap().empty());
+    EXPECT_EQ(loadAccounts(), 0);
+    EXPECT_EQ(counted.reads, 0);
+
+    postgres("db", 5432, QStringLiteral("require"), "user", "pw");
+    EXPECT_EQ(request().postgresCredentialsMap().at(PostgresHostConfig{"db", 5432, "require"}).password, "pw");
+    EXPECT_GT(counted.reads, 0);
+    const int afterRequest = counted.reads;
+    EXPECT_EQ(loadAccounts(), 1);
+    EXPECT_GT(counted.reads, afterRequest) << "the account's secrets are looked for as it loads";
 }
 
 TEST_F(CredentialsLoader, DatabaseAccountsAreKeyedByTheirServerAndTheLastOneWins)
