@@ -330,36 +330,23 @@ QString AccountsContext::removeOrphanedSecrets(size_t* removed)
     QString problem;
     if (!ensureWritable(&problem))
         return problem;
-    const std::optional<std::set<std::string>> keys = secretKeysInUse(&problem);
-    if (!keys)
+    const std::optional<QSet<QString>> inUse = m_store->secretKeysInUse(&problem);
+    if (!inUse)
         return problem;
-    const std::variant<size_t, std::string> outcome = m_keychain.keepOnly(*keys);
-    if (const auto* failure = std::get_if<std::string>(&outcome))
-        return QString::fromStdString(*failure);
-    if (removed)
-        *removed = std::get<size_t>(outcome);
-    return {};
-}
-
-std::optional<std::set<std::string>> AccountsContext::secretKeysInUse(QString* problem)
-{
-    if (!m_store) {
-        if (problem)
-            *problem = m_storeProblem;
-        return std::nullopt;
-    }
-    const std::optional<QSet<QString>> stored = m_store->secretKeysInUse(problem);
-    if (!stored)
-        return std::nullopt;
     std::set<std::string> keys;
-    for (const QString& key : *stored)
+    for (const QString& key : *inUse)
         keys.insert(key.toStdString());
     // Keys of unsaved objects of this process are in use too.
     for (const AccountObject* object : std::as_const(m_objects))
         for (const QString& attribute : secretKeyAttributes(object->entity()))
             if (const std::optional<QString> key = object->text(attribute))
                 keys.insert(key->toStdString());
-    return keys;
+    const std::variant<size_t, std::string> outcome = m_keychain.keepOnly(keys);
+    if (const auto* failure = std::get_if<std::string>(&outcome))
+        return QString::fromStdString(*failure);
+    if (removed)
+        *removed = std::get<size_t>(outcome);
+    return {};
 }
 
 void AccountsContext::noteSecret(const QString& key, bool present)

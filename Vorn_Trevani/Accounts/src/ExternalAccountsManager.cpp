@@ -7,10 +7,8 @@
 #include "VornTrevani/Accounts/DatabaseAccounts.h"
 #include "VornTrevani/Accounts/ExternalAccount.h"
 #include "VornTrevani/Accounts/GoogleAccount.h"
-#include "VornTrevani/Accounts/SharedKeychainStore.h"
 
 #include <algorithm>
-#include <variant>
 
 namespace vorn {
 
@@ -18,13 +16,6 @@ ExternalAccountsManager::ExternalAccountsManager(AccountsContext& context, QObje
     : QObject(parent)
     , m_context(context)
 {
-    m_secretsCleanup.setMaxThreadCount(1);
-}
-
-ExternalAccountsManager::~ExternalAccountsManager()
-{
-    // The removal reads the context's keychain, which outlives the manager.
-    m_secretsCleanup.waitForDone();
 }
 
 QList<ExternalAccount*> ExternalAccountsManager::accounts() const
@@ -141,33 +132,14 @@ void ExternalAccountsManager::containerDidBecomeReady()
         return;
     attachMissingKindAccounts();
     // Secrets whose account went while the process ended are removed now.
-    if (m_context.ensureWritable(nullptr))
-        removeOrphanedSecretsInBackground();
-    reconnectAccounts();
-}
-
-void ExternalAccountsManager::removeOrphanedSecretsInBackground()
-{
-    SharedKeychainStore& keychain = m_context.keychain();
-    // Read before the keys: a secret stored after them cancels the removal.
-    const uint64_t writes = keychain.writeCount();
-    QString problem;
-    std::optional<std::set<std::string>> inUse = m_context.secretKeysInUse(&problem);
-    if (!inUse) {
-        qCDebug(lcAccounts).noquote() << "Secrets without an account stay for now:" << problem;
-        emit orphanedSecretsChecked();
-        return;
+    if (m_context.ensureWritable(nullptr)) {
+        size_t removed = 0;
+        if (const QString problem = m_context.removeOrphanedSecrets(&removed); !problem.isEmpty())
+            qCDebug(lcAccounts).noquote() << "Secrets without an account stay for now:" << problem;
+        else if (removed > 0)
+            qCDebug(lcAccounts) << "Removed" << removed << "secrets left by removed accounts.";
     }
-    m_secretsCleanup.start([this, &keychain, inUse = std::move(*inUse), writes] {
-        const std::variant<size_t, std::string> outcome = keychain.keepOnly(inUse, writes);
-        if (const auto* failure = std::get_if<std::string>(&outcome))
-            qCDebug(lcAccounts).noquote() << "Secrets without an account stay for now:" << QString::fromStdString(*failure);
-        else if (std::get<size_t>(outcome) > 0)
-            qCDebug(lcAccounts) << "Removed" << std::get<size_t>(outcome) << "secrets left by removed accounts.";
-        // Told on the manager's thread (the destructor waits for this run;
-        // an event left for a manager that went is dropped with it).
-        QMetaObject::invokeMethod(this, [this] { emit orphanedSecretsChecked(); }, Qt::QueuedConnection);
-    });
+    reconnectAccounts();
 }
 
 void ExternalAccountsManager::attachMissingKindAccounts()

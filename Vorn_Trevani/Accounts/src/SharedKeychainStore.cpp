@@ -80,7 +80,6 @@ SharedKeychainStore::Loaded SharedKeychainStore::load()
 
 std::string SharedKeychainStore::write(const Dictionary& dictionary, const Loaded& replaced)
 {
-    ++m_writes;
     if (replaced.damaged) {
         const std::string kept = m_backend.write({masterService, damagedAccount, KeyringPlace::current},
             std::string(masterLabel) + " (damaged)", replaced.damagedText);
@@ -172,12 +171,9 @@ std::string SharedKeychainStore::removeKeys(const std::vector<std::string>& keys
     return removed == 0 ? std::string() : write(dictionary, loaded);
 }
 
-std::variant<size_t, std::string> SharedKeychainStore::keepOnly(
-    const std::set<std::string>& inUse, std::optional<uint64_t> writesSeen)
+std::variant<size_t, std::string> SharedKeychainStore::keepOnly(const std::set<std::string>& inUse)
 {
     std::lock_guard lock(m_writing);
-    if (writesSeen && *writesSeen != m_writes.load())
-        return size_t(0);
     const Loaded loaded = load();
     if (!loaded.problem.empty())
         return loaded.problem;

@@ -116,34 +116,12 @@ TEST_F(AccountsManager, SecretsLeftByAnUnfinishedRemovalGoAtTheNextStart)
     ASSERT_TRUE(orphan.key);
 
     relaunch();
-    QSignalSpy checked(manager.get(), &ExternalAccountsManager::orphanedSecretsChecked);
     manager->containerDidBecomeReady();
-    ASSERT_TRUE(checked.wait(30000));
     waitForBackgroundWork();
     EXPECT_FALSE(keychain.value(*orphan.key));
     ASSERT_TRUE(context->account(keptId));
     EXPECT_EQ(context->account(keptId)->motherduckAccount()->secureValue(QStringLiteral("token_")),
         std::optional<QString>("token"));
-}
-
-// The start's removal of left secrets reads the keyring off the main
-// thread, so the first window never waits for the desktop's keyring; the
-// secrets still go.
-TEST_F(AccountsManager, TheStartRemovesLeftSecretsOffTheMainThread)
-{
-    const auto orphan = keychain.store("left behind");
-    ASSERT_TRUE(orphan.key);
-    RecordingKeyring recording(*keyring);
-    SharedKeychainStore recorded(recording);
-    QString problem;
-    AccountsContext started(store.get(), recorded, environment(), problem);
-    ExternalAccountsManager startedManager(started);
-    QSignalSpy checked(&startedManager, &ExternalAccountsManager::orphanedSecretsChecked);
-    startedManager.containerDidBecomeReady();
-    ASSERT_TRUE(checked.count() == 1 || checked.wait(30000));
-    EXPECT_GT(recording.reads, 0);
-    EXPECT_FALSE(recording.readOnTheMainThread);
-    EXPECT_FALSE(keychain.value(*orphan.key));
 }
 
 TEST_F(AccountsManager, MovingRenumbersEveryAccount)

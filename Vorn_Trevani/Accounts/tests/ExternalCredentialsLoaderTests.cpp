@@ -10,6 +10,7 @@
 #include "VornTrevani/Accounts/ExternalCredentialsLoader.h"
 #include "VornTrevani/Accounts/GoogleAccount.h"
 
+#include <atomic>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,29 @@ using namespace vorn;
 using namespace vorn::test;
 
 namespace {
+
+// The private keyring, counting the reads that reach it.
+class CountedKeyring final : public KeyringBackend {
+public:
+    explicit CountedKeyring(KeyringBackend& inner)
+        : m_inner(inner)
+    {
+    }
+    KeyringAnswer read(const KeyringItem& item) override
+    {
+        ++reads;
+        return m_inner.read(item);
+    }
+    std::string write(const KeyringItem& item, const std::string& label, const std::string& value) override
+    {
+        return m_inner.write(item, label, value);
+    }
+    std::string remove(const KeyringItem& item) override { return m_inner.remove(item); }
+    std::atomic<int> reads = 0;
+
+private:
+    KeyringBackend& m_inner;
+};
 
 class CredentialsLoader : public AccountsTest {
 protected:
@@ -70,7 +94,7 @@ TEST_F(CredentialsLoader, NoAccountsGiveTheEmptySetWithTheServicesAddresses)
 // service before the first rows). Once an account keeps one, both read it.
 TEST_F(CredentialsLoader, TheKeyringIsAskedOnlyOnceAnAccountKeepsASecret)
 {
-    RecordingKeyring counted(*keyring);
+    CountedKeyring counted(*keyring);
     SharedKeychainStore countedKeychain(counted);
     const auto request = [&] { return ExternalCredentialsLoader(storePath, countedKeychain, {}).load(); };
     const auto loadAccounts = [&] {

@@ -106,21 +106,6 @@ TEST_F(SharedKeychain, SecretsNoAccountNamesAreRemoved)
     EXPECT_EQ(std::get<size_t>(removed), 1u);
     EXPECT_EQ(keychain.value(*kept), std::optional<std::string>("kept"));
     EXPECT_FALSE(keychain.value(*orphan));
-
-    // The keys in use gathered, then a secret stored before the removal ran
-    // (the removal waits on another thread): nothing goes, the new key stays.
-    const uint64_t seen = keychain.writeCount();
-    const auto storedSince = keychain.store("stored since").key;
-    ASSERT_TRUE(storedSince);
-    const auto late = keychain.keepOnly({*kept}, seen);
-    ASSERT_TRUE(std::holds_alternative<size_t>(late));
-    EXPECT_EQ(std::get<size_t>(late), 0u);
-    EXPECT_EQ(keychain.value(*storedSince), std::optional<std::string>("stored since"));
-    // Gathered after it: it goes.
-    const auto current = keychain.keepOnly({*kept}, keychain.writeCount());
-    ASSERT_TRUE(std::holds_alternative<size_t>(current));
-    EXPECT_EQ(std::get<size_t>(current), 1u);
-    EXPECT_FALSE(keychain.value(*storedSince));
 }
 
 TEST_F(SharedKeychain, NoSecretIsWrittenInClearTextToAFile)

@@ -16,15 +16,12 @@
 #include "VornTrevani/Accounts/SharedKeychainStore.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 
 namespace vorn::test {
@@ -46,34 +43,6 @@ public:
 
 private:
     std::string m_problem;
-};
-
-// Another keyring, counting the reads that reach it and noting whether any
-// was made on the main thread.
-class RecordingKeyring final : public KeyringBackend {
-public:
-    explicit RecordingKeyring(KeyringBackend& inner)
-        : m_inner(inner)
-    {
-    }
-    KeyringAnswer read(const KeyringItem& item) override
-    {
-        ++reads;
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            readOnTheMainThread = true;
-        return m_inner.read(item);
-    }
-    std::string write(const KeyringItem& item, const std::string& label, const std::string& value) override
-    {
-        return m_inner.write(item, label, value);
-    }
-    std::string remove(const KeyringItem& item) override { return m_inner.remove(item); }
-
-    std::atomic<int> reads = 0;
-    std::atomic<bool> readOnTheMainThread = false;
-
-private:
-    KeyringBackend& m_inner;
 };
 
 class AccountsTest : public ::testing::Test {

@@ -30,8 +30,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
-#include <string>
 
 namespace vorn {
 
@@ -100,9 +98,6 @@ public:
     // Removes from the keyring every secret no account names (left by a
     // deletion the process did not finish). Writer only; the problem, or empty.
     QString removeOrphanedSecrets(size_t* removed = nullptr);
-    // The secret keys the store's rows and this process's unsaved objects
-    // name; none, with the problem, when the store cannot be read.
-    std::optional<std::set<std::string>> secretKeysInUse(QString* problem);
 
     // The keyring's record: whether a key's secret exists.
     [[nodiscard]] bool isSecretPresent(const QString& key) const { return m_presentKeys.contains(key); }

@@ -4,9 +4,7 @@
 // with its kind row), removing one (answering the account to select next),
 // moving one (renumbering every sortOrder 0, 1, 2 …), and, once per launch
 // when the store is ready, giving every account its kind row and
-// reconnecting every account with the credentials stored for it. The
-// secrets no account names any more are removed then too, on a thread of
-// the manager's own: the keyring's round trip is no part of the first window.
+// reconnecting every account with the credentials stored for it.
 //
 // Removing an account removes its row, its kind row and its cached tables
 // in one step, then its secrets from the keyring (AccountsContext::save).
@@ -24,7 +22,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
 
 #include <optional>
 
@@ -38,8 +35,6 @@ class ExternalAccountsManager : public QObject {
 
 public:
     explicit ExternalAccountsManager(AccountsContext& context, QObject* parent = nullptr);
-    // Waits for the removal of orphaned secrets under way.
-    ~ExternalAccountsManager() override;
 
     // By sortOrder, then name; as of the last reload.
     [[nodiscard]] QList<ExternalAccount*> accounts() const;
@@ -59,8 +54,7 @@ public:
     bool moveAccount(int from, int dropRow);
 
     // Once the store is ready: reload, kind rows for accounts without one,
-    // every account reconnected, and orphaned secrets removed off the main
-    // thread (orphanedSecretsChecked once done).
+    // orphaned secrets removed, every account reconnected.
     void containerDidBecomeReady();
     void attachMissingKindAccounts();
     void reconnectAccounts();
@@ -71,17 +65,13 @@ signals:
     void accountsChanged();
     // An AWS account (or one of an unknown kind) was removed.
     void awsAccountsChanged();
-    // The secrets no account names were removed (or could not be).
-    void orphanedSecretsChecked();
 
 private:
     void fail(const QString& problem);
-    void removeOrphanedSecretsInBackground();
 
     AccountsContext& m_context;
     QList<QPointer<ExternalAccount>> m_accounts;
     QString m_lastProblem;
-    QThreadPool m_secretsCleanup;
 };
 
 } // namespace vorn

@@ -24,8 +24,6 @@
 
 #include "VornTrevani/Accounts/KeyringBackend.h"
 
-#include <atomic>
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -80,13 +78,8 @@ public:
     // Removes the keys (an account's secrets) in one write.
     [[nodiscard]] std::string removeKeys(const std::vector<std::string>& keys);
     // Removes every key not in `inUse` (secrets of accounts that are gone);
-    // the number removed, or the problem. With `writesSeen` (writeCount()
-    // when `inUse` was gathered), nothing is removed once this store wrote
-    // since: a key stored meanwhile would be taken for an orphan.
-    [[nodiscard]] std::variant<size_t, std::string> keepOnly(
-        const std::set<std::string>& inUse, std::optional<uint64_t> writesSeen = std::nullopt);
-    // The writes to the keyring this store made (or tried) so far.
-    [[nodiscard]] uint64_t writeCount() const noexcept { return m_writes.load(); }
+    // the number removed, or the problem.
+    [[nodiscard]] std::variant<size_t, std::string> keepOnly(const std::set<std::string>& inUse);
 
     // The secrets of one moment, for a reader that needs several (the
     // credentials loader, a listing run): one read of the dictionary, and
@@ -115,7 +108,6 @@ private:
 
     KeyringBackend& m_backend;
     std::recursive_mutex m_writing;
-    std::atomic<uint64_t> m_writes = 0;
 };
 
 } // namespace vorn
