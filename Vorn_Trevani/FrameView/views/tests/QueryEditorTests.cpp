@@ -80,7 +80,9 @@ protected:
     {
         frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(30)), "sales");
         other = fixture.addFileFrame(fixture.writeFile("more.csv", generatedCsv(5, 100)), "more");
-        settled = waitForComputation(*frame) && waitForComputation(*other);
+        // Settled through the recomputation after the checkpoint too: a late
+        // one shows the frame's own rows again over the query results.
+        settled = settleFrame(fixture, *frame) && settleFrame(fixture, *other);
         area = std::make_unique<DataFrameCollapsableArea>(*frame);
         area->resize(700, 260);
         area->show();
