@@ -28,43 +28,6 @@ namespace vorn {
 
 namespace {
 
-// The ring over the stage's view while its scroll area has the keyboard:
-// the paper and the chart cover the view, so the ring is drawn by a layer
-// above them that lets the pointer through.
-class StageFocusRing final : public QWidget {
-public:
-    explicit StageFocusRing(QScrollArea* scroll)
-        : QWidget(scroll)
-        , m_scroll(scroll)
-    {
-        setObjectName(QStringLiteral("ChartExportStageFocusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-        scroll->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_scroll) {
-            if (event->type() == QEvent::FocusIn || (event->type() == QEvent::Resize && isVisible())) {
-                setGeometry(m_scroll->viewport()->geometry());
-                raise();
-                show();
-            } else if (event->type() == QEvent::FocusOut) {
-                hide();
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    void paintEvent(QPaintEvent*) override { paintFocusRing(*this, *m_scroll); }
-
-private:
-    QScrollArea* m_scroll;
-};
-
 // The redraws a capture causes (the page laid out for the picture, then
 // back) are no new chart: renders this soon after a capture are not reported.
 constexpr int captureSettleMs = 800;
@@ -291,7 +254,9 @@ ChartExportStage::ChartExportStage(Document& document, std::shared_ptr<DataChart
     setFocusPolicy(Qt::StrongFocus);
     m_scroll->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_scroll);
-    new StageFocusRing(m_scroll);
+    // The page covers the scroll area: its focus shows over the viewport.
+    auto* ring = new FocusRingOverlay(m_scroll, [scroll = m_scroll] { return scroll->viewport()->geometry(); });
+    ring->setObjectName(QStringLiteral("ChartExportStageFocusRing"));
     layoutCanvas();
 }
 

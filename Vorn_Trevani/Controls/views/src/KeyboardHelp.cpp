@@ -168,6 +168,41 @@ void paintFocusRing(QWidget& surface, const QWidget& owner)
     painter.drawRoundedRect(QRectF(surface.rect()).adjusted(1, 1, -1, -1), 3, 3);
 }
 
+FocusRingOverlay::FocusRingOverlay(QWidget* owner, std::function<QRect()> area)
+    : QWidget(owner)
+    , m_owner(owner)
+    , m_area(std::move(area))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    owner->installEventFilter(this);
+}
+
+void FocusRingOverlay::place()
+{
+    setGeometry(m_area ? m_area() : m_owner->rect());
+    raise();
+}
+
+bool FocusRingOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_owner) {
+        if (event->type() == QEvent::FocusIn) {
+            place();
+            show();
+        } else if (event->type() == QEvent::FocusOut) {
+            hide();
+        } else if (event->type() == QEvent::Resize && isVisible()) {
+            place();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusRingOverlay::paintEvent(QPaintEvent*) { paintFocusRing(*this, *m_owner); }
+
 void paintFocusOfEmptyView(QAbstractItemView& view)
 {
     if (!view.hasFocus() || (view.currentIndex().isValid() && view.visualRect(view.currentIndex()).isValid()))

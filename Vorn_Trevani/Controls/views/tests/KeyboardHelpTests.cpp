@@ -178,3 +178,46 @@ TEST_F(KeyboardHelp, TheKeyboardAMenuBarHoldsIsTheWidgetItTookItFrom)
 }
 
 } // namespace
+
+// A control whose children cover it shows its focus above them, over the
+// area it names, for as long as it has the keyboard.
+TEST_F(KeyboardHelp, AFocusRingOverlayShowsAboveTheChildrenWhileTheOwnerHasTheKeyboard)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new QLineEdit;
+    auto* owner = new QWidget;
+    owner->setFocusPolicy(Qt::StrongFocus);
+    owner->setMinimumSize(200, 120);
+    layout->addWidget(before);
+    layout->addWidget(owner);
+    const auto area = [owner] { return owner->rect().adjusted(10, 10, -10, -10); };
+    auto* ring = new FocusRingOverlay(owner, area);
+    // A cover made after the ring, as a page loaded later is.
+    auto* cover = new QWidget(owner);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(owner->rect());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ring->isVisible());
+    const QImage unfocused = window.grab().toImage();
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), owner);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->geometry(), area());
+    const QImage focused = window.grab().toImage();
+    EXPECT_GE(clearlyDifferentPixels(focused, unfocused), owner->width()) << "the ring is drawn over the cover";
+
+    owner->resize(owner->width() + 40, owner->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ring->geometry(), area()) << "it follows the owner's size";
+    QTest::keyClick(owner, Qt::Key_Tab, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), owner);
+    EXPECT_FALSE(ring->isVisible());
+}

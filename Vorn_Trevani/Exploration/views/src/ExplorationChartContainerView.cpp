@@ -18,59 +18,16 @@
 
 namespace vorn {
 
-namespace {
-
-// The container's focus ring: the chart view and the layers cover the
-// container, so the ring is drawn by a view above them that lets the
-// pointer through.
-class ChartFocusRing final : public QWidget {
-public:
-    explicit ChartFocusRing(QWidget* container)
-        : QWidget(container)
-        , m_container(container)
-    {
-        setObjectName(QStringLiteral("ExplorationChartFocusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { paintFocusRing(*this, *m_container); }
-
-private:
-    QWidget* m_container;
-};
-
-} // namespace
-
 ExplorationChartContainerView::ExplorationChartContainerView(QWidget* parent)
     : QWidget(parent)
-    , m_focusRing(new ChartFocusRing(this))
+    , m_focusRing(new FocusRingOverlay(this))
 {
+    // The chart view and the layers cover the container: its focus shows
+    // above them.
+    m_focusRing->setObjectName(QStringLiteral("ExplorationChartFocusRing"));
     setObjectName(QStringLiteral("ExplorationChartContainer"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Chart"));
-}
-
-void ExplorationChartContainerView::raiseFocusRing()
-{
-    m_focusRing->setGeometry(rect());
-    m_focusRing->raise();
-}
-
-void ExplorationChartContainerView::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    raiseFocusRing();
-    m_focusRing->show();
-}
-
-void ExplorationChartContainerView::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    m_focusRing->hide();
 }
 
 void ExplorationChartContainerView::setChartView(QWidget* view)
@@ -133,7 +90,7 @@ void ExplorationChartContainerView::addLayer(QWidget* view)
     view->setGeometry(rect());
     view->raise();
     m_layers.append(view);
-    raiseFocusRing();
+    m_focusRing->place();
 }
 
 void ExplorationChartContainerView::addCornerView(QWidget* view)
@@ -154,7 +111,7 @@ void ExplorationChartContainerView::placeCornerViews()
         view->move(chart.right() + 1 - view->width() - inset, chart.top() + inset);
         view->raise();
     }
-    raiseFocusRing();
+    m_focusRing->place();
 }
 
 void ExplorationChartContainerView::resizeEvent(QResizeEvent* event)

@@ -18,10 +18,14 @@
 // installKeyboardHelp installs all three once on the application; what it
 // installs lives as long as the application. Main thread only.
 
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+
 class QAbstractItemView;
 class QApplication;
 class QStyle;
-class QWidget;
 
 namespace vorn {
 
@@ -46,5 +50,25 @@ void paintFocusOfEmptyView(QAbstractItemView& view);
 // For a surface's paintEvent, after it painted (a graph's viewport): the
 // same ring inside `surface`'s edge, drawn in `owner`'s selection colour.
 void paintFocusRing(QWidget& surface, const QWidget& owner);
+
+// The same ring over a control whose children cover it (a chart's web
+// view and layers, a scroll area's page): a child of `owner` that shows
+// while `owner` has the keyboard, over `area()` of it (the whole of it
+// when none is given), above its siblings and letting the pointer
+// through. `place` puts it over its area and above the siblings again,
+// for an owner that adds children or lays them out anew.
+class FocusRingOverlay final : public QWidget {
+public:
+    explicit FocusRingOverlay(QWidget* owner, std::function<QRect()> area = {});
+    void place();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* m_owner;
+    std::function<QRect()> m_area;
+};
 
 } // namespace vorn

@@ -18,6 +18,7 @@
 namespace vorn {
 
 class ExplorationInteractionGutterView;
+class FocusRingOverlay;
 
 class ExplorationChartContainerView final : public QWidget {
     Q_OBJECT
@@ -50,12 +51,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void layOut();
-    void raiseFocusRing();
 
     WheelHandler m_wheelHandler;
     KeyHandler m_keyHandler;
@@ -64,7 +62,7 @@ private:
     QList<QWidget*> m_layers;
     QList<QWidget*> m_cornerViews;
     // Over everything, shown while the container has the keyboard.
-    QWidget* m_focusRing = nullptr;
+    FocusRingOverlay* m_focusRing = nullptr;
 };
 
 } // namespace vorn
