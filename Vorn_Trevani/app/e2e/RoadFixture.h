@@ -15,17 +15,22 @@
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentWindow.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHash>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -118,6 +123,30 @@ protected:
         setVariables.append(name);
     }
 
+    // The application launched and `path` (a data file or a project) open
+    // in its window, `size` large: `opened` and `window` (the test has
+    // failed when they are not set). `opened` is a `Document*` or a guard.
+    template <class DocumentHandle>
+    void launchAndOpen(const QString& path, DocumentHandle& opened, QPointer<QMainWindow>& window, QSize size = {1400, 860})
+    {
+        application->launch({});
+        bool done = false;
+        application->appController().openDocument(path, true,
+            [&](Document* made, bool, std::optional<OpenFailure> failure) { done = made && !failure; });
+        ASSERT_TRUE(processEventsUntil([&] { return done; }, openTimeoutMs)) << path.toStdString();
+        opened = application->appController().documents().front();
+        window = qobject_cast<QMainWindow*>(opened->window()->windowWidget());
+        ASSERT_TRUE(window);
+        window->resize(size);
+    }
+
+    // `window` made the active window, as a click on it makes it.
+    static void activate(QWidget* window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, openTimeoutMs));
+    }
+
     // The picture of the screen under `area`'s window (by default `shown`'s).
     void screenshot(QWidget* shown, const char* stage, QWidget* area = nullptr)
     {
@@ -139,6 +168,7 @@ protected:
     QStringList seenAlerts;
 
 private:
+    static constexpr int openTimeoutMs = 60000;
     QString m_road;
     bool m_ownHome;
 };
