@@ -243,23 +243,7 @@ protected:
         return text.value_or(QStringLiteral("NULL"));
     }
     // The menu bar's entry at `path`, as its menu shows it when it opens.
-    QAction* menuEntry(const QStringList& path) const
-    {
-        QMenu* menu = nullptr;
-        for (QAction* title : window->menuBar()->actions())
-            if (title->menu() && menuText(title) == path.front())
-                menu = title->menu();
-        QAction* found = nullptr;
-        for (qsizetype step = 1; menu && step < path.size(); ++step) {
-            emit menu->aboutToShow();
-            found = nullptr;
-            for (QAction* each : menu->actions())
-                if (menuText(each) == path[step])
-                    found = each;
-            menu = found ? found->menu() : nullptr;
-        }
-        return found;
-    }
+    QAction* menuEntry(const QStringList& path) const { return menuBarEntry(*window, path); }
     // A key pressed on the display itself (xdotool), as the window system
     // delivers it: the keypad's keys come with their keypad flag.
     static void keyOnDisplay(const QString& keys)

@@ -371,23 +371,7 @@ protected:
         return entries;
     }
     // The menu bar's entry at `path`, as its menu shows it when it opens.
-    QAction* menuEntry(const QStringList& path) const
-    {
-        QMenu* menu = nullptr;
-        for (QAction* title : window->menuBar()->actions())
-            if (title->menu() && menuText(title) == path.front())
-                menu = title->menu();
-        QAction* found = nullptr;
-        for (qsizetype step = 1; menu && step < path.size(); ++step) {
-            emit menu->aboutToShow();
-            found = nullptr;
-            for (QAction* each : menu->actions())
-                if (menuText(each) == path[step])
-                    found = each;
-            menu = found ? found->menu() : nullptr;
-        }
-        return found;
-    }
+    QAction* menuEntry(const QStringList& path) const { return menuBarEntry(*window, path); }
 
     QString ordersPath, customersPath, regionsPath;
     Document* document = nullptr;

@@ -14,6 +14,8 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -109,6 +111,26 @@ inline QMenu* openedPopup(int timeoutMs, const QMenu* previous = nullptr)
 inline QString menuText(const QAction* entry)
 {
     return withoutAcceleratorLetter(entry->text());
+}
+
+// The entry of `window`'s menu bar at `path` (a title, then the entries
+// down to it), as its menu shows it when it opens; none when one is missing.
+inline QAction* menuBarEntry(const QMainWindow& window, const QStringList& path)
+{
+    QMenu* menu = nullptr;
+    for (QAction* title : window.menuBar()->actions())
+        if (title->menu() && menuText(title) == path.front())
+            menu = title->menu();
+    QAction* found = nullptr;
+    for (qsizetype step = 1; menu && step < path.size(); ++step) {
+        emit menu->aboutToShow();
+        found = nullptr;
+        for (QAction* each : menu->actions())
+            if (menuText(each) == path[step])
+                found = each;
+        menu = found ? found->menu() : nullptr;
+    }
+    return found;
 }
 
 // The file dialog a key is about to open, answered as a person answers it.
