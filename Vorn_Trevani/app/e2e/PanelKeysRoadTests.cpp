@@ -5,9 +5,13 @@
 // the lists' keys — Ctrl+F into the tables' search and out again, Escape
 // leaving it, Return with no table chosen, Return on a chosen table — each
 // pressed where the keyboard is and read from what the sheet then shows.
+// Then the local sheets' keys: a workbook's sheets chosen by Space in the
+// tree and imported by Return, and the import settings found for a CSV the
+// engine's defaults cannot read taken by Return or left by Escape.
 // See KeyboardSweep.h for how a row is read.
 
 #include "AccountsTestSupport.h"
+#include "ImportTestSupport.h"
 #include "KeyboardSweep.h"
 #include "RemoteServersEnvironment.h"
 #include "RoadFixture.h"
@@ -17,7 +21,11 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/ImportViews/ImportDiscoverySheet.h"
+#include "VornTrevani/ImportViews/ImportFileDialog.h"
 #include "VornTrevani/ImportViews/ImportTableSelectionView.h"
+#include "VornTrevani/ImportViews/ImportTablesSheet.h"
 #include "VornTrevani/ImportViews/RemoteImportSheet.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Shell/AppController.h"
@@ -27,6 +35,7 @@
 
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QTest>
 
@@ -64,6 +73,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(storeWarehouseAccount(timeoutMs, listingTimeoutMs));
         ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), QByteArray("id,city\n1,Paris\n2,Oslo\n"));
+        bookPath = writeWorkbook(home, QStringLiteral("quarters.xlsx"), {{"Q1", 4}, {"Q2", 6}, {"Q3", 8}});
+        europePath = writeTestFile(home, QStringLiteral("europe.csv"), latin1Semicolons(12));
     }
 
     void openProject()
@@ -127,7 +138,122 @@ protected:
         return nullptr;
     }
 
+    // Ctrl+Shift+I in the project window, the path typed into the file
+    // panel, Return.
+    void importByKeys(const QString& path)
+    {
+        closeMenus();
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 10000);
+        pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+        ImportFileDialog* panel = nullptr;
+        if (!processEventsUntil([&] { return (panel = visibleTopLevel<ImportFileDialog>()) && panel->windowHandle()->isExposed(); }, timeoutMs))
+            return;
+        const QPointer<ImportFileDialog> alive(panel);
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return;
+        name->setFocus(Qt::OtherFocusReason);
+        type(name, path);
+        for (int turn = 0; turn < 20 && alive && alive->isVisible(); ++turn) {
+            press(name, Qt::Key_Return);
+            QTest::qWait(150);
+        }
+    }
+    ImportTablesSheet* sheetsSheet() const
+    {
+        auto* sheet = visibleTopLevel<ImportTablesSheet>();
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
+    // The workbook's sheet (opened once and kept between rows), the sheets
+    // in `ticked` chosen, the sheet `current` highlighted in the tree (none
+    // named: the workbook's own row), the tree with the keyboard.
+    void onTheWorkbook(const QStringList& ticked, const QString& current)
+    {
+        closeMenus();
+        if (!sheetsSheet())
+            importByKeys(bookPath);
+        ImportTablesSheet* sheet = nullptr;
+        if (!processEventsUntil([&] { return (sheet = sheetsSheet()) && !sheet->model().isLoading(); }, timeoutMs))
+            return;
+        ImportTablesSheetModel& model = sheet->model();
+        for (const GroupToImport& group : model.groups())
+            for (const TableToImport& table : group.tables)
+                model.setTableChecked(table.id, ticked.contains(table.title));
+        for (const GroupToImport& group : model.groups()) {
+            if (current.isEmpty())
+                sheet->picker()->setCurrentIndex(model.treeModel()->indexOf(group.id));
+            for (const TableToImport& table : group.tables)
+                if (table.title == current)
+                    sheet->picker()->setCurrentIndex(model.treeModel()->indexOf(table.id));
+        }
+        if (!sheet->isActiveWindow()) {
+            sheet->activateWindow();
+            (void)QTest::qWaitForWindowActive(sheet, 10000);
+        }
+        sheet->picker()->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    // The titles of the workbook's sheets now chosen.
+    QStringList tickedSheets() const
+    {
+        QStringList ticked;
+        if (ImportTablesSheet* sheet = sheetsSheet())
+            for (const GroupToImport& group : sheet->model().groups())
+                for (const TableToImport& table : group.tables)
+                    if (table.isSelected)
+                        ticked << table.title;
+        return ticked;
+    }
+    std::shared_ptr<DataFrame> frameNamedExactly(const std::string& name) const
+    {
+        for (const auto& frame : document->frames())
+            if (frame->name() == name)
+                return frame;
+        return nullptr;
+    }
+    ImportDiscoverySheet* discoverySheet() const
+    {
+        auto* sheet = visibleTopLevel<ImportDiscoverySheet>();
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
+    // The CSV the engine cannot read as a frame (imported once), its error
+    // card's discovery chosen, the settings found, the sheet with the keyboard.
+    void onTheFoundSettings()
+    {
+        closeMenus();
+        if (!discoverySheet()) {
+            if (!frameNamedExactly("Europe"))
+                importByKeys(europePath);
+            std::shared_ptr<DataFrame> europe;
+            processEventsUntil([&] { return (europe = frameNamedExactly("Europe")) && europe->state()->error; }, timeoutMs);
+            ErrorOverlayView* card = nullptr;
+            processEventsUntil(
+                [&] {
+                    for (ErrorOverlayView* overlay : window->findChildren<ErrorOverlayView*>())
+                        if (overlay->isVisible() && overlay->content().resolution == ErrorOverlayContent::Resolution::autoDiscoverImport)
+                            card = overlay;
+                    return card != nullptr;
+                },
+                timeoutMs);
+            if (!card || card->actionButtons().size() < 2)
+                return;
+            card->actionButtons().at(1)->click();
+        }
+        ImportDiscoverySheet* sheet = nullptr;
+        processEventsUntil([&] { return (sheet = discoverySheet()) && !sheet->controller().isDiscovering(); }, timeoutMs);
+        if (!sheet)
+            return;
+        if (!sheet->isActiveWindow()) {
+            sheet->activateWindow();
+            (void)QTest::qWaitForWindowActive(sheet, 10000);
+        }
+        settle();
+    }
+
     QString ordersPath;
+    QString bookPath;
+    QString europePath;
     Document* document = nullptr;
     QPointer<QMainWindow> window;
 };
@@ -187,6 +313,79 @@ TEST_F(PanelKeys, TheImportListsKeys)
             {}, listingTimeoutMs},
     };
     EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
+
+    // The local sheets. Q1, Q2, Q3 are the workbook's sheets.
+    const auto onBook = [this](QStringList ticked, QString current) {
+        return [this, ticked, current] { onTheWorkbook(ticked, current); };
+    };
+    const auto ticks = [this](QStringList wanted) {
+        return [this, wanted] {
+            if (!sheetsSheet())
+                return QStringLiteral("the sheet went");
+            const QStringList now = tickedSheets();
+            const QString title = sheetsSheet()->importButton()->text();
+            if (now != wanted)
+                return QStringLiteral("%1 chosen").arg(now.isEmpty() ? QStringLiteral("none") : now.join(u", "));
+            const QString said = wanted.size() == 1 ? QStringLiteral("Import 1 Frame") : QStringLiteral("Import %1 Frames").arg(wanted.size());
+            return title == said ? QString() : QStringLiteral("the button says %1").arg(title);
+        };
+    };
+    const QKeySequence space(Qt::Key_Space);
+    const QKeySequence returnKey(Qt::Key_Return);
+    std::shared_ptr<DataFrame> europe;
+    const std::vector<KeyRow> local{
+        {QStringLiteral("workbook: Space ticks the highlighted sheet"), QStringLiteral("Q1 chosen, Q2 highlighted, the tree with the keyboard"),
+            onBook({QStringLiteral("Q1")}, QStringLiteral("Q2")), space, {}, {}, ticks({QStringLiteral("Q1"), QStringLiteral("Q2")}), {}},
+        {QStringLiteral("workbook: Space unticks the highlighted sheet"), QStringLiteral("Q1 and Q2 chosen, Q2 highlighted"),
+            onBook({QStringLiteral("Q1"), QStringLiteral("Q2")}, QStringLiteral("Q2")), space, {}, {}, ticks({QStringLiteral("Q1")}), {}},
+        {QStringLiteral("workbook: Space on the workbook chooses all its sheets"), QStringLiteral("Q1 chosen, the workbook highlighted"),
+            onBook({QStringLiteral("Q1")}, {}), space, {}, {},
+            ticks({QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3")}), {}},
+        {QStringLiteral("workbook: Space on the workbook with all chosen chooses none"), QStringLiteral("every sheet chosen, the workbook highlighted"),
+            onBook({QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3")}, {}), space, {}, {},
+            ticks({}), {}},
+        {QStringLiteral("workbook: Return with no sheet chosen imports nothing"), QStringLiteral("none chosen, Q1 highlighted"),
+            onBook({}, QStringLiteral("Q1")), returnKey, {}, {},
+            [this] {
+                if (!sheetsSheet())
+                    return QStringLiteral("the sheet went");
+                return frameNamedExactly("Quarters - Q1") ? QStringLiteral("a frame was made") : QString();
+            },
+            {}},
+        // Last of the workbook: the sheet closes.
+        {QStringLiteral("workbook: Return imports the chosen sheets"), QStringLiteral("Q1 and Q3 chosen, Q2 highlighted"),
+            onBook({QStringLiteral("Q1"), QStringLiteral("Q3")}, QStringLiteral("Q2")), returnKey, {}, {},
+            [this] {
+                if (sheetsSheet())
+                    return QStringLiteral("the sheet stays");
+                if (!frameNamedExactly("Quarters - Q1") || !frameNamedExactly("Quarters - Q3"))
+                    return QStringLiteral("no frames of Q1 and Q3");
+                return frameNamedExactly("Quarters - Q2") ? QStringLiteral("Q2 became a frame") : QString();
+            },
+            {}, timeoutMs},
+        {QStringLiteral("import settings found: Escape is Cancel"), QStringLiteral("the settings found for europe.csv, the sheet with the keyboard"),
+            [this] { onTheFoundSettings(); }, QKeySequence(Qt::Key_Escape), {}, {},
+            [this] {
+                if (discoverySheet())
+                    return QStringLiteral("the sheet stays");
+                const auto frame = frameNamedExactly("Europe");
+                return frame && frame->state()->error ? QString() : QStringLiteral("the frame was changed");
+            },
+            {}},
+        // Last: the sheet closes and the frame is read.
+        {QStringLiteral("import settings found: Return is Import"), QStringLiteral("the settings found for europe.csv, the sheet with the keyboard"),
+            [this] { onTheFoundSettings(); }, returnKey, {}, {},
+            [this] {
+                if (discoverySheet())
+                    return QStringLiteral("the sheet stays");
+                const auto frame = frameNamedExactly("Europe");
+                return frame && frame->state()->shape && !frame->state()->error && frame->state()->shape->nColumns == 3
+                    ? QString()
+                    : QStringLiteral("the frame is not read with the settings found");
+            },
+            {}, timeoutMs},
+    };
+    EXPECT_EQ(lines(runKeyTable(local, window->menuBar())), "");
 }
 
 } // namespace
