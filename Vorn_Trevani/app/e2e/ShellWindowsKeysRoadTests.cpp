@@ -9,11 +9,14 @@
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -146,7 +149,8 @@ TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
 
 // Every pane of the settings window walked by keys: its Tab chain (each stop
 // drawn focused, Shift+Tab the reverse), the pane list's arrows, Ctrl+Tab,
-// Ctrl+Shift+Tab, Ctrl+Page Down and Up, and Escape closing the window.
+// Ctrl+Shift+Tab, Ctrl+Page Down and Up, the intelligence consent sheet's
+// Escape and Return, and Escape closing the window.
 TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -169,6 +173,44 @@ TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
         return [&settings, pane] { return settings->currentPane() == pane ? QString() : QStringLiteral("another pane shows"); };
     };
     using Pane = SettingsWindow::Pane;
+    const auto enableBox = [&settings] {
+        return static_cast<IntelligenceSettingsPane*>(settings->pane(Pane::intelligence))->enableCheckbox();
+    };
+    // Space on "Enable intelligence features": the consent sheet, with the keyboard.
+    const QString consenting = QStringLiteral("the consent sheet over the Intelligence pane, shown by Space on Enable intelligence features");
+    const auto askConsent = [&settings, onPane, enableBox] {
+        onPane(Pane::intelligence)();
+        enableBox()->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::Key_Space));
+        processEventsUntil(
+            [] {
+                IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented();
+                return sheet && sheet->isVisible() && keyboard() && sheet->isAncestorOf(keyboard());
+            },
+            10000);
+        settle();
+    };
+    const auto consentAnswered = [enableBox](bool enabled) {
+        return [enableBox, enabled] {
+            if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented(); sheet && sheet->isVisible())
+                return QStringLiteral("the consent sheet stays");
+            return enableBox()->isChecked() == enabled ? QString()
+                                                       : QStringLiteral("Enable intelligence features is %1").arg(enabled ? u"off" : u"on");
+        };
+    };
+    // The features off again, as the box's Space switches them off.
+    const auto switchOff = [&settings, onPane, enableBox] {
+        if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented(); sheet && sheet->isVisible())
+            sheet->reject();
+        settle();
+        onPane(Pane::intelligence)();
+        if (enableBox()->isChecked()) {
+            enableBox()->setFocus(Qt::TabFocusReason);
+            pressKeys(QKeySequence(Qt::Key_Space));
+            settle();
+        }
+    };
     // The panes in the list's order: General, External Accounts, Editor, Intelligence.
     std::vector<KeyRow> rows{
         {QStringLiteral("pane list: Right to the next pane"), shown, onPane(Pane::general), QKeySequence(Qt::Key_Right), {}, {},
@@ -187,6 +229,10 @@ TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
             {}, {}, showsPane(Pane::editor), {}},
         {QStringLiteral("Ctrl+Page Up: the previous pane"), shown, onPane(Pane::editor), QKeySequence(Qt::CTRL | Qt::Key_PageUp), {}, {},
             showsPane(Pane::externalAccounts), {}},
+        {QStringLiteral("consent: Escape is Cancel (the features stay off)"), consenting, askConsent, QKeySequence(Qt::Key_Escape), {}, {},
+            consentAnswered(false), switchOff},
+        {QStringLiteral("consent: Return is Enable (the features on)"), consenting, askConsent, QKeySequence(Qt::Key_Return), {}, {},
+            consentAnswered(true), switchOff},
     };
     EXPECT_EQ(lines(runKeyTable(rows, nullptr)), "");
 
