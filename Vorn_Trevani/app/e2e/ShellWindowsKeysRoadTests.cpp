@@ -10,7 +10,9 @@
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/RecentProjectsList.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
@@ -18,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -86,7 +89,8 @@ protected:
 
 // The welcome window with no project open: its File menu offers no tab or
 // project to close (Ctrl+W's entry closes the window), its actions are
-// reached and pressed by keys, and its own keys open what they name.
+// reached and pressed by keys, its own keys open what they name, and Return
+// on a recent project opens it.
 TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -96,6 +100,26 @@ TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
     const auto aProjectWindow = [this] {
         return application->appController().documents().size() == 1 && visibleTopLevel<QMainWindow>() ? QString()
                                                                                                      : QStringLiteral("no project window");
+    };
+    // A project opened once (and closed) is the list's first row, chosen,
+    // the list with the keyboard.
+    const QString project = home.filePath(QStringLiteral("recent.vornproj"));
+    const auto onTheRecentProject = [this, project] {
+        backToWelcome();
+        if (application->appController().recentDocumentURLs().isEmpty()) {
+            Document* made = application->appController().newDocument();
+            if (!made || !made->writeToFile(project))
+                return;
+            application->appController().closeAllDocuments();
+            drainEvents();
+            bool opened = false;
+            application->appController().openDocument(project, true,
+                [&](Document* document, bool, std::optional<OpenFailure> failure) { opened = document && !failure; });
+            processEventsUntil([&] { return opened; }, timeoutMs);
+            backToWelcome();
+        }
+        welcome->recentProjects()->focusFirstProject();
+        settle();
     };
     std::vector<KeyRow> rows{
         {QStringLiteral("File › Close Tab is not offered (no tab to close)"), plain, start, {}, {}, {},
@@ -135,6 +159,15 @@ TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
                 for (QWidget* each : QApplication::topLevelWidgets())
                     shown += qobject_cast<WelcomeWindow*>(each) && each->isVisible() ? 1 : 0;
                 return shown == 1 && welcome->isActiveWindow() ? QString() : QStringLiteral("%1 welcome windows").arg(shown);
+            },
+            start},
+        {QStringLiteral("recent projects: Return opens the chosen project"), QStringLiteral("a project opened before, its row chosen in the list"),
+            onTheRecentProject, QKeySequence(Qt::Key_Return), {}, {},
+            [this, project] {
+                const auto& documents = application->appController().documents();
+                if (documents.size() != 1 || QFileInfo(documents.front()->fileName()) != QFileInfo(project))
+                    return QStringLiteral("the project is not open");
+                return welcome->isVisible() ? QStringLiteral("the welcome window stays") : QString();
             },
             start},
     };
