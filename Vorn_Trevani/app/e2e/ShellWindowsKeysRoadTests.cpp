@@ -1,4 +1,4 @@
-// The sweep of the welcome and settings windows' keys through the composed
+// The sweep of the welcome, settings, sign-in and feedback windows' keys through the composed
 // application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb): each
 // window's table of its menu entries and its own keys, tried by key and by
 // entry, and its Tab chain walked as a person reads the focus from the
@@ -11,16 +11,26 @@
 
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+#include "VornTrevani/FeedbackViews/FeedbackPopover.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/RecentProjectsList.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/SignInViews/AccountWindow.h"
+#include "VornTrevani/SignInViews/LoginView.h"
+#include "VornTrevani/SignInViews/OnboardingWindow.h"
+#include "VornTrevani/TestSupport/FakeHttpServer.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -276,6 +286,208 @@ TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
     }
     screenshot(settings, "2-settings-accounts");
     EXPECT_EQ(escapeLeavesOpen(settings), QString());
+}
+
+// The windows of a user who is not signed in, over the loopback fake of the
+// maker's backend, whose answers come in the order the rows ask: the code
+// mailed, the code's link, the session; then a feedback entry refused (403)
+// and taken when sent again.
+class SignedOutWindowsKeys : public ShellWindowsKeys {
+protected:
+    void setUpBeforeApplication() override
+    {
+        ShellWindowsKeys::setUpBeforeApplication();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "openUrl");
+        server = std::make_unique<FakeHttpServer>(QStringList{QStringLiteral(R"(200:{"result":{}})"),
+            QStringLiteral(R"(200:{"result":{"link":"https://auth.example/l?oob=1"}})"),
+            QStringLiteral(R"(200:{"result":{"user":{"id":"u-1","email":"ada@example.com","displayName":"Ada Lovelace"},)"
+                           R"("idToken":"tok","refreshToken":"ref"}})"),
+            QStringLiteral(R"(403:{"error":"forbidden"})"), QStringLiteral(R"(200:{"feedbackId":"f2","uploadURLs":[]})")});
+        ASSERT_TRUE(server->isListening());
+        setVariable("API_BASE_URL", server->url(QStringLiteral("/api")).toString());
+        setVariable("AUTH_BASE_URL", server->url(QStringLiteral("/auth")).toString());
+    }
+    void tearDownAfterApplication() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        ShellWindowsKeys::tearDownAfterApplication();
+    }
+
+    // Whether the backend heard `path` (as the `nth` such request, counting from 1).
+    bool heard(const QString& path, int nth = 1) const
+    {
+        int seen = 0;
+        for (const auto& request : server->requests())
+            seen += request.path == path ? 1 : 0;
+        return seen >= nth;
+    }
+    static void activated(QWidget* window)
+    {
+        if (window && !window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 10000);
+        }
+    }
+    static LoginView* login()
+    {
+        auto* account = visibleTopLevel<AccountWindow>();
+        return account ? account->loginView() : nullptr;
+    }
+    // Signed in (the code's six digits typed finish it), a project window,
+    // its feedback form shown with `message` typed, the keyboard in it.
+    void inTheFeedbackForm(const QString& message)
+    {
+        if (LoginView* form = login(); form && form->step() == LoginStep::checkEmail && form->codeField()->text().isEmpty()) {
+            activated(form->window());
+            form->codeField()->setFocus(Qt::OtherFocusReason);
+            type(form->codeField(), QStringLiteral("123456"));
+            processEventsUntil([] { return visibleTopLevel<WelcomeWindow>() != nullptr; }, timeoutMs);
+        }
+        if (!projectWindow) {
+            auto* shown = visibleTopLevel<WelcomeWindow>();
+            activated(shown);
+            pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+            processEventsUntil([&] { return (projectWindow = visibleTopLevel<QMainWindow>()) && projectWindow->isActiveWindow(); }, timeoutMs);
+        }
+        if (!projectWindow)
+            return;
+        if (!form || !form->isVisible()) {
+            activated(projectWindow);
+            for (QToolButton* button : projectWindow->findChildren<QToolButton*>())
+                if (button->isVisible() && button->isEnabled() && button->accessibleName() == QStringLiteral("Feedback"))
+                    button->click();
+            processEventsUntil([&] { return (form = visibleTopLevel<FeedbackPopover>()) != nullptr; }, timeoutMs);
+        }
+        if (!form)
+            return;
+        activated(form);
+        form->messageEdit()->setFocus(Qt::OtherFocusReason);
+        form->messageEdit()->selectAll();
+        type(form->messageEdit(), message);
+        settle();
+    }
+    // Two attachments in the form, the first chosen, the list with the keyboard.
+    void onTheAttachments()
+    {
+        inTheFeedbackForm(QStringLiteral("With notes"));
+        if (!form)
+            return;
+        FeedbackAttachmentList* list = form->attachmentList();
+        if (list->attachments().isEmpty())
+            list->addFiles({writeTestFile(home, QStringLiteral("notes.txt"), "notes"), writeTestFile(home, QStringLiteral("log.txt"), "log")});
+        processEventsUntil([&] { return list->listView()->isVisible() && list->listView()->model()->rowCount() == 2; }, timeoutMs);
+        list->listView()->setCurrentIndex(list->listView()->model()->index(0, 0));
+        list->listView()->setFocus(Qt::TabFocusReason);
+        browser.documents.clear();
+        settle();
+    }
+
+    std::unique_ptr<FakeHttpServer> server;
+    QPointer<QMainWindow> projectWindow;
+    QPointer<FeedbackPopover> form;
+};
+
+// Onboarding's Continue, the address and the code, the feedback form's
+// message, attachments, Submit and Retry, each by its key.
+TEST_F(SignedOutWindowsKeys, OnboardingSignInAndFeedbackByKeys)
+{
+    application->launch({});
+    OnboardingWindow* onboarding = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (onboarding = visibleTopLevel<OnboardingWindow>()); }, timeoutMs)) << "no onboarding window";
+    // Onboarding's Continue takes no keyboard, so no control of the window
+    // has it and the table (which starts from the control with the
+    // keyboard) cannot hold its row: Return goes to the active window, as
+    // the window system delivers it.
+    onboarding->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(onboarding, timeoutMs));
+    EXPECT_EQ(keyboard(), nullptr) << named(keyboard()).toStdString() << " has the keyboard in onboarding";
+    const QPointer<OnboardingWindow> first(onboarding);
+    press(onboarding, Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return (!first || !first->isVisible()) && login() && keyboard() == login()->emailField(); }, timeoutMs))
+        << "Return in onboarding: the account window with the address field's keyboard (" << named(keyboard()).toStdString() << " has it)";
+    std::vector<KeyRow> rows{
+        {QStringLiteral("sign-in: Return in the address mails the code"), QStringLiteral("the account window, an address typed"),
+            [] {
+                LoginView* form = login();
+                if (!form)
+                    return;
+                activated(form->window());
+                form->emailField()->setFocus(Qt::OtherFocusReason);
+                form->emailField()->selectAll();
+                type(form->emailField(), QStringLiteral("ada@example.com"));
+                settle();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                LoginView* form = login();
+                if (!form || form->step() != LoginStep::checkEmail || !heard(QStringLiteral("/api/sendCodeEmail")))
+                    return QStringLiteral("no code was mailed");
+                return keyboard() == form->codeField() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            {}},
+        {QStringLiteral("feedback: Return in the message starts a new line"), QStringLiteral("the feedback form, \"The grid froze\" typed"),
+            [this] { inTheFeedbackForm(QStringLiteral("The grid froze")); }, QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                if (!form || !form->isVisible())
+                    return QStringLiteral("the form went");
+                if (heard(QStringLiteral("/api/submit-feedback")))
+                    return QStringLiteral("the entry was sent");
+                const QString text = form->messageEdit()->toPlainText();
+                return text == u"The grid froze\n" ? QString() : QStringLiteral("the message holds \"%1\"").arg(text);
+            },
+            {}},
+        {QStringLiteral("attachments: Space previews the chosen one"), QStringLiteral("two attachments, notes.txt chosen, the list with the keyboard"),
+            [this] { onTheAttachments(); }, QKeySequence(Qt::Key_Space), {}, {},
+            [this] {
+                return !browser.documents.isEmpty() && browser.documents.last().fileName() == u"notes.txt" ? QString()
+                                                                                                              : QStringLiteral("no preview of notes.txt");
+            },
+            {}},
+        {QStringLiteral("attachments: Down chooses the next"), QStringLiteral("two attachments, notes.txt chosen, the list with the keyboard"),
+            [this] { onTheAttachments(); }, QKeySequence(Qt::Key_Down), {}, {},
+            [this] {
+                QListView* list = form ? form->attachmentList()->listView() : nullptr;
+                if (!list)
+                    return QStringLiteral("the form went");
+                const QModelIndexList chosen = list->selectionModel()->selectedIndexes();
+                return chosen.size() == 1 && chosen.front().row() == 1 && keyboard() == list ? QString() : QStringLiteral("log.txt is not chosen");
+            },
+            [this] {
+                // The entry goes without them: the backend is asked for no upload.
+                if (form)
+                    while (!form->attachmentList()->attachments().isEmpty())
+                        form->attachmentList()->removeAt(0);
+                settle();
+            }},
+        {QStringLiteral("feedback: Ctrl+Return submits"), QStringLiteral("the feedback form, \"Please add maps\" typed"),
+            [this] { inTheFeedbackForm(QStringLiteral("Please add maps")); }, QKeySequence(Qt::CTRL | Qt::Key_Return), {}, {},
+            [this] {
+                if (!heard(QStringLiteral("/api/submit-feedback")))
+                    return QStringLiteral("nothing was sent");
+                // The backend refuses it: the form shows why, with Retry.
+                return form && form->isVisible() && form->retryButton()->isVisible() ? QString() : QStringLiteral("no Retry shows");
+            },
+            {}},
+        {QStringLiteral("feedback refused: Return is Retry"), QStringLiteral("the form saying the entry was refused, with the keyboard"),
+            [this] {
+                // Shown again by itself below the toolbar's item: the window
+                // system gives it the keyboard as a window manager does
+                // (here, none: from the project window to it).
+                if (form && !form->isActiveWindow()) {
+                    activated(projectWindow);
+                    activated(form);
+                }
+                settle();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                if (!heard(QStringLiteral("/api/submit-feedback"), 2))
+                    return QStringLiteral("nothing was sent again");
+                return form && !form->isSending() && !form->isVisible() ? QString() : QStringLiteral("the form stays");
+            },
+            {}},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, nullptr)), "");
 }
 
 } // namespace
