@@ -337,10 +337,10 @@ protected:
     // its feedback form shown with `message` typed, the keyboard in it.
     void inTheFeedbackForm(const QString& message)
     {
-        if (LoginView* form = login(); form && form->step() == LoginStep::checkEmail && form->codeField()->text().isEmpty()) {
-            activated(form->window());
-            form->codeField()->setFocus(Qt::OtherFocusReason);
-            type(form->codeField(), QStringLiteral("123456"));
+        if (LoginView* account = login(); account && account->step() == LoginStep::checkEmail && account->codeField()->text().isEmpty()) {
+            activated(account->window());
+            account->codeField()->setFocus(Qt::OtherFocusReason);
+            type(account->codeField(), QStringLiteral("123456"));
             processEventsUntil([] { return visibleTopLevel<WelcomeWindow>() != nullptr; }, timeoutMs);
         }
         if (!projectWindow) {
@@ -408,21 +408,21 @@ TEST_F(SignedOutWindowsKeys, OnboardingSignInAndFeedbackByKeys)
     std::vector<KeyRow> rows{
         {QStringLiteral("sign-in: Return in the address mails the code"), QStringLiteral("the account window, an address typed"),
             [] {
-                LoginView* form = login();
-                if (!form)
+                LoginView* account = login();
+                if (!account)
                     return;
-                activated(form->window());
-                form->emailField()->setFocus(Qt::OtherFocusReason);
-                form->emailField()->selectAll();
-                type(form->emailField(), QStringLiteral("ada@example.com"));
+                activated(account->window());
+                account->emailField()->setFocus(Qt::OtherFocusReason);
+                account->emailField()->selectAll();
+                type(account->emailField(), QStringLiteral("ada@example.com"));
                 settle();
             },
             QKeySequence(Qt::Key_Return), {}, {},
             [this] {
-                LoginView* form = login();
-                if (!form || form->step() != LoginStep::checkEmail || !heard(QStringLiteral("/api/sendCodeEmail")))
+                LoginView* account = login();
+                if (!account || account->step() != LoginStep::checkEmail || !heard(QStringLiteral("/api/sendCodeEmail")))
                     return QStringLiteral("no code was mailed");
-                return keyboard() == form->codeField() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+                return keyboard() == account->codeField() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
             },
             {}},
         {QStringLiteral("feedback: Return in the message starts a new line"), QStringLiteral("the feedback form, \"The grid froze\" typed"),
