@@ -11,7 +11,11 @@
 #include "AccountsRoadFixture.h"
 #include "KeyboardSweep.h"
 
+#include "VornTrevani/Accounts/AwsAccount.h"
+#include "VornTrevani/Accounts/AwsAccountDetailForm.h"
 #include "VornTrevani/AccountsViews/AccountDetailHeaderView.h"
+#include "VornTrevani/AccountsViews/AwsSignInSheet.h"
+#include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
 #include "VornTrevani/AccountsViews/ClickHouseAccountSheet.h"
 #include "VornTrevani/AccountsViews/GoogleAccountDetailSheet.h"
 #include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
@@ -24,6 +28,7 @@
 #include "VornTrevani/TableGridViews/TableGrid.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QMainWindow>
 #include <QUrl>
 #include <QLabel>
@@ -394,6 +399,159 @@ TEST_F(KeyboardAccountsRoad, GoogleClickHouseAndPostgresAreAddedWithTheKeysAlone
         EXPECT_EQ(escapeLeavesOpen(sheet), QString());
         closeSheet(shown);
     }
+}
+
+// The sheets' default buttons, a table of Return where the sheet leaves the
+// keyboard (on the sheet itself: no field is focused as it opens, or in the
+// field just typed): AWS not connected (Connect using Access Keys), the
+// access-key sheet (Connect), AWS connected (Done), the searchable regions
+// (a region's box changed with Space in the list, then Save) and Google signed out (Sign In
+// with Google).
+TEST_F(KeyboardAccountsRoad, TheAccountSheetsDefaultButtonsTakeReturn)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAndOpenSettings());
+    settings->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings, uiTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(toTheAccountsPane());
+
+    QPointer<AwsAccountDetailSheet> aws;
+    QPointer<GoogleAccountDetailSheet> google;
+    // A sheet active, the keyboard on it as the sheet leaves it when it opens.
+    const auto activeWithTheKeyboard = [](QDialog* sheet) {
+        if (!sheet)
+            return;
+        if (!sheet->isActiveWindow()) {
+            sheet->activateWindow();
+            (void)QTest::qWaitForWindowActive(sheet, uiTimeoutMs);
+        }
+        processEventsUntil([&] { return keyboard() && (keyboard() == sheet || sheet->isAncestorOf(keyboard())); }, uiTimeoutMs);
+        settle();
+    };
+    // The AWS account's sheet: a new one by keys, else the account's own
+    // (chosen in the list, Edit by Space).
+    const auto awsSheet = [&] {
+        if (!aws || !aws->isVisible()) {
+            if (rows().rowCount() == 0) {
+                if (NewAccountSheet* chooser = openNewAccountSheet())
+                    aws = chooseKind<AwsAccountDetailSheet>(*chooser, AccountType::aws);
+            } else {
+                backInSettings();
+                pane().list()->setCurrentIndex(rows().index(0, 0));
+                if (pressedByKeys(pane().editButton()))
+                    aws = sheetOverSettings<AwsAccountDetailSheet>();
+            }
+        }
+        activeWithTheKeyboard(aws);
+    };
+    const auto signInSheet = [&] {
+        awsSheet();
+        if (aws && !aws->signInSheet())
+            aws->connectWithAccessKeys();
+        AwsSignInSheet* keys = aws ? aws->signInSheet() : nullptr;
+        activeWithTheKeyboard(keys);
+        if (!keys)
+            return;
+        (void)typedByKeys(keys->accessKeyField(), QLatin1String(vorntest::AwsFakeServer::accessKeyId));
+        (void)typedByKeys(keys->secretKeyField(), QLatin1String(vorntest::AwsFakeServer::secretKey));
+    };
+    QStringList regionsBefore;
+    const auto regionsSheet = [&] {
+        awsSheet();
+        if (!aws)
+            return;
+        connectedWithTables(*aws->header());
+        regionsBefore = aws->form().awsAccount()->searchableRegions();
+        if (!aws->regionsSheet())
+            aws->changeSearchableRegions();
+        MultiSelectEntitySheet* regions = aws->regionsSheet();
+        activeWithTheKeyboard(regions);
+        if (!regions || !tabTo(regions->list()))
+            return;
+        // The first region's box, by Space (rows are never selected).
+        press(keyboard(), Qt::Key_Home);
+        press(keyboard(), Qt::Key_Space);
+        settle();
+    };
+    const auto googleSheet = [&] {
+        if (!google || !google->isVisible())
+            if (NewAccountSheet* chooser = openNewAccountSheet())
+                google = chooseKind<GoogleAccountDetailSheet>(*chooser, AccountType::google);
+        activeWithTheKeyboard(google);
+    };
+    const auto closeAll = [&] {
+        for (QDialog* shown : {static_cast<QDialog*>(aws ? aws->regionsSheet() : nullptr),
+                 static_cast<QDialog*>(aws ? aws->signInSheet() : nullptr), static_cast<QDialog*>(aws.data()),
+                 static_cast<QDialog*>(google.data())})
+            if (shown && shown->isVisible()) {
+                const QPointer<QDialog> watched(shown);
+                if (auto* detail = qobject_cast<AccountDocumentSheet*>(shown))
+                    detail->doneButton()->click();
+                else
+                    shown->reject();
+                processEventsUntil([&] { return !watched || !watched->isVisible(); }, uiTimeoutMs);
+            }
+        drainEvents();
+    };
+    const QKeySequence returnKey(Qt::Key_Return);
+    std::vector<KeyRow> table{
+        {QStringLiteral("AWS not connected: Return is Connect using Access Keys"), QStringLiteral("a new AWS account's sheet"), awsSheet,
+            returnKey, {}, {},
+            [&] {
+                AwsSignInSheet* keys = aws ? aws->signInSheet() : nullptr;
+                if (!keys || !keys->isVisible())
+                    return QStringLiteral("no access-key sheet shows");
+                return keys->isAncestorOf(keyboard()) || keyboard() == keys ? QString()
+                                                                              : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [&] {
+                if (aws && aws->signInSheet())
+                    aws->signInSheet()->reject();
+                settle();
+            }},
+        {QStringLiteral("access keys: Return in the secret key is Connect"), QStringLiteral("both keys typed"), signInSheet, returnKey, {}, {},
+            [&] {
+                if (!aws)
+                    return QStringLiteral("the AWS sheet went");
+                if (aws->signInSheet() && aws->signInSheet()->isVisible())
+                    return QStringLiteral("the access-key sheet stays");
+                return aws->header()->status() == AccountStatus::connected ? QString() : QStringLiteral("the account is not connected");
+            },
+            {}, serviceTimeoutMs},
+        {QStringLiteral("regions: Return is Save, with the region ticked by Space"),
+            QStringLiteral("the connected account's regions, the first one's box changed, the list has the keyboard"), regionsSheet, returnKey,
+            {}, {},
+            [&] {
+                if (!aws)
+                    return QStringLiteral("the AWS sheet went");
+                if (aws->regionsSheet() && aws->regionsSheet()->isVisible())
+                    return QStringLiteral("the regions sheet stays");
+                const QStringList now = aws->form().awsAccount()->searchableRegions();
+                return now != regionsBefore ? QString() : QStringLiteral("the regions stay %1").arg(now.join(u", "));
+            },
+            {}},
+        {QStringLiteral("AWS connected: Return is Done"), QStringLiteral("the connected account's sheet"), awsSheet, returnKey, {}, {},
+            [&] {
+                if (aws && aws->isVisible())
+                    return QStringLiteral("the AWS sheet stays");
+                return rowNames().contains(u"New Aws Account") ? QString() : QStringLiteral("no AWS account in the list");
+            },
+            closeAll},
+        {QStringLiteral("Google signed out: Return is Sign In with Google"), QStringLiteral("a new Google account's sheet"),
+            [&] {
+                browser.pages.clear();
+                googleSheet();
+            },
+            returnKey, {}, {},
+            [&] {
+                if (browser.pages.isEmpty() || browser.pages.first().path() != u"/auth")
+                    return QStringLiteral("no sign-in page opened");
+                return google && google->header()->status() == AccountStatus::connected ? QString()
+                                                                                         : QStringLiteral("not signed in");
+            },
+            closeAll, serviceTimeoutMs},
+    };
+    EXPECT_EQ(lines(runKeyTable(table, nullptr)), "");
+    closeAll();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The sweep of the welcome and settings windows' keys through the composed
+// The sweep of the welcome, settings, sign-in and feedback windows' keys through the composed
 // application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb): each
 // window's table of its menu entries and its own keys, tried by key and by
 // entry, and its Tab chain walked as a person reads the focus from the
@@ -9,12 +9,28 @@
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+#include "VornTrevani/FeedbackViews/FeedbackPopover.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/RecentProjectsList.h"
+#include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/SignInViews/AccountWindow.h"
+#include "VornTrevani/SignInViews/LoginView.h"
+#include "VornTrevani/SignInViews/OnboardingWindow.h"
+#include "VornTrevani/TestSupport/FakeHttpServer.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -83,7 +99,8 @@ protected:
 
 // The welcome window with no project open: its File menu offers no tab or
 // project to close (Ctrl+W's entry closes the window), its actions are
-// reached and pressed by keys, and its own keys open what they name.
+// reached and pressed by keys, its own keys open what they name, and Return
+// on a recent project opens it.
 TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -93,6 +110,26 @@ TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
     const auto aProjectWindow = [this] {
         return application->appController().documents().size() == 1 && visibleTopLevel<QMainWindow>() ? QString()
                                                                                                      : QStringLiteral("no project window");
+    };
+    // A project opened once (and closed) is the list's first row, chosen,
+    // the list with the keyboard.
+    const QString project = home.filePath(QStringLiteral("recent.vornproj"));
+    const auto onTheRecentProject = [this, project] {
+        backToWelcome();
+        if (application->appController().recentDocumentURLs().isEmpty()) {
+            Document* made = application->appController().newDocument();
+            if (!made || !made->writeToFile(project))
+                return;
+            application->appController().closeAllDocuments();
+            drainEvents();
+            bool opened = false;
+            application->appController().openDocument(project, true,
+                [&](Document* document, bool, std::optional<OpenFailure> failure) { opened = document && !failure; });
+            processEventsUntil([&] { return opened; }, timeoutMs);
+            backToWelcome();
+        }
+        welcome->recentProjects()->focusFirstProject();
+        settle();
     };
     std::vector<KeyRow> rows{
         {QStringLiteral("File › Close Tab is not offered (no tab to close)"), plain, start, {}, {}, {},
@@ -134,6 +171,15 @@ TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
                 return shown == 1 && welcome->isActiveWindow() ? QString() : QStringLiteral("%1 welcome windows").arg(shown);
             },
             start},
+        {QStringLiteral("recent projects: Return opens the chosen project"), QStringLiteral("a project opened before, its row chosen in the list"),
+            onTheRecentProject, QKeySequence(Qt::Key_Return), {}, {},
+            [this, project] {
+                const auto& documents = application->appController().documents();
+                if (documents.size() != 1 || QFileInfo(documents.front()->fileName()) != QFileInfo(project))
+                    return QStringLiteral("the project is not open");
+                return welcome->isVisible() ? QStringLiteral("the welcome window stays") : QString();
+            },
+            start},
     };
     EXPECT_EQ(lines(runKeyTable(rows, bar())), "");
 
@@ -146,7 +192,8 @@ TEST_F(ShellWindowsKeys, TheWelcomeWindowsEntriesActionsAndTabChain)
 
 // Every pane of the settings window walked by keys: its Tab chain (each stop
 // drawn focused, Shift+Tab the reverse), the pane list's arrows, Ctrl+Tab,
-// Ctrl+Shift+Tab, Ctrl+Page Down and Up, and Escape closing the window.
+// Ctrl+Shift+Tab, Ctrl+Page Down and Up, the intelligence consent sheet's
+// Escape and Return, and Escape closing the window.
 TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -169,6 +216,44 @@ TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
         return [&settings, pane] { return settings->currentPane() == pane ? QString() : QStringLiteral("another pane shows"); };
     };
     using Pane = SettingsWindow::Pane;
+    const auto enableBox = [&settings] {
+        return static_cast<IntelligenceSettingsPane*>(settings->pane(Pane::intelligence))->enableCheckbox();
+    };
+    // Space on "Enable intelligence features": the consent sheet, with the keyboard.
+    const QString consenting = QStringLiteral("the consent sheet over the Intelligence pane, shown by Space on Enable intelligence features");
+    const auto askConsent = [&settings, onPane, enableBox] {
+        onPane(Pane::intelligence)();
+        enableBox()->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::Key_Space));
+        processEventsUntil(
+            [] {
+                IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented();
+                return sheet && sheet->isVisible() && keyboard() && sheet->isAncestorOf(keyboard());
+            },
+            10000);
+        settle();
+    };
+    const auto consentAnswered = [enableBox](bool enabled) {
+        return [enableBox, enabled] {
+            if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented(); sheet && sheet->isVisible())
+                return QStringLiteral("the consent sheet stays");
+            return enableBox()->isChecked() == enabled ? QString()
+                                                       : QStringLiteral("Enable intelligence features is %1").arg(enabled ? u"off" : u"on");
+        };
+    };
+    // The features off again, as the box's Space switches them off.
+    const auto switchOff = [&settings, onPane, enableBox] {
+        if (IntelligenceConsentSheet* sheet = IntelligenceActivationGate::presented(); sheet && sheet->isVisible())
+            sheet->reject();
+        settle();
+        onPane(Pane::intelligence)();
+        if (enableBox()->isChecked()) {
+            enableBox()->setFocus(Qt::TabFocusReason);
+            pressKeys(QKeySequence(Qt::Key_Space));
+            settle();
+        }
+    };
     // The panes in the list's order: General, External Accounts, Editor, Intelligence.
     std::vector<KeyRow> rows{
         {QStringLiteral("pane list: Right to the next pane"), shown, onPane(Pane::general), QKeySequence(Qt::Key_Right), {}, {},
@@ -187,6 +272,10 @@ TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
             {}, {}, showsPane(Pane::editor), {}},
         {QStringLiteral("Ctrl+Page Up: the previous pane"), shown, onPane(Pane::editor), QKeySequence(Qt::CTRL | Qt::Key_PageUp), {}, {},
             showsPane(Pane::externalAccounts), {}},
+        {QStringLiteral("consent: Escape is Cancel (the features stay off)"), consenting, askConsent, QKeySequence(Qt::Key_Escape), {}, {},
+            consentAnswered(false), switchOff},
+        {QStringLiteral("consent: Return is Enable (the features on)"), consenting, askConsent, QKeySequence(Qt::Key_Return), {}, {},
+            consentAnswered(true), switchOff},
     };
     EXPECT_EQ(lines(runKeyTable(rows, nullptr)), "");
 
@@ -197,6 +286,208 @@ TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
     }
     screenshot(settings, "2-settings-accounts");
     EXPECT_EQ(escapeLeavesOpen(settings), QString());
+}
+
+// The windows of a user who is not signed in, over the loopback fake of the
+// maker's backend, whose answers come in the order the rows ask: the code
+// mailed, the code's link, the session; then a feedback entry refused (403)
+// and taken when sent again.
+class SignedOutWindowsKeys : public ShellWindowsKeys {
+protected:
+    void setUpBeforeApplication() override
+    {
+        ShellWindowsKeys::setUpBeforeApplication();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "openUrl");
+        server = std::make_unique<FakeHttpServer>(QStringList{QStringLiteral(R"(200:{"result":{}})"),
+            QStringLiteral(R"(200:{"result":{"link":"https://auth.example/l?oob=1"}})"),
+            QStringLiteral(R"(200:{"result":{"user":{"id":"u-1","email":"ada@example.com","displayName":"Ada Lovelace"},)"
+                           R"("idToken":"tok","refreshToken":"ref"}})"),
+            QStringLiteral(R"(403:{"error":"forbidden"})"), QStringLiteral(R"(200:{"feedbackId":"f2","uploadURLs":[]})")});
+        ASSERT_TRUE(server->isListening());
+        setVariable("API_BASE_URL", server->url(QStringLiteral("/api")).toString());
+        setVariable("AUTH_BASE_URL", server->url(QStringLiteral("/auth")).toString());
+    }
+    void tearDownAfterApplication() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        ShellWindowsKeys::tearDownAfterApplication();
+    }
+
+    // Whether the backend heard `path` (as the `nth` such request, counting from 1).
+    bool heard(const QString& path, int nth = 1) const
+    {
+        int seen = 0;
+        for (const auto& request : server->requests())
+            seen += request.path == path ? 1 : 0;
+        return seen >= nth;
+    }
+    static void activated(QWidget* window)
+    {
+        if (window && !window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 10000);
+        }
+    }
+    static LoginView* login()
+    {
+        auto* account = visibleTopLevel<AccountWindow>();
+        return account ? account->loginView() : nullptr;
+    }
+    // Signed in (the code's six digits typed finish it), a project window,
+    // its feedback form shown with `message` typed, the keyboard in it.
+    void inTheFeedbackForm(const QString& message)
+    {
+        if (LoginView* account = login(); account && account->step() == LoginStep::checkEmail && account->codeField()->text().isEmpty()) {
+            activated(account->window());
+            account->codeField()->setFocus(Qt::OtherFocusReason);
+            type(account->codeField(), QStringLiteral("123456"));
+            processEventsUntil([] { return visibleTopLevel<WelcomeWindow>() != nullptr; }, timeoutMs);
+        }
+        if (!projectWindow) {
+            auto* shown = visibleTopLevel<WelcomeWindow>();
+            activated(shown);
+            pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+            processEventsUntil([&] { return (projectWindow = visibleTopLevel<QMainWindow>()) && projectWindow->isActiveWindow(); }, timeoutMs);
+        }
+        if (!projectWindow)
+            return;
+        if (!form || !form->isVisible()) {
+            activated(projectWindow);
+            for (QToolButton* button : projectWindow->findChildren<QToolButton*>())
+                if (button->isVisible() && button->isEnabled() && button->accessibleName() == QStringLiteral("Feedback"))
+                    button->click();
+            processEventsUntil([&] { return (form = visibleTopLevel<FeedbackPopover>()) != nullptr; }, timeoutMs);
+        }
+        if (!form)
+            return;
+        activated(form);
+        form->messageEdit()->setFocus(Qt::OtherFocusReason);
+        form->messageEdit()->selectAll();
+        type(form->messageEdit(), message);
+        settle();
+    }
+    // Two attachments in the form, the first chosen, the list with the keyboard.
+    void onTheAttachments()
+    {
+        inTheFeedbackForm(QStringLiteral("With notes"));
+        if (!form)
+            return;
+        FeedbackAttachmentList* list = form->attachmentList();
+        if (list->attachments().isEmpty())
+            list->addFiles({writeTestFile(home, QStringLiteral("notes.txt"), "notes"), writeTestFile(home, QStringLiteral("log.txt"), "log")});
+        processEventsUntil([&] { return list->listView()->isVisible() && list->listView()->model()->rowCount() == 2; }, timeoutMs);
+        list->listView()->setCurrentIndex(list->listView()->model()->index(0, 0));
+        list->listView()->setFocus(Qt::TabFocusReason);
+        browser.documents.clear();
+        settle();
+    }
+
+    std::unique_ptr<FakeHttpServer> server;
+    QPointer<QMainWindow> projectWindow;
+    QPointer<FeedbackPopover> form;
+};
+
+// Onboarding's Continue, the address and the code, the feedback form's
+// message, attachments, Submit and Retry, each by its key.
+TEST_F(SignedOutWindowsKeys, OnboardingSignInAndFeedbackByKeys)
+{
+    application->launch({});
+    OnboardingWindow* onboarding = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (onboarding = visibleTopLevel<OnboardingWindow>()); }, timeoutMs)) << "no onboarding window";
+    // Onboarding's Continue takes no keyboard, so no control of the window
+    // has it and the table (which starts from the control with the
+    // keyboard) cannot hold its row: Return goes to the active window, as
+    // the window system delivers it.
+    onboarding->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(onboarding, timeoutMs));
+    EXPECT_EQ(keyboard(), nullptr) << named(keyboard()).toStdString() << " has the keyboard in onboarding";
+    const QPointer<OnboardingWindow> first(onboarding);
+    press(onboarding, Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return (!first || !first->isVisible()) && login() && keyboard() == login()->emailField(); }, timeoutMs))
+        << "Return in onboarding: the account window with the address field's keyboard (" << named(keyboard()).toStdString() << " has it)";
+    std::vector<KeyRow> rows{
+        {QStringLiteral("sign-in: Return in the address mails the code"), QStringLiteral("the account window, an address typed"),
+            [] {
+                LoginView* account = login();
+                if (!account)
+                    return;
+                activated(account->window());
+                account->emailField()->setFocus(Qt::OtherFocusReason);
+                account->emailField()->selectAll();
+                type(account->emailField(), QStringLiteral("ada@example.com"));
+                settle();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                LoginView* account = login();
+                if (!account || account->step() != LoginStep::checkEmail || !heard(QStringLiteral("/api/sendCodeEmail")))
+                    return QStringLiteral("no code was mailed");
+                return keyboard() == account->codeField() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            {}},
+        {QStringLiteral("feedback: Return in the message starts a new line"), QStringLiteral("the feedback form, \"The grid froze\" typed"),
+            [this] { inTheFeedbackForm(QStringLiteral("The grid froze")); }, QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                if (!form || !form->isVisible())
+                    return QStringLiteral("the form went");
+                if (heard(QStringLiteral("/api/submit-feedback")))
+                    return QStringLiteral("the entry was sent");
+                const QString text = form->messageEdit()->toPlainText();
+                return text == u"The grid froze\n" ? QString() : QStringLiteral("the message holds \"%1\"").arg(text);
+            },
+            {}},
+        {QStringLiteral("attachments: Space previews the chosen one"), QStringLiteral("two attachments, notes.txt chosen, the list with the keyboard"),
+            [this] { onTheAttachments(); }, QKeySequence(Qt::Key_Space), {}, {},
+            [this] {
+                return !browser.documents.isEmpty() && browser.documents.last().fileName() == u"notes.txt" ? QString()
+                                                                                                              : QStringLiteral("no preview of notes.txt");
+            },
+            {}},
+        {QStringLiteral("attachments: Down chooses the next"), QStringLiteral("two attachments, notes.txt chosen, the list with the keyboard"),
+            [this] { onTheAttachments(); }, QKeySequence(Qt::Key_Down), {}, {},
+            [this] {
+                QListView* list = form ? form->attachmentList()->listView() : nullptr;
+                if (!list)
+                    return QStringLiteral("the form went");
+                const QModelIndexList chosen = list->selectionModel()->selectedIndexes();
+                return chosen.size() == 1 && chosen.front().row() == 1 && keyboard() == list ? QString() : QStringLiteral("log.txt is not chosen");
+            },
+            [this] {
+                // The entry goes without them: the backend is asked for no upload.
+                if (form)
+                    while (!form->attachmentList()->attachments().isEmpty())
+                        form->attachmentList()->removeAt(0);
+                settle();
+            }},
+        {QStringLiteral("feedback: Ctrl+Return submits"), QStringLiteral("the feedback form, \"Please add maps\" typed"),
+            [this] { inTheFeedbackForm(QStringLiteral("Please add maps")); }, QKeySequence(Qt::CTRL | Qt::Key_Return), {}, {},
+            [this] {
+                if (!heard(QStringLiteral("/api/submit-feedback")))
+                    return QStringLiteral("nothing was sent");
+                // The backend refuses it: the form shows why, with Retry.
+                return form && form->isVisible() && form->retryButton()->isVisible() ? QString() : QStringLiteral("no Retry shows");
+            },
+            {}},
+        {QStringLiteral("feedback refused: Return is Retry"), QStringLiteral("the form saying the entry was refused, with the keyboard"),
+            [this] {
+                // Shown again by itself below the toolbar's item: the window
+                // system gives it the keyboard as a window manager does
+                // (here, none: from the project window to it).
+                if (form && !form->isActiveWindow()) {
+                    activated(projectWindow);
+                    activated(form);
+                }
+                settle();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [this] {
+                if (!heard(QStringLiteral("/api/submit-feedback"), 2))
+                    return QStringLiteral("nothing was sent again");
+                return form && !form->isSending() && !form->isVisible() ? QString() : QStringLiteral("the form stays");
+            },
+            {}},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, nullptr)), "");
 }
 
 } // namespace

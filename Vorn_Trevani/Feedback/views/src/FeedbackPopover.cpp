@@ -483,6 +483,14 @@ void FeedbackPopover::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Return on the failure is Retry, wherever the popover's keyboard is.
+    const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plainReturn && m_pages->currentIndex() == 1 && m_retry->isVisible() && m_retry->isEnabled()) {
+        event->accept();
+        m_retry->click();
+        return;
+    }
     // An Escape no control of the form took (a list open in the category
     // closes first) dismisses the popover as its close button does; the
     // form keeps what was written.
@@ -553,6 +561,11 @@ void FeedbackPopover::showPhase(Phase phase)
     }
     const bool wasOnForm = m_pages->currentIndex() == 0;
     showPage(1);
+    // The form's message went with its page: a failure hands the keyboard
+    // to what the user does next (Retry, else Edit), so that it stays in
+    // the popover.
+    if (failed)
+        (m_retry->isEnabled() ? static_cast<QWidget*>(m_retry) : m_edit)->setFocus(Qt::OtherFocusReason);
     // The entry is on its way: the form closes, the toolbar item shows the
     // progress. A failure opens the popover again, on what went wrong.
     if (phase == Phase::sending && wasOnForm)
