@@ -483,9 +483,16 @@ void FeedbackPopover::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Return on the failure is Retry, wherever the popover's keyboard is.
+    // Return on the failure is Retry, wherever the popover's keyboard is,
+    // but on another of its buttons (Return presses the button it is on).
     const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto* onButton = qobject_cast<QAbstractButton*>(focusWidget());
+    if (plainReturn && m_pages->currentIndex() == 1 && onButton && onButton != m_retry) {
+        event->accept();
+        onButton->click();
+        return;
+    }
     if (plainReturn && m_pages->currentIndex() == 1 && m_retry->isVisible() && m_retry->isEnabled()) {
         event->accept();
         m_retry->click();

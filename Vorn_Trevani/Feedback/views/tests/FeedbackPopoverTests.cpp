@@ -230,6 +230,26 @@ TEST(FeedbackPopover, TheProgressSaysWhatRunsAndCancelAfterAFailureStartsAfresh)
     EXPECT_EQ(form.popover.width(), FeedbackPopover::formWidth);
 }
 
+// On the failure page Return presses the button the keyboard is on, and
+// Retry from anywhere else.
+TEST(FeedbackPopover, ReturnOnTheFailurePagePressesTheFocusedButtonElseRetry)
+{
+    Form form({R"(500:{"error":"down"})", R"(500:{"error":"down"})", R"(500:{"error":"down"})"});
+    QTest::keyClicks(form.popover.messageEdit(), "It crashed");
+    QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(form.settled());
+    form.popover.showBelow(nullptr);
+    ASSERT_TRUE(form.popover.retryButton()->isVisible());
+    EXPECT_EQ(form.popover.focusWidget(), form.popover.retryButton()) << "the failure hands the keyboard to Retry";
+
+    const qsizetype sent = form.server.requests().size();
+    form.popover.cancelSendingButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.popover.cancelSendingButton(), Qt::Key_Return);
+    QTest::qWait(200);
+    EXPECT_EQ(form.server.requests().size(), sent) << "Return on Cancel sends nothing again";
+    EXPECT_FALSE(form.popover.isVisible()) << "it cancels";
+}
+
 // The form as it stands on the screen: 356 wide, the category as three
 // equal segments with the chosen one in the accent colour, the message at
 // least 80 high, the paperclip and Discard beside Submit.
