@@ -131,6 +131,10 @@ void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& ent
     if (!heir && !now.empty())
         heir = now[std::min(*focusedPlace, now.size() - 1)];
     if (heir) {
+        // Shown now rather than on the layout's next turn: a hidden pill
+        // would take the keyboard only once shown, and a key pressed
+        // before would reach nothing.
+        heir->show();
         heir->setFocus(Qt::OtherFocusReason);
         qCDebug(explorationFilterShelfLog) << "the keyboard stays on the filter pill of" << heir->column().c_str();
     }
