@@ -281,16 +281,21 @@ protected:
             texts += each.as<TextItem>() && each.as<TextItem>()->text == wanted ? 1 : 0;
         return texts;
     }
+    // `column` on the Filter shelf, its edit done and its pill shown.
+    void filtered(const std::string& column)
+    {
+        ExplorationFilterShelf* shelf = page->shelvesView()->filterShelf();
+        if (!shelf->pill(column))
+            page->controller()->shelves().addFilterColumn(column);
+        processEventsUntil([&] { return shelf->pill(column) && shelf->pill(column)->isVisible() && !page->controller()->shelves().hasEditInFlight() && settled(); },
+            roadTimeoutMs);
+    }
     // The price column on the Filter shelf, its pill with the keyboard.
     void filterPillFocused()
     {
         onTheChart();
-        ExplorationFilterShelf* shelf = page->shelvesView()->filterShelf();
-        if (!shelf->pill("price")) {
-            page->controller()->shelves().addFilterColumn(std::string("price"));
-            processEventsUntil([&] { return shelf->pill("price") && settled(); }, roadTimeoutMs);
-        }
-        if (ExplorationFilterPill* pill = shelf->pill("price"))
+        filtered("price");
+        if (ExplorationFilterPill* pill = page->shelvesView()->filterShelf()->pill("price"))
             pill->setFocus(Qt::TabFocusReason);
         settle();
     }
@@ -717,6 +722,24 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
         {QStringLiteral("the Filter shelf: Backspace on a pill takes its column off the filter"),
             QStringLiteral("price on the Filter shelf, its pill with the keyboard"), [this] { filterPillFocused(); }, QKeySequence(Qt::Key_Backspace), {}, {},
             filterGone, data},
+        {QStringLiteral("the Filter shelf: a pill keeps the keyboard while the shelf shows another filter, and Delete takes its column off"),
+            QStringLiteral("price on the Filter shelf, its pill with the keyboard, then region added to the filter"),
+            [this] {
+                filterPillFocused();
+                filtered("region");
+            },
+            QKeySequence(Qt::Key_Delete), {}, {},
+            [this, filterGone]() -> QString {
+                if (const QString fault = filterGone(); !fault.isEmpty())
+                    return fault;
+                return page->shelvesView()->filterShelf()->pill("region") ? QString() : QStringLiteral("region went too");
+            },
+            [this, data] {
+                page->controller()->shelves().removeFilter("region");
+                processEventsUntil([&] { return !page->shelvesView()->filterShelf()->pill("region") && !page->controller()->shelves().hasEditInFlight() && settled(); },
+                    roadTimeoutMs);
+                data();
+            }},
         {QStringLiteral("the query pane: Ctrl+Return runs the query into a preview over the chart"), QStringLiteral("the query written, its editor with the keyboard"),
             [this] { queryWritten(); }, QKeySequence(Qt::CTRL | Qt::Key_Return), {}, {},
             [this]() -> QString {
