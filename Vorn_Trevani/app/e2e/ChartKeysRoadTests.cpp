@@ -4,9 +4,15 @@
 // promise — the chart's interaction keys (L, R, B, P), its editing keys
 // (T, Escape, the arrows, Shift and an arrow, Delete, Ctrl+D on a chosen
 // text), the scope control's arrows, the shelves' pills (Delete), the
-// Columns list (Space), the structure outline (Return, Delete) and
-// Visualize › New Chart from the frame's tab and the chart's — each pressed
-// where the keyboard is, and the tab's Tab chain walked. See KeyboardSweep.h for how a row is read.
+// Columns list (Space), the structure outline (Return, Delete, Ctrl+D,
+// Ctrl+C, Ctrl+V, and Return or Escape in a row's name field), a text typed
+// on the chart (Return adds a line, Escape ends it keeping the text), the
+// Filter shelf's pills (Delete, Backspace), the query pane (Ctrl+Return
+// runs, Ctrl+K clears, Ctrl+Shift+Return applies) and Visualize › New Chart
+// from the frame's tab and the chart's — each pressed where the keyboard
+// is; the export sheet's zoom keys and Return; and the tab's Tab chain
+// walked. See KeyboardSweep.h for how a row is read. Control stands for the
+// other platform's Command key.
 
 #include "ChartRoadFixture.h"
 #include "ChartRoadMain.h"
@@ -18,7 +24,14 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ChartExportViews/ChartExportOptionsPanel.h"
+#include "VornTrevani/ChartExportViews/ChartExportSheet.h"
+#include "VornTrevani/ChartExportViews/ChartExportStage.h"
+#include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Exploration/ChartElementIds.h"
 #include "VornTrevani/Exploration/ChartItemClipboard.h"
@@ -27,9 +40,14 @@
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationElementInsertion.h"
+#include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
+#include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelfEditor.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfPill.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
@@ -40,9 +58,14 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include "VornCharts/Views/ChartChromeViews.h"
 #include "VornCharts/Views/ChartView.h"
 
+#include <VornEditor/Views/PillTextView.h>
+#include <VornEditor/Views/VornEditorView.h>
+
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +75,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +211,95 @@ protected:
         settle(10);
     }
 
+    // The query the bottom pane's rows write: the rows priced over 40.
+    QString overForty() const
+    {
+        return QStringLiteral("SELECT region, price FROM frame_reference('%1') WHERE price > 40")
+            .arg(QString::fromStdString(frame->flowDataFrame()->id().toString()));
+    }
+    static int rowsOverForty()
+    {
+        int count = 0;
+        for (int i = 0; i < 80; ++i)
+            count += 10 + (i * 7) % 50 + 0.5 > 40 ? 1 : 0;
+        return count;
+    }
+    bool previewShown() const { return page->queryPreviewOverlay()->isVisible(); }
+    // The chart's bottom pane open (it slides into place), the query
+    // written in its editor, the editor with the keyboard.
+    void queryWritten()
+    {
+        onTheChart();
+        if (page->bottomSplit()->isCollapsed())
+            click(page->contentDivider()->toggleButton()->button());
+        processEventsUntil([&] { return !page->bottomSplit()->isCollapsed() && !page->bottomSplit()->isSliding() && page->queryPanel()->isVisible(); },
+            10000);
+        ExplorationQueryPanel* panel = page->queryPanel();
+        if (panel->queryText() != overForty())
+            panel->editor()->setText(overForty());
+        processEventsUntil([&] { return panel->queryText() == overForty() && panel->runButton()->isEnabled(); }, 10000);
+        panel->editor()->textView()->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    // The same, with the query's preview over the chart.
+    void queryRun()
+    {
+        queryWritten();
+        page->queryPanel()->runQuery();
+        processEventsUntil([&] { return previewShown(); }, roadTimeoutMs);
+        page->queryPanel()->editor()->textView()->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    // Undoes the chart's edits until `done` holds.
+    void undoChartUntil(const std::function<bool()>& done)
+    {
+        ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+        for (int step = 0; step < 6 && !done() && undo && undo->canUndo(); ++step) {
+            undo->undo();
+            processEventsUntil([&] { return settled(); }, roadTimeoutMs);
+        }
+    }
+    // The Structure scope with a text's field open over the chart (as a
+    // click with the text tool opens it), "Peak" typed in it.
+    void textBeingTyped()
+    {
+        editingTheChart();
+        page->controller()->insertion().beginTextPlacement(ItemPosition::relative(Anchor::topLeft, 200, 120), QPointF(300, 160));
+        QTextEdit* field = nullptr;
+        processEventsUntil([&] { return (field = page->chartView()->inlineTextEditor().textField()) && field->isVisible(); }, 10000);
+        if (!field)
+            return;
+        field->setFocus(Qt::OtherFocusReason);
+        settle();
+        type(field, QStringLiteral("Peak"));
+        settle();
+    }
+    int textsReading(const std::string& wanted) const
+    {
+        int texts = 0;
+        for (const ChartItem& each : live().items)
+            texts += each.as<TextItem>() && each.as<TextItem>()->text == wanted ? 1 : 0;
+        return texts;
+    }
+    // `column` on the Filter shelf, its edit done and its pill shown.
+    void filtered(const std::string& column)
+    {
+        ExplorationFilterShelf* shelf = page->shelvesView()->filterShelf();
+        if (!shelf->pill(column))
+            page->controller()->shelves().addFilterColumn(column);
+        processEventsUntil([&] { return shelf->pill(column) && shelf->pill(column)->isVisible() && !page->controller()->shelves().hasEditInFlight() && settled(); },
+            roadTimeoutMs);
+    }
+    // The price column on the Filter shelf, its pill with the keyboard.
+    void filterPillFocused()
+    {
+        onTheChart();
+        filtered("price");
+        if (ExplorationFilterPill* pill = page->shelvesView()->filterShelf()->pill("price"))
+            pill->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+
     Uuid chartTab;
     std::optional<ItemPosition> keptAt;
     int keptPlace = -1;
@@ -247,6 +360,45 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
         document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({frame->id()}); });
         page->columnsView()->listView()->setFocus(Qt::TabFocusReason);
         settle();
+    };
+
+    // The outline with the keyboard on the text's row.
+    const auto outlineOnText = [this] {
+        textChosen();
+        ExplorationStructureView* outline = page->structureView();
+        outline->setCurrentIndex(outline->structureModel().indexOfId("keys-text"));
+        outline->setFocus(Qt::TabFocusReason);
+        settle();
+    };
+    // The text's name field open in the outline (by Return), "Renamed" typed.
+    const auto renaming = [this, textKept, outlineOnText] {
+        textKept();
+        outlineOnText();
+        pressKeys(QKeySequence(Qt::Key_Return));
+        processEventsUntil([&] { return qobject_cast<QLineEdit*>(keyboard()) != nullptr; }, 5000);
+        if (auto* field = qobject_cast<QLineEdit*>(keyboard())) {
+            field->selectAll();
+            type(field, QStringLiteral("Renamed"));
+        }
+        settle();
+    };
+    // A rename moves nothing: undone until the text reads as before.
+    const auto renamedBack = [this, text] {
+        if (qobject_cast<QLineEdit*>(keyboard()))
+            pressKeys(QKeySequence(Qt::Key_Escape));
+        undoChartUntil([this] { return textsReading("Renamed") == 0 && item("keys-text"); });
+        text();
+    };
+    const auto filterGone = [this]() -> QString {
+        const std::vector<std::string> columns = page->controller()->exploration().filterState().columns();
+        if (std::find(columns.begin(), columns.end(), "price") != columns.end())
+            return QStringLiteral("price stays in the filter");
+        return page->shelvesView()->filterShelf()->pill("price") ? QStringLiteral("the pill stays") : QString();
+    };
+    const auto clearPreview = [this, data] {
+        page->queryPanel()->clearResults();
+        processEventsUntil([&] { return !previewShown(); }, 10000);
+        data();
     };
 
     std::vector<KeyRow> rows{
@@ -501,9 +653,207 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
                 return tabs().selectedTab() && tabs().selectedTab()->id() == chartTab ? QString() : QStringLiteral("the chart's tab went");
             },
             [this, charts] { dropNewCharts(charts); }},
+        {QStringLiteral("the structure outline: Ctrl+D duplicates the chosen text"), QStringLiteral("the outline with the keyboard, the text chosen"),
+            outlineOnText, QKeySequence(Qt::CTRL | Qt::Key_D), {QStringLiteral("Edit"), QStringLiteral("Duplicate")}, {}, notes(2), putBack},
+        {QStringLiteral("the structure outline: Ctrl+C puts the chosen text on the clipboard"), QStringLiteral("the outline with the keyboard, the text chosen"),
+            [&] {
+                outlineOnText();
+                QGuiApplication::clipboard()->clear();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("Edit"), QStringLiteral("Copy")}, {},
+            []() -> QString {
+                const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+                return held && held->hasFormat(chartItemMimeType) ? QString() : QStringLiteral("no chart item on the clipboard");
+            },
+            putBack},
+        {QStringLiteral("the structure outline: Ctrl+V pastes the copied text"), QStringLiteral("the outline with the keyboard, the text copied and chosen"),
+            [&] {
+                outlineOnText();
+                page->controller()->items().copyElement("keys-text");
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_V), {QStringLiteral("Edit"), QStringLiteral("Paste")}, {}, notes(2), putBack},
+        {QStringLiteral("the structure outline: Return in a row's name field renames the text"),
+            QStringLiteral("the outline's name field open on the text, \"Renamed\" typed"), renaming, QKeySequence(Qt::Key_Return), {}, {},
+            [this]() -> QString {
+                if (textsReading("Renamed") != 1)
+                    return QStringLiteral("the text does not read \"Renamed\"");
+                return keyboard() == page->structureView() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            renamedBack},
+        {QStringLiteral("the structure outline: Escape in a row's name field keeps the old name"),
+            QStringLiteral("the outline's name field open on the text, \"Renamed\" typed"), renaming, QKeySequence(Qt::Key_Escape), {}, {},
+            [this]() -> QString {
+                if (qobject_cast<QLineEdit*>(keyboard()))
+                    return QStringLiteral("the name field stays open");
+                if (textsReading("Renamed") != 0 || !item("keys-text"))
+                    return QStringLiteral("the text was renamed");
+                return keyboard() == page->structureView() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            renamedBack},
+        {QStringLiteral("a text typed on the chart: Return adds a line and keeps the field"), QStringLiteral("a text's field open on the chart, \"Peak\" typed"),
+            [this] { textBeingTyped(); }, QKeySequence(Qt::Key_Return), {}, [] { type(keyboard(), QStringLiteral("Top")); },
+            [this]() -> QString {
+                QTextEdit* field = page->chartView()->inlineTextEditor().textField();
+                if (!field || !field->isVisible())
+                    return QStringLiteral("the field closed");
+                if (focusedControl() != field)
+                    return QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
+                return field->toPlainText() == QStringLiteral("Peak\nTop") ? QString() : QStringLiteral("the field holds \"%1\"").arg(field->toPlainText());
+            },
+            [this, editing] {
+                page->chartView()->inlineTextEditor().dismiss();
+                undoChartUntil([this] { return textsReading("Peak\nTop") == 0; });
+                editing();
+            }},
+        {QStringLiteral("a text typed on the chart: Escape ends it, keeping the text"), QStringLiteral("a text's field open on the chart, \"Peak\" typed"),
+            [this] { textBeingTyped(); }, QKeySequence(Qt::Key_Escape), {}, {},
+            [this]() -> QString {
+                if (QTextEdit* field = page->chartView()->inlineTextEditor().textField(); field && field->isVisible())
+                    return QStringLiteral("the field stays open");
+                return textsReading("Peak") == 1 ? QString() : QStringLiteral("no text \"Peak\" on the chart");
+            },
+            [this, editing] {
+                undoChartUntil([this] { return textsReading("Peak") == 0; });
+                editing();
+            }},
+        {QStringLiteral("the Filter shelf: Delete on a pill takes its column off the filter"), QStringLiteral("price on the Filter shelf, its pill with the keyboard"),
+            [this] { filterPillFocused(); }, QKeySequence(Qt::Key_Delete), {}, {}, filterGone, data},
+        {QStringLiteral("the Filter shelf: Backspace on a pill takes its column off the filter"),
+            QStringLiteral("price on the Filter shelf, its pill with the keyboard"), [this] { filterPillFocused(); }, QKeySequence(Qt::Key_Backspace), {}, {},
+            filterGone, data},
+        {QStringLiteral("the Filter shelf: a pill keeps the keyboard while the shelf shows another filter, and Delete takes its column off"),
+            QStringLiteral("price on the Filter shelf, its pill with the keyboard, then region added to the filter"),
+            [this] {
+                filterPillFocused();
+                filtered("region");
+            },
+            QKeySequence(Qt::Key_Delete), {}, {},
+            [this, filterGone]() -> QString {
+                if (const QString fault = filterGone(); !fault.isEmpty())
+                    return fault;
+                return page->shelvesView()->filterShelf()->pill("region") ? QString() : QStringLiteral("region went too");
+            },
+            [this, data] {
+                page->controller()->shelves().removeFilter("region");
+                processEventsUntil([&] { return !page->shelvesView()->filterShelf()->pill("region") && !page->controller()->shelves().hasEditInFlight() && settled(); },
+                    roadTimeoutMs);
+                data();
+            }},
+        {QStringLiteral("the query pane: Ctrl+Return runs the query into a preview over the chart"), QStringLiteral("the query written, its editor with the keyboard"),
+            [this] { queryWritten(); }, QKeySequence(Qt::CTRL | Qt::Key_Return), {}, {},
+            [this]() -> QString {
+                if (!previewShown())
+                    return QStringLiteral("no preview shows");
+                const QString status = page->queryPanel()->statusLabel()->text();
+                return status == QStringLiteral("%1 rows").arg(rowsOverForty()) ? QString() : QStringLiteral("the status reads \"%1\"").arg(status);
+            },
+            clearPreview, roadTimeoutMs},
+        {QStringLiteral("the query pane: Ctrl+K clears the preview, typing nothing"), QStringLiteral("the query's preview over the chart, its editor with the keyboard"),
+            [this] { queryRun(); }, QKeySequence(Qt::CTRL | Qt::Key_K), {}, {},
+            [this]() -> QString {
+                if (previewShown() || page->contentDivider()->previewResults()->isVisible())
+                    return QStringLiteral("the preview stays");
+                if (!page->queryPanel()->statusLabel()->text().isEmpty())
+                    return QStringLiteral("the status stays");
+                return page->queryPanel()->queryText() == overForty() ? QString() : QStringLiteral("the query reads \"%1\"").arg(page->queryPanel()->queryText());
+            },
+            clearPreview, roadTimeoutMs},
+        {QStringLiteral("the query pane: Ctrl+Shift+Return binds the chart to the query"), QStringLiteral("the query written, its editor with the keyboard"),
+            [this] { queryWritten(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), {}, {},
+            [this]() -> QString {
+                if (!page->controller()->exploration().dynamicFrameId())
+                    return QStringLiteral("the chart reads no query");
+                return previewShown() ? QStringLiteral("the preview stays") : QString();
+            },
+            [this, data] {
+                undoChartUntil([this] { return !page->controller()->exploration().dynamicFrameId(); });
+                data();
+            },
+            roadTimeoutMs},
     };
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
     shoot("1-chart-keys");
+}
+
+// The chart's export sheet (File › Export…'s key on the chart tab): the
+// stage's zoom keys, from the stage and from the sheet's fields, and Return
+// as the sheet's Export.
+TEST_F(ChartKeys, TheChartExportSheetsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv()));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+    chartTab = tabs().selectedTab()->id();
+    onTheChart();
+    pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    ChartExportSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            sheet = window->findChild<ChartExportSheet*>();
+            return sheet && sheet->isVisible() && sheet->stage()->hasRendered() && keyboard() && sheet->isAncestorOf(keyboard());
+        },
+        roadTimeoutMs))
+        << "Ctrl+Shift+E gave no export sheet with its chart and the keyboard (" << named(keyboard()).toStdString() << " has it)";
+    ChartExportStage* stage = sheet->stage();
+    // The magnification that fits the paper, as the sheet opens with it.
+    stage->zoom(ChartExportStage::ZoomCommand::zoomToFit);
+    const double fit = stage->magnification();
+    double before = fit;
+    // The stage at a magnification of its own (`times` the fitting one),
+    // `holder` with the keyboard.
+    const auto at = [&](double times, const std::function<QWidget*()>& holder) {
+        return [&, times, holder] {
+            sheet->activateWindow();
+            stage->setMagnification(fit * times);
+            before = stage->magnification();
+            holder()->setFocus(Qt::TabFocusReason);
+            settle();
+        };
+    };
+    const auto onStage = [&] { return static_cast<QWidget*>(stage); };
+    const auto inWidth = [&] { return static_cast<QWidget*>(sheet->optionsPanel()->widthInput()->inputTextField()); };
+    const auto magnified = [&](double factor) {
+        return [&, factor]() -> QString {
+            const double wanted = std::clamp(before * factor, ChartExportStage::minimumMagnification, ChartExportStage::maximumMagnification);
+            return std::abs(stage->magnification() - wanted) < 1e-6
+                ? QString()
+                : QStringLiteral("the magnification is %1, not %2").arg(stage->magnification()).arg(wanted);
+        };
+    };
+    const auto fits = [&]() -> QString {
+        return std::abs(stage->magnification() - fit) < 1e-6 ? QString() : QStringLiteral("the magnification is %1, not %2").arg(stage->magnification()).arg(fit);
+    };
+    const auto saveDialogShows = [&]() -> QString {
+        QFileDialog* dialog = sheet->saveDialog();
+        return dialog && dialog->isVisible() ? QString() : QStringLiteral("no save dialog shows");
+    };
+    const auto noSaveDialog = [&] {
+        if (QFileDialog* dialog = sheet->saveDialog(); dialog && dialog->isVisible())
+            dialog->reject();
+        processEventsUntil([&] { return sheet->optionsPanel()->exportButton()->isEnabled() && !(sheet->saveDialog() && sheet->saveDialog()->isVisible()); },
+            10000);
+    };
+    const QString stageHas = QStringLiteral("the stage with the keyboard, at the fitting magnification");
+    const QString widthHas = QStringLiteral("the width field with the keyboard, at the fitting magnification");
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("Ctrl+= zooms the stage in"), stageHas, at(1, onStage), QKeySequence(Qt::CTRL | Qt::Key_Equal), {}, {}, magnified(1.25), {}},
+        {QStringLiteral("Ctrl+- zooms the stage out"), stageHas, at(1, onStage), QKeySequence(Qt::CTRL | Qt::Key_Minus), {}, {}, magnified(0.8), {}},
+        {QStringLiteral("Ctrl+0 fits the paper"), QStringLiteral("the stage with the keyboard, at twice the fitting magnification"), at(2, onStage),
+            QKeySequence(Qt::CTRL | Qt::Key_0), {}, {}, fits, {}},
+        {QStringLiteral("Ctrl+= from the sheet's width field zooms the stage in"), widthHas, at(1, inWidth), QKeySequence(Qt::CTRL | Qt::Key_Equal), {},
+            {}, magnified(1.25), {}},
+        {QStringLiteral("Ctrl+0 from the sheet's width field fits the paper"), QStringLiteral("the width field with the keyboard, at twice the fitting magnification"),
+            at(2, inWidth), QKeySequence(Qt::CTRL | Qt::Key_0), {}, {}, fits, {}},
+        {QStringLiteral("Return exports: the save dialog shows"), stageHas, at(1, onStage), QKeySequence(Qt::Key_Return), {}, {}, saveDialogShows,
+            noSaveDialog},
+        {QStringLiteral("Return in the width field exports: the save dialog shows"), widthHas, at(1, inWidth), QKeySequence(Qt::Key_Return), {}, {},
+            saveDialogShows, noSaveDialog},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
+    shoot("4-export-sheet-keys", sheet);
+    sheet->reject();
 }
 
 // The chart tab's Tab chain, in the Columns scope and in the Structure

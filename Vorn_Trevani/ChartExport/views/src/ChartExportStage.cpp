@@ -239,9 +239,11 @@ ChartExportStage::ChartExportStage(Document& document, std::shared_ptr<DataChart
         emit chartRendered();
     });
 
+    // The zoom keys work wherever the keyboard is in the sheet (a field of
+    // the options takes no Ctrl with =, - or 0), not only on the stage.
     const auto shortcut = [this](const QKeySequence& keys, ZoomCommand command) {
         auto* key = new QShortcut(keys, this);
-        key->setContext(Qt::WidgetWithChildrenShortcut);
+        key->setContext(Qt::WindowShortcut);
         connect(key, &QShortcut::activated, this, [this, command] { zoom(command); });
     };
     shortcut(QKeySequence::ZoomIn, ZoomCommand::zoomIn);

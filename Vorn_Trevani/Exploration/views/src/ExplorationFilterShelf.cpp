@@ -4,14 +4,22 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
+#include <QLoggingCategory>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vorn {
+
+namespace {
+Q_LOGGING_CATEGORY(explorationFilterShelfLog, "vorn.exploration.filterShelf")
+}
 
 ExplorationFilterPill::ExplorationFilterPill(std::string column, int ruleCount, const std::optional<CastableType>& type,
     std::optional<Uuid> datasetFrameId, QWidget* parent)
@@ -87,7 +95,20 @@ void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& ent
     const std::function<std::optional<CastableType>(const std::string&)>& typeOf, const std::set<std::string>& missing,
     const QStringList& replacements)
 {
-    for (ExplorationFilterPill* pill : pills()) {
+    // The shelves refresh after every change of the chart: a pill that had
+    // the keyboard hands it to its successor of the same column, else to
+    // the one now at its place, so that a keyboard user's next key (Delete,
+    // Space, the menu key) still reaches the pill they are on.
+    std::optional<std::string> focusedColumn;
+    std::optional<size_t> focusedPlace;
+    const std::vector<ExplorationFilterPill*> old = pills();
+    const QWidget* focus = QApplication::focusWidget();
+    for (size_t place = 0; place < old.size(); ++place)
+        if (focus && (old[place] == focus || old[place]->isAncestorOf(focus))) {
+            focusedColumn = old[place]->column();
+            focusedPlace = place;
+        }
+    for (ExplorationFilterPill* pill : old) {
         m_pills->removeWidget(pill);
         pill->hide();
         pill->deleteLater();
@@ -102,6 +123,20 @@ void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& ent
         connect(pill, &ExplorationFilterPill::configureRequested, this, &ExplorationFilterShelf::configureRequested);
         connect(pill, &ExplorationFilterPill::removeRequested, this, &ExplorationFilterShelf::removeRequested);
         connect(pill, &ExplorationFilterPill::revealRequested, this, &ExplorationFilterShelf::revealRequested);
+    }
+    if (!focusedColumn)
+        return;
+    const std::vector<ExplorationFilterPill*> now = pills();
+    ExplorationFilterPill* heir = pill(*focusedColumn);
+    if (!heir && !now.empty())
+        heir = now[std::min(*focusedPlace, now.size() - 1)];
+    if (heir) {
+        // Shown now rather than on the layout's next turn: a hidden pill
+        // would take the keyboard only once shown, and a key pressed
+        // before would reach nothing.
+        heir->show();
+        heir->setFocus(Qt::OtherFocusReason);
+        qCDebug(explorationFilterShelfLog) << "the keyboard stays on the filter pill of" << heir->column().c_str();
     }
 }
 
