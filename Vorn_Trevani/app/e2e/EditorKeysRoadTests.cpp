@@ -15,8 +15,9 @@
 // function's name open its quick help.
 //
 // The insert-column pane's expression: Ctrl+K (the other hosts' "clear the
-// results") does nothing there and types nothing; Tab shifts lines as in
-// the SQL editor.
+// results") does nothing there and types nothing; Tab shifts lines and
+// Alt+J adds an occurrence as in the SQL editor; inside a quoted value
+// Return and Tab take a value of the column compared, closing its quote.
 //
 // A date cell's editor: typed text lists its readings (3/4/2024 reads
 // as the 4th of March or the 3rd of April); Down and Up move in
@@ -532,6 +533,25 @@ TEST_F(EditorKeys, TheInsertColumnExpressionsKeys)
             written(QStringLiteral("qty * qty"), {{0, 3}}), QKeySequence(Qt::ALT | Qt::Key_J), {}, {},
             stillInserting(QStringLiteral("qty * qty"), {{0, 3}, {6, 3}}), tidy},
     };
+    // A value of the column compared, offered inside its quotes from the
+    // frame's counts of "city".
+    const auto valueTyped = [this] {
+        inTheInsertPane(QStringLiteral("\"city\" = "), {{9, 0}});
+        processEventsUntil([&] { return orders()->state()->distributions->columns.has_value() && !orders()->state()->isLoadingDistributions; }, timeoutMs);
+        type(expression()->textView(), QStringLiteral("'Pa"));
+        processEventsUntil([&] { return listOf(expression()) != nullptr; }, 5000);
+    };
+    const auto valueTaken = [this, stillInserting]() -> QString {
+        if (listOf(expression()))
+            return QStringLiteral("the list stays");
+        return stillInserting(QStringLiteral("\"city\" = 'Paris'"), {{16, 0}})();
+    };
+    rows.push_back({QStringLiteral("completion: Return takes a value of the column, closing its quote"),
+        QStringLiteral("the pane open, \"city\" = 'Pa typed, the list of city's values open"), valueTyped, QKeySequence(Qt::Key_Return), {}, {},
+        valueTaken, tidy});
+    rows.push_back({QStringLiteral("completion: Tab takes a value of the column, closing its quote"),
+        QStringLiteral("the pane open, \"city\" = 'Pa typed, the list of city's values open"), valueTyped, QKeySequence(Qt::Key_Tab), {}, {},
+        valueTaken, tidy});
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
     inTheInsertPane(QStringLiteral("qty *\n2"), {{0, 7}});
     screenshot("3-insert-column");
