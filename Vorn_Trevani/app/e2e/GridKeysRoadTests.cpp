@@ -29,7 +29,8 @@
 // The frame's tab around them: closing the SQL editor gives the grid the
 // keyboard back, Return on the frame's header does nothing, the keypad's
 // Enter in the inspector's column list starts no rename, the profile opens
-// with the keyboard in it, Escape closes the toolbar's tasks popover, and
+// with the keyboard in it, the toolbar's tasks ring is reached by Shift+Tab
+// and opened with Space, Escape closes its popover, and
 // Return on a failed frame's card presses its default button (Locate
 // File... when its file is gone).
 //
@@ -69,6 +70,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/FramePageKinds.h"
+#include "VornTrevani/TabsViews/EditorTabView.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
@@ -976,6 +978,8 @@ TEST_F(GridKeys, TheFrameTabsKeys)
     };
 
     QPointer<QWidget> headerStop;
+    bool ringReached = false;
+    bool ringShown = false;
 
     std::vector<KeyRow> rows{
         {QStringLiteral("Frame › Hide SQL Editor gives the keyboard back to the grid"), QStringLiteral("the SQL editor open with the keyboard"),
@@ -1052,6 +1056,44 @@ TEST_F(GridKeys, TheFrameTabsKeys)
                 if (pill()->detailPopup() && pill()->detailPopup()->isVisible())
                     return QStringLiteral("the popover stays");
                 return task && task->status() != ActivityTask::Status::cancelled ? gridHasTheKeyboard() : QStringLiteral("the task was cancelled");
+            },
+            endTheTask},
+        // The ring is clicked in the toolbar; the keyboard reaches it by
+        // Shift+Tab from the tab strip, as it reaches the toolbar's indicator.
+        {QStringLiteral("Space on the tasks ring opens its popover"), QStringLiteral("a task under way, Shift+Tab from the selected tab to the ring"),
+            [&, this] {
+                inTheGrid(IndexSet{1}, {});
+                task = std::make_shared<ActivityTask>("Exporting orders", 1, true);
+                document->manager<DocumentActivityCenterManager>()->addTask(task);
+                ringReached = false;
+                ringShown = false;
+                if (!processEventsUntil([&] { return pill() && pill()->progressCluster()->isVisible() && !pill()->isMoving(); }, 10000))
+                    return;
+                for (EditorTabView* each : window->findChildren<EditorTabView*>())
+                    if (each->isVisible() && each->isSelected())
+                        each->setFocus(Qt::TabFocusReason);
+                settle();
+                for (int step = 0; step < 40 && !ringReached; ++step)
+                    ringReached = tabStep(false).to == pill()->progressCluster();
+                if (!ringReached)
+                    return;
+                // Drawn focused: the toolbar around it reads otherwise without the keyboard.
+                QWidget* ring = pill()->progressCluster();
+                const QImage focused = shownAround(ring);
+                ring->clearFocus();
+                settle(3);
+                const QImage unfocused = shownAround(ring);
+                ring->setFocus(Qt::TabFocusReason);
+                settle(3);
+                ringShown = clearlyDifferentPixels(focused, unfocused) >= 6;
+            },
+            QKeySequence(Qt::Key_Space), {}, {},
+            [&, this]() -> QString {
+                if (!ringReached)
+                    return QStringLiteral("Shift+Tab never reaches the ring");
+                if (!ringShown)
+                    return QStringLiteral("the ring shows no focus");
+                return pill()->detailPopup() && pill()->detailPopup()->isVisible() ? QString() : QStringLiteral("no popover shows");
             },
             endTheTask},
         {QStringLiteral("Return on a failed frame's card presses Locate File..."), QStringLiteral("the frame's file gone, its card shown"), withTheFileGone,
