@@ -88,6 +88,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
@@ -1077,17 +1078,28 @@ TEST_F(GridKeys, TheFrameTabsKeys)
                     ringReached = tabStep(false).to == pill()->progressCluster();
                 if (!ringReached)
                     return;
-                // Drawn focused: the toolbar around it reads otherwise without the keyboard.
+                // Drawn focused: the toolbar just around it (not the ring
+                // itself, which spins) reads otherwise without the keyboard.
                 QWidget* ring = pill()->progressCluster();
-                const QImage focused = shownAround(ring);
+                const auto around = [ring] {
+                    QImage shot = shownAround(ring);
+                    QPainter blank(&shot);
+                    blank.fillRect(QRect(QPoint(4, 4), ring->size()), Qt::black);
+                    return shot;
+                };
+                const QImage focused = around();
                 ring->clearFocus();
                 settle(3);
-                const QImage unfocused = shownAround(ring);
+                const QImage unfocused = around();
                 ring->setFocus(Qt::TabFocusReason);
                 settle(3);
                 ringShown = clearlyDifferentPixels(focused, unfocused) >= 6;
+                screenshot("5-tasks-ring-focused");
             },
-            QKeySequence(Qt::Key_Space), {}, {},
+            QKeySequence(Qt::Key_Space), {}, [&, this] {
+                if (processEventsUntil([&] { return pill()->detailPopup() && pill()->detailPopup()->isVisible(); }, 5000))
+                    screenshot("6-tasks-popover");
+            },
             [&, this]() -> QString {
                 if (!ringReached)
                     return QStringLiteral("Shift+Tab never reaches the ring");
