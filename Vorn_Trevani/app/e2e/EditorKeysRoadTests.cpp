@@ -17,7 +17,8 @@
 // The insert-column pane's expression: Ctrl+K (the other hosts' "clear the
 // results") does nothing there and types nothing; Tab shifts lines and
 // Alt+J adds an occurrence as in the SQL editor; inside a quoted value
-// Return and Tab take a value of the column compared, closing its quote.
+// Return and Tab take a value of the column compared, closing its quote,
+// and a date typed there is offered as its readings (Down, Return).
 //
 // A date cell's editor: typed text lists its readings (3/4/2024 reads
 // as the 4th of March or the 3rd of April); Down and Up move in
@@ -552,6 +553,33 @@ TEST_F(EditorKeys, TheInsertColumnExpressionsKeys)
     rows.push_back({QStringLiteral("completion: Tab takes a value of the column, closing its quote"),
         QStringLiteral("the pane open, \"city\" = 'Pa typed, the list of city's values open"), valueTyped, QKeySequence(Qt::Key_Tab), {}, {},
         valueTaken, tidy});
+    // A date typed inside the quotes of a date column's comparison: its
+    // readings lead the list (3/4/2024: the 4th of March, the 3rd of April).
+    QString dateOffered;
+    rows.push_back({QStringLiteral("completion: Down then Return takes a reading of the typed date"),
+        QStringLiteral("the pane open, \"day\" = '3/4/2024 typed, its readings listed"),
+        [&, this] {
+            inTheInsertPane(QStringLiteral("\"day\" = "), {{8, 0}});
+            processEventsUntil([&] { return orders()->state()->distributions->columns.has_value() && !orders()->state()->isLoadingDistributions; }, timeoutMs);
+            type(expression()->textView(), QStringLiteral("'3/4/2024"));
+            processEventsUntil([&] { return listOf(expression()) != nullptr; }, 5000);
+            pressKeys(QKeySequence(Qt::Key_Down));
+            settle();
+            editor::AutocompletePanelView* list = listOf(expression());
+            dateOffered = list && list->selectedRow() == 1 && list->suggestions().size() > 1
+                    && list->suggestions()[1].type == editor::CompletionType::dateSuggestion
+                ? list->suggestions()[1].title
+                : QString();
+        },
+        QKeySequence(Qt::Key_Return), {}, {},
+        [&, this]() -> QString {
+            if (dateOffered != u"2024-04-03")
+                return QStringLiteral("the second row was not the 3rd of April (\"%1\")").arg(dateOffered);
+            if (listOf(expression()))
+                return QStringLiteral("the list stays");
+            return stillInserting(QStringLiteral("\"day\" = '2024-04-03'"), {{20, 0}})();
+        },
+        tidy});
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
     inTheInsertPane(QStringLiteral("qty *\n2"), {{0, 7}});
     screenshot("3-insert-column");
