@@ -533,7 +533,10 @@ void PillTextView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (key == Qt::Key_Backtab) {
-        if (!handleBacktab())
+        // On a chosen pill Shift+Tab has nothing to shift: it stays in the
+        // text (Ctrl+Shift+Tab is the key that leaves), as it does on a line
+        // with nothing to outdent, instead of taking the keyboard away.
+        if (!handleBacktab() && !hasSelectedPill())
             QPlainTextEdit::keyPressEvent(event);
         return;
     }

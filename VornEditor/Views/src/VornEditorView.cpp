@@ -1,5 +1,6 @@
 #include "VornEditor/Views/VornEditorView.h"
 
+#include "EditorLogging.h"
 #include "SyntaxColouring.h"
 
 #include "VornEditor/Completion/DateSuggestionEntity.h"
@@ -98,6 +99,15 @@ VornEditorView::VornEditorView(const QString& initialText, VornEditorTheme theme
     connect(m_textView, &PillTextView::clearResultsRequested, this, &VornEditorView::clearResultsRequested);
     connect(m_textView, &PillTextView::queryExecutionRequested, this, &VornEditorView::queryExecutionRequested);
     connect(m_textView, &PillTextView::queryApplyRequested, this, &VornEditorView::queryApplyRequested);
+    // The list serves a caret: once text is selected (Shift and an arrow, a
+    // click and drag, a pill chosen) it goes, as it goes when a change
+    // leaves a selection, instead of taking the next Tab or Return.
+    connect(m_textView, &QPlainTextEdit::selectionChanged, this, [this] {
+        if (isCompletionPanelVisible() && (m_textView->textCursor().hasSelection() || m_textView->selectedRanges().size() > 1)) {
+            qCDebug(lcEditor) << "completion list closed: the selection covers text";
+            hidePanel();
+        }
+    });
 
     setupAutocompletePanel();
     replaceAllText(initialText);

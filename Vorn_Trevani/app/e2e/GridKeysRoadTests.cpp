@@ -14,7 +14,7 @@
 // Shift+Return, Tab and Shift+Tab (each moving on) and Escape gives it up,
 // Delete and Backspace remove chosen columns or clear chosen cells,
 // Ctrl+Backspace makes the chosen cell NULL, a title's rename takes its
-// name with Return and Escape keeps the old one; the Edit menu's Cut,
+// name with Return or Tab and Escape keeps the old one; the Edit menu's Cut,
 // Copy, Paste, Delete and Select All act on the grid's choice.
 //
 // The SQL editor: Ctrl+Return (and Ctrl with the keypad's Enter) runs the
@@ -26,6 +26,14 @@
 // Ctrl+Shift+Return in the name applies (with the keypad's Enter it does
 // not), Cancel (Tab, Space) and Ctrl+I end the insert.
 //
+// The frame's tab around them: closing the SQL editor gives the grid the
+// keyboard back, Return on the frame's header does nothing, the keypad's
+// Enter in the inspector's column list starts no rename, the profile opens
+// with the keyboard in it, the toolbar's tasks ring is reached by Shift+Tab
+// and opened with Space, Escape closes its popover, and
+// Return on a failed frame's card presses its default button (Locate
+// File... when its file is gone).
+//
 // Control stands for the other platform's Command key.
 
 #include "KeyboardSweep.h"
@@ -36,15 +44,24 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/IndexSet.h"
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
 #include "VornTrevani/FrameViewViews/DataFrameFooterView.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
+#include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/InspectorViews/ColumnInfoSectionList.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/PipelineViews/StatusBar.h"
+#include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/ProfileViews/ProfilePageView.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
@@ -52,6 +69,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/FramePageKinds.h"
+#include "VornTrevani/TabsViews/EditorTabView.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
@@ -60,6 +79,8 @@
 #include <VornEditor/Views/VornEditorView.h>
 
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,8 +88,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -578,6 +601,16 @@ TEST_F(GridKeys, TheGridsKeysAndEditEntries)
                 return keyboard() == grid() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
             },
             again},
+        {QStringLiteral("rename: Tab takes the new name"), QStringLiteral("\"city\" being renamed, \"town\" typed"), renaming(QStringLiteral("town")),
+            QKeySequence(Qt::Key_Tab), {}, {},
+            [&]() -> QString {
+                if (QLineEdit* field = grid()->columnHeaderView()->renameField(); field && field->isVisible())
+                    return QStringLiteral("the name's field stays");
+                if (columnName(1) != u"town")
+                    return QStringLiteral("the column is \"%1\"").arg(columnName(1));
+                return keyboard() == grid() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            again},
         {QStringLiteral("rename: Escape keeps the old name"), QStringLiteral("\"city\" being renamed, \"town\" typed"), renaming(QStringLiteral("town")),
             QKeySequence(Qt::Key_Escape), {}, {},
             [&]() -> QString {
@@ -816,6 +849,249 @@ TEST_F(GridKeys, TheSqlEditorAndInsertColumnKeys)
     screenshot("3-sql-editor");
     EXPECT_EQ(lines(tabChainFaults(window, TabChainRules{{sqlEditor()->textView(), grid()}, {}}, frameView()->editorArea())), "");
     closeTheEditor();
+}
+
+// ---------------------------------------------------------------------------
+// The frame's tab around its grid: the SQL editor closing, the frame's
+// header, the inspector's column list, the profile it opens, the toolbar's
+// tasks popover and the card of a frame that failed.
+TEST_F(GridKeys, TheFrameTabsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    QMenuBar* bar = window->menuBar();
+    const auto inTheGridOnCity = [this] { inTheGrid(IndexSet{1}, {}); };
+    const auto gridHasTheKeyboard = [this]() -> QString {
+        TableGrid* shown = grid();
+        return shown && keyboard() == shown ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+    };
+    const auto backToTheGrid = [this] {
+        closeMenus();
+        inTheGrid(IndexSet{1}, {});
+    };
+
+    // The inspector's column list with the keyboard, "city" chosen.
+    const auto columnList = [this] { return visibleChild<ColumnInfoSectionList>(window); };
+    const auto onTheColumnList = [this, columnList] {
+        inTheGrid(IndexSet{1}, {});
+        document->layoutManager()->inspectorPane()->setCollapsed(false, false);
+        processEventsUntil([&] { return columnList() && columnList()->model() && columnList()->model()->rowCount() == 4; }, 10000);
+        if (ColumnInfoSectionList* list = columnList()) {
+            list->selectRows({1});
+            list->setCurrentIndex(list->model()->index(1, 0));
+            list->setFocus(Qt::TabFocusReason);
+        }
+        settle();
+    };
+    const auto leaveTheColumnList = [this] {
+        closeMenus();
+        if (auto* field = qobject_cast<QLineEdit*>(keyboard()))
+            pressKeys(QKeySequence(Qt::Key_Escape));
+        document->layoutManager()->inspectorPane()->setCollapsed(true, false);
+        undoAll();
+        inTheGrid(IndexSet{1}, {});
+    };
+
+    // A task under way in the document: its pill's popover opened with a
+    // click on the progress ring.
+    std::shared_ptr<ActivityTask> task;
+    const auto pill = [this]() -> StatusBar* {
+        for (StatusBar* each : window->findChildren<StatusBar*>())
+            if (each->isVisible())
+                return each;
+        return nullptr;
+    };
+    const auto withTheTasksPopover = [&, this] {
+        inTheGrid(IndexSet{1}, {});
+        auto* centre = document->manager<DocumentActivityCenterManager>();
+        task = std::make_shared<ActivityTask>("Exporting orders", 1, true);
+        centre->addTask(task);
+        if (!processEventsUntil([&] { return pill() && pill()->progressCluster()->isVisible() && !pill()->isMoving(); }, 10000))
+            return;
+        QWidget* cluster = pill()->progressCluster();
+        QTest::mouseClick(windowOf(cluster), Qt::LeftButton, {}, inWindow(cluster, cluster->rect().center()));
+        processEventsUntil([&] { return pill()->detailPopup() && pill()->detailPopup()->isVisible(); }, 5000);
+    };
+    const auto endTheTask = [&, this] {
+        if (pill() && pill()->detailPopup())
+            pill()->detailPopup()->close();
+        if (task)
+            task->complete();
+        document->manager<DocumentActivityCenterManager>()->pruneFinishedTasks();
+        task.reset();
+        inTheGrid(IndexSet{1}, {});
+    };
+
+    // The frame's file gone and the frame computed again: its card shows.
+    const QString movedPath = ordersPath + QStringLiteral(".moved");
+    const auto card = [this]() -> ErrorOverlayView* {
+        for (ErrorOverlayView* each : window->findChildren<ErrorOverlayView*>())
+            if (each->isVisible() && each->currentError())
+                return each;
+        return nullptr;
+    };
+    const auto locateDialog = [] {
+        for (QWidget* each : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(each); dialog && dialog->isVisible())
+                return dialog;
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    const auto withTheFileGone = [&, this] {
+        inTheGrid(IndexSet{1}, {});
+        QFile::rename(ordersPath, movedPath);
+        if (const auto controller = DataFrameController::existing(*document, ordersId))
+            controller->computeFrame(true);
+        processEventsUntil([&] { return card() != nullptr; }, timeoutMs);
+        settle();
+    };
+    const auto fileBack = [&, this] {
+        if (QFileDialog* dialog = locateDialog())
+            dialog->reject();
+        QFile::rename(movedPath, ordersPath);
+        if (ErrorOverlayView* shown = card(); shown && !shown->actionButtons().isEmpty())
+            shown->actionButtons().front()->click();
+        processEventsUntil([&] { return !card() && loaded(); }, timeoutMs);
+        inTheGrid(IndexSet{1}, {});
+    };
+
+    QPointer<QWidget> headerStop;
+    bool ringReached = false;
+    bool ringShown = false;
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("Frame › Hide SQL Editor gives the keyboard back to the grid"), QStringLiteral("the SQL editor open with the keyboard"),
+            [this] { inTheEditor(false); }, QKeySequence(Qt::CTRL | Qt::Key_E), {QStringLiteral("Frame"), QStringLiteral("Hide SQL Editor")}, {},
+            [&, this]() -> QString {
+                if (sqlEditor())
+                    return QStringLiteral("the editor stays");
+                return gridHasTheKeyboard();
+            },
+            [this] { closeTheEditor(); }, timeoutMs},
+        // The header's stop in the window's Tab chain is its first button.
+        {QStringLiteral("Return on the frame's header does nothing"), QStringLiteral("the header's first button with the keyboard, as Tab reaches it"),
+            [&, this] {
+                inTheGridOnCity();
+                DataFrameHeaderView* header = frameView() ? frameView()->header() : nullptr;
+                for (QToolButton* button : header ? header->findChildren<QToolButton*>() : QList<QToolButton*>())
+                    if (button->isVisible() && button->focusPolicy() & Qt::TabFocus) {
+                        button->setFocus(Qt::TabFocusReason);
+                        break;
+                    }
+                headerStop = keyboard();
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [&, this]() -> QString {
+                DataFrameHeaderView* header = frameView() ? frameView()->header() : nullptr;
+                if (!header)
+                    return QStringLiteral("no header");
+                if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+                    return QStringLiteral("%1 opened").arg(named(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                                                 : QApplication::activePopupWidget()));
+                if (qobject_cast<QLineEdit*>(keyboard()))
+                    return QStringLiteral("a field took the keyboard");
+                if (steps() != 0 || tabs().selectedTab() != tabOf(ordersId))
+                    return QStringLiteral("the frame or the tab changed");
+                if (!headerStop || !header->isAncestorOf(headerStop))
+                    return QStringLiteral("no button of the header took the keyboard");
+                return keyboard() == headerStop ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            backToTheGrid},
+        {QStringLiteral("column list: the keypad's Enter starts no rename"), QStringLiteral("the inspector's column list with the keyboard, \"city\" chosen"),
+            onTheColumnList, {}, {}, [] { keyOnDisplay(QStringLiteral("KP_Enter")); },
+            [&, this]() -> QString {
+                ColumnInfoSectionList* list = columnList();
+                if (!list)
+                    return QStringLiteral("no column list");
+                if (qobject_cast<QLineEdit*>(keyboard()))
+                    return QStringLiteral("a rename field took the keyboard");
+                return keyboard() == list && columnName(1) == u"city" ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            leaveTheColumnList},
+        {QStringLiteral("Visualize › Profile... gives the profile the keyboard"), QStringLiteral("the grid with the keyboard"), inTheGridOnCity,
+            QKeySequence(Qt::CTRL | Qt::Key_P), {QStringLiteral("Visualize"), QStringLiteral("Profile...")}, {},
+            [this]() -> QString {
+                if (!tabs().selectedTab() || tabs().selectedTab()->itemType() != framePageKinds::profile)
+                    return QStringLiteral("no profile tab");
+                ProfilePageView* page = visibleChild<ProfilePageView>(window);
+                if (!page)
+                    return QStringLiteral("no profile shows");
+                return keyboard() && (keyboard() == page || page->isAncestorOf(keyboard())) && keyboard()->isVisible()
+                    ? QString()
+                    : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this] {
+                if (tabs().selectedTab() && tabs().selectedTab()->id() != ordersId)
+                    tabs().closeTab(tabs().selectedTab());
+                inTheGrid(IndexSet{1}, {});
+            },
+            timeoutMs},
+        {QStringLiteral("Escape closes the tasks popover"), QStringLiteral("a task under way, its popover opened from the toolbar's ring"),
+            withTheTasksPopover, QKeySequence(Qt::Key_Escape), {}, {},
+            [&, this]() -> QString {
+                if (!pill())
+                    return QStringLiteral("no pill");
+                if (pill()->detailPopup() && pill()->detailPopup()->isVisible())
+                    return QStringLiteral("the popover stays");
+                return task && task->status() != ActivityTask::Status::cancelled ? gridHasTheKeyboard() : QStringLiteral("the task was cancelled");
+            },
+            endTheTask},
+        // The ring is clicked in the toolbar; the keyboard reaches it by
+        // Shift+Tab from the tab strip, as it reaches the toolbar's indicator.
+        {QStringLiteral("Space on the tasks ring opens its popover"), QStringLiteral("a task under way, Shift+Tab from the selected tab to the ring"),
+            [&, this] {
+                inTheGrid(IndexSet{1}, {});
+                task = std::make_shared<ActivityTask>("Exporting orders", 1, true);
+                document->manager<DocumentActivityCenterManager>()->addTask(task);
+                ringReached = false;
+                ringShown = false;
+                if (!processEventsUntil([&] { return pill() && pill()->progressCluster()->isVisible() && !pill()->isMoving(); }, 10000))
+                    return;
+                for (EditorTabView* each : window->findChildren<EditorTabView*>())
+                    if (each->isVisible() && each->isSelected())
+                        each->setFocus(Qt::TabFocusReason);
+                settle();
+                for (int step = 0; step < 40 && !ringReached; ++step)
+                    ringReached = tabStep(false).to == pill()->progressCluster();
+                if (!ringReached)
+                    return;
+                // Drawn focused: the toolbar just around it (not the ring
+                // itself, which spins) reads otherwise without the keyboard.
+                QWidget* ring = pill()->progressCluster();
+                const auto around = [ring] {
+                    QImage shot = shownAround(ring);
+                    QPainter blank(&shot);
+                    blank.fillRect(QRect(QPoint(4, 4), ring->size()), Qt::black);
+                    return shot;
+                };
+                const QImage focused = around();
+                ring->clearFocus();
+                settle(3);
+                const QImage unfocused = around();
+                ring->setFocus(Qt::TabFocusReason);
+                settle(3);
+                ringShown = clearlyDifferentPixels(focused, unfocused) >= 6;
+                screenshot("5-tasks-ring-focused");
+            },
+            QKeySequence(Qt::Key_Space), {}, [&, this] {
+                if (processEventsUntil([&] { return pill()->detailPopup() && pill()->detailPopup()->isVisible(); }, 5000))
+                    screenshot("6-tasks-popover");
+            },
+            [&, this]() -> QString {
+                if (!ringReached)
+                    return QStringLiteral("Shift+Tab never reaches the ring");
+                if (!ringShown)
+                    return QStringLiteral("the ring shows no focus");
+                return pill()->detailPopup() && pill()->detailPopup()->isVisible() ? QString() : QStringLiteral("no popover shows");
+            },
+            endTheTask},
+        {QStringLiteral("Return on a failed frame's card presses Locate File..."), QStringLiteral("the frame's file gone, its card shown"), withTheFileGone,
+            QKeySequence(Qt::Key_Return), {}, {},
+            [&]() -> QString { return locateDialog() ? QString() : QStringLiteral("no file dialog shows (%1 has the keyboard)").arg(named(keyboard())); },
+            fileBack},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
+    withTheFileGone();
+    screenshot("4-failed-frame");
+    fileBack();
 }
 
 } // namespace

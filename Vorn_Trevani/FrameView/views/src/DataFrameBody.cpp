@@ -32,6 +32,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 
 namespace vorn {
@@ -55,6 +56,15 @@ QWidget* focusTarget(QWidget* content, DataFrameTable* table)
     if (content == table && table->previewTableController() && table->previewTableController()->tableGrid())
         return table->previewTableController()->tableGrid();
     return content;
+}
+
+// The card's button that Return presses (the fix, else Retry).
+QPushButton* returnButton(const ErrorOverlayView& overlay)
+{
+    for (QPushButton* button : overlay.actionButtons())
+        if (button->isDefault())
+            return button;
+    return nullptr;
 }
 
 } // namespace
@@ -238,6 +248,9 @@ bool DataFrameBody::becomeFirstResponder()
     if (!window())
         return false;
     QWidget* target = m_pendingFirstResponder;
+    // A failed frame's card covers the content: the keyboard goes to it.
+    if (!target && m_errorOverlay->isVisible() && m_errorOverlay->currentError())
+        target = returnButton(*m_errorOverlay);
     if (!target) {
         if (!m_hasPreview)
             return false;
@@ -274,11 +287,23 @@ void DataFrameBody::showError(const VornError& error)
 {
     m_errorOverlay->show(error, QString::fromStdString(dataFrame().name()), canAutoDiscoverImport(error));
     placeOverlays();
+    // The keyboard left in the content under the card would take Return
+    // there (a rename of a column nobody sees) instead of the card's
+    // button that shows it takes Return.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus) && !m_errorOverlay->isAncestorOf(focus))
+        if (QPushButton* button = returnButton(*m_errorOverlay))
+            button->setFocus(Qt::OtherFocusReason);
 }
 
 void DataFrameBody::hideError()
 {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hadTheKeyboard = focus && m_errorOverlay->isAncestorOf(focus);
     m_errorOverlay->clear();
+    // Back to the content the card covered (once it is there again).
+    if (hadTheKeyboard)
+        becomeFirstResponder();
 }
 
 void DataFrameBody::retry()

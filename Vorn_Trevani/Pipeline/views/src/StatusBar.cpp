@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -56,6 +57,10 @@ StatusBar::StatusBar(DocumentActivityCenterManager& centre, QWidget* parent)
     m_cluster = new QWidget(this);
     m_cluster->setObjectName(QStringLiteral("progressCluster"));
     m_cluster->setCursor(Qt::PointingHandCursor);
+    // The keyboard reaches it too (Tab, then Space or Return), with a ring
+    // drawn around it while it has the keyboard.
+    m_cluster->setFocusPolicy(Qt::TabFocus);
+    m_cluster->setAccessibleName(tr("Show Tasks"));
     auto* cluster = new QHBoxLayout(m_cluster);
     cluster->setContentsMargins(0, 0, 0, 0);
     cluster->setSpacing(8);
@@ -216,6 +221,16 @@ void StatusBar::toggleDetail()
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_cluster && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    if (watched == m_cluster && event->type() == QEvent::KeyPress && m_shown != Cluster::none) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            toggleDetail();
+            return true;
+        }
+    }
     // The cluster is the control: a click anywhere in its bounds.
     if ((watched == m_cluster || watched == m_ring) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_shown != Cluster::none) {
@@ -241,6 +256,12 @@ void StatusBar::paintEvent(QPaintEvent*)
     painter.setPen(QPen(border, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    // The progress ring with the keyboard: a ring of the highlight colour
+    // around the cluster.
+    if (m_cluster->isVisible() && m_cluster->hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(m_cluster->geometry()).adjusted(-3, -2, 3, 2), 4, 4);
+    }
 }
 
 } // namespace vorn

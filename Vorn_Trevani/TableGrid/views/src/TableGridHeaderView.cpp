@@ -832,6 +832,14 @@ bool TableGridHeaderView::eventFilter(QObject* watched, QEvent* event)
         endRenameLater(false);
         return true;
     }
+    // Tab and Shift+Tab commit, as Return does, and give the keyboard back
+    // to the grid, instead of walking the window's chain from a field that
+    // lies over the header (which left the field open).
+    if (event->type() == QEvent::KeyPress && watched == m_renameField
+        && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab)) {
+        endRenameLater(true);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint local = m_renameField->mapFromGlobal(mouse->globalPosition().toPoint());

@@ -6,7 +6,9 @@
 // ring, a determinate ring for a lone task that knows its fraction, else a
 // spinning ring, each carrying the number of tasks when there are two or
 // more. A click on the cluster opens the activity centre's detail list in a
-// popup below it; idle, there is nothing to click.
+// popup below it, and so do Space and Return once Tab has brought the
+// keyboard to the cluster (drawn with a ring then); idle, there is nothing
+// to click.
 //
 // It moves as the work does: a new text is pushed in from the top edge as the
 // old one leaves (0.25 s, ease in and out), the sub-step count changes on a
