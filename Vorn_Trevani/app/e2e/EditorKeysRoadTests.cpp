@@ -89,19 +89,10 @@ protected:
 
     void openProject()
     {
-        application->launch({});
-        bool opened = false;
-        application->appController().openDocument(ordersPath, true,
-            [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-        ASSERT_TRUE(processEventsUntil([&] { return opened; }, timeoutMs));
-        document = application->appController().documents().front();
-        window = qobject_cast<QMainWindow*>(document->window()->windowWidget());
-        ASSERT_TRUE(window);
-        window->resize(1400, 860);
+        ASSERT_NO_FATAL_FAILURE(launchAndOpen(ordersPath, document, window));
         ASSERT_TRUE(processEventsUntil([&] { return frameNamed(*document, "Orders") != nullptr; }, timeoutMs));
         ordersId = frameNamed(*document, "Orders")->id();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+        ASSERT_NO_FATAL_FAILURE(activate(window));
         ASSERT_TRUE(processEventsUntil([&] { return loaded(); }, timeoutMs));
         drainEvents();
     }
