@@ -306,6 +306,13 @@ protected:
     size_t keptItems = 0;
 };
 
+// What the user sees of a copy: a chart item on the clipboard.
+QString chartItemCopied()
+{
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    return held && held->hasFormat(chartItemMimeType) ? QString() : QStringLiteral("no chart item on the clipboard");
+}
+
 // Every key of the chart tab, each in its state, by its key and where there
 // is one by its menu entry.
 TEST_F(ChartKeys, EveryKeyOfTheChartTab)
@@ -490,10 +497,7 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
                 QGuiApplication::clipboard()->clear();
             },
             QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("Edit"), QStringLiteral("Copy")}, {},
-            []() -> QString {
-                const QMimeData* held = QGuiApplication::clipboard()->mimeData();
-                return held && held->hasFormat(chartItemMimeType) ? QString() : QStringLiteral("no chart item on the clipboard");
-            },
+            chartItemCopied,
             putBack},
         {QStringLiteral("Edit › Paste puts a copy of the copied text 14 points right and down"), QStringLiteral("the text \"Note\" copied and chosen"),
             [&] {
@@ -661,10 +665,7 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
                 QGuiApplication::clipboard()->clear();
             },
             QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("Edit"), QStringLiteral("Copy")}, {},
-            []() -> QString {
-                const QMimeData* held = QGuiApplication::clipboard()->mimeData();
-                return held && held->hasFormat(chartItemMimeType) ? QString() : QStringLiteral("no chart item on the clipboard");
-            },
+            chartItemCopied,
             putBack},
         {QStringLiteral("the structure outline: Ctrl+V pastes the copied text"), QStringLiteral("the outline with the keyboard, the text copied and chosen"),
             [&] {
