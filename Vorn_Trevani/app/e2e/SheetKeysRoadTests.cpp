@@ -1,0 +1,555 @@
+// The sweep of the sheets' and the filter windows' keys through the composed
+// application on a virtual display (xvfb-run, QT_QPA_PLATFORM=xcb): a
+// project of two CSV frames; one table of the sheets over the project
+// window, each opened where a person opens it (its key, or the request its
+// menu entry posts), then Return (the default button) and Escape (Cancel)
+// pressed where the sheet put the keyboard; and one table of the frame's
+// filter windows, whose fields commit with Return and Tab. What a person
+// then sees (the sheet gone, the step, the new frame, the filter) is read
+// from the window. See KeyboardSweep.h for how a row is read.
+//
+// The keys of the other platform are the desktop's here: Command is Ctrl,
+// Option is Alt.
+
+#include "KeyboardSweep.h"
+#include "RoadFixture.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/DistributionsViews/PercentileDialog.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Document/FrameState.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Profile/ProfileController.h"
+#include "VornTrevani/ProfileViews/ProfilePageView.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Preview/Schema.h>
+#include <VornCore/Transforms/CustomColumnTransform.h>
+#include <VornCore/Transforms/GroupByTransform.h>
+#include <VornCore/Transforms/SortTransform.h>
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+using namespace vorn::test::sweep;
+
+constexpr int timeoutMs = 60000;
+
+class SheetKeys : public RoadFixture {
+protected:
+    SheetKeys()
+        : RoadFixture(QStringLiteral("sheet-keys"))
+    {
+    }
+
+    void setUpBeforeApplication() override
+    {
+        // "n/a" in a text column: the engine warns of values that mean no
+        // value, and the warning's sheet offers its fix.
+        QString orders = QStringLiteral("id,city,amount,qty,day\n");
+        const QStringList cities{QStringLiteral("Paris"), QStringLiteral("Oslo"), QStringLiteral("Lima"), QStringLiteral("Rome")};
+        for (int i = 0; i < 80; ++i)
+            orders += QStringLiteral("%1,%2,%3,%4,2024-03-%5\n")
+                          .arg(i)
+                          .arg(i % 10 == 9 ? QStringLiteral("n/a") : cities[i % 4])
+                          .arg(i * 1.5)
+                          .arg(i % 7)
+                          .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+        ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), orders.toUtf8());
+        customersPath = writeTestFile(home, QStringLiteral("customers.csv"), QByteArray("id,name\n1,Ann\n2,Bo\n3,Cy\n"));
+    }
+
+    // The project of the two files in its window, the orders' grid with the keyboard.
+    void openProject()
+    {
+        application->launch({});
+        bool opened = false;
+        application->appController().openDocument(ordersPath, true,
+            [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+        ASSERT_TRUE(processEventsUntil([&] { return opened; }, timeoutMs));
+        document = application->appController().documents().front();
+        window = qobject_cast<QMainWindow*>(document->window()->windowWidget());
+        ASSERT_TRUE(window);
+        window->resize(1400, 860);
+        addLocalFileSources(*document, {customersPath});
+        ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, timeoutMs));
+        ASSERT_TRUE(orders() && customers());
+        ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+        for (const auto& frame : document->frames())
+            ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value() && !frame->state()->isLoadingPreview; }, timeoutMs));
+        drainEvents();
+    }
+
+    void screenshot(const char* stage, QWidget* over = nullptr)
+    {
+        RoadFixture::screenshot(over ? over : static_cast<QWidget*>(window.data()), stage, window);
+    }
+
+    // By name: a column insert puts a new frame of the same id in Orders' place.
+    std::shared_ptr<DataFrame> orders() const { return frameNamed(*document, "Orders"); }
+    std::shared_ptr<DataFrame> customers() const { return frameNamed(*document, "Customers"); }
+    size_t steps() const { return orders()->flowDataFrame()->transforms().size(); }
+    template <typename Step>
+    const Step* lastStep() const
+    {
+        const auto& all = orders()->flowDataFrame()->transforms();
+        return all.empty() ? nullptr : all.back().as<Step>();
+    }
+    bool hasColumn(const std::string& name) const
+    {
+        const auto& schema = orders()->state()->schema;
+        if (!schema)
+            return false;
+        return std::any_of(schema->columns.begin(), schema->columns.end(), [&](const SchemaItem& column) { return column.name == name; });
+    }
+    DocumentTabBarManager& tabs() const { return *tabBarManager(*document); }
+    DocumentTabBarItemPtr tabOf(const Uuid& id) const
+    {
+        for (const DocumentTabBarItemPtr& each : tabs().tabs())
+            if (each->id() == id)
+                return each;
+        return nullptr;
+    }
+    TableGrid* grid() const { return visibleChild<TableGrid>(window); }
+
+    // The project window active again, as the window manager would make it
+    // once a dialog over it closed (there is none on the virtual display).
+    void backInTheWindow()
+    {
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 10000);
+        }
+    }
+    // Orders in its tab as `view`.
+    void showOrdersAs(FrameView view)
+    {
+        const auto frame = orders();
+        if (!tabOf(frame->id()))
+            tabs().addTab(DocumentTabBarItem::frame(*frame));
+        tabs().setSelectedTab(tabOf(frame->id()));
+        if (frame->view != view) {
+            frame->view = view;
+            if (FrameController* controller = frame->controller())
+                controller->update(FrameChange::view, [](FrameState&) {});
+        }
+        backInTheWindow();
+    }
+    // The Orders tab, its grid with the keyboard and "city" chosen.
+    void ordersTab()
+    {
+        closeMenus();
+        showOrdersAs(FrameView::preview);
+        processEventsUntil([&] { return grid() && grid()->isVisible(); }, 10000);
+        if (!grid())
+            return;
+        grid()->setFocus(Qt::OtherFocusReason);
+        grid()->selectRows(IndexSet{});
+        grid()->selectColumns(IndexSet{1});
+        settle();
+    }
+    // The canvas showing, both frames chosen on it, the canvas with the keyboard.
+    void bothOnTheCanvas()
+    {
+        closeMenus();
+        tabs().setSelectedTab(nullptr);
+        backInTheWindow();
+        QWidget* canvas = nullptr;
+        processEventsUntil([&] { return (canvas = visibleChild<CanvasView>(window)) != nullptr; }, 10000);
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({orders()->id(), customers()->id()}); });
+        if (canvas)
+            canvas->setFocus(Qt::OtherFocusReason);
+        settle();
+    }
+
+    // The sheet `objectName` on screen with the keyboard in it, what it
+    // computes shown, its default button enabled.
+    static QWidget* waitForSheet(const QString& objectName, bool untilReady = true)
+    {
+        QWidget* shown = nullptr;
+        processEventsUntil([&] { return showsWithTheKeyboard(objectName).isEmpty() && (shown = shownNamed(objectName)); }, 15000);
+        if (!shown || !untilReady)
+            return shown;
+        processEventsUntil([&] {
+            for (QProgressBar* busy : shown->findChildren<QProgressBar*>())
+                if (busy->isVisible())
+                    return false;
+            QPushButton* chosen = defaultButton(shown);
+            return chosen && chosen->isEnabled();
+        }, 15000);
+        settle(6);
+        return shown;
+    }
+    static QPushButton* defaultButton(QWidget* sheet)
+    {
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisible())
+                return button;
+        return nullptr;
+    }
+    // The sheet opened by `keys` from where `arrange` left the keyboard.
+    std::function<void()> openedBy(std::function<void()> arrange, QKeySequence keys, QString objectName)
+    {
+        return [arrange, keys, objectName] {
+            arrange();
+            pressKeys(keys);
+            (void)waitForSheet(objectName);
+        };
+    }
+    // The sheet of `request`, as its menu entry or gesture posts it, from the Orders tab.
+    template <typename Request>
+    std::function<void()> requested(std::function<Request()> make, QString objectName, std::function<void(QWidget&)> fill = {})
+    {
+        return [this, make, objectName, fill] {
+            ordersTab();
+            document->sheetsManager()->request(make());
+            // A sheet waiting for a value has its default button disabled until it is typed.
+            QWidget* sheet = waitForSheet(objectName, !fill);
+            if (sheet && fill) {
+                fill(*sheet);
+                settle();
+            }
+        };
+    }
+    // Types `text` over whatever the keyboard's field holds.
+    static void typeOver(const QString& text)
+    {
+        QWidget* field = keyboard();
+        if (!field)
+            return;
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        type(field, text);
+    }
+
+    // Every step, frame and percentile a row made taken back; no sheet left.
+    void undoAll()
+    {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(shown); dialog && dialog->isVisible())
+                dialog->reject();
+        settle();
+        ObservableUndoManager* undo = document->observableUndoManager();
+        for (int turn = 0; turn < 10 && (steps() > 0 || document->frames().size() != 2 || hasColumn("name")) && undo->canUndo(); ++turn) {
+            undo->undo();
+            processEventsUntil([&] { return !orders() || !orders()->state()->isLoadingPreview; }, 5000);
+            settle();
+        }
+        processEventsUntil([&] { return orders() && steps() == 0 && document->frames().size() == 2 && orders()->state()->schema; }, timeoutMs);
+        if (BinnedDistributionChartModel* binned = amountsHistogram())
+            binned->setPercentiles({});
+        ordersTab();
+    }
+
+    // The histogram of "amount" in Orders' distributions (none unless shown).
+    BinnedDistributionChartModel* amountsHistogram() const
+    {
+        auto* strip = visibleChild<DataFrameDistributions>(window);
+        DistributionColumnItem* card = strip ? strip->item("amount") : nullptr;
+        return card ? dynamic_cast<BinnedDistributionChartModel*>(card->chart()->model()) : nullptr;
+    }
+    // Orders' distributions, the options of "amount"'s histogram opened with
+    // Space on their button, and Add Percentile… pressed with Space.
+    void percentileDialogOpened()
+    {
+        closeMenus();
+        showOrdersAs(FrameView::distributions);
+        DataFrameDistributions* strip = nullptr;
+        processEventsUntil([&] {
+            strip = visibleChild<DataFrameDistributions>(window);
+            BinnedDistributionChartModel* binned = amountsHistogram();
+            return binned && binned->data();
+        }, timeoutMs);
+        DistributionColumnItem* card = strip ? strip->item("amount") : nullptr;
+        if (!card)
+            return;
+        Popover& options = *card->optionsPopover();
+        // The strip takes the keyboard once its cards are made: moved on after that.
+        strip->scrollArea()->setFocus(Qt::OtherFocusReason);
+        settle(10);
+        // The options are in the chart's footer, shown once it is expanded.
+        if (!card->chart()->isExpanded()) {
+            card->chart()->expandButton()->setFocus(Qt::TabFocusReason);
+            settle();
+            pressKeys(QKeySequence(Qt::Key_Space));
+            processEventsUntil([&] { return card->chart()->isExpanded(); }, 10000);
+            QTest::qWait(400);
+        }
+        options.button()->setFocus(Qt::TabFocusReason);
+        settle();
+        if (!options.isPopoverShown())
+            pressKeys(QKeySequence(Qt::Key_Space));
+        if (!processEventsUntil([&] { return options.isPopoverShown(); }, 10000))
+            return;
+        auto* add = options.popoverContent()->findChild<QPushButton*>(QStringLiteral("DistributionOptionAddPercentile"));
+        if (!add)
+            return;
+        processEventsUntil([&] { return add->isEnabled(); }, 10000);
+        add->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::Key_Space));
+        (void)waitForSheet(QStringLiteral("PercentileDialog"));
+    }
+
+    // Orders' profile in its tab (Visualize › Profile..., chosen with the
+    // menus' letters, the first time), its cases run.
+    ProfilePageView* profilePage()
+    {
+        closeMenus();
+        const DocumentTabBarItemPtr tab = tabOf(DocumentTabBarItem::profile(*orders())->id());
+        if (tab) {
+            tabs().setSelectedTab(tab);
+            backInTheWindow();
+        } else {
+            ordersTab();
+            (void)chooseFromMenuBar(*window->menuBar(), {QStringLiteral("Visualize"), QStringLiteral("Profile...")});
+        }
+        ProfilePageView* page = nullptr;
+        ProfileController* controller = profileController(*document);
+        processEventsUntil([&] {
+            page = visibleChild<ProfilePageView>(window);
+            return page && controller && !controller->results(orders()->id()).empty() && !controller->activeJob(orders()->id());
+        }, timeoutMs);
+        settle(6);
+        return page;
+    }
+    // The profile's sheet that its header's button `title` opens, with Space on it.
+    void profileSheetOpened(const QString& title, const QString& objectName)
+    {
+        ProfilePageView* page = profilePage();
+        if (!page)
+            return;
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+            if (button->text() == title && button->isVisible()) {
+                button->setFocus(Qt::TabFocusReason);
+                settle();
+                pressKeys(QKeySequence(Qt::Key_Space));
+            }
+        (void)waitForSheet(objectName);
+    }
+
+    // The project's advisory of `type` on Orders, once the engine gave it.
+    std::optional<Advisory> ordersAdvisory(AdvisoryType type) const
+    {
+        std::optional<Advisory> found;
+        processEventsUntil([&] {
+            if (const auto* centre = document->manager<DocumentAdvisoryCenterManager>())
+                for (const Advisory& each : centre->advisories())
+                    if (each.type() == type && each.frameId() == orders()->id())
+                        found = each;
+            return found.has_value();
+        }, timeoutMs);
+        return found;
+    }
+
+    QString ordersPath, customersPath;
+    int profileRuns = 0;
+    QPointer<Document> document;
+    QPointer<QMainWindow> window;
+};
+
+// What a sheet promises for its keys: Return presses its default button,
+// Escape cancels it and changes nothing.
+struct SheetCase {
+    QString name;
+    // In which state it opens, and how a person gets it there.
+    QString state;
+    std::function<void()> open;
+    QString objectName;
+    // The default button's title, as the sheet shows it.
+    QString button;
+    // Empty when the person sees what the button does, once the sheet went
+    // (none: the button closes the sheet, as Escape does).
+    std::function<QString()> applied;
+};
+
+// Every sheet of the project window: opened where a person opens it, the
+// value it needs typed where it puts the keyboard, then Return — the
+// default button does its work and the sheet goes — or Escape — the sheet
+// goes and nothing changes.
+TEST_F(SheetKeys, TheSheetsReturnAndEscape)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    const QString inTab = QStringLiteral("the Orders tab, its grid with the keyboard, \"city\" chosen");
+    const QString twoChosen = QStringLiteral("the canvas with the keyboard, Orders and Customers chosen");
+    const auto start = [this] { ordersTab(); };
+    const auto both = [this] { bothOnTheCanvas(); };
+    const auto oneStep = [this]() -> QString { return steps() == 1 ? QString() : QStringLiteral("%1 steps on Orders").arg(steps()); };
+    const auto aNewFrame = [this]() -> QString {
+        return document->frames().size() == 3 ? QString() : QStringLiteral("%1 frames").arg(document->frames().size());
+    };
+
+    QObject::connect(profileController(*document), &ProfileController::jobDidStart, [this] { ++profileRuns; });
+    const QString withAmount = QStringLiteral("the Orders tab, \"city\" and \"amount\" chosen");
+    // Group By opened on "city" and "amount", then Tab until `reached` holds.
+    const auto groupBySheetWith = [this](std::function<bool()> reached) {
+        return [this, reached] {
+            ordersTab();
+            grid()->selectColumns(IndexSet{1, 2});
+            settle();
+            pressKeys(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+            QWidget* sheet = waitForSheet(QStringLiteral("GroupBySheet"));
+            for (int step = 0; sheet && step < 20 && !reached(); ++step)
+                (void)tabStep(true);
+        };
+    };
+    const auto grouped = [this]() -> QString { return lastStep<GroupByTransform>() ? QString() : QStringLiteral("no group-by step"); };
+
+    const std::vector<SheetCase> sheets{
+        {QStringLiteral("Insert columns (a paste of Customers' \"name\")"), inTab,
+            requested<InsertColumnsItem>([this] {
+                InsertColumnsItem item;
+                item.sourceFrameId = customers()->id();
+                item.sourceColumns = {"name"};
+                item.destinationFrameId = orders()->id();
+                return item;
+            }, QStringLiteral("InsertColumnsSheet")),
+            QStringLiteral("InsertColumnsSheet"), QStringLiteral("Join"),
+            [this]() -> QString { return hasColumn("name") ? QString() : QStringLiteral("Orders has no \"name\""); }},
+        {QStringLiteral("Impute null values (\"city\", \"none\" typed)"), inTab,
+            requested<ImputeNullValuesItem>([this] {
+                ImputeNullValuesItem item;
+                item.dataFrameId = orders()->id();
+                item.columnName = "city";
+                item.columnType = CastableType::String();
+                return item;
+            }, QStringLiteral("ImputeNullValuesSheet"), [](QWidget&) { typeOver(QStringLiteral("none")); }),
+            QStringLiteral("ImputeNullValuesSheet"), QStringLiteral("Impute"), oneStep},
+        {QStringLiteral("Add Percentile (the histogram's options of \"amount\")"),
+            QStringLiteral("Orders' distributions, Add Percentile… pressed with Space"), [this] { percentileDialogOpened(); },
+            QStringLiteral("PercentileDialog"), QStringLiteral("Add"),
+            [this]() -> QString {
+                BinnedDistributionChartModel* binned = amountsHistogram();
+                return binned && binned->percentile(99) ? QString() : QStringLiteral("no 99th percentile drawn");
+            }},
+        {QStringLiteral("The advisory's sheet (values that mean no value in \"city\")"), inTab,
+            requested<AdvisorySheetItem>([this] { return AdvisorySheetItem(*ordersAdvisory(AdvisoryType::warningPotentialNulls)); },
+                QStringLiteral("AdvisorySheet")),
+            QStringLiteral("AdvisorySheet"), QStringLiteral("the fix"), oneStep},
+        {QStringLiteral("Missing descriptions (no model to ask: Edit Descriptions)"), inTab,
+            requested<MissingDescriptionsSheetItem>(
+                [this] { return MissingDescriptionsSheetItem(*ordersAdvisory(AdvisoryType::optimizationMissingDescriptions)); },
+                QStringLiteral("MissingDescriptionsSheet")),
+            QStringLiteral("MissingDescriptionsSheet"), QStringLiteral("Edit Descriptions"),
+            [this]() -> QString {
+                const DocumentTabBarItemPtr shown = tabs().selectedTab();
+                return shown && shown->id() == DocumentTabBarItem::dictionary(*orders())->id() ? QString()
+                                                                                             : QStringLiteral("Orders' dictionary does not show");
+            }},
+        {QStringLiteral("The profile's cases (View Profile Cases…)"), QStringLiteral("Orders' profile, its cases run"),
+            [this] { profileSheetOpened(QStringLiteral("View Profile Cases…"), QStringLiteral("ProfileCasesSheet")); },
+            QStringLiteral("ProfileCasesSheet"), QStringLiteral("Done"), {}},
+        {QStringLiteral("The profile's case selection (Choose Cases…)"), QStringLiteral("Orders' profile, its cases run"),
+            [this] {
+                profileSheetOpened(QStringLiteral("Choose Cases…"), QStringLiteral("ProfileCaseSelectionSheet"));
+                profileRuns = 0;
+            },
+            QStringLiteral("ProfileCaseSelectionSheet"), QStringLiteral("Profile"),
+            [this]() -> QString { return profileRuns > 0 ? QString() : QStringLiteral("no profile run"); }},
+        // One step a part of "n/a" (its separator the sheet's first guess).
+        {QStringLiteral("Split Column (\"city\")"), inTab, openedBy(start, QKeySequence(Qt::CTRL | Qt::Key_QuoteDbl), QStringLiteral("SplitColumnSheet")),
+            QStringLiteral("SplitColumnSheet"), QStringLiteral("Split"),
+            [this]() -> QString { return lastStep<CustomColumnTransform>() ? QString() : QStringLiteral("no column of a part"); }},
+        // The lists keep Return for the drags' moves (a column to Group By):
+        // Return presses Group from the search field and from Group itself.
+        {QStringLiteral("Group By (\"city\" grouped, \"amount\" aggregated; the search field with the keyboard)"), withAmount,
+            groupBySheetWith([] { return qobject_cast<QLineEdit*>(keyboard()) != nullptr; }), QStringLiteral("GroupBySheet"), QStringLiteral("Group"),
+            grouped},
+        {QStringLiteral("Group By (\"city\" grouped, \"amount\" aggregated; Group with the keyboard, Return and not Space)"), withAmount,
+            groupBySheetWith([] {
+                auto* button = qobject_cast<QPushButton*>(keyboard());
+                return button && button->isDefault();
+            }),
+            QStringLiteral("GroupBySheet"), QStringLiteral("Group"), grouped},
+        {QStringLiteral("Join"), twoChosen, openedBy(both, QKeySequence(Qt::CTRL | Qt::Key_J), QStringLiteral("JoinSheet")),
+            QStringLiteral("JoinSheet"), QStringLiteral("Join"), aNewFrame},
+        {QStringLiteral("Union"), twoChosen, openedBy(both, QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("UnionSheet")),
+            QStringLiteral("UnionSheet"), QStringLiteral("Union"), aNewFrame},
+        {QStringLiteral("Merge values (\"Paris\" and \"Oslo\" of \"city\", \"Europe\" typed)"), inTab,
+            requested<MergeValuesItem>([this] {
+                MergeValuesItem item;
+                item.frameId = orders()->id();
+                item.columnName = "city";
+                item.columnType = CastableType::String();
+                item.values = std::vector<OptionalDatabaseValue>{AnyDatabaseValue("Paris"), AnyDatabaseValue("Oslo")};
+                return item;
+            }, QStringLiteral("MergeValuesSheet"), [](QWidget&) { typeOver(QStringLiteral("Europe")); }),
+            QStringLiteral("MergeValuesSheet"), QStringLiteral("Merge"), oneStep},
+        {QStringLiteral("Sort By (\"city\")"), inTab, openedBy(start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), QStringLiteral("SortBySheet")),
+            QStringLiteral("SortBySheet"), QStringLiteral("Sort"),
+            [this]() -> QString { return lastStep<SortTransform>() ? QString() : QStringLiteral("no sort step"); }},
+    };
+
+    std::vector<KeyRow> rows;
+    for (const SheetCase& sheet : sheets) {
+        const QString objectName = sheet.objectName;
+        const auto gone = [objectName]() -> QString {
+            return shownNamed(objectName) ? QStringLiteral("the sheet stays, %1 has the keyboard").arg(named(keyboard())) : QString();
+        };
+        // What stopped the sheet's keys before they were pressed: the sheet
+        // not shown with the keyboard, or its default button disabled.
+        const auto notReady = std::make_shared<QString>();
+        const auto open = [open = sheet.open, objectName, notReady] {
+            open();
+            *notReady = showsWithTheKeyboard(objectName);
+            if (notReady->isEmpty())
+                if (QPushButton* button = defaultButton(shownNamed(objectName)); !button || !button->isEnabled())
+                    *notReady = QStringLiteral("the sheet opened without an enabled default button");
+        };
+        const auto applied = sheet.applied;
+        rows.push_back({QStringLiteral("%1: Return presses %2").arg(sheet.name, sheet.button), sheet.state, open, QKeySequence(Qt::Key_Return), {}, {},
+            [gone, applied, notReady]() -> QString {
+                if (!notReady->isEmpty())
+                    return *notReady;
+                const QString stays = gone();
+                return stays.isEmpty() && applied ? applied() : stays;
+            },
+            [this] { undoAll(); }});
+        rows.push_back({QStringLiteral("%1: Escape cancels").arg(sheet.name), sheet.state, open, QKeySequence(Qt::Key_Escape), {}, {},
+            [this, gone, applied, notReady]() -> QString {
+                if (!notReady->isEmpty())
+                    return *notReady;
+                if (const QString stays = gone(); !stays.isEmpty())
+                    return stays;
+                if (steps() != 0 || document->frames().size() != 2 || hasColumn("name"))
+                    return QStringLiteral("Escape changed the project");
+                return applied && applied().isEmpty() ? QStringLiteral("what the sheet does was done") : QString();
+            },
+            [this] { undoAll(); }, 3000});
+    }
+    EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
+    screenshot("1-sheets");
+}
+
+} // namespace
+} // namespace vorn
