@@ -26,6 +26,18 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include <VornCore/Filters/FilterRule.h>
+#include <VornEditor/Views/DateInputField.h>
+#include "VornTrevani/FiltersViews/DateFilterView.h"
+#include "VornTrevani/FiltersViews/FilterByEqualTokenField.h"
+#include "VornTrevani/ControlsViews/DatePickerField.h"
+#include "VornTrevani/FiltersViews/FilterPanelMainView.h"
+#include "VornTrevani/FiltersViews/NumberFilterView.h"
+#include "VornTrevani/FiltersViews/StringFilterView.h"
+#include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/ControlsViews/RangeSliderControl.h"
+#include "VornTrevani/TransformSheetsViews/GroupBySheet.h"
+#include "VornTrevani/Shell/FrameMenuCommands.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -358,6 +370,58 @@ protected:
         (void)waitForSheet(objectName);
     }
 
+    // The filter window of the column at `column` (Show Filters, then
+    // Alt+Down on the chosen column), in the mode titled `mode`.
+    FilterPanelMainView* filterWindowOf(int column, const QString& mode)
+    {
+        ordersTab();
+        grid()->selectColumns(IndexSet{column});
+        if (!orders()->showFilters)
+            pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+        processEventsUntil([&] { return orders()->showFilters; }, 10000);
+        pressKeys(QKeySequence(Qt::ALT | Qt::Key_Down));
+        FilterPanelMainView* panel = nullptr;
+        processEventsUntil([&] {
+            panel = shownFilterPanel();
+            return panel && panel->currentFilterView() && keyboard() && panel->window()->isAncestorOf(keyboard());
+        }, timeoutMs);
+        if (!panel)
+            return nullptr;
+        if (const int index = panel->modePopup()->findText(mode); index >= 0 && panel->currentModeTag() != panel->modePopup()->itemData(index).toInt())
+            panel->chooseMode(panel->modePopup()->itemData(index).toInt());
+        settle(6);
+        return panel;
+    }
+    static FilterPanelMainView* shownFilterPanel()
+    {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible())
+                if (auto* panel = shown->findChild<FilterPanelMainView*>(); panel && panel->isVisible())
+                    return panel;
+        return nullptr;
+    }
+    // The filter window closed, Orders' filters gone, back in the Orders tab.
+    void noFilters()
+    {
+        if (FilterPanelMainView* panel = shownFilterPanel())
+            panel->window()->close();
+        settle();
+        if (!orders()->filters().empty())
+            orders()->setFilters({});
+        if (orders()->showFilters)
+            (void)toggleFrameFilters(*document);
+        processEventsUntil([&] { return !orders()->showFilters; }, 10000);
+        undoAll();
+    }
+    // The stored filter of `column` on Orders, as a person reads its pill.
+    QString filterOf(const std::string& column) const
+    {
+        for (const FilterRule& rule : orders()->filters())
+            if (rule.column == column)
+                return QString::fromStdString(rule.summary());
+        return {};
+    }
+
     // The project's advisory of `type` on Orders, once the engine gave it.
     std::optional<Advisory> ordersAdvisory(AdvisoryType type) const
     {
@@ -549,6 +613,199 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
     }
     EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
     screenshot("1-sheets");
+}
+
+// The frame's filter windows (Show Filters, then Alt+Down on the chosen
+// column): the text filter's search applies with Return; a date field and
+// the range slider's fields commit what was typed with Return (which also
+// applies, Apply being the window's default button) and with Tab (which
+// moves on and leaves Apply to the person).
+TEST_F(SheetKeys, TheFilterWindowsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    const auto tidy = [this] { noFilters(); };
+    const auto typedIn = [this](int column, QString mode, std::function<QWidget*(FilterPanelMainView&)> field, QString text) {
+        return [this, column, mode, field, text] {
+            FilterPanelMainView* panel = filterWindowOf(column, mode);
+            QWidget* target = panel ? field(*panel) : nullptr;
+            if (!target)
+                return;
+            target->setFocus(Qt::TabFocusReason);
+            settle();
+            typeOver(text);
+            settle();
+        };
+    };
+    const auto dateView = [](FilterPanelMainView& panel) { return dynamic_cast<DateFilterView*>(panel.currentFilterView()); };
+    const auto sliderOf = [](FilterPanelMainView& panel) -> RangeSliderControl* {
+        auto* view = dynamic_cast<NumberFilterView*>(panel.currentFilterView());
+        return view ? view->rangeSlider() : nullptr;
+    };
+    const auto exactDay = [dateView](FilterPanelMainView& panel) -> QWidget* {
+        DateFilterView* view = dateView(panel);
+        return view ? view->exactField()->textField() : nullptr;
+    };
+    const auto lowerAmount = [sliderOf](FilterPanelMainView& panel) -> QWidget* {
+        RangeSliderControl* slider = sliderOf(panel);
+        return slider ? slider->lowerField() : nullptr;
+    };
+    const auto exactDayIs = [dateView](QDate wanted) -> QString {
+        FilterPanelMainView* panel = shownFilterPanel();
+        DateFilterView* view = panel ? dateView(*panel) : nullptr;
+        if (!view)
+            return QStringLiteral("no date filter shows");
+        if (view->exactField()->date() != wanted)
+            return QStringLiteral("the field holds %1").arg(view->exactField()->date().toString(Qt::ISODate));
+        const QString shown = view->exactField()->textField()->text();
+        return shown == wanted.toString(Qt::ISODate) ? QString() : QStringLiteral("the field shows \"%1\"").arg(shown);
+    };
+    const auto lowerIs = [sliderOf](double wanted) -> QString {
+        FilterPanelMainView* panel = shownFilterPanel();
+        RangeSliderControl* slider = panel ? sliderOf(*panel) : nullptr;
+        if (!slider)
+            return QStringLiteral("no range slider shows");
+        if (slider->lowerValue() != wanted)
+            return QStringLiteral("the slider starts at %1").arg(slider->lowerValue());
+        // The field shows the committed value in the slider's own form (10.00).
+        const QString shown = slider->lowerField()->text();
+        return shown.toDouble() == wanted && shown != QStringLiteral("10") ? QString() : QStringLiteral("the field shows \"%1\"").arg(shown);
+    };
+    const auto movedOnFrom = [](std::function<QWidget*(FilterPanelMainView&)> field) {
+        return [field]() -> QString {
+            FilterPanelMainView* panel = shownFilterPanel();
+            if (!panel)
+                return QStringLiteral("the filter window went");
+            QWidget* left = field(*panel);
+            if (keyboard() == left || !panel->window()->isAncestorOf(keyboard()))
+                return QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            return QString();
+        };
+    };
+    const auto filtered = [this](std::string column) {
+        return [this, column]() -> QString {
+            return filterOf(column).isEmpty() ? QStringLiteral("Orders has no filter of \"%1\"").arg(QString::fromStdString(column)) : QString();
+        };
+    };
+    const auto notFiltered = [this]() -> QString {
+        return orders()->filters().empty() ? QString() : QStringLiteral("Tab applied the filter");
+    };
+    const auto all = [](std::vector<std::function<QString()>> checks) {
+        return [checks]() -> QString {
+            for (const auto& check : checks)
+                if (const QString seen = check(); !seen.isEmpty())
+                    return seen;
+            return QString();
+        };
+    };
+
+    const auto cityView = [] {
+        FilterPanelMainView* panel = shownFilterPanel();
+        return panel ? dynamic_cast<StringFilterView*>(panel->currentFilterView()) : nullptr;
+    };
+    const auto cityTyped = [this, cityView] {
+        filterWindowOf(1, QStringLiteral("Text"));
+        StringFilterView* view = cityView();
+        if (!view)
+            return;
+        processEventsUntil([&] { return keyboard() == view->equalField()->editor(); }, 5000);
+        typeOver(QStringLiteral("Lima"));
+        settle();
+    };
+
+    // The list filter field where a sheet uses it: Group By's search, Tab
+    // from the sheet's list to it, `typed` there.
+    const auto groupBySearch = [] {
+        auto* sheet = qobject_cast<GroupBySheet*>(shownNamed(QStringLiteral("GroupBySheet")));
+        return sheet ? sheet->filterField() : nullptr;
+    };
+    const auto searchTyped = [this, groupBySearch](QString typed, bool thenReturn) {
+        return [this, groupBySearch, typed, thenReturn] {
+            ordersTab();
+            pressKeys(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+            if (!waitForSheet(QStringLiteral("GroupBySheet"), false))
+                return;
+            FilterField* field = groupBySearch();
+            for (int step = 0; field && step < 20 && keyboard() != field->textField(); ++step)
+                (void)tabStep(true);
+            type(keyboard(), typed);
+            if (thenReturn) {
+                pressKeys(QKeySequence(Qt::Key_Return));
+                processEventsUntil([&] { return !field->filterState().filters.empty(); }, 5000);
+                // A delete key press only removes a token once the field has been empty a moment.
+                QTest::qWait(FilterTextField::emptyDelayMs * 2);
+            }
+            settle();
+        };
+    };
+    const auto tokensAre = [groupBySearch](QStringList wanted) {
+        return [groupBySearch, wanted]() -> QString {
+            FilterField* field = groupBySearch();
+            if (!field)
+                return QStringLiteral("the sheet went");
+            QStringList shown;
+            for (const Filter& token : field->filterState().filters)
+                shown << token.value;
+            if (shown != wanted)
+                return QStringLiteral("tokens: %1").arg(shown.join(u", "));
+            if (!field->filterState().value.isEmpty())
+                return QStringLiteral("the field keeps \"%1\"").arg(field->filterState().value);
+            return keyboard() == field->textField() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+        };
+    };
+    const auto closeGroupBy = [this] {
+        escapeFrom(QStringLiteral("GroupBySheet"));
+        undoAll();
+    };
+
+    const std::vector<KeyRow> rows{
+        {QStringLiteral("list filter field (Group By's search): Return makes the typed text a token"),
+            QStringLiteral("Group By open, \"ci\" typed in its search"), searchTyped(QStringLiteral("ci"), false), QKeySequence(Qt::Key_Return), {}, {},
+            tokensAre({QStringLiteral("ci")}), closeGroupBy},
+        {QStringLiteral("list filter field (Group By's search): Backspace on the empty field removes the last token"),
+            QStringLiteral("Group By open, the token \"ci\" made with Return"), searchTyped(QStringLiteral("ci"), true), QKeySequence(Qt::Key_Backspace), {}, {},
+            tokensAre({}), closeGroupBy},
+        {QStringLiteral("text filter: Return in the search picks the typed value"), QStringLiteral("the filter of \"city\" (Text), \"Lima\" typed"),
+            cityTyped, QKeySequence(Qt::Key_Return), {}, {},
+            [this, cityView]() -> QString {
+                StringFilterView* view = cityView();
+                if (!view)
+                    return QStringLiteral("no text filter shows");
+                if (view->equalField()->tokens() != QStringList{QStringLiteral("Lima")})
+                    return QStringLiteral("the field holds \"%1\"").arg(view->equalField()->tokens().join(u", "));
+                if (!shownFilterPanel()->applyButton()->isEnabled())
+                    return QStringLiteral("Apply is disabled");
+                return orders()->filters().empty() ? QString() : QStringLiteral("the filter was applied at once");
+            },
+            tidy},
+        {QStringLiteral("text filter: Return again, on the emptied search, applies the value"), QStringLiteral("the filter of \"city\" (Text), \"Lima\" picked with Return"),
+            [cityTyped, cityView] {
+                cityTyped();
+                pressKeys(QKeySequence(Qt::Key_Return));
+                processEventsUntil([&] { return cityView() && !cityView()->equalField()->tokens().isEmpty(); }, 5000);
+            },
+            QKeySequence(Qt::Key_Return), {}, {}, filtered("city"), tidy},
+        {QStringLiteral("date field: Return commits the typed date"), QStringLiteral("the filter of \"day\" (Exact Date), 2024-03-05 typed"),
+            typedIn(4, QStringLiteral("Exact Date"), exactDay, QStringLiteral("2024-03-05")), QKeySequence(Qt::Key_Return), {}, {},
+            [exactDayIs] { return exactDayIs(QDate(2024, 3, 5)); }, tidy},
+        {QStringLiteral("date field: Return again, on the committed date, applies it"), QStringLiteral("the filter of \"day\" (Exact Date), 2024-03-05 typed and Return"),
+            [typedIn, exactDay, exactDayIs] {
+                typedIn(4, QStringLiteral("Exact Date"), exactDay, QStringLiteral("2024-03-05"))();
+                pressKeys(QKeySequence(Qt::Key_Return));
+                processEventsUntil([&] { return exactDayIs(QDate(2024, 3, 5)).isEmpty(); }, 5000);
+            },
+            QKeySequence(Qt::Key_Return), {}, {}, filtered("day"), tidy},
+        {QStringLiteral("date field: Tab commits the typed date and moves on"), QStringLiteral("the filter of \"day\" (Exact Date), 2024-03-07 typed"),
+            typedIn(4, QStringLiteral("Exact Date"), exactDay, QStringLiteral("2024-03-07")), QKeySequence(Qt::Key_Tab), {}, {},
+            all({[exactDayIs] { return exactDayIs(QDate(2024, 3, 7)); }, movedOnFrom(exactDay), notFiltered}), tidy},
+        {QStringLiteral("range slider: Return in the lower field commits it and applies"), QStringLiteral("the filter of \"amount\" (Range), 10 typed as its lower end"),
+            typedIn(2, QStringLiteral("Range"), lowerAmount, QStringLiteral("10")), QKeySequence(Qt::Key_Return), {}, {},
+            all({[lowerIs] { return lowerIs(10); }, filtered("amount")}), tidy},
+        {QStringLiteral("range slider: Tab from the lower field commits it and moves on"), QStringLiteral("the filter of \"amount\" (Range), 10 typed as its lower end"),
+            typedIn(2, QStringLiteral("Range"), lowerAmount, QStringLiteral("10")), QKeySequence(Qt::Key_Tab), {}, {},
+            all({[lowerIs] { return lowerIs(10); }, movedOnFrom(lowerAmount), notFiltered}), tidy},
+    };
+    EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
+    screenshot("2-filter-windows");
 }
 
 } // namespace
