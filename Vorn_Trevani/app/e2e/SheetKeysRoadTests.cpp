@@ -12,9 +12,11 @@
 // Option is Alt.
 
 #include "KeyboardSweep.h"
+#include "PrivateKeyring.h"
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/Accounts/SecretServiceKeyring.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ControlsViews/Popover.h"
@@ -44,6 +46,10 @@
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
+#include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
+#include "VornTrevani/ControlsViews/StatusSpinner.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
@@ -63,6 +69,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QPushButton>
 #include <QTest>
 
@@ -75,6 +84,9 @@ using namespace vorn::test;
 using namespace vorn::test::sweep;
 
 constexpr int timeoutMs = 60000;
+
+// The keyring of the program's own, up before the first test.
+[[maybe_unused]] const bool keyringRegistered = (test::PrivateKeyring::shared(), true);
 
 class SheetKeys : public RoadFixture {
 protected:
@@ -98,6 +110,44 @@ protected:
                           .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
         ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), orders.toUtf8());
         customersPath = writeTestFile(home, QStringLiteral("customers.csv"), QByteArray("id,name\n1,Ann\n2,Bo\n3,Cy\n"));
+        // A Cloud endpoint that takes every request and never answers, its
+        // token in the program's keyring: with intelligence on, a lightning
+        // filter's run waits for the model as long as a row needs.
+        ASSERT_TRUE(silentEndpoint.listen(QHostAddress::LocalHost));
+        QObject::connect(&silentEndpoint, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* held = silentEndpoint.nextPendingConnection())
+                heldRequests.push_back(held);
+        });
+        setVariable(intelligenceBaseURLKey, QStringLiteral("http://127.0.0.1:%1/v1/intelligence").arg(silentEndpoint.serverPort()));
+        SecretServiceKeyring keyring;
+        ASSERT_EQ(keyring.write({intelligenceKeyringService, "127.0.0.1", KeyringPlace::current}, "Sheet keys", "keys-token"), "");
+    }
+
+    // Intelligence on (the Cloud route), or off again as the table started.
+    static void intelligenceOn(bool on)
+    {
+        QSettings settings;
+        if (on) {
+            settings.setValue(QLatin1String(intelligenceEnabledKey), true);
+            settings.setValue(QLatin1String(intelligenceRouteKey), QStringLiteral("remote"));
+        } else {
+            settings.setValue(QLatin1String(intelligenceEnabledKey), false);
+            settings.remove(QLatin1String(intelligenceRouteKey));
+        }
+        settings.sync();
+    }
+    // File › Lightning Filter… by its key from the Orders tab, with
+    // intelligence on, then `typed` in its field.
+    void lightningFilterWith(const QString& typed)
+    {
+        ordersTab();
+        intelligenceOn(true);
+        pressKeys(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F));
+        LightningFilterPanel* panel = nullptr;
+        if (!processEventsUntil([&] { return (panel = visibleTopLevel<LightningFilterPanel>()) && keyboard() && keyboard()->window() == panel; }, 10000))
+            return;
+        type(keyboard(), typed);
+        settle();
     }
 
     // The project of the two files in its window, the orders' grid with the keyboard.
@@ -436,6 +486,8 @@ protected:
         return found;
     }
 
+    QTcpServer silentEndpoint;
+    std::vector<QPointer<QTcpSocket>> heldRequests;
     QString ordersPath, customersPath;
     int profileRuns = 0;
     QPointer<Document> document;
@@ -757,7 +809,47 @@ TEST_F(SheetKeys, TheFilterWindowsKeys)
         undoAll();
     };
 
+    const auto lightningShown = [] { return visibleTopLevel<LightningFilterPanel>(); };
+    const auto lightningClosed = [this] {
+        if (LightningFilterPanel* panel = visibleTopLevel<LightningFilterPanel>())
+            panel->dismiss();
+        intelligenceOn(false);
+        undoAll();
+    };
+    const QString sentence = QStringLiteral("File › Lightning Filter… (intelligence on), \"rows in Lima\" typed");
+
     const std::vector<KeyRow> rows{
+        {QStringLiteral("lightning filter: Return sends the typed sentence"), sentence, [this] { lightningFilterWith(QStringLiteral("rows in Lima")); },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [this, lightningShown]() -> QString {
+                LightningFilterPanel* panel = lightningShown();
+                if (!panel)
+                    return QStringLiteral("the panel went");
+                if (!panel->isProcessing() || !panel->spinner()->isVisible())
+                    return QStringLiteral("no run shows");
+                return heldRequests.empty() ? QStringLiteral("nothing was asked of the model") : QString();
+            },
+            lightningClosed},
+        {QStringLiteral("lightning filter: Return on spaces alone sends nothing"), QStringLiteral("the lightning filter open, two spaces typed"),
+            [this] { lightningFilterWith(QStringLiteral("  ")); }, QKeySequence(Qt::Key_Return), {}, {},
+            [lightningShown]() -> QString {
+                LightningFilterPanel* panel = lightningShown();
+                if (!panel)
+                    return QStringLiteral("the panel went");
+                return panel->isProcessing() ? QStringLiteral("a run started") : QString();
+            },
+            lightningClosed},
+        {QStringLiteral("lightning filter: Escape closes it"), sentence, [this] { lightningFilterWith(QStringLiteral("rows in Lima")); },
+            QKeySequence(Qt::Key_Escape), {}, {},
+            [lightningShown]() -> QString { return lightningShown() ? QStringLiteral("the panel stays") : QString(); }, lightningClosed},
+        {QStringLiteral("lightning filter: Escape during a run closes it"), QStringLiteral("the lightning filter sent \"rows in Lima\", waiting for the model"),
+            [this, lightningShown] {
+                lightningFilterWith(QStringLiteral("rows in Lima"));
+                pressKeys(QKeySequence(Qt::Key_Return));
+                processEventsUntil([&] { return lightningShown() && lightningShown()->isProcessing(); }, 10000);
+            },
+            QKeySequence(Qt::Key_Escape), {}, {},
+            [lightningShown]() -> QString { return lightningShown() ? QStringLiteral("the panel stays") : QString(); }, lightningClosed},
         {QStringLiteral("list filter field (Group By's search): Return makes the typed text a token"),
             QStringLiteral("Group By open, \"ci\" typed in its search"), searchTyped(QStringLiteral("ci"), false), QKeySequence(Qt::Key_Return), {}, {},
             tokensAre({QStringLiteral("ci")}), closeGroupBy},
