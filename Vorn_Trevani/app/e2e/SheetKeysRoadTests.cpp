@@ -63,6 +63,7 @@
 #include <VornCore/Preview/Schema.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/GroupByTransform.h>
+#include <VornCore/Transforms/MergeValuesTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <QLineEdit>
@@ -453,10 +454,14 @@ protected:
     // The filter window closed, Orders' filters gone, back in the Orders tab.
     void noFilters()
     {
-        if (FilterPanelMainView* panel = shownFilterPanel())
+        // Clear takes an applied filter back, as a person does.
+        if (FilterPanelMainView* panel = shownFilterPanel()) {
+            if (panel->clearButton()->isEnabled())
+                panel->clearButton()->click();
             panel->window()->close();
-        settle();
-        if (!orders()->filters().empty())
+        }
+        // A window that went with its filter applied leaves it to the frame.
+        if (!processEventsUntil([&] { return orders()->filters().empty(); }, 5000))
             orders()->setFilters({});
         if (orders()->showFilters)
             (void)toggleFrameFilters(*document);
@@ -620,7 +625,14 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                 item.values = std::vector<OptionalDatabaseValue>{AnyDatabaseValue("Paris"), AnyDatabaseValue("Oslo")};
                 return item;
             }, QStringLiteral("MergeValuesSheet"), [](QWidget&) { typeOver(QStringLiteral("Europe")); }),
-            QStringLiteral("MergeValuesSheet"), QStringLiteral("Merge"), oneStep},
+            QStringLiteral("MergeValuesSheet"), QStringLiteral("Merge"),
+            // Typed where the sheet put the keyboard: its value field.
+            [this]() -> QString {
+                const auto* step = lastStep<MergeValuesTransform>();
+                if (!step)
+                    return QStringLiteral("no merge step");
+                return step->toValue && step->toValue->toString() == "Europe" ? QString() : QStringLiteral("merged into another value");
+            }},
         {QStringLiteral("Sort By (\"city\")"), inTab, openedBy(start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), QStringLiteral("SortBySheet")),
             QStringLiteral("SortBySheet"), QStringLiteral("Sort"),
             [this]() -> QString { return lastStep<SortTransform>() ? QString() : QStringLiteral("no sort step"); }},
@@ -809,6 +821,8 @@ TEST_F(SheetKeys, TheFilterWindowsKeys)
         undoAll();
     };
 
+    // What must not happen is given the time it would take.
+    const auto aMoment = [] { QTest::qWait(700); };
     const auto lightningShown = [] { return visibleTopLevel<LightningFilterPanel>(); };
     const auto lightningClosed = [this] {
         if (LightningFilterPanel* panel = visibleTopLevel<LightningFilterPanel>())
@@ -831,7 +845,7 @@ TEST_F(SheetKeys, TheFilterWindowsKeys)
             },
             lightningClosed},
         {QStringLiteral("lightning filter: Return on spaces alone sends nothing"), QStringLiteral("the lightning filter open, two spaces typed"),
-            [this] { lightningFilterWith(QStringLiteral("  ")); }, QKeySequence(Qt::Key_Return), {}, {},
+            [this] { lightningFilterWith(QStringLiteral("  ")); }, QKeySequence(Qt::Key_Return), {}, aMoment,
             [lightningShown]() -> QString {
                 LightningFilterPanel* panel = lightningShown();
                 if (!panel)
@@ -857,7 +871,7 @@ TEST_F(SheetKeys, TheFilterWindowsKeys)
             QStringLiteral("Group By open, the token \"ci\" made with Return"), searchTyped(QStringLiteral("ci"), true), QKeySequence(Qt::Key_Backspace), {}, {},
             tokensAre({}), closeGroupBy},
         {QStringLiteral("text filter: Return in the search picks the typed value"), QStringLiteral("the filter of \"city\" (Text), \"Lima\" typed"),
-            cityTyped, QKeySequence(Qt::Key_Return), {}, {},
+            cityTyped, QKeySequence(Qt::Key_Return), {}, aMoment,
             [this, cityView]() -> QString {
                 StringFilterView* view = cityView();
                 if (!view)
@@ -887,13 +901,13 @@ TEST_F(SheetKeys, TheFilterWindowsKeys)
             },
             QKeySequence(Qt::Key_Return), {}, {}, filtered("day"), tidy},
         {QStringLiteral("date field: Tab commits the typed date and moves on"), QStringLiteral("the filter of \"day\" (Exact Date), 2024-03-07 typed"),
-            typedIn(4, QStringLiteral("Exact Date"), exactDay, QStringLiteral("2024-03-07")), QKeySequence(Qt::Key_Tab), {}, {},
+            typedIn(4, QStringLiteral("Exact Date"), exactDay, QStringLiteral("2024-03-07")), QKeySequence(Qt::Key_Tab), {}, aMoment,
             all({[exactDayIs] { return exactDayIs(QDate(2024, 3, 7)); }, movedOnFrom(exactDay), notFiltered}), tidy},
         {QStringLiteral("range slider: Return in the lower field commits it and applies"), QStringLiteral("the filter of \"amount\" (Range), 10 typed as its lower end"),
             typedIn(2, QStringLiteral("Range"), lowerAmount, QStringLiteral("10")), QKeySequence(Qt::Key_Return), {}, {},
             all({[lowerIs] { return lowerIs(10); }, filtered("amount")}), tidy},
         {QStringLiteral("range slider: Tab from the lower field commits it and moves on"), QStringLiteral("the filter of \"amount\" (Range), 10 typed as its lower end"),
-            typedIn(2, QStringLiteral("Range"), lowerAmount, QStringLiteral("10")), QKeySequence(Qt::Key_Tab), {}, {},
+            typedIn(2, QStringLiteral("Range"), lowerAmount, QStringLiteral("10")), QKeySequence(Qt::Key_Tab), {}, aMoment,
             all({[lowerIs] { return lowerIs(10); }, movedOnFrom(lowerAmount), notFiltered}), tidy},
     };
     EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
