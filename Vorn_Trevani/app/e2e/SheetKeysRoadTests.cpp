@@ -463,6 +463,12 @@ protected:
         // A window that went with its filter applied leaves it to the frame.
         if (!processEventsUntil([&] { return orders()->filters().empty(); }, 5000))
             orders()->setFilters({});
+        // Every row shown again before the filters are hidden (hidden, the
+        // frame computes no preview of its filters).
+        processEventsUntil([&] {
+            const FrameStatePtr state = orders()->state();
+            return !state->isLoadingPreview && state->shape && state->shape->nRows == 80;
+        }, 10000);
         if (orders()->showFilters)
             (void)toggleFrameFilters(*document);
         processEventsUntil([&] { return !orders()->showFilters; }, 10000);
