@@ -518,6 +518,9 @@ struct SheetCase {
     // Empty when the person sees what the button does, once the sheet went
     // (none: the button closes the sheet, as Escape does).
     std::function<QString()> applied;
+    // The sheet opens with the keyboard in its text field (its separator,
+    // its value), ready for typing.
+    bool opensInItsField = false;
 };
 
 // Every sheet of the project window: opened where a person opens it, the
@@ -606,7 +609,7 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
         // One step a part of "n/a" (its separator the sheet's first guess).
         {QStringLiteral("Split Column (\"city\")"), inTab, openedBy(start, QKeySequence(Qt::CTRL | Qt::Key_QuoteDbl), QStringLiteral("SplitColumnSheet")),
             QStringLiteral("SplitColumnSheet"), QStringLiteral("Split"),
-            [this]() -> QString { return lastStep<CustomColumnTransform>() ? QString() : QStringLiteral("no column of a part"); }},
+            [this]() -> QString { return lastStep<CustomColumnTransform>() ? QString() : QStringLiteral("no column of a part"); }, true},
         // The lists keep Return for the drags' moves (a column to Group By):
         // Return presses Group from the search field and from Group itself.
         {QStringLiteral("Group By (\"city\" grouped, \"amount\" aggregated; the search field with the keyboard)"), withAmount,
@@ -638,7 +641,8 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                 if (!step)
                     return QStringLiteral("no merge step");
                 return step->toValue && step->toValue->toString() == "Europe" ? QString() : QStringLiteral("merged into another value");
-            }},
+            },
+            true},
         {QStringLiteral("Sort By (\"city\")"), inTab, openedBy(start, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), QStringLiteral("SortBySheet")),
             QStringLiteral("SortBySheet"), QStringLiteral("Sort"),
             [this]() -> QString { return lastStep<SortTransform>() ? QString() : QStringLiteral("no sort step"); }},
@@ -653,9 +657,11 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
         // What stopped the sheet's keys before they were pressed: the sheet
         // not shown with the keyboard, or its default button disabled.
         const auto notReady = std::make_shared<QString>();
-        const auto open = [open = sheet.open, objectName, notReady] {
+        const auto open = [open = sheet.open, objectName, notReady, inField = sheet.opensInItsField] {
             open();
             *notReady = showsWithTheKeyboard(objectName);
+            if (notReady->isEmpty() && inField && !qobject_cast<QLineEdit*>(keyboard()))
+                *notReady = QStringLiteral("the sheet opened with %1 holding the keyboard, not its field").arg(named(keyboard()));
             if (notReady->isEmpty())
                 if (QPushButton* button = defaultButton(shownNamed(objectName)); !button || !button->isEnabled())
                     *notReady = QStringLiteral("the sheet opened without an enabled default button");
