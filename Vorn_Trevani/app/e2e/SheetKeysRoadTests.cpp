@@ -18,6 +18,7 @@
 
 #include "VornTrevani/Accounts/SecretServiceKeyring.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
@@ -46,6 +47,8 @@
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/Intelligence/IntelligenceProvider.h"
 #include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
 #include "VornTrevani/ControlsViews/StatusSpinner.h"
@@ -323,7 +326,9 @@ protected:
                 dialog->reject();
         settle();
         ObservableUndoManager* undo = document->observableUndoManager();
-        for (int turn = 0; turn < 10 && (steps() > 0 || document->frames().size() != 2 || hasColumn("name")) && undo->canUndo(); ++turn) {
+        const auto linked = [this] { return chart && chart->canvasLink().has_value(); };
+        for (int turn = 0; turn < 10 && (steps() > 0 || document->frames().size() != 2 || hasColumn("name") || linked()) && undo->canUndo();
+             ++turn) {
             undo->undo();
             processEventsUntil([&] { return !orders() || !orders()->state()->isLoadingPreview; }, 5000);
             settle();
@@ -421,6 +426,34 @@ protected:
         (void)waitForSheet(objectName);
     }
 
+    // A chart of Orders in its tab (Visualize › New Chart by its key the
+    // first time), its header's Add to Canvas pressed with Space.
+    void addChartSheetOpened()
+    {
+        closeMenus();
+        if (!chartTab) {
+            ordersTab();
+            pressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+            processEventsUntil([&] { return visibleChild<ExplorationPage>(window) != nullptr; }, timeoutMs);
+            chartTab = tabs().selectedTab();
+        } else {
+            tabs().setSelectedTab(tabOf(chartTab->id()));
+            backInTheWindow();
+        }
+        ExplorationPage* page = nullptr;
+        processEventsUntil([&] {
+            page = visibleChild<ExplorationPage>(window);
+            return page && page->addChartButton() && page->addChartButton()->isVisible();
+        }, timeoutMs);
+        if (!page)
+            return;
+        chart = &page->controller()->exploration();
+        page->addChartButton()->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::Key_Space));
+        (void)waitForSheet(QStringLiteral("AddChartToCanvasSheet"));
+    }
+
     // The filter window of the column at `column` (Show Filters, then
     // Alt+Down on the chosen column), in the mode titled `mode`.
     FilterPanelMainView* filterWindowOf(int column, const QString& mode)
@@ -497,6 +530,8 @@ protected:
         return found;
     }
 
+    DocumentTabBarItemPtr chartTab;
+    QPointer<DataChart> chart;
     QTcpServer silentEndpoint;
     std::vector<QPointer<QTcpSocket>> heldRequests;
     QString ordersPath, customersPath;
@@ -582,6 +617,14 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                 BinnedDistributionChartModel* binned = amountsHistogram();
                 return binned && binned->percentile(99) ? QString() : QStringLiteral("no 99th percentile drawn");
             }},
+        {QStringLiteral("Add to Canvas (a chart of Orders, its name given)"), QStringLiteral("a chart of Orders in its tab, Add to Canvas pressed with Space"),
+            [this] { addChartSheetOpened(); }, QStringLiteral("AddChartToCanvasSheet"), QStringLiteral("Add"),
+            [this]() -> QString {
+                if (!chart || !chart->canvasLink())
+                    return QStringLiteral("the chart is not on the canvas");
+                return tabs().selectedTab() ? QStringLiteral("the canvas does not show") : QString();
+            },
+            true},
         {QStringLiteral("The advisory's sheet (values that mean no value in \"city\")"), inTab,
             requested<AdvisorySheetItem>([this] { return AdvisorySheetItem(*ordersAdvisory(AdvisoryType::warningPotentialNulls)); },
                 QStringLiteral("AdvisorySheet")),
