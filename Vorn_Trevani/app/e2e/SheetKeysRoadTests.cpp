@@ -488,11 +488,9 @@ protected:
     void noFilters()
     {
         // Clear takes an applied filter back, as a person does.
-        if (FilterPanelMainView* panel = shownFilterPanel()) {
-            if (panel->clearButton()->isEnabled())
-                panel->clearButton()->click();
-            panel->window()->close();
-        }
+        FilterPanelMainView* panel = shownFilterPanel();
+        if (panel && panel->clearButton()->isEnabled())
+            panel->clearButton()->click();
         // A window that went with its filter applied leaves it to the frame.
         if (!processEventsUntil([&] { return orders()->filters().empty(); }, 5000))
             orders()->setFilters({});
@@ -501,7 +499,9 @@ protected:
         processEventsUntil([&] {
             const FrameStatePtr state = orders()->state();
             return !state->isLoadingPreview && state->shape && state->shape->nRows == 80;
-        }, 10000);
+        }, 3000);
+        if ((panel = shownFilterPanel()))
+            panel->window()->close();
         if (orders()->showFilters)
             (void)toggleFrameFilters(*document);
         processEventsUntil([&] { return !orders()->showFilters; }, 10000);
