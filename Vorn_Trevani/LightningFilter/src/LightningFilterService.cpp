@@ -578,6 +578,11 @@ LightningFilterResult LightningFilterService::generate(const std::string& query,
         const Clock::time_point callStart = Clock::now();
         IntelligenceResult<IntelligenceResponse> answer = m_client->generate(call, m_stop);
         callInterval.end();
+        // A call broken off by cancel() fails: the person stopped the run, nothing went wrong.
+        if (!answer.ok() && m_cancelled) {
+            qCInfo(lightningFilterLog).noquote() << "Generation cancelled";
+            return LightningFilterResult::shrug();
+        }
         if (!answer.ok()) {
             qCWarning(lightningFilterLog).noquote()
                 << "Generation failed:" << QString::fromStdString(answer.error().debugDescription());

@@ -181,6 +181,9 @@ TEST_F(LightningFilter, NotReadyFailsAtOnceAndCancellingEndsInShrug)
     client->responses = {answer("\"id\" = 1")};
     client->duringCall = [this] { service.cancel(); };
     EXPECT_EQ(service.generate("x", context).kind, LightningFilterResult::Kind::shrug) << "a late answer is dropped";
+    // The call the cancel breaks off fails (no answer comes): no error, and no warning of a failed generation.
+    client->responses.clear();
+    EXPECT_EQ(service.generate("x", context).kind, LightningFilterResult::Kind::shrug) << "a broken-off call ends the run quietly";
 }
 
 TEST(LightningFilterClause, OnlyOneExpressionOverTheFrameIsAccepted)

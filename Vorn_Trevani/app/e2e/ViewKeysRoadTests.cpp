@@ -947,6 +947,42 @@ TEST_F(ViewKeys, TheDistributionsKeys)
         undoAll();
     };
 
+    const QString editingFirst = QStringLiteral("the first value of \"city\" edited in place (F2), \"Lyon\" typed");
+    // The field of the value being edited, if one shows.
+    const auto valueEditor = [this]() -> QLineEdit* {
+        DistributionColumnItem* card = strip() ? strip()->item("city") : nullptr;
+        if (!card)
+            return nullptr;
+        for (QLineEdit* field : card->valueTable()->viewport()->findChildren<QLineEdit*>())
+            if (field->isVisible())
+                return field;
+        return nullptr;
+    };
+    const auto editFirst = [this, inCity, valueEditor] {
+        inCity({0})();
+        pressKeys(QKeySequence(Qt::Key_F2));
+        if (!processEventsUntil([&] { return valueEditor() && keyboard() == valueEditor(); }, 5000))
+            return;
+        QTest::keyClick(keyboard(), Qt::Key_A, Qt::ControlModifier);
+        type(keyboard(), QStringLiteral("Lyon"));
+        settle();
+    };
+    // The field closed, the keyboard back in the values, and a step of the
+    // edit (or none).
+    const auto editEnded = [this, valueEditor](bool committed) -> QString {
+        DistributionColumnItem* card = strip() ? strip()->item("city") : nullptr;
+        if (!card)
+            return QStringLiteral("no card of \"city\"");
+        if (valueEditor())
+            return QStringLiteral("the value's field stays, %1 has the keyboard").arg(named(keyboard()));
+        const size_t steps = orders->flowDataFrame()->transforms().size();
+        if (steps != (committed ? 1u : 0u))
+            return QStringLiteral("%1 steps on Orders").arg(steps);
+        if (!card->valueTable()->isAncestorOf(keyboard()) && keyboard() != card->valueTable())
+            return QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+        return QString();
+    };
+
     std::vector<KeyRow> rows{
         {QStringLiteral("strip: Right chooses the next column alone"), onCity, city, QKeySequence(Qt::Key_Right), {}, {}, columnsAre({"amount"}), city},
         {QStringLiteral("strip: Left chooses the column before alone"), onCity, city, QKeySequence(Qt::Key_Left), {}, {}, columnsAre({"id"}), city},
@@ -1134,6 +1170,14 @@ TEST_F(ViewKeys, TheDistributionsKeys)
                 return orders->showFilters ? QString() : QStringLiteral("the filters do not show");
             },
             filtersOff},
+        // A value edited in place: the edit key (F2 here) opens the chosen
+        // value's field with "Lyon" typed over it.
+        {QStringLiteral("values: Return commits a value edited in place"), editingFirst, editFirst, QKeySequence(Qt::Key_Return), {}, {},
+            [&]() -> QString { return editEnded(true); }, undoAll},
+        {QStringLiteral("values: Tab ends a value edited in place and commits it"), editingFirst, editFirst, QKeySequence(Qt::Key_Tab), {}, {},
+            [&]() -> QString { return editEnded(true); }, undoAll},
+        {QStringLiteral("values: Escape cancels a value edited in place"), editingFirst, editFirst, QKeySequence(Qt::Key_Escape), {}, {},
+            [&]() -> QString { return editEnded(false); }, undoAll},
         {QStringLiteral("values: Ctrl+F in the open search closes it, back to the column"), QStringLiteral("the search of \"city\" open, its field with the keyboard"),
             [&] {
                 inCity({0})();

@@ -26,8 +26,8 @@
 //
 // generate() and prefill() block (the client does) and run on a worker
 // thread; cancel() may be called from any thread, and the request then ends
-// at its next checkpoint with shrug, or, when it breaks off a model call
-// that then fails, with that error.
+// at its next checkpoint with shrug (a model call it breaks off too: that
+// call's failure is no error of the run's).
 
 #include "VornTrevani/LightningFilter/FilterContext.h"
 
