@@ -157,21 +157,12 @@ protected:
     // The project of the two files in its window, the orders' grid with the keyboard.
     void openProject()
     {
-        application->launch({});
-        bool opened = false;
-        application->appController().openDocument(ordersPath, true,
-            [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
-        ASSERT_TRUE(processEventsUntil([&] { return opened; }, timeoutMs));
-        document = application->appController().documents().front();
-        window = qobject_cast<QMainWindow*>(document->window()->windowWidget());
-        ASSERT_TRUE(window);
-        window->resize(1400, 860);
+        ASSERT_NO_FATAL_FAILURE(launchAndOpen(ordersPath, document, window));
         addLocalFileSources(*document, {customersPath});
         ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, timeoutMs));
         ASSERT_TRUE(orders() && customers());
         ASSERT_TRUE(processEventsUntil([&] { return visibleChild<TableGrid>(window) != nullptr; }, timeoutMs));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+        ASSERT_NO_FATAL_FAILURE(activate(window));
         for (const auto& frame : document->frames())
             ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value() && !frame->state()->isLoadingPreview; }, timeoutMs));
         drainEvents();
