@@ -1363,6 +1363,26 @@ TEST_F(ViewKeys, TheChangeHistoryKeys)
             },
             QKeySequence(Qt::CTRL | Qt::Key_Z), {}, {},
             [&]() -> QString { return steps() == 2 ? QString() : QStringLiteral("%1 steps").arg(steps()); }, firstSort},
+        {QStringLiteral("Edit › Redo deletes the change again, the graph keeps the keyboard"),
+            QStringLiteral("the first sort deleted from the bar, then undone"),
+            [&] {
+                barButton(&ChangeHistoryActionBar::deleteButton)();
+                pressKeys(QKeySequence(Qt::Key_Space));
+                processEventsUntil([&] { return steps() == 1; }, 10000);
+                history()->canvas()->setFocus(Qt::OtherFocusReason);
+                pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+                processEventsUntil([&] { return steps() == 2; }, 10000);
+                history()->canvas()->setFocus(Qt::OtherFocusReason);
+                settle();
+            },
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), {}, {},
+            [&]() -> QString {
+                if (steps() != 1)
+                    return QStringLiteral("%1 steps").arg(steps());
+                return history() && keyboard() == history()->canvas() ? QString()
+                                                                      : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            firstSort},
         {QStringLiteral("bar: Rollback to Change (Tab, Space) drops the later changes"), onFirstSort, barButton(&ChangeHistoryActionBar::rollbackButton),
             QKeySequence(Qt::Key_Space), {}, {},
             [&]() -> QString { return steps() == 1 ? QString() : QStringLiteral("%1 steps").arg(steps()); }, firstSort},
