@@ -306,6 +306,9 @@ void DataFrameController::computeFilteredPreview()
     if (!frame || !frame->showFilters)
         return;
     if (frame->filters().empty()) {
+        // A filtered preview still reading would show the cleared filter's
+        // rows over the frame's own once it ends.
+        m_filterProcessManager->beginProcess();
         computeFrame(true);
         return;
     }

@@ -106,6 +106,7 @@ void computeFilteredPreview(DataFrame& frame)
     if (!frame.showFilters)
         return;
     if (frame.filters().empty()) {
+        frameRunner(frame).filterProcessManager()->beginProcess(); // supersedes a filter still reading
         computeFrame(frame);
         return;
     }

@@ -139,6 +139,26 @@ TEST(FilteredPreview, TheNewestFilterWinsAndTheLoadingFlagEnds)
     EXPECT_FALSE(frame->state()->isLoadingPreview);
 }
 
+// The last filter cleared while its preview is still reading (a filter that
+// keeps the last rows scans the whole file, the frame's own first rows come
+// at once): the frame's own rows show, not the cleared filter's.
+TEST(FilteredPreview, ClearingTheFiltersWhileOneReadsShowsTheFramesOwnRows)
+{
+    PipelineDocument fixture;
+    const int rows = 1000000;
+    const auto frame = settledFrame(fixture, rows);
+    fixture.controller(*frame)->setShowFilters(true);
+    frame->setFilters({rule("id", ComparisonOperator::GREATER_THAN, rows - 5)});
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->isLoadingPreview; }, 20000)) << "the filter runs";
+    frame->setFilters({});
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview; }, 30000));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
+    drainEvents();
+    EXPECT_EQ(frame->state()->previewType, PreviewType::DataFrame);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value(); }, 30000));
+    EXPECT_EQ(frame->state()->shape->nRows, uint64_t(rows)) << "every row is back";
+}
+
 // The filtered count beside the preview's row limit (50): a preview shorter
 // than the limit is the count itself, one as long is not.
 class FilteredCount : public ::testing::TestWithParam<int> { };
