@@ -144,8 +144,21 @@ void ColumnListDetailViewModel::load()
         if (const auto* order = step<ReorderColumnsTransform>())
             columns = &order->columns;
         break;
-    // The factory's switch over every kind makes another view for the rest.
-    default: break;
+    // Not a column-list kind: the factory makes another view for it.
+    case TransformType::capitalize:
+    case TransformType::lowercase:
+    case TransformType::uppercase:
+    case TransformType::trim:
+    case TransformType::nullify:
+    case TransformType::renameColumn:
+    case TransformType::columnCast:
+    case TransformType::mergeValues:
+    case TransformType::replaceValues:
+    case TransformType::groupBy:
+    case TransformType::sort:
+    case TransformType::filter:
+    case TransformType::customColumn:
+        break;
     }
     if (!columns)
         return;
@@ -177,8 +190,23 @@ DetailForm ColumnListDetailViewModel::form() const
         return {nameSection(counted(tr("Delete Columns")), m_columns)};
     case TransformType::columnOrder:
         return {numbered(tr("Column Order"))};
-    default: return {numbered(tr("Reorder Columns"))};
+    case TransformType::reorderColumns:
+    case TransformType::capitalize:
+    case TransformType::lowercase:
+    case TransformType::uppercase:
+    case TransformType::trim:
+    case TransformType::nullify:
+    case TransformType::renameColumn:
+    case TransformType::columnCast:
+    case TransformType::mergeValues:
+    case TransformType::replaceValues:
+    case TransformType::groupBy:
+    case TransformType::sort:
+    case TransformType::filter:
+    case TransformType::customColumn:
+        break;
     }
+    return {numbered(tr("Reorder Columns"))};
 }
 
 // --- Replace values
@@ -279,8 +307,23 @@ StringTransformDetailViewModel::StringTransformDetailViewModel(TransformType dis
     case TransformType::lowercase: m_sectionTitle = tr("Lowercase"); break;
     case TransformType::uppercase: m_sectionTitle = tr("Uppercase"); break;
     case TransformType::trim: m_sectionTitle = tr("Trim"); break;
-    // The factory's switch over every kind makes another view for the rest.
-    default: m_sectionTitle = tr("String Transform"); break;
+    // Not a string kind: the factory makes another view for it.
+    case TransformType::nullify:
+    case TransformType::renameColumn:
+    case TransformType::columnCast:
+    case TransformType::columnOrder:
+    case TransformType::deleteColumns:
+    case TransformType::reorderColumns:
+    case TransformType::keepColumns:
+    case TransformType::mergeValues:
+    case TransformType::replaceValues:
+    case TransformType::groupBy:
+    case TransformType::sort:
+    case TransformType::filter:
+    case TransformType::customColumn:
+    case TransformType::dropDuplicates:
+        m_sectionTitle = tr("String Transform");
+        break;
     }
 }
 
@@ -299,7 +342,21 @@ void StringTransformDetailViewModel::load()
     case TransformType::lowercase: fill(step<LowercaseTransform>()); break;
     case TransformType::uppercase: fill(step<UppercaseTransform>()); break;
     case TransformType::trim: fill(step<TrimTransform>()); break;
-    default: break;
+    case TransformType::nullify:
+    case TransformType::renameColumn:
+    case TransformType::columnCast:
+    case TransformType::columnOrder:
+    case TransformType::deleteColumns:
+    case TransformType::reorderColumns:
+    case TransformType::keepColumns:
+    case TransformType::mergeValues:
+    case TransformType::replaceValues:
+    case TransformType::groupBy:
+    case TransformType::sort:
+    case TransformType::filter:
+    case TransformType::customColumn:
+    case TransformType::dropDuplicates:
+        break;
     }
 }
 
