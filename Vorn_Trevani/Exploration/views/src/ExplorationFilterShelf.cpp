@@ -3,8 +3,8 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
+#include "VornTrevani/ExplorationViews/ShelfPillKeyboard.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -13,7 +13,6 @@
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace vorn {
 
@@ -95,19 +94,9 @@ void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& ent
     const std::function<std::optional<CastableType>(const std::string&)>& typeOf, const std::set<std::string>& missing,
     const QStringList& replacements)
 {
-    // The shelves refresh after every change of the chart: a pill that had
-    // the keyboard hands it to its successor of the same column, else to
-    // the one now at its place, so that a keyboard user's next key (Delete,
-    // Space, the menu key) still reaches the pill they are on.
-    std::optional<std::string> focusedColumn;
-    std::optional<size_t> focusedPlace;
     const std::vector<ExplorationFilterPill*> old = pills();
-    const QWidget* focus = QApplication::focusWidget();
-    for (size_t place = 0; place < old.size(); ++place)
-        if (focus && (old[place] == focus || old[place]->isAncestorOf(focus))) {
-            focusedColumn = old[place]->column();
-            focusedPlace = place;
-        }
+    const auto columnOf = [](const ExplorationFilterPill& pill) { return pill.column(); };
+    const auto hadKeyboard = pillWithKeyboard(old, columnOf);
     for (ExplorationFilterPill* pill : old) {
         m_pills->removeWidget(pill);
         pill->hide();
@@ -124,20 +113,8 @@ void ExplorationFilterShelf::setEntries(const std::vector<FilterShelfEntry>& ent
         connect(pill, &ExplorationFilterPill::removeRequested, this, &ExplorationFilterShelf::removeRequested);
         connect(pill, &ExplorationFilterPill::revealRequested, this, &ExplorationFilterShelf::revealRequested);
     }
-    if (!focusedColumn)
-        return;
-    const std::vector<ExplorationFilterPill*> now = pills();
-    ExplorationFilterPill* heir = pill(*focusedColumn);
-    if (!heir && !now.empty())
-        heir = now[std::min(*focusedPlace, now.size() - 1)];
-    if (heir) {
-        // Shown now rather than on the layout's next turn: a hidden pill
-        // would take the keyboard only once shown, and a key pressed
-        // before would reach nothing.
-        heir->show();
-        heir->setFocus(Qt::OtherFocusReason);
+    if (ExplorationFilterPill* heir = giveKeyboardBack(pills(), columnOf, hadKeyboard))
         qCDebug(explorationFilterShelfLog) << "the keyboard stays on the filter pill of" << heir->column().c_str();
-    }
 }
 
 std::vector<ExplorationFilterPill*> ExplorationFilterShelf::pills() const

@@ -4,6 +4,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelfDropZone.h"
+#include "VornTrevani/ExplorationViews/ShelfPillKeyboard.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -296,6 +297,9 @@ void ExplorationShelvesView::updateFilters(const std::vector<FilterShelfEntry>& 
 void ExplorationShelvesView::updateAttributes(const std::vector<ExplorationEncodingAttribute>& attributes,
     const std::set<std::string>& missing)
 {
+    // A pill with the keyboard hands it to its successor (Delete on it goes on working).
+    const auto attributeOf = [](const ExplorationAttributePill& pill) { return pill.attribute(); };
+    const auto hadKeyboard = pillWithKeyboard(attributePills(), attributeOf);
     for (ExplorationAttributePill* pill : attributePills()) {
         m_attributes->removeWidget(pill);
         pill->hide();
@@ -310,6 +314,7 @@ void ExplorationShelvesView::updateAttributes(const std::vector<ExplorationEncod
         connect(pill, &ExplorationAttributePill::revealRequested, this, &ExplorationShelvesView::revealColumnRequested);
         connect(pill, &ExplorationAttributePill::replaceRequested, this, &ExplorationShelvesView::replaceColumnRequested);
     }
+    giveKeyboardBack(attributePills(), attributeOf, hadKeyboard);
 }
 
 std::vector<ExplorationAttributePill*> ExplorationShelvesView::attributePills() const

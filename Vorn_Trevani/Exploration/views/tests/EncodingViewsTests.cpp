@@ -339,6 +339,36 @@ TEST(ExplorationAttributePill, ShowsOnlyItsBadgeAndIsRemovedByKeysAndByItsMenu)
     EXPECT_EQ(removed.at(2).at(0).value<ExplorationEncodingAttribute>().columnName, "Region");
 }
 
+// The attributes are made anew on every change of the chart: the pill with
+// the keyboard hands it to the new pill of its attribute, else to the one
+// now at its place, so that the next Delete still reaches a pill.
+TEST(ExplorationShelvesView, APillWithTheKeyboardKeepsItWhenTheAttributesAreMadeAgain)
+{
+    ExplorationShelvesView view;
+    const ExplorationEncodingAttribute region{"bar", EncodingChannel::color, "Region"};
+    const ExplorationEncodingAttribute sales{"bar", EncodingChannel::label, "Sales"};
+    view.updateAttributes({region, sales}, {});
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.attributePills()[1]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view.attributePills()[1]->hasFocus());
+
+    const ExplorationEncodingAttribute size{"bar", EncodingChannel::size, "Units"};
+    view.updateAttributes({size, region, sales}, {});
+    auto* focused = qobject_cast<ExplorationAttributePill*>(QApplication::focusWidget());
+    ASSERT_TRUE(focused) << "a pill has the keyboard";
+    EXPECT_EQ(focused->attribute(), sales) << "the same attribute's new pill";
+
+    QSignalSpy removed(&view, &ExplorationShelvesView::removeAttributeRequested);
+    view.updateAttributes({size, region}, {});
+    focused = qobject_cast<ExplorationAttributePill*>(QApplication::focusWidget());
+    ASSERT_TRUE(focused) << "its attribute gone, the pill at its place has it";
+    EXPECT_EQ(focused->attribute(), region);
+    QTest::keyClick(focused, Qt::Key_Delete);
+    ASSERT_EQ(removed.count(), 1) << "Delete reaches it";
+}
+
 TEST(ExplorationShelvesView, TheAttributesSectionListsOnePillPerAttributeAndAZoneForMore)
 {
     ExplorationShelvesView view;
