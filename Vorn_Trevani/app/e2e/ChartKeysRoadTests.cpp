@@ -582,6 +582,23 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
                 pressKeys(QKeySequence(Qt::Key_Escape));
                 editing();
             }},
+        {QStringLiteral("the structure outline: the keypad's Enter renames the chosen row"), QStringLiteral("the outline with the keyboard, the title chosen"),
+            [this] {
+                editingTheChart();
+                ExplorationStructureView* outline = page->structureView();
+                outline->setCurrentIndex(outline->structureModel().indexOfId("chart-title"));
+                outline->setFocus(Qt::TabFocusReason);
+                settle();
+            },
+            std::nullopt, {}, [] { keyOnDisplay(QStringLiteral("KP_Enter")); },
+            [this]() -> QString {
+                auto* field = qobject_cast<QLineEdit*>(keyboard());
+                return field && page->structureView()->isAncestorOf(field) ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [this, editing] {
+                pressKeys(QKeySequence(Qt::Key_Escape));
+                editing();
+            }},
         {QStringLiteral("the structure outline: Delete removes the chosen text"), QStringLiteral("the outline with the keyboard, the text chosen"),
             [this] {
                 textChosen();

@@ -267,13 +267,6 @@ protected:
     }
     // The menu bar's entry at `path`, as its menu shows it when it opens.
     QAction* menuEntry(const QStringList& path) const { return menuBarEntry(*window, path); }
-    // A key pressed on the display itself (xdotool), as the window system
-    // delivers it: the keypad's keys come with their keypad flag.
-    static void keyOnDisplay(const QString& keys)
-    {
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
-        settle(10);
-    }
 
     // --- The SQL editor
 

@@ -48,6 +48,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTabBar>
@@ -137,6 +138,17 @@ inline void settle(int turns = 4)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QTest::qWait(5);
     }
+}
+
+// A key pressed on the display itself (xdotool, as `xdotool key` names it):
+// the window system delivers it with what Qt's own key events lack (the
+// keypad's flag, the Menu key's context-menu event). False when xdotool
+// could not press it.
+inline bool keyOnDisplay(const QString& keys)
+{
+    const bool pressed = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
+    settle(10);
+    return pressed;
 }
 
 // The key goes where the keyboard is (else to the active window), as the
