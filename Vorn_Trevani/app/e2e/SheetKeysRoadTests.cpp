@@ -794,7 +794,7 @@ TEST_F(SheetKeys, TheSheetsTabChains)
             sheet.tidy();
             continue;
         }
-        for (const QString& fault : tabChainFaults(shown->window(), {}, shown))
+        for (const QString& fault : sweep::tabChainFaults(shown->window(), {}, shown))
             faults << QStringLiteral("%1: %2").arg(sheet.name, fault);
         if (const QString open = escapeLeavesOpen(shown->window()); !open.isEmpty())
             faults << QStringLiteral("%1: %2").arg(sheet.name, open);

@@ -561,7 +561,7 @@ TEST_F(SignedOutWindowsKeys, TheSignInAndFeedbackTabChains)
             break;
         }
         screenshot(shown, qPrintable(QStringLiteral("3-tab-chain-%1").arg(&each - windows.data())));
-        for (const QString& fault : tabChainFaults(shown->window(), each.rules ? each.rules() : TabChainRules{}))
+        for (const QString& fault : sweep::tabChainFaults(shown->window(), each.rules ? each.rules() : TabChainRules{}))
             faults << QStringLiteral("%1: %2").arg(each.name, fault);
         for (ScopeSegmentedControl* control : shown->findChildren<ScopeSegmentedControl*>()) {
             const std::vector<QPushButton*>& segments = control->buttons();
