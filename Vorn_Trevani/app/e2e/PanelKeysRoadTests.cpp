@@ -399,6 +399,47 @@ TEST_F(PanelKeys, TheImportListsKeys)
     EXPECT_EQ(lines(runKeyTable(local, window->menuBar())), "");
 }
 
+// The import sheets, each opened as a person opens it (the PostgreSQL
+// tables through the source picker, a workbook and a CSV the engine cannot
+// read through Ctrl+Shift+I): Tab walks every control each shows, each stop
+// visibly focused, Shift+Tab the reverse, then Escape closes it.
+TEST_F(PanelKeys, TheImportSheetsTabChains)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    struct Walked {
+        QString name;
+        std::function<void()> open;
+        // The sheet once open (none: it did not show).
+        std::function<QWidget*()> shown;
+    };
+    const std::vector<Walked> sheets{
+        {QStringLiteral("the PostgreSQL tables (shop's, \"orders\" chosen)"), [this] { onTheTables(true); },
+            [this]() -> QWidget* { return chooser() ? chooser()->window() : nullptr; }},
+        {QStringLiteral("a workbook's sheets (Q1 chosen)"), [this] { onTheWorkbook({QStringLiteral("Q1")}, QStringLiteral("Q1")); },
+            [this]() -> QWidget* { return sheetsSheet(); }},
+        {QStringLiteral("the import settings found (europe.csv)"), [this] { onTheFoundSettings(); }, [this]() -> QWidget* { return discoverySheet(); }},
+    };
+    QStringList faults;
+    for (const Walked& sheet : sheets) {
+        sheet.open();
+        QWidget* shown = sheet.shown();
+        if (!shown || !keyboard() || keyboard()->window() != shown->window()) {
+            faults << QStringLiteral("%1: does not show with the keyboard (%2 has it)").arg(sheet.name, named(keyboard()));
+            continue;
+        }
+        screenshot(shown, qPrintable(QStringLiteral("3-tab-chain-%1").arg(&sheet - sheets.data())));
+        for (const QString& fault : sweep::tabChainFaults(shown->window()))
+            faults << QStringLiteral("%1: %2").arg(sheet.name, fault);
+        if (const QString open = escapeLeavesOpen(shown->window()); !open.isEmpty()) {
+            faults << QStringLiteral("%1: %2").arg(sheet.name, open);
+            if (auto* dialog = qobject_cast<QDialog*>(shown->window()))
+                dialog->reject();
+        }
+        settle();
+    }
+    EXPECT_EQ(lines(faults), "");
+}
+
 // The Cloud's side of the assistant's rows, as the remote client posts to
 // it: what the person typed names the card the model answers with first
 // ("ask": a question; "describe": a column's description asked for; "fail":

@@ -299,6 +299,41 @@ protected:
             }
         };
     }
+    // Insert Columns, as a paste of Customers' "name" into Orders posts it.
+    std::function<void()> insertColumnsOpened()
+    {
+        return requested<InsertColumnsItem>([this] {
+            InsertColumnsItem item;
+            item.sourceFrameId = customers()->id();
+            item.sourceColumns = {"name"};
+            item.destinationFrameId = orders()->id();
+            return item;
+        }, QStringLiteral("InsertColumnsSheet"));
+    }
+    // Impute null values of "city", as its menu entry posts it, "none" typed.
+    std::function<void()> imputeOpened()
+    {
+        return requested<ImputeNullValuesItem>([this] {
+            ImputeNullValuesItem item;
+            item.dataFrameId = orders()->id();
+            item.columnName = "city";
+            item.columnType = CastableType::String();
+            return item;
+        }, QStringLiteral("ImputeNullValuesSheet"), [](QWidget&) { typeOver(QStringLiteral("none")); });
+    }
+    // The sheet of the advisory of values that mean no value in "city".
+    std::function<void()> advisorySheetOpened()
+    {
+        return requested<AdvisorySheetItem>([this] { return AdvisorySheetItem(*ordersAdvisory(AdvisoryType::warningPotentialNulls)); },
+            QStringLiteral("AdvisorySheet"));
+    }
+    // The sheet of Orders' missing descriptions (no model to ask).
+    std::function<void()> missingDescriptionsOpened()
+    {
+        return requested<MissingDescriptionsSheetItem>(
+            [this] { return MissingDescriptionsSheetItem(*ordersAdvisory(AdvisoryType::optimizationMissingDescriptions)); },
+            QStringLiteral("MissingDescriptionsSheet"));
+    }
     // Types `text` over whatever the keyboard's field holds.
     static void typeOver(const QString& text)
     {
@@ -583,23 +618,11 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
 
     const std::vector<SheetCase> sheets{
         {QStringLiteral("Insert columns (a paste of Customers' \"name\")"), inTab,
-            requested<InsertColumnsItem>([this] {
-                InsertColumnsItem item;
-                item.sourceFrameId = customers()->id();
-                item.sourceColumns = {"name"};
-                item.destinationFrameId = orders()->id();
-                return item;
-            }, QStringLiteral("InsertColumnsSheet")),
+            insertColumnsOpened(),
             QStringLiteral("InsertColumnsSheet"), QStringLiteral("Join"),
             [this]() -> QString { return hasColumn("name") ? QString() : QStringLiteral("Orders has no \"name\""); }},
         {QStringLiteral("Impute null values (\"city\", \"none\" typed)"), inTab,
-            requested<ImputeNullValuesItem>([this] {
-                ImputeNullValuesItem item;
-                item.dataFrameId = orders()->id();
-                item.columnName = "city";
-                item.columnType = CastableType::String();
-                return item;
-            }, QStringLiteral("ImputeNullValuesSheet"), [](QWidget&) { typeOver(QStringLiteral("none")); }),
+            imputeOpened(),
             QStringLiteral("ImputeNullValuesSheet"), QStringLiteral("Impute"), oneStep},
         {QStringLiteral("Add Percentile (the histogram's options of \"amount\")"),
             QStringLiteral("Orders' distributions, Add Percentile… pressed with Space"), [this] { percentileDialogOpened(); },
@@ -617,13 +640,10 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
             },
             true},
         {QStringLiteral("The advisory's sheet (values that mean no value in \"city\")"), inTab,
-            requested<AdvisorySheetItem>([this] { return AdvisorySheetItem(*ordersAdvisory(AdvisoryType::warningPotentialNulls)); },
-                QStringLiteral("AdvisorySheet")),
+            advisorySheetOpened(),
             QStringLiteral("AdvisorySheet"), QStringLiteral("the fix"), oneStep},
         {QStringLiteral("Missing descriptions (no model to ask: Edit Descriptions)"), inTab,
-            requested<MissingDescriptionsSheetItem>(
-                [this] { return MissingDescriptionsSheetItem(*ordersAdvisory(AdvisoryType::optimizationMissingDescriptions)); },
-                QStringLiteral("MissingDescriptionsSheet")),
+            missingDescriptionsOpened(),
             QStringLiteral("MissingDescriptionsSheet"), QStringLiteral("Edit Descriptions"),
             [this]() -> QString {
                 const DocumentTabBarItemPtr shown = tabs().selectedTab();
@@ -723,6 +743,65 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
     }
     EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
     screenshot("1-sheets");
+}
+
+// The sheets a frame's views open (a paste, a menu entry, a header's
+// button, an advisory, the lightning filter's key), each opened as a person
+// opens it: Tab walks every control it shows, each stop visibly focused,
+// Shift+Tab the reverse, then Escape closes it.
+TEST_F(SheetKeys, TheSheetsTabChains)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    struct Walked {
+        QString name;
+        std::function<void()> open;
+        // The sheet once open (none: it did not show).
+        std::function<QWidget*()> shown;
+        std::function<void()> tidy;
+    };
+    const auto byName = [](QString objectName) { return [objectName] { return shownNamed(objectName); }; };
+    const auto undo = [this] { undoAll(); };
+    const std::vector<Walked> sheets{
+        {QStringLiteral("Insert Columns (a paste of Customers' \"name\")"), insertColumnsOpened(), byName(QStringLiteral("InsertColumnsSheet")), undo},
+        {QStringLiteral("Impute null values (\"city\")"), imputeOpened(), byName(QStringLiteral("ImputeNullValuesSheet")), undo},
+        {QStringLiteral("Add Percentile (the histogram's options of \"amount\")"), [this] { percentileDialogOpened(); },
+            byName(QStringLiteral("PercentileDialog")), undo},
+        {QStringLiteral("the profile's cases (View Profile Cases…)"),
+            [this] { profileSheetOpened(QStringLiteral("View Profile Cases…"), QStringLiteral("ProfileCasesSheet")); },
+            byName(QStringLiteral("ProfileCasesSheet")), undo},
+        {QStringLiteral("the profile's case selection (Choose Cases…)"),
+            [this] { profileSheetOpened(QStringLiteral("Choose Cases…"), QStringLiteral("ProfileCaseSelectionSheet")); },
+            byName(QStringLiteral("ProfileCaseSelectionSheet")), undo},
+        {QStringLiteral("Add to Canvas (a chart of Orders)"), [this] { addChartSheetOpened(); }, byName(QStringLiteral("AddChartToCanvasSheet")), undo},
+        {QStringLiteral("the advisory's sheet (values that mean no value in \"city\")"), advisorySheetOpened(), byName(QStringLiteral("AdvisorySheet")),
+            undo},
+        {QStringLiteral("missing descriptions"), missingDescriptionsOpened(), byName(QStringLiteral("MissingDescriptionsSheet")), undo},
+        {QStringLiteral("the lightning filter (File › Lightning Filter…, intelligence on)"), [this] { lightningFilterWith(QString()); },
+            [] { return static_cast<QWidget*>(visibleTopLevel<LightningFilterPanel>()); },
+            [this] {
+                if (LightningFilterPanel* panel = visibleTopLevel<LightningFilterPanel>())
+                    panel->dismiss();
+                intelligenceOn(false);
+                undoAll();
+            }},
+    };
+    QStringList faults;
+    for (const Walked& sheet : sheets) {
+        sheet.open();
+        QWidget* shown = sheet.shown();
+        if (!shown || !keyboard() || keyboard()->window() != shown->window()) {
+            faults << QStringLiteral("%1: does not show with the keyboard (%2 has it)").arg(sheet.name, sweep::named(keyboard()));
+            sheet.tidy();
+            continue;
+        }
+        for (const QString& fault : sweep::tabChainFaults(shown->window(), {}, shown))
+            faults << QStringLiteral("%1: %2").arg(sheet.name, fault);
+        if (const QString open = escapeLeavesOpen(shown->window()); !open.isEmpty())
+            faults << QStringLiteral("%1: %2").arg(sheet.name, open);
+        sheet.tidy();
+    }
+    EXPECT_EQ(lines(faults), "");
+    screenshot("3-sheets-tab-chains");
 }
 
 // The frame's filter windows (Show Filters, then Alt+Down on the chosen

@@ -9,6 +9,7 @@
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
@@ -21,6 +22,7 @@
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/SignInViews/AccountWindow.h"
 #include "VornTrevani/SignInViews/LoginView.h"
+#include "VornTrevani/SignInViews/OnboardingMainButton.h"
 #include "VornTrevani/SignInViews/OnboardingWindow.h"
 #include "VornTrevani/TestSupport/FakeHttpServer.h"
 
@@ -488,6 +490,101 @@ TEST_F(SignedOutWindowsKeys, OnboardingSignInAndFeedbackByKeys)
             {}},
     };
     EXPECT_EQ(lines(runKeyTable(rows, nullptr)), "");
+}
+
+// The sign-in window at each of its steps and the feedback form, reached
+// as a person reaches them (Return in onboarding, the address mailed, the
+// code typed, a new project's Feedback item): Tab walks every control each
+// shows, each stop visibly focused, Shift+Tab the reverse; Escape closes the
+// form. The main buttons of the sign-in take no keyboard: Return in its
+// fields presses them.
+TEST_F(SignedOutWindowsKeys, TheSignInAndFeedbackTabChains)
+{
+    application->launch({});
+    OnboardingWindow* onboarding = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (onboarding = visibleTopLevel<OnboardingWindow>()); }, timeoutMs)) << "no onboarding window";
+    activated(onboarding);
+    press(onboarding, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return login() && keyboard() == login()->emailField(); }, timeoutMs)) << "no account window";
+    struct Walked {
+        QString name;
+        // Reaches the window from the row before; answers it (none: not reached).
+        std::function<QWidget*()> reach;
+        std::function<TabChainRules()> rules;
+        bool escapeCloses = false;
+    };
+    // The main buttons are pressed by Return in the field they follow.
+    const auto signInRules = [] {
+        TabChainRules rules;
+        if (LoginView* account = login())
+            rules.reachedOtherwise = {account->sendButton(), account->verifyButton()};
+        return rules;
+    };
+    const std::vector<Walked> windows{
+        {QStringLiteral("sign-in, the address"), [] { return login() ? login()->window() : nullptr; }, signInRules},
+        {QStringLiteral("sign-in, the code mailed"),
+            [this]() -> QWidget* {
+                LoginView* account = login();
+                account->emailField()->setFocus(Qt::OtherFocusReason);
+                type(account->emailField(), QStringLiteral("ada@example.com"));
+                press(account->emailField(), Qt::Key_Return);
+                // The steps slide under a picture of them: the walk reads the step itself.
+                processEventsUntil([&] {
+                    return account->step() == LoginStep::checkEmail && keyboard() == account->codeField()
+                        && !account->findChild<QWidget*>(QStringLiteral("stepSlide"));
+                }, timeoutMs);
+                return keyboard() == account->codeField() ? account->window() : nullptr;
+            },
+            signInRules},
+        {QStringLiteral("the feedback form"),
+            [this]() -> QWidget* {
+                inTheFeedbackForm(QStringLiteral("The grid froze"));
+                return form && form->isVisible() ? form.data() : nullptr;
+            },
+            [] {
+                // The category is one stop, as a radio group: the arrows
+                // reach its other segments (checked below).
+                TabChainRules rules;
+                for (ScopeSegmentedControl* control : visibleTopLevel<FeedbackPopover>()->findChildren<ScopeSegmentedControl*>())
+                    for (QPushButton* segment : control->buttons())
+                        if (!(segment->focusPolicy() & Qt::TabFocus))
+                            rules.reachedOtherwise << segment;
+                return rules;
+            },
+            true},
+    };
+    QStringList faults;
+    for (const Walked& each : windows) {
+        QWidget* shown = each.reach();
+        if (!shown || !keyboard() || keyboard()->window() != shown->window()) {
+            faults << QStringLiteral("%1: not reached with the keyboard (%2 has it)").arg(each.name, named(keyboard()));
+            break;
+        }
+        screenshot(shown, qPrintable(QStringLiteral("3-tab-chain-%1").arg(&each - windows.data())));
+        for (const QString& fault : sweep::tabChainFaults(shown->window(), each.rules ? each.rules() : TabChainRules{}))
+            faults << QStringLiteral("%1: %2").arg(each.name, fault);
+        for (ScopeSegmentedControl* control : shown->findChildren<ScopeSegmentedControl*>()) {
+            const std::vector<QPushButton*>& segments = control->buttons();
+            const auto landing = std::find_if(segments.begin(), segments.end(), [](QPushButton* segment) { return segment->focusPolicy() & Qt::TabFocus; });
+            if (landing == segments.end()) {
+                faults << QStringLiteral("%1: Tab reaches no segment of %2").arg(each.name, named(control));
+                continue;
+            }
+            (*landing)->setFocus(Qt::TabFocusReason);
+            settle();
+            for (const auto& [arrow, wanted] : {std::pair{Qt::Key_Right, segments.back()}, std::pair{Qt::Key_Left, segments.front()}}) {
+                for (size_t presses = 1; presses < segments.size(); ++presses)
+                    pressKeys(QKeySequence(arrow));
+                settle();
+                if (keyboard() != wanted)
+                    faults << QStringLiteral("%1: the arrows do not reach %2 (%3 has the keyboard)").arg(each.name, named(wanted), named(keyboard()));
+            }
+        }
+        if (each.escapeCloses)
+            if (const QString open = escapeLeavesOpen(shown->window()); !open.isEmpty())
+                faults << QStringLiteral("%1: %2").arg(each.name, open);
+    }
+    EXPECT_EQ(lines(faults), "");
 }
 
 } // namespace

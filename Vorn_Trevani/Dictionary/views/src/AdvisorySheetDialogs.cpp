@@ -67,6 +67,8 @@ QTableWidget* makeTable(QWidget* parent, const QStringList& headers, int rows)
     table->verticalHeader()->hide();
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The table is read, not walked cell by cell: Tab goes on to the buttons.
+    table->setTabKeyNavigation(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setMinimumSize(450, 200);
     table->setMaximumHeight(500);

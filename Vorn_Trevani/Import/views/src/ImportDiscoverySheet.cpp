@@ -109,6 +109,8 @@ QLabel* optionCell(const QString& setting, const QString& text, int column, QWid
     label->setTextFormat(Qt::PlainText);
     // Selectable to copy a value; the keyboard walks past the cells.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // (which would let the table hand it the keyboard as its cell turns current)
+    label->setFocusPolicy(Qt::NoFocus);
     // Named with its row's setting, so "3" is read as "Columns found: 3".
     label->setAccessibleName(column == ImportDiscoveredOptionsModel::settingColumn ? text : setting + QStringLiteral(": ") + text);
     label->setContentsMargins(8, 6, 8, 6);
@@ -138,6 +140,9 @@ ImportDiscoveredOptionsTableView::ImportDiscoveredOptionsTableView(QWidget* pare
     m_table->setModel(m_model);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One stop: Tab from cell to cell would hand the keyboard to each
+    // cell's label, which shows no focus, and never reach the buttons.
+    m_table->setTabKeyNavigation(false);
     m_table->setAlternatingRowColors(true);
     m_table->setShowGrid(false);
     m_table->setItemDelegate(new OptionRowDelegate(m_table));

@@ -219,6 +219,8 @@ ImportTablesViewer::ImportTablesViewer(Document& document, QWidget* parent)
     m_view->setModel(m_model);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    // The preview is read, not walked cell by cell: Tab goes on to the buttons.
+    m_view->setTabKeyNavigation(false);
     m_view->verticalHeader()->setDefaultSectionSize(22);
     m_view->horizontalHeader()->setDefaultSectionSize(120);
     m_footer = new ImportTablesFooter(this);

@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -66,6 +67,9 @@ QTableWidget* makeTable(QWidget* parent, const QStringList& headers, const QStri
     table->setAlternatingRowColors(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on from the table (and from a cell's control) to the next
+    // control instead of from cell to cell.
+    table->setTabKeyNavigation(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setAccessibleName(accessibleName);
     return table;
@@ -177,6 +181,32 @@ QWidget* intensityCell(ProfileCaseIntensity intensity, QWidget* parent)
     return cell;
 }
 
+// Scrolls the table to a cell's control as it takes the keyboard, so that
+// the control Tab reached (and its ring) shows.
+class ScrollsToCell final : public QObject {
+public:
+    ScrollsToCell(QTableWidget& table, int row, int column, QObject* parent)
+        : QObject(parent)
+        , m_table(table)
+        , m_row(row)
+        , m_column(column)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_table.scrollTo(m_table.model()->index(m_row, m_column));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableWidget& m_table;
+    int m_row;
+    int m_column;
+};
+
 // The search of both sheets: a row stays when the trimmed, lower-cased
 // query is in any of its texts. Hidden rows keep their place and ticks.
 QLineEdit* makeSearchField(QWidget* parent)
@@ -223,6 +253,9 @@ ProfileCasesDialog::ProfileCasesDialog(const std::vector<ProfileCaseRow>& rows, 
     setWindowTitle(tr("Profile Cases"));
     resize(900, 550);
     setMinimumSize(700, 400);
+    // Made first, as it shows above the table: the keyboard goes from the
+    // search to the rows' controls, then to the buttons.
+    m_search = makeSearchField(this);
     buildTable();
     addCaseRows(rows);
     buildLayout();
@@ -275,6 +308,10 @@ void ProfileCasesDialog::addCaseRows(const std::vector<ProfileCaseRow>& rows)
         icon->setAutoRaise(true);
         icon->setFixedSize(20, 20);
         icon->setIconSize(QSize(16, 16));
+        // Tab reaches it; a ring shows while it has the keyboard.
+        icon->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"
+                                           " QToolButton:focus { border: 1px solid palette(highlight); border-radius: 4px; }"));
+        icon->installEventFilter(new ScrollsToCell(*m_table, r, StatusColumn, icon));
         icon->setIcon(symbolIcon(statusSymbol(row.status), statusColor(row.status, palette()), QSize(16, 16)));
         icon->setProperty("symbolName", statusSymbol(row.status));
         icon->setAccessibleName(statusText(row.status));
@@ -302,7 +339,6 @@ void ProfileCasesDialog::buildLayout()
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(tr("Done"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
-    m_search = makeSearchField(this);
     m_noMatches = makeNoMatchesLabel(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_noMatches->setVisible(filterRows(*m_table, text, m_texts) == 0);
@@ -366,6 +402,9 @@ ProfileCaseSelectionDialog::ProfileCaseSelectionDialog(QWidget* parent)
     setWindowTitle(tr("Choose Profile Cases"));
     resize(960, 580);
     setMinimumSize(760, 420);
+    // Made first, as it shows above the table: the keyboard goes from the
+    // search to the table, then to the buttons.
+    m_search = makeSearchField(this);
     for (const ProfileCase& profileCase : defaultProfileCases())
         m_types.push_back(profileCase.type);
     const auto rows = ProfileCaseDescriptor::rows(m_types);
@@ -434,7 +473,6 @@ void ProfileCaseSelectionDialog::wireTable()
 
 void ProfileCaseSelectionDialog::buildLayout()
 {
-    m_search = makeSearchField(this);
     m_noMatches = makeNoMatchesLabel(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_noMatches->setVisible(filterRows(*m_table, text, m_texts) == 0);

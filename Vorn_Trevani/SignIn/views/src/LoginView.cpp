@@ -91,12 +91,16 @@ QPushButton* linkButton(const QString& title, QWidget* parent)
 {
     auto* button = new QPushButton(title, parent);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it (nothing else would from the keyboard), Space presses
+    // it; Return stays the field's, which presses the main button.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
     button->setPalette(palette);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid transparent; border-radius: 3px; padding: 0; color: palette(link); }"
+                                         "QPushButton:focus { border-color: palette(highlight); }"
                                          "QPushButton:disabled { color: palette(mid); }"));
     return button;
 }
