@@ -369,6 +369,14 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
         settle();
     };
 
+    // The outline with the keyboard on the title's row.
+    const auto outlineOnTitle = [this] {
+        editingTheChart();
+        ExplorationStructureView* outline = page->structureView();
+        outline->setCurrentIndex(outline->structureModel().indexOfId("chart-title"));
+        outline->setFocus(Qt::TabFocusReason);
+        settle();
+    };
     // The outline with the keyboard on the text's row.
     const auto outlineOnText = [this] {
         textChosen();
@@ -566,13 +574,7 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
             },
             data},
         {QStringLiteral("the structure outline: Return renames the chosen row"), QStringLiteral("the outline with the keyboard, the title chosen"),
-            [this] {
-                editingTheChart();
-                ExplorationStructureView* outline = page->structureView();
-                outline->setCurrentIndex(outline->structureModel().indexOfId("chart-title"));
-                outline->setFocus(Qt::TabFocusReason);
-                settle();
-            },
+            outlineOnTitle,
             QKeySequence(Qt::Key_Return), {}, {},
             [this]() -> QString {
                 auto* field = qobject_cast<QLineEdit*>(keyboard());
@@ -583,13 +585,7 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
                 editing();
             }},
         {QStringLiteral("the structure outline: the keypad's Enter renames the chosen row"), QStringLiteral("the outline with the keyboard, the title chosen"),
-            [this] {
-                editingTheChart();
-                ExplorationStructureView* outline = page->structureView();
-                outline->setCurrentIndex(outline->structureModel().indexOfId("chart-title"));
-                outline->setFocus(Qt::TabFocusReason);
-                settle();
-            },
+            outlineOnTitle,
             std::nullopt, {}, [] { keyOnDisplay(QStringLiteral("KP_Enter")); },
             [this]() -> QString {
                 auto* field = qobject_cast<QLineEdit*>(keyboard());
