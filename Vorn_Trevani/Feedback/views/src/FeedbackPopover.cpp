@@ -483,20 +483,19 @@ void FeedbackPopover::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Return on the failure is Retry, wherever the popover's keyboard is,
-    // but on another of its buttons (Return presses the button it is on).
+    // Return on the failure presses the button the keyboard is on, else
+    // Retry (the form is no dialog: its buttons do not take Return).
     const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    auto* onButton = qobject_cast<QAbstractButton*>(focusWidget());
-    if (plainReturn && m_pages->currentIndex() == 1 && onButton && onButton != m_retry) {
-        event->accept();
-        onButton->click();
-        return;
-    }
-    if (plainReturn && m_pages->currentIndex() == 1 && m_retry->isVisible() && m_retry->isEnabled()) {
-        event->accept();
-        m_retry->click();
-        return;
+    if (plainReturn && m_pages->currentIndex() == 1) {
+        auto* pressed = qobject_cast<QAbstractButton*>(focusWidget());
+        if (!pressed && m_retry->isVisible() && m_retry->isEnabled())
+            pressed = m_retry;
+        if (pressed) {
+            event->accept();
+            pressed->click();
+            return;
+        }
     }
     // An Escape no control of the form took (a list open in the category
     // closes first) dismisses the popover as its close button does; the

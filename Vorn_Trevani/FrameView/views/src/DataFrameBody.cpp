@@ -58,15 +58,6 @@ QWidget* focusTarget(QWidget* content, DataFrameTable* table)
     return content;
 }
 
-// The card's button that Return presses (the fix, else Retry).
-QPushButton* returnButton(const ErrorOverlayView& overlay)
-{
-    for (QPushButton* button : overlay.actionButtons())
-        if (button->isDefault())
-            return button;
-    return nullptr;
-}
-
 } // namespace
 
 DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, PreviewTableFeature features,
@@ -250,7 +241,7 @@ bool DataFrameBody::becomeFirstResponder()
     QWidget* target = m_pendingFirstResponder;
     // A failed frame's card covers the content: the keyboard goes to it.
     if (!target && m_errorOverlay->isVisible() && m_errorOverlay->currentError())
-        target = returnButton(*m_errorOverlay);
+        target = m_errorOverlay->returnButton();
     if (!target) {
         if (!m_hasPreview)
             return false;
@@ -292,7 +283,7 @@ void DataFrameBody::showError(const VornError& error)
     // button that shows it takes Return.
     const QWidget* focus = QApplication::focusWidget();
     if (focus && isAncestorOf(focus) && !m_errorOverlay->isAncestorOf(focus))
-        if (QPushButton* button = returnButton(*m_errorOverlay))
+        if (QPushButton* button = m_errorOverlay->returnButton())
             button->setFocus(Qt::OtherFocusReason);
 }
 

@@ -181,6 +181,14 @@ QList<QPushButton*> ErrorOverlayView::actionButtons() const
     return buttons;
 }
 
+QPushButton* ErrorOverlayView::returnButton() const
+{
+    for (QPushButton* button : actionButtons())
+        if (button->isDefault())
+            return button;
+    return nullptr;
+}
+
 void ErrorOverlayView::rebuildActions()
 {
     while (QLayoutItem* item = m_actions->takeAt(0)) {

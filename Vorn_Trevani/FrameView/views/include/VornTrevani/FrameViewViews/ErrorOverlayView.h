@@ -44,6 +44,9 @@ public:
     [[nodiscard]] DisclosureDetailView* detailsBlock() const noexcept { return m_details; }
     // The action row's buttons in order: Retry, then the fix if any.
     [[nodiscard]] QList<QPushButton*> actionButtons() const;
+    // The one of them Return presses (the fix when there is one, else
+    // Retry); none before the first error.
+    [[nodiscard]] QPushButton* returnButton() const;
 
 signals:
     void retryRequested();
