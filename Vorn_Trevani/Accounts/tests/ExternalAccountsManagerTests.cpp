@@ -92,9 +92,14 @@ TEST_F(AccountsManager, RemovingAnAccountTakesItsSecretsAndCachedTablesInOneStep
     for (ExternalAccount* account : {kept, gone}) {
         ASSERT_TRUE(account->postgresAccount()->setSecureValue(QStringLiteral("user"), QStringLiteral("user_")).succeeded());
         ASSERT_TRUE(account->postgresAccount()->setSecureValue(QStringLiteral("pw"), QStringLiteral("password_")).succeeded());
+    }
+    // Every save of a kind row starts a listing of its account, and a listing
+    // with no host writes an empty cache: those runs end before the test
+    // writes the cache the monitor would have.
+    waitForBackgroundWork();
+    for (ExternalAccount* account : {kept, gone})
         ASSERT_TRUE(store->replaceTables(account->objectId(), QStringLiteral("Postgres"),
             {{QStringLiteral("t-") + account->objectId(), QStringLiteral("t"), {}}}, nullptr));
-    }
     const QString goneUserKey = *gone->postgresAccount()->text(QStringLiteral("user_"));
     const QString keptUserKey = *kept->postgresAccount()->text(QStringLiteral("user_"));
     const QString goneId = gone->objectId();
