@@ -23,6 +23,8 @@
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/DictionaryDiscovery/DescriptionGenerationController.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
@@ -556,6 +558,15 @@ protected:
         return found;
     }
 
+    // The dictionary page the window shows.
+    DictionaryPageView* shownDictionary() const
+    {
+        for (auto* page : window->findChildren<DictionaryPageView*>())
+            if (page->isVisible())
+                return page;
+        return nullptr;
+    }
+
     DocumentTabBarItemPtr chartTab;
     QPointer<DataChart> chart;
     QTcpServer silentEndpoint;
@@ -582,6 +593,8 @@ struct SheetCase {
     // The sheet opens with the keyboard in its text field (its separator,
     // its value), ready for typing.
     bool opensInItsField = false;
+    // Puts back what `open` set beyond the project (none: undoing is enough).
+    std::function<void()> tidy;
 };
 
 // Every sheet of the project window: opened where a person opens it, the
@@ -649,6 +662,32 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                 const DocumentTabBarItemPtr shown = tabs().selectedTab();
                 return shown && shown->id() == DocumentTabBarItem::dictionary(*orders())->id() ? QString()
                                                                                              : QStringLiteral("Orders' dictionary does not show");
+            }},
+        {QStringLiteral("Missing descriptions (a model set up: Generate Descriptions)"), QStringLiteral("the Orders tab, intelligence on"),
+            [this, missingWithModel = missingDescriptionsOpened()] {
+                intelligenceOn(true);
+                heldRequests.clear();
+                missingWithModel();
+            },
+            QStringLiteral("MissingDescriptionsSheet"), QStringLiteral("Generate Descriptions"),
+            // Orders' dictionary shows, generating (its button now Cancel),
+            // and the model was asked.
+            [this]() -> QString {
+                const DocumentTabBarItemPtr shown = tabs().selectedTab();
+                if (!shown || shown->id() != DocumentTabBarItem::dictionary(*orders())->id())
+                    return QStringLiteral("Orders' dictionary does not show");
+                DictionaryPageView* page = shownDictionary();
+                if (!page || !page->generation() || !page->generation()->isGeneratingMissing())
+                    return QStringLiteral("the dictionary generates nothing");
+                if (page->generateButton()->text() != u"Cancel")
+                    return QStringLiteral("the dictionary's button reads \"%1\"").arg(page->generateButton()->text());
+                return heldRequests.empty() ? QStringLiteral("nothing was asked of the model") : QString();
+            },
+            false,
+            [this] {
+                if (DictionaryPageView* page = shownDictionary(); page && page->generation() && page->generation()->isGenerating())
+                    page->generation()->cancelGeneration();
+                intelligenceOn(false);
             }},
         {QStringLiteral("The profile's cases (View Profile Cases…)"), QStringLiteral("Orders' profile, its cases run"),
             [this] { profileSheetOpened(QStringLiteral("View Profile Cases…"), QStringLiteral("ProfileCasesSheet")); },
@@ -721,6 +760,11 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                     *notReady = QStringLiteral("the sheet opened without an enabled default button");
         };
         const auto applied = sheet.applied;
+        const auto tidy = [this, tidy = sheet.tidy] {
+            if (tidy)
+                tidy();
+            undoAll();
+        };
         rows.push_back({QStringLiteral("%1: Return presses %2").arg(sheet.name, sheet.button), sheet.state, open, QKeySequence(Qt::Key_Return), {}, {},
             [gone, applied, notReady]() -> QString {
                 if (!notReady->isEmpty())
@@ -728,7 +772,7 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                 const QString stays = gone();
                 return stays.isEmpty() && applied ? applied() : stays;
             },
-            [this] { undoAll(); }});
+            tidy});
         rows.push_back({QStringLiteral("%1: Escape cancels").arg(sheet.name), sheet.state, open, QKeySequence(Qt::Key_Escape), {}, {},
             [this, gone, applied, notReady]() -> QString {
                 if (!notReady->isEmpty())
@@ -739,7 +783,7 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                     return QStringLiteral("Escape changed the project");
                 return applied && applied().isEmpty() ? QStringLiteral("what the sheet does was done") : QString();
             },
-            [this] { undoAll(); }, 3000});
+            tidy, 3000});
     }
     EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
     screenshot("1-sheets");
