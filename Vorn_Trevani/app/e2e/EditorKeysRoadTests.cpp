@@ -13,8 +13,9 @@
 // and Tab goes on to the next placeholder; in the completion list Up and
 // Down move the choice and Return and Tab take it; Alt and a click on a
 // function's name open its quick help; Ctrl and a click on another frame's
-// pill open that frame's tab, and Shift+Ctrl and a click add a caret,
-// keeping the selections (none where a caret already is).
+// pill open that frame's tab, and Shift+Ctrl and a click (also a right
+// click, which then shows no menu) add a caret, keeping the selections
+// (none where a caret already is).
 //
 // The insert-column pane's expression: Ctrl+K (the other hosts' "clear the
 // results") does nothing there and types nothing; Tab shifts lines and
@@ -415,7 +416,7 @@ TEST_F(EditorKeys, TheSqlEditorsKeys)
 
     // A click on the editor at the text's `position` (the middle of the
     // character there), with `modifiers` held, as the pointer gives it.
-    const auto clickAt = [this](qsizetype position, Qt::KeyboardModifiers modifiers) {
+    const auto clickAt = [this](qsizetype position, Qt::KeyboardModifiers modifiers, Qt::MouseButton button = Qt::LeftButton) {
         editor::PillTextView* text = sql() ? sql()->textView() : nullptr;
         if (!text)
             return;
@@ -425,7 +426,7 @@ TEST_F(EditorKeys, TheSqlEditorsKeys)
         at.setPosition(int(position) + 1);
         const QPoint point((before.left() + text->cursorRect(at).left()) / 2, before.center().y());
         QTest::mouseMove(windowOf(text->viewport()), inWindow(text->viewport(), point));
-        QTest::mouseClick(windowOf(text->viewport()), Qt::LeftButton, modifiers, inWindow(text->viewport(), point));
+        QTest::mouseClick(windowOf(text->viewport()), button, modifiers, inWindow(text->viewport(), point));
         settle();
     };
     const QString customersReference = QStringLiteral("frame_reference('%1')").arg(QString::fromStdString(customers->id().toString()));
@@ -554,6 +555,14 @@ TEST_F(EditorKeys, TheSqlEditorsKeys)
         {QStringLiteral("Shift+Ctrl+click adds a caret, keeping the selection"), QStringLiteral("\"id + id + id\", the first \"id\" selected"),
             written(threeIds, {{0, 2}}), {}, {}, [clickAt] { clickAt(10, Qt::ShiftModifier | Qt::ControlModifier); },
             editorHolds(threeIds, {{0, 2}, {10, 0}}), tidy},
+        {QStringLiteral("Shift+Ctrl+right-click adds a caret and shows no menu"), QStringLiteral("\"id + id + id\", the first \"id\" selected"),
+            written(threeIds, {{0, 2}}), {}, {}, [clickAt] { clickAt(10, Qt::ShiftModifier | Qt::ControlModifier, Qt::RightButton); },
+            [editorHolds, threeIds]() -> QString {
+                if (QWidget* menu = QApplication::activePopupWidget())
+                    return QStringLiteral("%1 shows").arg(named(menu));
+                return editorHolds(threeIds, {{0, 2}, {10, 0}})();
+            },
+            tidy},
         {QStringLiteral("Shift+Ctrl+click on a caret already there changes nothing"), QStringLiteral("\"id + id + id\", the first \"id\" selected and a caret before the third"),
             written(threeIds, {{0, 2}, {10, 0}}), {}, {}, [clickAt] { clickAt(10, Qt::ShiftModifier | Qt::ControlModifier); },
             editorHolds(threeIds, {{0, 2}, {10, 0}}), tidy},
