@@ -443,6 +443,9 @@ TEST_F(InspectorKeys, TheInspectorsFieldsMenusAndSliders)
     };
     EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
     shoot("1-inspector-keys");
+    twoStopsFirstChosen();
+    shoot("2-gradient-two-stops-first-chosen");
+    tidy();
 }
 
 } // namespace
