@@ -12,7 +12,10 @@
 // placeholder out as its text (a frame's pill stays), Backspace removes it
 // and Tab goes on to the next placeholder; in the completion list Up and
 // Down move the choice and Return and Tab take it; Alt and a click on a
-// function's name open its quick help.
+// function's name open its quick help; Ctrl and a click on another frame's
+// pill open that frame's tab, and Shift+Ctrl and a click (also a right
+// click, which then shows no menu) add a caret, keeping the selections
+// (none where a caret already is).
 //
 // The insert-column pane's expression: Ctrl+K (the other hosts' "clear the
 // results") does nothing there and types nothing; Tab shifts lines and
@@ -34,6 +37,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Document/IndexSet.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
@@ -45,6 +49,9 @@
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornEditor/Views/AutocompletePanel.h>
 #include <VornEditor/Views/DateInputField.h>
@@ -85,6 +92,7 @@ protected:
         for (int i = 0; i < rowCount; ++i)
             orders += QStringLiteral("%1,%2,%3,2024-01-%4\n").arg(i).arg(cities[i % 3]).arg(i % 7).arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
         ordersPath = writeTestFile(home, QStringLiteral("orders.csv"), orders.toUtf8());
+        customersPath = writeTestFile(home, QStringLiteral("customers.csv"), QByteArray("id,name\n1,Ann\n2,Bo\n"));
     }
 
     void openProject()
@@ -296,7 +304,33 @@ protected:
         processEventsUntil([&] { return readings() != nullptr; }, 5000);
     }
 
+    // A second frame, Customers, for a pill to lead to; Orders' tab shown
+    // again with its grid.
+    void addCustomers()
+    {
+        addLocalFileSources(*document, {customersPath});
+        ASSERT_TRUE(processEventsUntil([&] { return (customers = frameNamed(*document, "Customers")) != nullptr; }, timeoutMs));
+        ASSERT_TRUE(processEventsUntil([&] { return customers->state()->shape.has_value() && !customers->state()->isLoadingPreview; }, timeoutMs));
+        ordersShown();
+        ASSERT_TRUE(processEventsUntil([&] { return loaded(); }, timeoutMs));
+    }
+    DocumentTabBarManager* tabs() const { return tabBarManager(*document); }
+    bool showsTabOf(const Uuid& id) const
+    {
+        const DocumentTabBarItemPtr shown = tabs() ? tabs()->selectedTab() : nullptr;
+        return shown && shown->id() == id;
+    }
+    void ordersShown()
+    {
+        if (!tabs() || showsTabOf(ordersId))
+            return;
+        tabs()->openTab(DocumentTabBarItem::frame(*orders()), false);
+        processEventsUntil([&] { return showsTabOf(ordersId) && grid() && grid()->isVisible(); }, 10000);
+    }
+
     QString ordersPath;
+    QString customersPath;
+    std::shared_ptr<DataFrame> customers;
     Document* document = nullptr;
     QPointer<QMainWindow> window;
     Uuid ordersId;
@@ -307,6 +341,7 @@ protected:
 TEST_F(EditorKeys, TheSqlEditorsKeys)
 {
     ASSERT_NO_FATAL_FAILURE(openProject());
+    ASSERT_NO_FATAL_FAILURE(addCustomers());
     QMenuBar* bar = window->menuBar();
     const QChar pill(0xFFFC);
     const QString twoLines = QStringLiteral("SELECT id,\ncity");
@@ -378,6 +413,25 @@ TEST_F(EditorKeys, TheSqlEditorsKeys)
     const QString placeholders = QStringLiteral("round(<P#value#>, <P#digits#>)");
     const qsizetype firstPill = QStringLiteral("SELECT round(").size();
     const qsizetype secondPill = firstPill + 3;
+
+    // A click on the editor at the text's `position` (the middle of the
+    // character there), with `modifiers` held, as the pointer gives it.
+    const auto clickAt = [this](qsizetype position, Qt::KeyboardModifiers modifiers, Qt::MouseButton button = Qt::LeftButton) {
+        editor::PillTextView* text = sql() ? sql()->textView() : nullptr;
+        if (!text)
+            return;
+        QTextCursor at(text->document());
+        at.setPosition(int(position));
+        const QRect before = text->cursorRect(at);
+        at.setPosition(int(position) + 1);
+        const QPoint point((before.left() + text->cursorRect(at).left()) / 2, before.center().y());
+        QTest::mouseMove(windowOf(text->viewport()), inWindow(text->viewport(), point));
+        QTest::mouseClick(windowOf(text->viewport()), button, modifiers, inWindow(text->viewport(), point));
+        settle();
+    };
+    const QString customersReference = QStringLiteral("frame_reference('%1')").arg(QString::fromStdString(customers->id().toString()));
+    // "id + id + id", the first "id" selected; a caret added before the third.
+    const QString threeIds = QStringLiteral("id + id + id");
 
     std::vector<KeyRow> rows{
         // --- Shifting lines
@@ -484,6 +538,34 @@ TEST_F(EditorKeys, TheSqlEditorsKeys)
                     text->quickHelpPopover()->close();
                 tidy();
             }},
+        // --- The pointer with a modifier (the other platform's Command is
+        // Ctrl here; its Shift+Control is Shift+Ctrl)
+        {QStringLiteral("Ctrl+click on a frame's pill opens that frame"), QStringLiteral("\"SELECT * FROM\" and Customers' pill in Orders' editor"),
+            written(QStringLiteral("SELECT * FROM %1").arg(customersReference), {{0, 0}}), {}, {},
+            [clickAt] { clickAt(14, Qt::ControlModifier); },
+            [this]() -> QString {
+                if (showsTabOf(customers->id()))
+                    return QString();
+                return QStringLiteral("%1 shows").arg(showsTabOf(ordersId) ? QStringLiteral("Orders' tab") : QStringLiteral("another tab"));
+            },
+            [this, tidy] {
+                ordersShown();
+                tidy();
+            }},
+        {QStringLiteral("Shift+Ctrl+click adds a caret, keeping the selection"), QStringLiteral("\"id + id + id\", the first \"id\" selected"),
+            written(threeIds, {{0, 2}}), {}, {}, [clickAt] { clickAt(10, Qt::ShiftModifier | Qt::ControlModifier); },
+            editorHolds(threeIds, {{0, 2}, {10, 0}}), tidy},
+        {QStringLiteral("Shift+Ctrl+right-click adds a caret and shows no menu"), QStringLiteral("\"id + id + id\", the first \"id\" selected"),
+            written(threeIds, {{0, 2}}), {}, {}, [clickAt] { clickAt(10, Qt::ShiftModifier | Qt::ControlModifier, Qt::RightButton); },
+            [editorHolds, threeIds]() -> QString {
+                if (QWidget* menu = QApplication::activePopupWidget())
+                    return QStringLiteral("%1 shows").arg(named(menu));
+                return editorHolds(threeIds, {{0, 2}, {10, 0}})();
+            },
+            tidy},
+        {QStringLiteral("Shift+Ctrl+click on a caret already there changes nothing"), QStringLiteral("\"id + id + id\", the first \"id\" selected and a caret before the third"),
+            written(threeIds, {{0, 2}, {10, 0}}), {}, {}, [clickAt] { clickAt(10, Qt::ShiftModifier | Qt::ControlModifier); },
+            editorHolds(threeIds, {{0, 2}, {10, 0}}), tidy},
     };
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
     withPlaceholders(QStringLiteral("SELECT "), placeholders, 0);

@@ -6,7 +6,8 @@
 // font family menu closes with Escape keeping the font it previewed over,
 // the font size slider moves a step with each arrow (each step one edit),
 // the colour popover's hex field commits with Return and with Tab, the
-// gradient editor takes its chosen stop away with Delete and Backspace — each
+// gradient editor takes its chosen stop away with Delete and Backspace and
+// keeps the last two (a stop chosen by a click on its handle) — each
 // pressed where the keyboard is. See KeyboardSweep.h for how a row is read.
 
 #include "ChartRoadFixture.h"
@@ -230,21 +231,24 @@ TEST_F(InspectorKeys, TheInspectorsFieldsMenusAndSliders)
         if (picker)
             typeOver(picker->field(0), QStringLiteral("00FF00"));
     };
+    // The bars' gradient popover's stop editor, while it shows.
+    const auto gradientEditor = [this]() -> inspector::GradientEditorView* {
+        auto* panel = qobject_cast<panels::BarMarkInspectorPanel*>(page->inspectorView()->currentPanel());
+        inspector::FillSectionView* fill = panel && panel->fillChannel() ? panel->fillChannel()->constantEditor() : nullptr;
+        inspector::GradientWellButton* well = fill ? fill->gradientWell() : nullptr;
+        inspector::GradientEditorView* editor = well && well->popoverContent() ? well->popoverContent()->gradientEditor() : nullptr;
+        return editor && editor->isVisible() ? editor : nullptr;
+    };
     // The bars' gradient popover open (Space on its well), its stop editor
     // with the keyboard and the middle stop chosen by the arrows.
-    const auto stopChosen = [this] {
+    const auto stopChosen = [this, gradientEditor] {
         undoToStart();
         auto* panel = chosen<panels::BarMarkInspectorPanel>(barsId);
         inspector::FillSectionView* fill = panel && panel->fillChannel() ? panel->fillChannel()->constantEditor() : nullptr;
-        inspector::GradientWellButton* well = fill ? fill->gradientWell() : nullptr;
-        focus(well);
+        focus(fill ? fill->gradientWell() : nullptr);
         pressKeys(QKeySequence(Qt::Key_Space));
         inspector::GradientEditorView* editor = nullptr;
-        processEventsUntil([&] {
-            editor = well && well->popoverContent() ? well->popoverContent()->gradientEditor() : nullptr;
-            return editor && editor->isVisible();
-        },
-            10000);
+        processEventsUntil([&] { return (editor = gradientEditor()) != nullptr; }, 10000);
         if (!editor)
             return;
         focus(editor);
@@ -260,6 +264,46 @@ TEST_F(InspectorKeys, TheInspectorsFieldsMenusAndSliders)
             return QStringLiteral("the bars' gradient has %1 stops").arg(barStops());
         const auto& stops = std::get<ColorBinding::Gradient>(bars()->fill.binding).gradient.stops();
         return stops.front().offset() == 0 && stops.back().offset() == 1 ? QString() : QStringLiteral("another stop went");
+    };
+    // Two stops left (the middle one taken away by Delete), then the first
+    // chosen as the pointer chooses it: a click on its handle, which gives
+    // the editor the keyboard. What was not so before the key is the row's
+    // answer.
+    QString twoStopsNotReady;
+    const auto twoStopsFirstChosen = [this, gradientEditor, stopChosen, &twoStopsNotReady] {
+        stopChosen();
+        pressKeys(QKeySequence(Qt::Key_Delete));
+        inspector::GradientEditorView* editor = nullptr;
+        processEventsUntil([&] { return barStops() == 2 && (editor = gradientEditor()) && editor->stops().size() == 2 && settled(); }, 10000);
+        if (!editor) {
+            twoStopsNotReady = QStringLiteral("no stop editor shows with two stops (the bars' gradient has %1)").arg(barStops());
+            return;
+        }
+        const QPoint handle = inspector::GradientStopEditing::handleFrame(editor->stops().front().position, editor->width()).center().toPoint();
+        QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, handle);
+        settle();
+        if (editor->selectedStopIndex() != 0)
+            twoStopsNotReady = QStringLiteral("a click on the first handle chose no stop");
+        else if (keyboard() != editor)
+            twoStopsNotReady = QStringLiteral("after the click %1 has the keyboard").arg(named(keyboard()));
+        else
+            twoStopsNotReady.clear();
+    };
+    // Nothing went: the editor shows both stops, the first still chosen and
+    // the keyboard still there, and the bars keep both.
+    const auto bothStopsKept = [this, gradientEditor, &twoStopsNotReady]() -> QString {
+        if (!twoStopsNotReady.isEmpty())
+            return twoStopsNotReady;
+        inspector::GradientEditorView* editor = gradientEditor();
+        if (!editor)
+            return QStringLiteral("the stop editor went");
+        if (editor->stops().size() != 2)
+            return QStringLiteral("the editor shows %1 stops").arg(editor->stops().size());
+        if (barStops() != 2)
+            return QStringLiteral("the bars' gradient has %1 stops").arg(barStops());
+        if (editor->selectedStopIndex() != 0)
+            return QStringLiteral("the first stop is no longer chosen");
+        return keyboard() == editor ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
     };
     const auto typedInto = [this](const std::function<QWidget*()>& control, const QString& text) {
         return [this, control, text] {
@@ -338,6 +382,7 @@ TEST_F(InspectorKeys, TheInspectorsFieldsMenusAndSliders)
     const QString marginTyped = QStringLiteral("the plot area's panel, 24 in its Left margin");
     const QString hexField = QStringLiteral("the text's colour popover, 00FF00 in its hex field");
     const QString stopOn = QStringLiteral("the bars' gradient popover, the middle of its three stops chosen in the stop editor");
+    const QString twoStops = QStringLiteral("the bars' gradient popover, two stops left, the first chosen by a click on its handle");
 
     bool menuOpened = false;
     std::vector<KeyRow> rows{
@@ -391,9 +436,16 @@ TEST_F(InspectorKeys, TheInspectorsFieldsMenusAndSliders)
             tidy},
         {QStringLiteral("the gradient editor: Backspace takes the chosen stop away"), stopOn, stopChosen, QKeySequence(Qt::Key_Backspace), {}, {},
             stopRemoved, tidy},
+        {QStringLiteral("the gradient editor: Delete with two stops keeps both"), twoStops, twoStopsFirstChosen, QKeySequence(Qt::Key_Delete), {}, {},
+            bothStopsKept, tidy},
+        {QStringLiteral("the gradient editor: Backspace with two stops keeps both"), twoStops, twoStopsFirstChosen, QKeySequence(Qt::Key_Backspace), {},
+            {}, bothStopsKept, tidy},
     };
     EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
     shoot("1-inspector-keys");
+    twoStopsFirstChosen();
+    shoot("2-gradient-two-stops-first-chosen");
+    tidy();
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/DictionaryDiscovery/DescriptionGenerationController.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
@@ -31,6 +33,8 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include <VornCore/Filters/FilterRule.h>
 #include <VornEditor/Views/DateInputField.h>
+#include <VornEditor/Views/DateSuggestionPanel.h>
+#include "VornTrevani/Filters/TypedFilterRules.h"
 #include "VornTrevani/FiltersViews/DateFilterView.h"
 #include "VornTrevani/FiltersViews/FilterByEqualTokenField.h"
 #include "VornTrevani/ControlsViews/DatePickerField.h"
@@ -556,6 +560,15 @@ protected:
         return found;
     }
 
+    // The dictionary page the window shows.
+    DictionaryPageView* shownDictionary() const
+    {
+        for (auto* page : window->findChildren<DictionaryPageView*>())
+            if (page->isVisible())
+                return page;
+        return nullptr;
+    }
+
     DocumentTabBarItemPtr chartTab;
     QPointer<DataChart> chart;
     QTcpServer silentEndpoint;
@@ -582,6 +595,8 @@ struct SheetCase {
     // The sheet opens with the keyboard in its text field (its separator,
     // its value), ready for typing.
     bool opensInItsField = false;
+    // Puts back what `open` set beyond the project (none: undoing is enough).
+    std::function<void()> tidy;
 };
 
 // Every sheet of the project window: opened where a person opens it, the
@@ -649,6 +664,32 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                 const DocumentTabBarItemPtr shown = tabs().selectedTab();
                 return shown && shown->id() == DocumentTabBarItem::dictionary(*orders())->id() ? QString()
                                                                                              : QStringLiteral("Orders' dictionary does not show");
+            }},
+        {QStringLiteral("Missing descriptions (a model set up: Generate Descriptions)"), QStringLiteral("the Orders tab, intelligence on"),
+            [this, missingWithModel = missingDescriptionsOpened()] {
+                intelligenceOn(true);
+                heldRequests.clear();
+                missingWithModel();
+            },
+            QStringLiteral("MissingDescriptionsSheet"), QStringLiteral("Generate Descriptions"),
+            // Orders' dictionary shows, generating (its button now Cancel),
+            // and the model was asked.
+            [this]() -> QString {
+                const DocumentTabBarItemPtr shown = tabs().selectedTab();
+                if (!shown || shown->id() != DocumentTabBarItem::dictionary(*orders())->id())
+                    return QStringLiteral("Orders' dictionary does not show");
+                DictionaryPageView* page = shownDictionary();
+                if (!page || !page->generation() || !page->generation()->isGeneratingMissing())
+                    return QStringLiteral("the dictionary generates nothing");
+                if (page->generateButton()->text() != u"Cancel")
+                    return QStringLiteral("the dictionary's button reads \"%1\"").arg(page->generateButton()->text());
+                return heldRequests.empty() ? QStringLiteral("nothing was asked of the model") : QString();
+            },
+            false,
+            [this] {
+                if (DictionaryPageView* page = shownDictionary(); page && page->generation() && page->generation()->isGenerating())
+                    page->generation()->cancelGeneration();
+                intelligenceOn(false);
             }},
         {QStringLiteral("The profile's cases (View Profile Cases…)"), QStringLiteral("Orders' profile, its cases run"),
             [this] { profileSheetOpened(QStringLiteral("View Profile Cases…"), QStringLiteral("ProfileCasesSheet")); },
@@ -721,6 +762,11 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                     *notReady = QStringLiteral("the sheet opened without an enabled default button");
         };
         const auto applied = sheet.applied;
+        const auto tidy = [this, tidy = sheet.tidy] {
+            if (tidy)
+                tidy();
+            undoAll();
+        };
         rows.push_back({QStringLiteral("%1: Return presses %2").arg(sheet.name, sheet.button), sheet.state, open, QKeySequence(Qt::Key_Return), {}, {},
             [gone, applied, notReady]() -> QString {
                 if (!notReady->isEmpty())
@@ -728,7 +774,7 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                 const QString stays = gone();
                 return stays.isEmpty() && applied ? applied() : stays;
             },
-            [this] { undoAll(); }});
+            tidy});
         rows.push_back({QStringLiteral("%1: Escape cancels").arg(sheet.name), sheet.state, open, QKeySequence(Qt::Key_Escape), {}, {},
             [this, gone, applied, notReady]() -> QString {
                 if (!notReady->isEmpty())
@@ -739,7 +785,7 @@ TEST_F(SheetKeys, TheSheetsReturnAndEscape)
                     return QStringLiteral("Escape changed the project");
                 return applied && applied().isEmpty() ? QStringLiteral("what the sheet does was done") : QString();
             },
-            [this] { undoAll(); }, 3000});
+            tidy, 3000});
     }
     EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
     screenshot("1-sheets");
@@ -808,7 +854,10 @@ TEST_F(SheetKeys, TheSheetsTabChains)
 // column): the text filter's search applies with Return; a date field and
 // the range slider's fields commit what was typed with Return (which also
 // applies, Apply being the window's default button) and with Tab (which
-// moves on and leaves Apply to the person).
+// moves on and leaves Apply to the person); the readings a date field lists
+// for what was typed are walked with Down and Up, one taken with Return
+// (which the list keeps from Apply) and the list closed with Escape, the
+// window and the typed text staying.
 TEST_F(SheetKeys, TheFilterWindowsKeys)
 {
     ASSERT_NO_FATAL_FAILURE(openProject());
@@ -847,6 +896,13 @@ TEST_F(SheetKeys, TheFilterWindowsKeys)
             return QStringLiteral("the field holds %1").arg(view->exactField()->date().toString(Qt::ISODate));
         const QString shown = view->exactField()->textField()->text();
         return shown == wanted.toString(Qt::ISODate) ? QString() : QStringLiteral("the field shows \"%1\"").arg(shown);
+    };
+    // The readings the date field lists under it, while it lists them.
+    const auto readingsOf = [dateView]() -> editor::DateSuggestionPanel* {
+        FilterPanelMainView* panel = shownFilterPanel();
+        DateFilterView* view = panel ? dateView(*panel) : nullptr;
+        editor::DateInputField* field = view ? view->exactField()->textField() : nullptr;
+        return field && field->isSuggestionPanelVisible() ? field->suggestionPanel() : nullptr;
     };
     const auto lowerIs = [sliderOf](double wanted) -> QString {
         FilterPanelMainView* panel = shownFilterPanel();
@@ -887,6 +943,43 @@ TEST_F(SheetKeys, TheFilterWindowsKeys)
         };
     };
 
+    // "3/4/2024" typed in the exact date, which reads as the 4th of March or
+    // the 3rd of April: its readings listed, Down pressed `downs` times.
+    // What was not so before the key (no list, another row chosen).
+    auto readingsNotReady = std::make_shared<QString>();
+    const auto readingsListed = [typedIn, exactDay, readingsOf, readingsNotReady](int downs) {
+        return [typedIn, exactDay, readingsOf, readingsNotReady, downs] {
+            typedIn(4, QStringLiteral("Exact Date"), exactDay, QStringLiteral("3/4/2024"))();
+            processEventsUntil([&] { return readingsOf() != nullptr; }, 5000);
+            for (int down = 0; down < downs; ++down)
+                pressKeys(QKeySequence(Qt::Key_Down));
+            settle();
+            editor::DateSuggestionPanel* readings = readingsOf();
+            *readingsNotReady = !readings ? QStringLiteral("typing listed no readings")
+                : readings->selectedRow() != downs ? QStringLiteral("row %1 was chosen before the key").arg(readings->selectedRow())
+                                                   : QString();
+        };
+    };
+    const auto readingsReady = [readingsNotReady] { return *readingsNotReady; };
+    // The list still shows with `row` chosen, the field keeping what was
+    // typed and the keyboard.
+    const auto readingChosen = [readingsOf, exactDay, readingsNotReady](int row) {
+        return [readingsOf, exactDay, readingsNotReady, row]() -> QString {
+            if (!readingsNotReady->isEmpty())
+                return *readingsNotReady;
+            editor::DateSuggestionPanel* readings = readingsOf();
+            if (!readings)
+                return QStringLiteral("the readings went");
+            if (readings->suggestions().size() < 2)
+                return QStringLiteral("only %1 reading").arg(readings->suggestions().size());
+            if (readings->selectedRow() != row)
+                return QStringLiteral("row %1 is chosen").arg(readings->selectedRow());
+            auto* field = qobject_cast<QLineEdit*>(exactDay(*shownFilterPanel()));
+            if (field->text() != u"3/4/2024")
+                return QStringLiteral("the field holds \"%1\"").arg(field->text());
+            return keyboard() == field ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+        };
+    };
     const auto cityView = [] {
         FilterPanelMainView* panel = shownFilterPanel();
         return panel ? dynamic_cast<StringFilterView*>(panel->currentFilterView()) : nullptr;
@@ -1028,6 +1121,47 @@ TEST_F(SheetKeys, TheFilterWindowsKeys)
         {QStringLiteral("date field: Tab commits the typed date and moves on"), QStringLiteral("the filter of \"day\" (Exact Date), 2024-03-07 typed"),
             typedIn(4, QStringLiteral("Exact Date"), exactDay, QStringLiteral("2024-03-07")), QKeySequence(Qt::Key_Tab), {}, aMoment,
             all({[exactDayIs] { return exactDayIs(QDate(2024, 3, 7)); }, movedOnFrom(exactDay), notFiltered}), tidy},
+        {QStringLiteral("date field's readings: Down chooses the next"), QStringLiteral("the filter of \"day\" (Exact Date), 3/4/2024 typed, its readings listed"),
+            readingsListed(0), QKeySequence(Qt::Key_Down), {}, {}, readingChosen(1), tidy},
+        {QStringLiteral("date field's readings: Up chooses the one above"), QStringLiteral("the filter of \"day\" (Exact Date), 3/4/2024 typed, the second reading chosen"),
+            readingsListed(1), QKeySequence(Qt::Key_Up), {}, {}, readingChosen(0), tidy},
+        {QStringLiteral("date field's readings: Return takes the chosen one"), QStringLiteral("the filter of \"day\" (Exact Date), 3/4/2024 typed, the second reading (3 April) chosen"),
+            readingsListed(1), QKeySequence(Qt::Key_Return), {}, aMoment,
+            all({readingsReady, [readingsOf]() -> QString { return readingsOf() ? QStringLiteral("the readings stay") : QString(); },
+                [exactDayIs] { return exactDayIs(QDate(2024, 4, 3)); },
+                [dateView]() -> QString {
+                    // The filter the window's Apply would set is that day's.
+                    DateFilterView* view = dateView(*shownFilterPanel());
+                    const std::optional<FilterRule> rule = view->currentRule();
+                    const std::optional<FilterRule> wanted = exactDateRule("day", CastableTypeId::Date, QDate(2024, 4, 3));
+                    return rule && wanted && rule->summary() == wanted->summary()
+                        ? QString()
+                        : QStringLiteral("the filter reads \"%1\"").arg(rule ? QString::fromStdString(rule->summary()) : QString());
+                },
+                [exactDay]() -> QString {
+                    QWidget* field = exactDay(*shownFilterPanel());
+                    return keyboard() == field ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+                },
+                // The list took the key: the window's default button did not.
+                notFiltered}),
+            tidy},
+        {QStringLiteral("date field's readings: Escape closes them, keeping the typed text"),
+            QStringLiteral("the filter of \"day\" (Exact Date), 3/4/2024 typed, its readings listed"), readingsListed(0), QKeySequence(Qt::Key_Escape), {},
+            aMoment,
+            [readingsOf, exactDay, readingsReady]() -> QString {
+                if (const QString notReady = readingsReady(); !notReady.isEmpty())
+                    return notReady;
+                if (readingsOf())
+                    return QStringLiteral("the readings stay");
+                FilterPanelMainView* panel = shownFilterPanel();
+                if (!panel)
+                    return QStringLiteral("the filter window went");
+                auto* field = qobject_cast<QLineEdit*>(exactDay(*panel));
+                if (field->text() != u"3/4/2024")
+                    return QStringLiteral("the field holds \"%1\"").arg(field->text());
+                return keyboard() == field ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            tidy},
         {QStringLiteral("range slider: Return in the lower field commits it and applies"), QStringLiteral("the filter of \"amount\" (Range), 10 typed as its lower end"),
             typedIn(2, QStringLiteral("Range"), lowerAmount, QStringLiteral("10")), QKeySequence(Qt::Key_Return), {}, {},
             all({[lowerIs] { return lowerIs(10); }, filtered("amount")}), tidy},

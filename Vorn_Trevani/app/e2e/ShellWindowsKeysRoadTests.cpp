@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace vorn {
 namespace {
 
@@ -292,7 +294,8 @@ TEST_F(ShellWindowsKeys, TheSettingsWindowsPanesByKeys)
 
 // The windows of a user who is not signed in, over the loopback fake of the
 // maker's backend, whose answers come in the order the rows ask: the code
-// mailed, the code's link, the session; then a feedback entry refused (403)
+// mailed, (in the keys' table, a wrong code refused when typed and again at
+// Return,) the code's link, the session; then a feedback entry refused (403)
 // and taken when sent again.
 class SignedOutWindowsKeys : public ShellWindowsKeys {
 protected:
@@ -300,11 +303,15 @@ protected:
     {
         ShellWindowsKeys::setUpBeforeApplication();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "openUrl");
-        server = std::make_unique<FakeHttpServer>(QStringList{QStringLiteral(R"(200:{"result":{}})"),
-            QStringLiteral(R"(200:{"result":{"link":"https://auth.example/l?oob=1"}})"),
-            QStringLiteral(R"(200:{"result":{"user":{"id":"u-1","email":"ada@example.com","displayName":"Ada Lovelace"},)"
-                           R"("idToken":"tok","refreshToken":"ref"}})"),
-            QStringLiteral(R"(403:{"error":"forbidden"})"), QStringLiteral(R"(200:{"feedbackId":"f2","uploadURLs":[]})")});
+        QStringList answers{QStringLiteral(R"(200:{"result":{}})")};
+        if (std::string_view(testing::UnitTest::GetInstance()->current_test_info()->name()) == "OnboardingSignInAndFeedbackByKeys")
+            answers << QStringLiteral(R"(400:{"error":{"message":"The code is wrong."}})")
+                    << QStringLiteral(R"(400:{"error":{"message":"The code has expired."}})");
+        answers << QStringLiteral(R"(200:{"result":{"link":"https://auth.example/l?oob=1"}})")
+                << QStringLiteral(R"(200:{"result":{"user":{"id":"u-1","email":"ada@example.com","displayName":"Ada Lovelace"},)"
+                                  R"("idToken":"tok","refreshToken":"ref"}})")
+                << QStringLiteral(R"(403:{"error":"forbidden"})") << QStringLiteral(R"(200:{"feedbackId":"f2","uploadURLs":[]})");
+        server = std::make_unique<FakeHttpServer>(answers);
         ASSERT_TRUE(server->isListening());
         setVariable("API_BASE_URL", server->url(QStringLiteral("/api")).toString());
         setVariable("AUTH_BASE_URL", server->url(QStringLiteral("/auth")).toString());
@@ -407,6 +414,7 @@ TEST_F(SignedOutWindowsKeys, OnboardingSignInAndFeedbackByKeys)
     press(onboarding, Qt::Key_Return);
     EXPECT_TRUE(processEventsUntil([&] { return (!first || !first->isVisible()) && login() && keyboard() == login()->emailField(); }, timeoutMs))
         << "Return in onboarding: the account window with the address field's keyboard (" << named(keyboard()).toStdString() << " has it)";
+    QString codeNotReady;
     std::vector<KeyRow> rows{
         {QStringLiteral("sign-in: Return in the address mails the code"), QStringLiteral("the account window, an address typed"),
             [] {
@@ -427,6 +435,48 @@ TEST_F(SignedOutWindowsKeys, OnboardingSignInAndFeedbackByKeys)
                 return keyboard() == account->codeField() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
             },
             {}},
+        {QStringLiteral("sign-in: Return in the code field after a refused code checks it again"),
+            QStringLiteral("the code mailed, 999999 typed and refused (\"The code is wrong.\"), the code field with the keyboard"),
+            [&codeNotReady] {
+                LoginView* account = login();
+                if (!account) {
+                    codeNotReady = QStringLiteral("no account window");
+                    return;
+                }
+                activated(account->window());
+                account->codeField()->setFocus(Qt::OtherFocusReason);
+                // The sixth digit asks the backend at once.
+                type(account->codeField(), QStringLiteral("999999"));
+                processEventsUntil([&] { return !account->isLoading() && !account->errorMessage().isEmpty(); }, timeoutMs);
+                if (account->errorMessage() != u"The code is wrong.")
+                    codeNotReady = QStringLiteral("the typed code shows \"%1\"").arg(account->errorMessage());
+                else if (keyboard() != account->codeField())
+                    codeNotReady = QStringLiteral("after the refusal %1 has the keyboard").arg(named(keyboard()));
+            },
+            QKeySequence(Qt::Key_Return), {}, {},
+            [this, &codeNotReady] {
+                if (!codeNotReady.isEmpty())
+                    return codeNotReady;
+                LoginView* account = login();
+                if (!account)
+                    return QStringLiteral("the account window went");
+                if (!heard(QStringLiteral("/api/loginWithCode"), 2))
+                    return QStringLiteral("the code was not sent again");
+                if (account->isLoading() || account->errorMessage() != u"The code has expired.")
+                    return QStringLiteral("the window shows \"%1\"").arg(account->isLoading() ? account->loadingMessage() : account->errorMessage());
+                if (account->codeField()->text() != u"999999")
+                    return QStringLiteral("the code field holds \"%1\"").arg(account->codeField()->text());
+                return keyboard() == account->codeField() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+            },
+            [] {
+                // The wrong code cleared as a person clears it, for the right one.
+                if (LoginView* account = login()) {
+                    activated(account->window());
+                    account->codeField()->setFocus(Qt::OtherFocusReason);
+                    account->codeField()->selectAll();
+                    pressKeys(QKeySequence(Qt::Key_Backspace));
+                }
+            }},
         {QStringLiteral("feedback: Return in the message starts a new line"), QStringLiteral("the feedback form, \"The grid froze\" typed"),
             [this] { inTheFeedbackForm(QStringLiteral("The grid froze")); }, QKeySequence(Qt::Key_Return), {}, {},
             [this] {
