@@ -468,7 +468,7 @@ void ChartView::takeSnapshot(std::optional<double> width, std::function<void(QIm
         if (phase == 0) {
             // Wait for the zoom and the size to reach the page.
             page->runJavaScript(settled, [self, step](const QVariant& ok) {
-                if (self)
+                if (self && self->m_entry)
                     QTimer::singleShot(ok.toBool() ? 0 : 20, self, [step, ok] { (*step)(ok.toBool() ? 1 : 0); });
             });
         } else if (phase == 1) {
@@ -479,7 +479,10 @@ void ChartView::takeSnapshot(std::optional<double> width, std::function<void(QIm
             page->runJavaScript(QStringLiteral("window.__vornCharts && window.__vornCharts.redraw()"));
         } else {
             page->runJavaScript(drawnAtSize, [self, run, finish, target, step](const QVariant& ok) {
-                if (!self || run->finished)
+                // A page destroyed with the view answers its pending calls
+                // from the view's destructor: the view, its web view and
+                // its parents are then half gone and must not be drawn.
+                if (!self || run->finished || !self->m_entry)
                     return;
                 const QImage image = self->m_webView->grab().toImage();
                 if (ok.toBool() && image.size() == target)
