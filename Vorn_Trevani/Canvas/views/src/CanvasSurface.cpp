@@ -109,6 +109,22 @@ void CanvasSurface::changeEvent(QEvent* event)
         viewport()->update();
 }
 
+bool CanvasSurface::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool backward = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
+        if (backward && modifiers == Qt::NoModifier && scene() && !scene()->focusItem()) {
+            // Past the scene, to the stop before the canvas.
+            QAbstractScrollArea::focusNextPrevChild(false);
+            event->accept();
+            return true;
+        }
+    }
+    return QGraphicsView::event(event);
+}
+
 void CanvasSurface::focusInEvent(QFocusEvent* event)
 {
     QGraphicsView::focusInEvent(event);
