@@ -235,6 +235,9 @@ protected:
     // it loses that focus, and the canvas has the keys again.
     [[nodiscard]] bool contentHasKeyboard();
     void paintEvent(QPaintEvent* event) override;
+    // The keyboard is on the canvas itself with no card chosen: a ring
+    // round it shows that.
+    [[nodiscard]] bool showsFocusRing() const;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
