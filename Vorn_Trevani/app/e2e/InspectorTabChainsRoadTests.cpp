@@ -2,9 +2,9 @@
 // through the composed application on a virtual display (xvfb-run,
 // QT_QPA_PLATFORM=xcb; its own main registers the chart page's schemes, as
 // the application's does): a CSV's chart of SUM(price) by region with a
-// legend, a text and a band on it, each element whose panel differs chosen
-// in the Structure outline in turn and its panel's chain walked; then the
-// project's canvas with its cards. Each walk starts where a person lands
+// legend, a text, a band and a rectangle on it, each element whose panel
+// differs chosen in the Structure outline in turn and its panel's chain
+// walked; then the project's canvas with its card. Each walk starts where a person lands
 // and reads the focus from the screen (each stop drawn focused, every
 // control reached, Shift+Tab the reverse). See KeyboardSweep.h for how a
 // walk is read.
@@ -15,6 +15,9 @@
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/ChartInspectorViews/SegmentedControl.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationComponentInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/AnnotationItemInspectorPanel.h"
@@ -38,6 +41,9 @@
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <ChartSpec/Items/AnnotationItem.h>
 
@@ -262,6 +268,120 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
             faults << QStringLiteral("%1: %2").arg(chain.name, fault);
     }
     EXPECT_EQ(lines(faults), "");
+}
+
+// The canvas tab with the frame's card: the keyboard on the canvas as a
+// click on its background gives it, then the window's chain walked from
+// there (the canvas and its zoom controls reached and drawn focused), and
+// the card's own chain, which the window sees as the canvas's.
+TEST_F(InspectorTabChains, TheCanvasTabChain)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv(), QSize(1500, 1000)));
+    tabBarManager(*document)->setSelectedTab(nullptr);
+    CanvasView* canvas = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            canvas = visibleChild<CanvasView>(window);
+            return canvas && canvas->element(frame->id()) && canvas->element(frame->id())->content();
+        },
+        roadTimeoutMs))
+        << "the canvas with the frame's card, live";
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, roadTimeoutMs));
+    canvas->scene()->setFocusItem(nullptr);
+    canvas->setFocus(Qt::OtherFocusReason);
+    settle(10);
+    ASSERT_EQ(keyboard(), canvas);
+    // The canvas and its zoom controls, which lie on it.
+    QWidget* root = canvas;
+    screenshot(window, "canvas");
+    // The window's chain round from the canvas: Tab goes into the cards
+    // (walked below), Shift+Tab on to the rest of the window and back.
+    EXPECT_EQ(lines(tabChainFaults(window, TabChainRules{{canvas}, {}, {}}, root)), "");
+
+    // Shift+Tab with the keyboard on the canvas itself (as a click on its
+    // background leaves it) goes back to the stop before the canvas, and
+    // Tab from there comes into the canvas again. The canvas with the
+    // keyboard and nothing chosen shows it.
+    canvas->scene()->setFocusItem(nullptr);
+    canvas->setFocus(Qt::OtherFocusReason);
+    settle(3);
+    const QImage focused = shownAround(canvas);
+    QTest::keyClick(canvas, Qt::Key_Backtab, Qt::ShiftModifier);
+    settle(3);
+    QWidget* beforeTheCanvas = keyboard();
+    EXPECT_TRUE(beforeTheCanvas && beforeTheCanvas != canvas && !canvas->isAncestorOf(beforeTheCanvas))
+        << "Shift+Tab on the canvas went to " << named(focusedControl()).toStdString();
+    EXPECT_GE(clearlyDifferentPixels(focused, shownAround(canvas)), 6) << "the canvas shows no focus";
+    if (beforeTheCanvas && beforeTheCanvas != canvas) {
+        QTest::keyClick(beforeTheCanvas, Qt::Key_Tab);
+        settle(3);
+        EXPECT_EQ(keyboard(), canvas) << "Tab from " << named(beforeTheCanvas).toStdString() << " went to " << named(keyboard()).toStdString();
+    }
+
+    // The card's own chain, which the window sees as the canvas's: Tab from
+    // the canvas goes along the card's controls to its grid, which keeps
+    // Tab for its cells; Shift+Tab from the stop after the canvas comes
+    // into the card from its end, back to the grid. Each stop drawn
+    // focused, every control of the card reached.
+    CanvasElementItem* card = canvas->element(frame->id());
+    ASSERT_TRUE(card && card->content());
+    QWidget* cardWindow = card->content()->window();
+    QList<QWidget*> reached;
+    QStringList cardFaults;
+    const auto walkTheCard = [&](bool forward) {
+        for (int step = 0; step < 60; ++step) {
+            QWidget* from = focusedControl();
+            const QImage before = from != canvas ? shownAround(from) : QImage();
+            QTest::keyClick(keyboard(), forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            settle(3);
+            QWidget* to = focusedControl();
+            if (to == from)
+                return;
+            if (from != canvas && clearlyDifferentPixels(before, shownAround(from)) < 6)
+                cardFaults << QStringLiteral("%1 shows no focus").arg(named(from));
+            if (keyboard() != canvas || !cardWindow->isAncestorOf(to)) {
+                cardFaults << QStringLiteral("%1 leaves the card for %2").arg(forward ? u"Tab" : u"Shift+Tab", named(to));
+                return;
+            }
+            if (reached.contains(to) && !qobject_cast<TableGrid*>(to)) {
+                cardFaults << QStringLiteral("%1 goes round the card to %2").arg(forward ? u"Tab" : u"Shift+Tab", named(to));
+                return;
+            }
+            reached << to;
+        }
+        cardFaults << QStringLiteral("%1 never ends in the card").arg(forward ? u"Tab" : u"Shift+Tab");
+    };
+    canvas->scene()->setFocusItem(nullptr);
+    canvas->setFocus(Qt::OtherFocusReason);
+    settle(3);
+    walkTheCard(true);
+    // The stop after the canvas: the first of its zoom controls.
+    auto* zoom = visibleChild<ZoomControls>(window);
+    ASSERT_TRUE(zoom);
+    QWidget* afterTheCanvas = nullptr;
+    for (QWidget* each : zoom->findChildren<QWidget*>())
+        if (!afterTheCanvas && vorn::test::detail::takesTab(each, window))
+            afterTheCanvas = each;
+    ASSERT_TRUE(afterTheCanvas);
+    canvas->scene()->setFocusItem(nullptr);
+    afterTheCanvas->setFocus(Qt::TabFocusReason);
+    settle(3);
+    QTest::keyClick(afterTheCanvas, Qt::Key_Backtab, Qt::ShiftModifier);
+    settle(3);
+    if (keyboard() != canvas || !cardWindow->isAncestorOf(focusedControl()))
+        cardFaults << QStringLiteral("Shift+Tab from %1 goes to %2, not into the card").arg(named(afterTheCanvas), named(focusedControl()));
+    else {
+        reached << focusedControl();
+        walkTheCard(false);
+    }
+    for (QWidget* each : cardWindow->findChildren<QWidget*>())
+        if (vorn::test::detail::takesTab(each, cardWindow) && !reached.contains(each))
+            cardFaults << QStringLiteral("%1 is never reached by Tab").arg(named(each));
+    EXPECT_EQ(lines(cardFaults), "");
+    canvas->scene()->setFocusItem(nullptr);
+    canvas->setFocus(Qt::OtherFocusReason);
+    settle(3);
 }
 
 } // namespace
