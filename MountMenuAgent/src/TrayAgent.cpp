@@ -91,7 +91,7 @@ void TrayAgent::start()
 {
     // Its windows (the choosers, the alert) show where the keyboard is as
     // the application's do: the focus drawn from the first control on, a
-    // list's current row and a focused default button visibly focused.
+    // focused default button visibly focused.
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
         installKeyboardHelp(*application);
     m_menu = std::make_unique<QMenu>();
