@@ -34,7 +34,11 @@
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
+#include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
 #include "VornTrevani/ChartInspectorViews/FillSectionView.h"
+#include "VornTrevani/ChartInspectorViews/GradientViews.h"
+#include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
 #include "VornTrevani/ChartInspectorViews/NumberComboInputView.h"
 #include "VornTrevani/ChartPanelsViews/FontSectionView.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
@@ -127,6 +131,8 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         chart.items.emplace_back(chart::AnnotationItem::range("chains-band", chart::AnnotationAxis::y, chart::AnnotationAnchorValue::number(300),
             chart::AnnotationAnchorValue::number(600), chart::AnnotationLineStyle{},
             chart::AnnotationAreaStyle{chart::Color::srgb(0.9, 0.6, 0.1), 0.2}, std::string("Target"), {}));
+        chart.items[*mark].as<chart::BarMark>()->label = chart::MarkLabel{chart::TextBinding::field("price", chart::TickFormat::automatic()),
+            chart::LabelPlacement{chart::Anchor::top, true, 0, -4}};
         chart::RectItem rect("chains-rect", chart::ItemPosition::absolute(120, 80),
             chart::MarkStyle(chart::FillStyle::solid(chart::Color::srgb(0.2, 0.5, 0.9)), std::nullopt, chart::CornerRadii::zero(), std::nullopt, 0.6));
         rect.size = chart::ItemSize::fixed(160, 90);
@@ -148,6 +154,77 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         return processEventsUntil([&] { return panel->fillChannel() && section(*panel); }, 10000);
     };
 
+    // A segmented control is one stop, as a radio group: the arrows go
+    // along its segments, both ways, and reach the ones Tab passes by.
+    const auto segmentsByArrows = [](const QString& name, QWidget* root, QStringList& faults) {
+        TabChainRules rules;
+        for (inspector::SegmentedControl* control : root->findChildren<inspector::SegmentedControl*>()) {
+            if (!control->isVisibleTo(root->window()) || !control->isEnabled())
+                continue;
+            QToolButton* landing = nullptr;
+            for (int index = 0; index < control->count() && !landing; ++index)
+                if (control->segment(index)->focusPolicy() & Qt::TabFocus)
+                    landing = control->segment(index);
+            if (!landing) {
+                faults << QStringLiteral("%1: Tab lands on no segment of %2").arg(name, named(control->segment(0)));
+                continue;
+            }
+            landing->setFocus(Qt::TabFocusReason);
+            settle();
+            for (const auto& [arrow, wanted] : {std::pair{Qt::Key_Right, control->count() - 1}, std::pair{Qt::Key_Left, 0}}) {
+                for (int presses = 1; presses < control->count(); ++presses)
+                    pressKeys(QKeySequence(arrow));
+                settle();
+                if (keyboard() != control->segment(wanted))
+                    faults << QStringLiteral("%1: the arrows do not reach %2 (%3 has the keyboard)").arg(name, named(control->segment(wanted)), named(keyboard()));
+            }
+            // The segment Tab lands on is the one it was on: the first, now.
+            for (int index = 0; index < control->count(); ++index)
+                if (!(control->segment(index)->focusPolicy() & Qt::TabFocus))
+                    rules.reachedOtherwise << control->segment(index);
+        }
+        return rules;
+    };
+    // A well's popover, opened with Space on the well: its chain walked from
+    // where the keyboard lands, then Escape closes it with the keyboard back
+    // on the well.
+    const auto popoverChain = [this, segmentsByArrows](const QString& name, QWidget* well, const std::function<QWidget*()>& content) -> QString {
+        if (!well)
+            return QStringLiteral("no %1 well").arg(name);
+        for (QWidget* up = well->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->ensureWidgetVisible(well);
+                break;
+            }
+        well->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::Key_Space));
+        QWidget* shown = nullptr;
+        if (!processEventsUntil([&] { return (shown = content()) && shown->isVisible() && QApplication::activePopupWidget() == shown->window(); }, 10000))
+            return QStringLiteral("Space on the %1 well shows no popover with the keys").arg(name);
+        settle(6);
+        // A popover that opens with no control chosen takes the keys
+        // itself: the first Tab chooses its first control.
+        const auto inside = [&] { return keyboard() && shown->window()->isAncestorOf(keyboard()); };
+        if (!inside()) {
+            QTest::keyClick(shown->window(), Qt::Key_Tab);
+            settle(3);
+        }
+        if (!inside())
+            return QStringLiteral("Tab in the %1 popover chooses no control (%2 has the keyboard)").arg(name, named(keyboard()));
+        QStringList faults;
+        QWidget* start = keyboard();
+        screenshot(shown->window(), qPrintable(QStringLiteral("%1-popover").arg(name)));
+        TabChainRules rules = segmentsByArrows(name, shown->window(), faults);
+        start->setFocus(Qt::TabFocusReason);
+        settle();
+        for (const QString& fault : tabChainFaults(shown->window(), rules))
+            faults << QStringLiteral("%1 popover: %2").arg(name, fault);
+        pressKeys(QKeySequence(Qt::Key_Escape));
+        if (!processEventsUntil([&] { return !shown->isVisible() && keyboard() == well; }, 5000))
+            faults << QStringLiteral("Escape on the %1 popover leaves %2 with the keyboard").arg(name, named(keyboard()));
+        return faults.join(QStringLiteral("; "));
+    };
     struct Chain {
         QString name;
         // Chooses the element; false when its panel did not show.
@@ -180,7 +257,19 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         {QStringLiteral("the plot area's panel"), [&] { return choose<panels::BackgroundInspectorPanel>("__background__"); }},
         {QStringLiteral("the value axis's panel"), [&] { return choose<panels::AxisItemInspectorPanel>(axisId); }},
         {QStringLiteral("the legend's panel"), [&] { return choose<panels::LegendItemInspectorPanel>("chains-legend"); }},
-        {QStringLiteral("the text's panel"), [&] { return choose<panels::TextItemInspectorPanel>("chains-text"); }, presetsByKeys},
+        {QStringLiteral("the text's panel"), [&] { return choose<panels::TextItemInspectorPanel>("chains-text"); },
+            [&]() -> QString {
+                QStringList faults{presetsByKeys()};
+                auto* panel = qobject_cast<panels::TextItemInspectorPanel*>(page->inspectorView()->currentPanel());
+                inspector::ColorWellButton* well = panel && panel->colorWell() ? panel->colorWell()->colorWell() : nullptr;
+                faults << popoverChain(QStringLiteral("colour"), well, [well]() -> QWidget* { return well ? well->popoverContent() : nullptr; });
+                faults.removeAll(QString());
+                return faults.join(QStringLiteral("; "));
+            }},
+        {QStringLiteral("the value axis's title's panel"), [&] { return choose<panels::TextItemInspectorPanel>(axisId + "::label"); }},
+        {QStringLiteral("the legend's symbols' panel"), [&] { return choose<panels::LegendPartInspectorPanel>("chains-legend::symbols"); }},
+        {QStringLiteral("the legend's labels' panel"), [&] { return choose<panels::LegendPartInspectorPanel>("chains-legend::labels"); }},
+        {QStringLiteral("the bars' labels' panel"), [&] { return choose<panels::MarkLabelsInspectorPanel>(barsId + "::labels"); }},
         {QStringLiteral("the band's panel"), [&] { return choose<panels::AnnotationItemInspectorPanel>("chains-band"); }},
         {QStringLiteral("the value axis's ticks' panel"), [&] { return choose<panels::AxisPartInspectorPanel>(axisId + "::ticks"); }},
         {QStringLiteral("the value axis's grid's panel"), [&] { return choose<panels::GridInspectorPanel>("grid-left"); }},
@@ -202,6 +291,11 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
                     && barsShowing([](panels::BarMarkInspectorPanel& panel) {
                            return panel.fillChannel()->constantEditor()->isVisible() && panel.fillChannel()->constantEditor()->fillTypeSegment()->selectedIndex() == 1;
                        });
+            },
+            [&]() -> QString {
+                auto* panel = qobject_cast<panels::BarMarkInspectorPanel*>(page->inspectorView()->currentPanel());
+                inspector::GradientWellButton* well = panel ? panel->fillChannel()->constantEditor()->gradientWell() : nullptr;
+                return popoverChain(QStringLiteral("gradient"), well, [well]() -> QWidget* { return well ? well->popoverContent() : nullptr; });
             }},
         {QStringLiteral("the bars' panel, coloured by region"),
             [&] {
@@ -230,35 +324,7 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         }
         screenshot(window, qPrintable(QStringLiteral("%1-panel").arg(++shot)));
         QWidget* start = keyboard();
-        // A segmented control is one stop, as a radio group: the arrows go
-        // along its segments, both ways, and reach the ones Tab passes by.
-        TabChainRules rules;
-        for (inspector::SegmentedControl* control : root->findChildren<inspector::SegmentedControl*>()) {
-            if (!control->isVisibleTo(window) || !control->isEnabled())
-                continue;
-            QToolButton* landing = nullptr;
-            for (int index = 0; index < control->count() && !landing; ++index)
-                if (control->segment(index)->focusPolicy() & Qt::TabFocus)
-                    landing = control->segment(index);
-            if (!landing) {
-                faults << QStringLiteral("%1: Tab lands on no segment of %2").arg(chain.name, named(control->segment(0)));
-                continue;
-            }
-            landing->setFocus(Qt::TabFocusReason);
-            settle();
-            for (const auto& [arrow, wanted] : {std::pair{Qt::Key_Right, control->count() - 1}, std::pair{Qt::Key_Left, 0}}) {
-                for (int presses = 1; presses < control->count(); ++presses)
-                    pressKeys(QKeySequence(arrow));
-                settle();
-                if (keyboard() != control->segment(wanted))
-                    faults << QStringLiteral("%1: the arrows do not reach %2 (%3 has the keyboard)")
-                                  .arg(chain.name, named(control->segment(wanted)), named(keyboard()));
-            }
-            // The segment Tab lands on is the one it was on: the first, now.
-            for (int index = 0; index < control->count(); ++index)
-                if (!(control->segment(index)->focusPolicy() & Qt::TabFocus))
-                    rules.reachedOtherwise << control->segment(index);
-        }
+        TabChainRules rules = segmentsByArrows(chain.name, root, faults);
         if (start)
             start->setFocus(Qt::TabFocusReason);
         settle();
