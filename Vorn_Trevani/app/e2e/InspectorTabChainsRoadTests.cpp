@@ -38,7 +38,10 @@
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
 #include "VornTrevani/ChartInspectorViews/FillSectionView.h"
 #include "VornTrevani/ChartInspectorViews/GradientViews.h"
+#include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/LineMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
 #include "VornTrevani/ChartInspectorViews/NumberComboInputView.h"
 #include "VornTrevani/ChartPanelsViews/FontSectionView.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
@@ -145,6 +148,22 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         chart::Chart chart = live();
         chart.items[*mark].as<chart::BarMark>()->fill = std::move(fill);
         return page->controller()->commitChartKeepingRows(chart, QStringLiteral("Change Fill")) && processEventsUntil([&] { return settled(); }, roadTimeoutMs);
+    };
+    // The chart's mark drawn as another kind over the same columns (as a
+    // chart holding it loads), its panel then shown.
+    const auto markAs = [&]<class Mark, class Panel>(const std::string& id) {
+        chart::Chart chart = live();
+        const chart::BarMark* bars = chart.items[*mark].as<chart::BarMark>();
+        if (bars && bars->x) {
+            Mark other(id, *bars->x, bars->y);
+            chart.items[*mark] = chart::ChartItem(other);
+        } else if (const auto* was = chart.items[*mark].as<chart::LineMark>()) {
+            chart.items[*mark] = chart::ChartItem(Mark(id, was->x, was->y));
+        } else if (const auto* was = chart.items[*mark].as<chart::PointMark>()) {
+            chart.items[*mark] = chart::ChartItem(Mark(id, was->x, was->y));
+        }
+        return page->controller()->commitChartKeepingRows(chart, QStringLiteral("Change Mark"))
+            && processEventsUntil([&] { return settled(); }, roadTimeoutMs) && choose<Panel>(id);
     };
     // The bars' panel shown once the section for their fill shows.
     const auto barsShowing = [&](const std::function<bool(panels::BarMarkInspectorPanel&)>& section) {
@@ -303,6 +322,10 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
                            chart::ColorScaleSpec(chart::ColorScaleKind::ordinal, {chart::Color::srgb(0.1, 0.2, 0.3), chart::Color::srgb(0.4, 0.5, 0.6)})))
                     && barsShowing([](panels::BarMarkInspectorPanel& panel) { return panel.fillChannel()->dataBackedEditor()->isVisible(); });
             }},
+        // Last: the bars are gone after these.
+        {QStringLiteral("the line's panel"), [&] { return markAs.template operator()<chart::LineMark, panels::LineMarkInspectorPanel>("chains-line"); }},
+        {QStringLiteral("the points' panel"), [&] { return markAs.template operator()<chart::PointMark, panels::PointMarkInspectorPanel>("chains-points"); }},
+        {QStringLiteral("the area's panel"), [&] { return markAs.template operator()<chart::AreaMark, panels::AreaMarkInspectorPanel>("chains-area"); }},
     };
 
     QStringList faults;
