@@ -1,5 +1,6 @@
 #include "TrayAgent.h"
 
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
 #include "VornTrevani/S3Folder/S3FolderClient.h"
 #include "VornTrevani/S3Folder/S3FolderPaths.h"
@@ -88,6 +89,11 @@ TrayAgent::~TrayAgent() = default;
 
 void TrayAgent::start()
 {
+    // Its windows (the choosers, the alert) show where the keyboard is as
+    // the application's do: the focus drawn from the first control on, a
+    // focused default button visibly focused.
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        installKeyboardHelp(*application);
     m_menu = std::make_unique<QMenu>();
     m_menu->setObjectName(QStringLiteral("trayMenu"));
     QAction* active = m_menu->addAction(tr(activeEntry));

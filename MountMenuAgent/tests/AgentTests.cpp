@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSemaphore>
 #include <QSystemTrayIcon>
@@ -302,6 +303,120 @@ TEST_F(Tray, AnEntrysLetterChoosesItInTheOpenMenu)
     ASSERT_TRUE(vorn::test::processEventsUntil([&] { return finished.count() == 1; }, 5000)) << "the letter ran no entry";
     EXPECT_EQ(finished.last(), std::make_tuple(QStringLiteral("copy-s3-path"), true));
     EXPECT_FALSE(agent.menu()->isVisible());
+}
+
+// With the menu open, the arrows go along the entries it offers and
+// Return chooses the one they are on, as in every menu.
+TEST_F(Tray, TheArrowsAndReturnChooseAnEntryInTheOpenMenu)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
+    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    TrayAgent agent(services());
+    agent.start();
+    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
+    const auto onCopyPath = [&] {
+        return agent.menu()->activeAction()
+            && vorn::withoutAcceleratorLetter(agent.menu()->activeAction()->text()) == QStringLiteral("Copy S3 Path\u2026");
+    };
+    for (int step = 0; step < 10 && !onCopyPath(); ++step)
+        QTest::keyClick(agent.menu(), Qt::Key_Down);
+    ASSERT_TRUE(onCopyPath()) << "Down never reaches Copy S3 Path";
+    vorn::test::SignalRecorder<QString, bool> finished(&agent, &TrayAgent::actionFinished);
+    QTest::keyClick(agent.menu(), Qt::Key_Return);
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return finished.count() == 1; }, 5000)) << "Return ran no entry";
+    EXPECT_EQ(finished.last(), std::make_tuple(QStringLiteral("copy-s3-path"), true));
+}
+
+// The windows the agent shows, each opened from the menu by its entry's
+// letter: the chooser of the items an action runs on (files, a folder) and
+// the alert of a clipboard without a link. Each shows with the keyboard in
+// it, its default button drawn focused when Tab is on it, and Escape closes
+// it, running nothing; the alert's Tab chain is walked (every control
+// reached, in reading order, none keeping Tab). The choosers are the
+// toolkit's own file dialog, whose chain is the toolkit's.
+TEST_F(Tray, EveryWindowItShowsTakesTheKeysAndEscapeClosesIt)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted/b"))));
+    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    TrayAgent::Services real = services();
+    real.chooseItems = {}; // the agent's own choosers
+    TrayAgent agent(std::move(real));
+    agent.start();
+    struct Shown {
+        QString entry;
+        QString window;
+        bool walked;
+    };
+    const std::vector<Shown> windows{{QStringLiteral("Copy S3 Path\u2026"), QStringLiteral("the files' chooser"), false},
+        {QStringLiteral("Refresh a Folder\u2026"), QStringLiteral("the folder's chooser"), false},
+        {QStringLiteral("Open s3:// Link from Clipboard"), QStringLiteral("the Invalid URL alert"), true}};
+    QGuiApplication::clipboard()->setText(QStringLiteral("not a link"));
+    // The window's default button with the keyboard, as Tab leaves it there,
+    // looks otherwise than with the keyboard elsewhere.
+    const auto defaultButtonShowsFocus = [](QWidget& modal) -> QString {
+        QPushButton* button = nullptr;
+        for (QPushButton* each : modal.findChildren<QPushButton*>())
+            if (each->isDefault() && each->isVisible() && each->isEnabled())
+                button = each;
+        // (The files' chooser offers its Open only once a file is chosen.)
+        QWidget* other = nullptr;
+        for (QWidget* each : modal.findChildren<QWidget*>())
+            if (!other && !qobject_cast<QPushButton*>(each) && each->isVisible() && each->isEnabled() && (each->focusPolicy() & Qt::TabFocus))
+                other = each;
+        if (!button || !other)
+            return {};
+        button->setFocus(Qt::TabFocusReason);
+        vorn::test::drainEvents();
+        const QImage focused = button->grab().toImage();
+        other->setFocus(Qt::TabFocusReason);
+        vorn::test::drainEvents();
+        return button->grab().toImage() != focused ? QString() : QStringLiteral("its default button %1 shows no focus").arg(vorn::withoutAcceleratorLetter(button->text()));
+    };
+    QStringList faults;
+    for (const Shown& shown : windows) {
+        emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
+        QAction* entry = nullptr;
+        for (QAction* action : agent.menu()->actions())
+            if (vorn::withoutAcceleratorLetter(action->text()) == shown.entry)
+                entry = action;
+        ASSERT_TRUE(entry && entry->isEnabled()) << shown.entry.toStdString();
+        // The window runs a loop of its own: answered from a timer once it
+        // shows with the keyboard in it.
+        bool answered = false;
+        bool withTheKeyboard = false;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QWidget* focus = QApplication::focusWidget();
+            if (answered || !modal || !modal->isVisible() || !focus || !modal->isAncestorOf(focus))
+                return;
+            withTheKeyboard = true;
+            if (const QString fault = defaultButtonShowsFocus(*modal); !fault.isEmpty())
+                faults << QStringLiteral("%1: %2").arg(shown.window, fault);
+            if (shown.walked)
+                for (const QString& fault : vorn::test::tabChainFaults(modal))
+                    faults << QStringLiteral("%1: %2").arg(shown.window, fault);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            answered = true;
+        });
+        watch.start();
+        // A window that never takes the keyboard is closed after a while.
+        QTimer::singleShot(8000, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !answered)
+                modal->close();
+        });
+        vorn::test::SignalRecorder<QString, bool> finished(&agent, &TrayAgent::actionFinished);
+        QTest::keyClick(agent.menu(), Qt::Key(vorn::acceleratorLetter(entry->text()).toUpper().unicode()));
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return !QApplication::activeModalWidget(); }, 10000))
+            << shown.window.toStdString() << ": Escape left it open";
+        EXPECT_TRUE(withTheKeyboard) << shown.window.toStdString() << " shows without the keyboard";
+        vorn::test::drainEvents();
+        EXPECT_EQ(finished.count(), 0) << shown.window.toStdString() << ": Escape ran the action";
+    }
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 
 TEST_F(Tray, TheFoldersEntriesAreOfferedOnlyWhileTheFolderIsThere)

@@ -10,6 +10,7 @@
 #include "VornTrevani/Canvas/ElementGeometry.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/DotGridBackground.h"
+#include "VornTrevani/ControlsViews/KeyboardHelp.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -40,6 +41,11 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     setFocusPolicy(Qt::StrongFocus);
     auto* scene = new QGraphicsScene(0, 0, surfaceExtent, surfaceExtent, this);
     setScene(scene);
+    // A card's control taking the keyboard or giving it back: the canvas's
+    // focus ring goes or comes.
+    connect(scene, &QGraphicsScene::focusItemChanged, viewport(), qOverload<>(&QWidget::update));
+    // It shows only while nothing is chosen.
+    connect(&document, &Document::selectionManagerChanged, viewport(), qOverload<>(&QWidget::update));
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
@@ -109,6 +115,22 @@ void CanvasSurface::changeEvent(QEvent* event)
         viewport()->update();
 }
 
+bool CanvasSurface::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool backward = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
+        if (backward && modifiers == Qt::NoModifier && scene() && !scene()->focusItem()) {
+            // Past the scene, to the stop before the canvas.
+            QAbstractScrollArea::focusNextPrevChild(false);
+            event->accept();
+            return true;
+        }
+    }
+    return QGraphicsView::event(event);
+}
+
 void CanvasSurface::focusInEvent(QFocusEvent* event)
 {
     QGraphicsView::focusInEvent(event);
@@ -146,6 +168,9 @@ void CanvasSurface::jumpTo(QPointF center)
 void CanvasSurface::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
+    // The ring stays at the edge: the scrolled picture moved it.
+    if (showsFocusRing())
+        viewport()->update();
     storeCenter();
     if (m_liveContent) // none yet while the constructor sets the scene
         m_liveContent->scrolled();
@@ -277,10 +302,19 @@ bool CanvasSurface::isReadable() const
     return isReadableScale(transform().m11());
 }
 
+bool CanvasSurface::showsFocusRing() const
+{
+    return hasFocus() && scene() && !scene()->focusItem() && m_pointer && m_pointer->selectedIds().empty();
+}
+
 void CanvasSurface::paintEvent(QPaintEvent* event)
 {
     CanvasElementItem::beginPaintPass();
     QGraphicsView::paintEvent(event);
+    // The chosen cards' outline shows the keyboard on the canvas; with none
+    // chosen (and no card's control holding it) a ring round the canvas does.
+    if (showsFocusRing())
+        paintFocusRing(*viewport(), *this);
 }
 
 CanvasElementItem* CanvasSurface::element(const Uuid& id) const

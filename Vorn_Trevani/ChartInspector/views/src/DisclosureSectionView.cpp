@@ -18,7 +18,9 @@ DisclosureSectionView::DisclosureSectionView(const QString& title, QWidget* pare
     , m_content(new FoldingArea(QMargins(), foldMs, this))
 {
     m_triangle->setAutoRaise(true);
-    m_triangle->setFocusPolicy(Qt::NoFocus);
+    // The section opens and closes from the keyboard too: the triangle is a
+    // Tab stop (Space toggles), as the title is not.
+    m_triangle->setFocusPolicy(Qt::TabFocus);
     m_triangle->setArrowType(Qt::DownArrow);
     m_triangle->setFixedSize(14, 14);
     m_triangle->setAccessibleName(tr("Show or hide %1").arg(title));

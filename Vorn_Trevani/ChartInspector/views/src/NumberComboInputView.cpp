@@ -77,7 +77,9 @@ NumberComboInputView::NumberComboInputView(QWidget* parent)
     m_chevron->setIcon(symbolIcon(QStringLiteral("chevron.down"), palette().color(QPalette::PlaceholderText), QSize(9, 9)));
     m_chevron->setAccessibleName(tr("Presets"));
     m_chevron->setToolTip(tr("Presets"));
-    m_chevron->setFocusPolicy(Qt::NoFocus);
+    // The presets menu is the pointer's and the keyboard's: Tab reaches the
+    // chevron after the field, Space opens the menu.
+    m_chevron->setFocusPolicy(Qt::TabFocus);
     auto* chevronCentre = new QHBoxLayout(m_chevronContainer);
     chevronCentre->setContentsMargins(0, 0, 0, 0);
     chevronCentre->addWidget(m_chevron, 0, Qt::AlignCenter);

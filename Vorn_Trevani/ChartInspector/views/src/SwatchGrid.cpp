@@ -101,9 +101,16 @@ void SwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->setPen(QPen(border, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    if (option.state.testFlag(QStyle::State_Selected)) {
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    if (selected) {
         painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
         painter->drawRoundedRect(swatch.adjusted(1, 1, -1, -1), 3, 3);
+    }
+    // The current swatch of the grid with the keyboard, where the arrows
+    // are and Space chooses: a dotted ring inside its edge.
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 1.5, Qt::DotLine));
+        painter->drawRoundedRect(swatch.adjusted(3, 3, -3, -3), 2, 2);
     }
     painter->restore();
 }
@@ -125,6 +132,9 @@ SwatchGridView::SwatchGridView(const GridMetrics& metrics, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFocusPolicy(Qt::StrongFocus);
+    // The arrows go along the swatches; Tab goes on to the next control
+    // (a table view would keep it for its cells).
+    setTabKeyNavigation(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {

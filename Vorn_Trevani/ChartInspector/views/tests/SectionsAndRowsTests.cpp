@@ -90,7 +90,7 @@ TEST(DisclosureSection, TheTitleTogglesAndEveryAssignmentReports)
     section.disclosureButton()->click();
     section.setExpanded(true);
     EXPECT_EQ(changes, (std::vector<bool> {false, true, true}));
-    EXPECT_EQ(section.disclosureButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(section.disclosureButton()->focusPolicy(), Qt::TabFocus) << "the keyboard opens and closes it too";
     section.setExpanded(false);
     section.setContentView(new QLabel(QStringLiteral("other")));
     QTest::qWait(DisclosureSectionView::foldMs + 80);

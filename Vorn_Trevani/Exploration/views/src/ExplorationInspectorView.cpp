@@ -112,6 +112,9 @@ ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panels' controls are the stops: the area itself would be one that
+    // shows nothing. It still scrolls to each control Tab reaches.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_sectionStack = new QWidget;
     auto* stack = new QVBoxLayout(m_sectionStack);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QToolTip>
 
 namespace vorn {
@@ -102,6 +103,19 @@ void ExplorationStructureCellDelegate::paint(QPainter* painter, const QStyleOpti
     if (state.showsEyeButton())
         drawSymbol(*painter, QString::fromLatin1(state.eyeSymbol()), eyeButtonRect(rect).adjusted(2, 2, -2, -2), icon);
     painter->restore();
+
+    // The current row of the outline with the keyboard shows it, as every
+    // list's does: the chosen row alone looks the same with the keyboard
+    // elsewhere.
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &background, option.widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group = option.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor = palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+    }
 }
 
 QWidget* ExplorationStructureCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -235,11 +235,19 @@ protected:
     // it loses that focus, and the canvas has the keys again.
     [[nodiscard]] bool contentHasKeyboard();
     void paintEvent(QPaintEvent* event) override;
+    // The keyboard is on the canvas itself with no card chosen: a ring
+    // round it shows that.
+    [[nodiscard]] bool showsFocusRing() const;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     // A new palette (the desktop's light or dark look) draws the dot grid again.
     void changeEvent(QEvent* event) override;
+    // Shift+Tab with the keyboard on the canvas itself goes back to the
+    // window's stop before it; the scene alone would go round into the
+    // last card, whose grid keeps Tab, so nothing outside the canvas
+    // (its zoom controls, the panes) could be reached again.
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

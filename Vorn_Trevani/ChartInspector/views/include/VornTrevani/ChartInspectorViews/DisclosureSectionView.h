@@ -2,7 +2,8 @@
 // A small collapsible group inside popovers: a disclosure triangle, a
 // semibold title and an optional accessory at the far end of the header,
 // over a content that folds away in 0.2 s. The triangle and a click on the
-// title toggle it; the triangle never takes focus. Every assignment of the
+// title toggle it; the triangle is a Tab stop (Space toggles), so that a
+// keyboard user can open and close the group too. Every assignment of the
 // state (also of the same value) applies it again and reports it.
 //
 // The section owns its content and accessory. Main thread only.

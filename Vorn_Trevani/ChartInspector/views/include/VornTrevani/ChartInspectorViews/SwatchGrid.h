@@ -4,7 +4,9 @@
 // (GridMetrics), scrolling when they are more than the grid's rows. The
 // model is a table of the items in reading order; the view is a table view
 // without headers or lines whose delegate paints each swatch inside its cell
-// (the cell's spacing left bare) with a ring on the selected one.
+// (the cell's spacing left bare) with a ring on the selected one. The arrows
+// go along the swatches (the current one drawn with a dotted ring while the
+// grid has the keyboard), Space or Return chooses, Tab goes on.
 //
 // Main thread only.
 
@@ -74,7 +76,8 @@ private:
 };
 
 // Paints a cell's swatch: a plain colour with a border 15 % darker, or a
-// gradient with a separator-coloured border; the ring when selected.
+// gradient with a separator-coloured border; the ring when selected, the
+// dotted one when current with the keyboard.
 class SwatchDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
