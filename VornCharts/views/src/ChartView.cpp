@@ -46,6 +46,8 @@ ChartView::ChartView(QWidget* parent)
 {
     setObjectName(QStringLiteral("ChartView"));
     setAccessibleName(tr("Chart"));
+    // Before any web view: its drawing shares the process's context.
+    makeChartGraphicsContext();
     m_webView = new QWebEngineView(this);
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
     m_webView->setAccessibleName(tr("Chart drawing"));

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QThreadPool>
 #include <QWebChannel>
 #include <QWebEngineSettings>
@@ -14,7 +16,58 @@
 
 #include <unistd.h>
 
+#include <utility>
+
+// The process's shared context, as Qt WebEngine itself sets and reads it
+// (exported by QtGui; no public header declares it).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
+
 namespace vorn::charts {
+
+namespace {
+
+// The shared context left for later: set as the process's shared context
+// before the QApplication exists, so that Qt WebEngine's start-up finds one
+// and makes none, and created on first use.
+QOpenGLContext* deferredGraphicsContext = nullptr;
+
+void deleteDeferredGraphicsContext()
+{
+    if (qt_gl_global_share_context() == deferredGraphicsContext)
+        qt_gl_set_global_share_context(nullptr);
+    delete std::exchange(deferredGraphicsContext, nullptr);
+}
+
+} // namespace
+
+void deferChartGraphicsContext()
+{
+    if (QCoreApplication::instance() || qt_gl_global_share_context())
+        return;
+    deferredGraphicsContext = new QOpenGLContext;
+    qt_gl_set_global_share_context(deferredGraphicsContext);
+    // What QOpenGLWidget and the web views' Qt Quick widgets share by; set
+    // before the application, as Qt asks. Finding a shared context, the
+    // QApplication makes none of its own.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void makeChartGraphicsContext()
+{
+    static bool made = false;
+    if (made || !deferredGraphicsContext || qt_gl_global_share_context() != deferredGraphicsContext)
+        return;
+    made = true;
+    // As the web engine would have made it while the QApplication started.
+    deferredGraphicsContext->setScreen(QGuiApplication::primaryScreen());
+    deferredGraphicsContext->setFormat(QSurfaceFormat::defaultFormat());
+    deferredGraphicsContext->create();
+    // Deleted after the web engine has shut down (the routines run newest first).
+    qAddPostRoutine(deleteDeferredGraphicsContext);
+}
 
 void registerChartSchemes()
 {
@@ -152,6 +205,8 @@ QWebEngineProfile* chartProfile()
 {
     static QPointer<QWebEngineProfile> profile;
     if (!profile) {
+        // The web engine reads the shared context as it starts.
+        makeChartGraphicsContext();
         profile = new QWebEngineProfile(QCoreApplication::instance());
         auto* handler = new ChartSchemeHandler(ChartDataStore::shared(), ChartAssetStore::shared(), profile);
         for (const char* scheme : {chartPageScheme, chartDataScheme, chartAssetScheme})

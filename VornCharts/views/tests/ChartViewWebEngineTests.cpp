@@ -1,6 +1,9 @@
 // The chart view in real offscreen Qt WebEngine with our page: the every-item
 // chart in all five themes, the data summary, snapshots, the attacks the
-// page refuses, and a render process killed by its pid.
+// page refuses, a render process killed by its pid, and the web engine's
+// graphics context made for the first chart rather than at the start.
+
+#include "WebEngineTestMain.h"
 
 #include "VornCharts/Views/ChartView.h"
 
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -137,6 +141,23 @@ TEST_F(ChartViewInWebEngine, TheEveryItemChartRendersInAllFiveThemesAndReportsIt
     const QImage upscaled = view->webView()->grab().toImage().scaled(snapshot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_GT(sharpness(snapshot), 1.3 * sharpness(upscaled));
     EXPECT_EQ(view->webView()->size(), QSize(1280, 720)) << "the view is back at its size";
+}
+
+// The process starts without the web engine's shared graphics context (the
+// OpenGL driver it loads costs the first window its time); the first chart
+// makes it, where the platform can, and draws.
+TEST_F(ChartViewInWebEngine, TheSharedGraphicsContextIsMadeForTheFirstChartNotAtTheStart)
+{
+    EXPECT_FALSE(test::graphicsContextMadeWithTheApplication()) << "the web engine made its context with the application";
+    ASSERT_TRUE(mountAndWait(completeChart()));
+    QImage image;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colouredPixels(image = view->webView()->grab().toImage()) > 200; }, 10000));
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    ASSERT_NE(shared, nullptr);
+    QOpenGLContext probe;
+    EXPECT_EQ(shared->isValid(), probe.create()) << "made as any context of this platform is";
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) << "the web views' widgets share it";
+    EXPECT_EQ(test::lateAttributeWarnings(), QStringList()) << "set before the application, as Qt asks";
 }
 
 TEST_F(ChartViewInWebEngine, ThePageRefusesScriptNavigationWindowsAndForeignRequests)

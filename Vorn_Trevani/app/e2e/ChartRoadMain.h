@@ -1,9 +1,10 @@
 #pragma once
 // The main() of the road tests whose windows hold the chart page: the web
 // engine runs without its sandbox (the tests run as root), the chart page's
-// schemes are registered before the application and the translators
-// installed before any window, as main() does, and the page pool is emptied
-// before the application goes.
+// schemes are registered and the web engine's graphics context left for the
+// first chart before the application, the translators installed before any
+// window, as main() does, and the page pool is emptied before the
+// application goes.
 
 #include "VornTrevani/Platform/Translations.h"
 
@@ -22,7 +23,7 @@ inline int runChartRoadTests(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     vorn::charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vorn::charts::deferChartGraphicsContext();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     vorn::installTranslations(QLocale(QLocale::English, QLocale::UnitedStates));

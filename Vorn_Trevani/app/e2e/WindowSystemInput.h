@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <iterator>
 
 namespace vorn::test {
 
@@ -73,9 +74,50 @@ inline void doubleClick(QWidget* widget, QPoint point)
     QTest::mouseDClick(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, point));
 }
 
+// A key pressed and let go, with its modifiers, as the window system sends
+// each of these events: to the widget's window as it is when the event is
+// sent, the event loop running after each. Qt replaces a shown window's
+// native window when the first web view draws in it (the first chart); the
+// key's release then goes to the new one, as the display server sends it.
+// (QTest's own key click sends every event to the window it was first given,
+// freed by then.) Ends early when the widget goes.
+inline void keyClickFollowingTheWindow(QWidget* widget, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    const QPointer<QWidget> target(widget);
+    const auto send = [&](bool down, int code, Qt::KeyboardModifiers held, const QString& typed) {
+        if (!target)
+            return false;
+        QTest::simulateEvent(windowOf(target), down, code, held, typed, false);
+        return true;
+    };
+    // The modifiers go down and up in the order QTest uses.
+    struct Modifier {
+        Qt::KeyboardModifier flag;
+        Qt::Key key;
+    };
+    const Modifier order[] = {{Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control},
+        {Qt::AltModifier, Qt::Key_Alt}, {Qt::MetaModifier, Qt::Key_Meta}};
+    Qt::KeyboardModifiers held;
+    for (const Modifier& modifier : order)
+        if (modifiers & modifier.flag) {
+            if (!send(true, modifier.key, held, QString()))
+                return;
+            held |= modifier.flag;
+        }
+    if (!send(true, key, modifiers, text) || !send(false, key, modifiers, text))
+        return;
+    for (auto it = std::rbegin(order); it != std::rend(order); ++it)
+        if (modifiers & it->flag) {
+            if (!send(false, it->key, held, QString()))
+                return;
+            held &= ~it->flag;
+        }
+}
+
 inline void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
-    QTest::keyClick(windowOf(widget), key, modifiers);
+    const char ascii = QTest::keyToAscii(key);
+    keyClickFollowingTheWindow(widget, key, ascii ? QString(QChar::fromLatin1(ascii)) : QString(), modifiers);
 }
 
 // Each key runs the event loop: a widget closed meanwhile (an editor the
@@ -86,7 +128,8 @@ inline void type(QWidget* widget, const QString& text)
     for (const QChar character : text) {
         if (!target)
             return;
-        QTest::keyClick(windowOf(target), character.toLatin1());
+        const char ascii = character.toLatin1();
+        keyClickFollowingTheWindow(target, QTest::asciiToKey(ascii), QString(QChar::fromLatin1(ascii)), {});
     }
 }
 

@@ -60,6 +60,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ChartExportViews/ChartExportSheet.h"
 #include "VornTrevani/Accounts/AccountsStore.h"
+#include "VornTrevani/WindowViews/AfterFirstScreenSettles.h"
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
@@ -327,22 +328,31 @@ QList<DisplayInfo> currentDisplays()
     return displays;
 }
 
-// The pages the first charts of the session are drawn in, made while the user
-// looks at the first window, one after the other (the pool's size is the
-// setting "VornCharts.ChartWebViewPool.size", 10 at most). As root without
-// the web engine's sandbox turned off, there is no web engine to warm.
-void prewarmChartPages()
+// The distribution cards' charts, drawn through the chart page pool; the
+// pool's size is the setting "VornCharts.ChartWebViewPool.size", 10 at most.
+// As root without the web engine's sandbox turned off there are no charts.
+// Answers the pages to make ahead.
+int setUpChartPages()
 {
     if (!charts::chartWebEngineCanRun())
-        return;
-    // The distribution cards draw their charts through the same pool.
+        return 0;
     DistributionColumnChart::setChartViewMaker([](QWidget* parent) { return new charts::ChartView(parent); });
     // The fitted curves a profile card shows over its histogram.
     DistributionColumnChart::setOverlayExpression(
         [](const BinnedDistributionColumn& column, ProfileDistributionOverlay overlay) { return overlayFormula(column, overlay); });
     const int size = charts::ChartPagePool::sizeFromSetting(QSettings().value(QLatin1String(charts::ChartPagePool::sizeSettingKey)));
     charts::chartPagePool().setMaxRetained(size);
-    charts::ChartView::prewarm(size);
+    return size;
+}
+
+// The window the user looks at first: the launch's project's (shown, or
+// about to be), else the welcome window when it shows.
+QWidget* firstShownWindow(const ShellWindows& shellWindows, WelcomeWindowController* welcome)
+{
+    if (const QList<QWidget*> projects = shellWindows.documentWindows(); !projects.isEmpty() && projects.first())
+        return projects.first();
+    QWidget* welcomeWindow = welcome ? welcome->window() : nullptr;
+    return welcomeWindow && welcomeWindow->isVisible() ? welcomeWindow : nullptr;
 }
 
 } // namespace
@@ -447,6 +457,8 @@ struct ComposedApplication::Parts {
     SettingsWindow& settings();
     // The launch sequence, once the stored sign-in is known.
     void launchWindows(const QList<QUrl>& urls);
+    // The chart pages made ahead, once the first window's first screen settled.
+    void prewarmChartPagesAfterTheFirstScreen();
     // Adds a new project's data file (`add`) once the launch has read it
     // ahead, or a second has passed; at once when it is not read ahead.
     void addWhenRead(const QStringList& paths, std::function<void()> add);
@@ -784,7 +796,32 @@ void ComposedApplication::Parts::launchWindows(const QList<QUrl>& urls)
     if (prefetch)
         prefetch->dropEngine();
     delegate.applicationDidFinishLaunching();
-    prewarmChartPages();
+    prewarmChartPagesAfterTheFirstScreen();
+}
+
+void ComposedApplication::Parts::prewarmChartPagesAfterTheFirstScreen()
+{
+    const int pages = setUpChartPages();
+    if (pages <= 0)
+        return;
+    // Made once the first window shows its rows and has settled: the web
+    // engine's start (its OpenGL context, its processes), made with the first
+    // page, would otherwise take the main thread between the first rows'
+    // arrival and their paint. A chart asked for sooner makes its own page.
+    const auto prewarm = [pages] { charts::ChartView::prewarm(pages); };
+    QWidget* window = firstShownWindow(shellWindows, welcomeWindow);
+    if (!window) {
+        QTimer::singleShot(0, &appController, prewarm);
+        return;
+    }
+    new AfterFirstScreenSettles(window, &appController,
+        firstRowsShown(shellWindows.documentOfWindow(window), pendingDataFileAdditions, true), prewarm,
+        // Closed before it settled: made in the next turn, unless the
+        // application is ending (its controller goes with the turn).
+        [this, prewarm] {
+            if (!quitting)
+                QTimer::singleShot(0, &appController, prewarm);
+        });
 }
 
 void ComposedApplication::Parts::addWhenRead(const QStringList& paths, std::function<void()> add)

@@ -38,6 +38,9 @@ int main(int argc, char** argv)
     // The chart page's schemes exist only if they are known before the
     // application (and with it the web engine) starts.
     charts::registerChartSchemes();
+    // The web engine's shared OpenGL context is made when the first chart
+    // needs it, not before the first window.
+    charts::deferChartGraphicsContext();
     // The data files the launch names are read while Qt starts and the
     // window is built (the QApplication would strip its own options from
     // the arguments; they name no data file either).

@@ -1,6 +1,6 @@
 #include "VornTrevani/IntelligencePanelViews/ApplicationAssistant.h"
 
-#include "AfterFirstScreenSettles.h"
+#include "VornTrevani/WindowViews/AfterFirstScreenSettles.h"
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -150,20 +150,8 @@ void ApplicationAssistant::connectWindow(DocumentWindowController& window)
         // Ready once every frame of the project has its rows (none loading);
         // a project without frames only once no frame of a launch's data
         // file is still to come.
-        auto rowsShown = [document = QPointer<Document>(&window.document()), pending = m_services.pendingDataFileAdditions] {
-            if (!document)
-                return true;
-            if (document->frames().empty() && *pending > 0)
-                return false;
-            for (const std::shared_ptr<DataFrame>& frame : document->frames()) {
-                const FrameStatePtr state = frame ? frame->state() : nullptr;
-                if (state && (state->isLoadingPreview || (!state->preview && !state->arrowPreview)))
-                    return false;
-            }
-            return true;
-        };
         new AfterFirstScreenSettles(
-            window.window(), m_services.context, std::move(rowsShown),
+            window.window(), m_services.context, firstRowsShown(&window.document(), m_services.pendingDataFileAdditions),
             [this] {
                 if (!m_services.quitting || !m_services.quitting())
                     (void)panel();

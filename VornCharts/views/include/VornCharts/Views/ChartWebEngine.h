@@ -31,6 +31,23 @@ namespace vorn::charts {
 // Registers the schemes; must run before the QApplication is created.
 void registerChartSchemes();
 
+// Qt WebEngine makes the process's shared OpenGL context while the
+// QApplication is made, which loads the OpenGL driver before any window
+// (70-100 ms of a start of 200-300 under xvfb). Called before the
+// QApplication, this sets an unmade context as the shared one, and the
+// attribute Qt::AA_ShareOpenGLContexts the web engine would set, so that
+// neither the web engine nor the QApplication makes one; it is made when the
+// web engine is first needed (`makeChartGraphicsContext`), and a process
+// that never draws a chart never makes it. Nothing happens once the
+// application exists or when a shared context is set already.
+void deferChartGraphicsContext();
+
+// Makes the shared OpenGL context `deferChartGraphicsContext` left for later,
+// once; the web engine draws with it. Runs before the first chart profile and
+// the first chart view. Where no OpenGL context can be made the web engine
+// draws without one, as it would have had the context been made at the start.
+void makeChartGraphicsContext();
+
 // False when the web engine cannot start here: as root its sandbox refuses
 // to run unless QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox says otherwise.
 bool chartWebEngineCanRun();

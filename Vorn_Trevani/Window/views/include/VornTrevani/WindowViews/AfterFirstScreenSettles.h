@@ -1,5 +1,10 @@
 #pragma once
-// A wait for a window's first screen, for work that must not hold it up.
+// A wait for a window's first screen, for work that must not hold it up
+// (the assistant's panel, the chart pages made ahead).
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,8 +15,31 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace vorn {
+
+// A first screen's `ready`: every frame of `document` has its rows (none
+// loading); a project without frames only once no frame of a launch's data
+// file is still to come (`pendingDataFiles`, when given, counts them).
+// With `whileLoading`, a frame whose first rows are there counts while the
+// rest of its preview is still read.
+inline std::function<bool()> firstRowsShown(
+    Document* document, std::shared_ptr<int> pendingDataFiles, bool whileLoading = false)
+{
+    return [document = QPointer<Document>(document), pending = std::move(pendingDataFiles), whileLoading] {
+        if (!document)
+            return true;
+        if (document->frames().empty() && pending && *pending > 0)
+            return false;
+        for (const std::shared_ptr<DataFrame>& frame : document->frames()) {
+            const FrameStatePtr state = frame ? frame->state() : nullptr;
+            if (state && ((state->isLoadingPreview && !whileLoading) || (!state->preview && !state->arrowPreview)))
+                return false;
+        }
+        return true;
+    };
+}
 
 // Calls `then` once the first screen of `window` has settled: the window
 // has painted, its frames' rows have arrived (`ready`) and it has gone
