@@ -76,7 +76,14 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
 }
 
 // Out of line: the members' classes are complete here.
-CanvasSurface::~CanvasSurface() = default;
+CanvasSurface::~CanvasSurface()
+{
+    // The scene, a child, goes after this object: its cards' live views,
+    // closing, may still change the document's selection (a grid's columns
+    // dropped), which must no longer reach the cards already gone.
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+}
 
 void CanvasSurface::setZoomController(CanvasZoomController* zoom)
 {
