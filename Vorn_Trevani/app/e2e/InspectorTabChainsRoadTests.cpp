@@ -4,7 +4,8 @@
 // the application's does): a CSV's chart of SUM(price) by region with a
 // legend, a text, a band and a rectangle on it, each element whose panel
 // differs chosen in the Structure outline in turn and its panel's chain
-// walked; then the project's canvas with its card. Each walk starts where a person lands
+// walked; then the project's canvas with its card, and with two cards.
+// Each walk starts where a person lands
 // and reads the focus from the screen (each stop drawn focused, every
 // control reached, Shift+Tab the reverse). See KeyboardSweep.h for how a
 // walk is read.
@@ -104,6 +105,57 @@ protected:
             20000);
         settle(10);
         return shown;
+    }
+
+    // The keyboard on the canvas itself, as a click on its background leaves it.
+    static void onTheCanvas(CanvasView* canvas)
+    {
+        canvas->scene()->setFocusItem(nullptr);
+        canvas->setFocus(Qt::OtherFocusReason);
+        settle(3);
+    }
+
+    // Tab (forward) or Shift+Tab pressed from where the keyboard is along a
+    // card whose content is `cardWindow`, until a stop keeps the key (its
+    // grid, which keeps Tab for its cells): each stop added to `reached`.
+    // Faults: a stop left that showed no focus, a press that leaves the
+    // card or goes round it.
+    static QStringList walkTheCard(CanvasView* canvas, QWidget* cardWindow, bool forward, QList<QWidget*>& reached)
+    {
+        QStringList faults;
+        for (int step = 0; step < 60; ++step) {
+            QWidget* from = focusedControl();
+            const QImage before = from != canvas ? shownAround(from) : QImage();
+            QTest::keyClick(keyboard(), forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            settle(3);
+            QWidget* to = focusedControl();
+            if (to == from)
+                return faults;
+            if (from != canvas && clearlyDifferentPixels(before, shownAround(from)) < 6)
+                faults << QStringLiteral("%1 shows no focus").arg(named(from));
+            if (keyboard() != canvas || !cardWindow->isAncestorOf(to)) {
+                faults << QStringLiteral("%1 leaves the card for %2").arg(forward ? u"Tab" : u"Shift+Tab", named(to));
+                return faults;
+            }
+            if (reached.contains(to) && !qobject_cast<TableGrid*>(to)) {
+                faults << QStringLiteral("%1 goes round the card to %2").arg(forward ? u"Tab" : u"Shift+Tab", named(to));
+                return faults;
+            }
+            reached << to;
+        }
+        faults << QStringLiteral("%1 never ends in the card").arg(forward ? u"Tab" : u"Shift+Tab");
+        return faults;
+    }
+
+    // Every control of the card whose content is `cardWindow` that Tab
+    // stops at and is not in `reached`.
+    static QStringList notReached(QWidget* cardWindow, const QList<QWidget*>& reached)
+    {
+        QStringList faults;
+        for (QWidget* each : cardWindow->findChildren<QWidget*>())
+            if (vorn::test::detail::takesTab(each, cardWindow) && !reached.contains(each))
+                faults << QStringLiteral("%1 is never reached by Tab").arg(named(each));
+        return faults;
     }
 };
 
@@ -418,33 +470,8 @@ TEST_F(InspectorTabChains, TheCanvasTabChain)
     QWidget* cardWindow = card->content()->window();
     QList<QWidget*> reached;
     QStringList cardFaults;
-    const auto walkTheCard = [&](bool forward) {
-        for (int step = 0; step < 60; ++step) {
-            QWidget* from = focusedControl();
-            const QImage before = from != canvas ? shownAround(from) : QImage();
-            QTest::keyClick(keyboard(), forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-            settle(3);
-            QWidget* to = focusedControl();
-            if (to == from)
-                return;
-            if (from != canvas && clearlyDifferentPixels(before, shownAround(from)) < 6)
-                cardFaults << QStringLiteral("%1 shows no focus").arg(named(from));
-            if (keyboard() != canvas || !cardWindow->isAncestorOf(to)) {
-                cardFaults << QStringLiteral("%1 leaves the card for %2").arg(forward ? u"Tab" : u"Shift+Tab", named(to));
-                return;
-            }
-            if (reached.contains(to) && !qobject_cast<TableGrid*>(to)) {
-                cardFaults << QStringLiteral("%1 goes round the card to %2").arg(forward ? u"Tab" : u"Shift+Tab", named(to));
-                return;
-            }
-            reached << to;
-        }
-        cardFaults << QStringLiteral("%1 never ends in the card").arg(forward ? u"Tab" : u"Shift+Tab");
-    };
-    canvas->scene()->setFocusItem(nullptr);
-    canvas->setFocus(Qt::OtherFocusReason);
-    settle(3);
-    walkTheCard(true);
+    onTheCanvas(canvas);
+    cardFaults << walkTheCard(canvas, cardWindow, true, reached);
     // The stop after the canvas: the first of its zoom controls.
     auto* zoom = visibleChild<ZoomControls>(window);
     ASSERT_TRUE(zoom);
@@ -462,15 +489,76 @@ TEST_F(InspectorTabChains, TheCanvasTabChain)
         cardFaults << QStringLiteral("Shift+Tab from %1 goes to %2, not into the card").arg(named(afterTheCanvas), named(focusedControl()));
     else {
         reached << focusedControl();
-        walkTheCard(false);
+        cardFaults << walkTheCard(canvas, cardWindow, false, reached);
     }
-    for (QWidget* each : cardWindow->findChildren<QWidget*>())
-        if (vorn::test::detail::takesTab(each, cardWindow) && !reached.contains(each))
-            cardFaults << QStringLiteral("%1 is never reached by Tab").arg(named(each));
+    cardFaults << notReached(cardWindow, reached);
     EXPECT_EQ(lines(cardFaults), "");
-    canvas->scene()->setFocusItem(nullptr);
-    canvas->setFocus(Qt::OtherFocusReason);
-    settle(3);
+    onTheCanvas(canvas);
+}
+
+// The canvas with two frame cards side by side, each card's grid keeping
+// Tab for its cells: each card chosen by the arrows (Left with nothing
+// chosen the first, Right the last), then Tab from the canvas walks it from
+// its first control to its grid and Shift+Tab from the canvas from its last
+// control (its footer) back to the grid; every control of each card
+// reached and drawn focused.
+TEST_F(InspectorTabChains, TheCanvasWithTwoCardsReachesEveryCardsControls)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv(), QSize(1500, 1000)));
+    const std::vector<std::shared_ptr<DataFrame>> copies = document->duplicateItems({frame->id()}, false);
+    ASSERT_EQ(copies.size(), 1u);
+    const std::shared_ptr<DataFrame> copy = copies.front();
+    tabBarManager(*document)->setSelectedTab(nullptr);
+    CanvasView* canvas = nullptr;
+    const auto live = [&](const Uuid& id) { return canvas->element(id) && canvas->element(id)->content(); };
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            canvas = visibleChild<CanvasView>(window);
+            return canvas && live(frame->id()) && live(copy->id()) && copy->state()->schema && !copy->state()->isLoadingPreview;
+        },
+        roadTimeoutMs))
+        << "the canvas with both frames' cards, live";
+    // The copy beside the first card, not over it, as a drag leaves it, and
+    // both in view.
+    const QRectF beside = frame->rect().translated(frame->rect().width() + 60, 0);
+    copy->setRect(beside);
+    canvas->element(copy->id())->setFrame(beside);
+    canvas->zoomToFit();
+    ASSERT_TRUE(processEventsUntil([&] { return !canvas->isAnimatingView() && live(frame->id()) && live(copy->id()); }, roadTimeoutMs));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, roadTimeoutMs));
+    settle(10);
+    screenshot(window, "two-cards");
+
+    // Nothing chosen, the keyboard on the canvas; the arrow chooses the card.
+    const auto chosenBy = [&](Qt::Key arrow) {
+        document->updateSelectionManager([](DocumentSelectionManager& manager) { manager.select({}); });
+        onTheCanvas(canvas);
+        QTest::keyClick(canvas, arrow);
+        settle(3);
+        return document->selectionManager().selectedItemIds();
+    };
+    QStringList faults;
+    for (const auto& [arrow, card] : {std::pair{Qt::Key_Left, DocumentItemPtr(frame)}, std::pair{Qt::Key_Right, DocumentItemPtr(copy)}}) {
+        const QString name = QStringLiteral("%1 (chosen by %2)").arg(card->qName(), arrow == Qt::Key_Left ? u"Left" : u"Right");
+        QWidget* cardWindow = canvas->element(card->id())->content()->window();
+        QList<QWidget*> reached;
+        QStringList cardFaults;
+        for (const bool forward : {true, false}) {
+            if (chosenBy(arrow) != std::set<Uuid>{card->id()}) {
+                cardFaults << QStringLiteral("the arrow does not choose it");
+                break;
+            }
+            cardFaults << walkTheCard(canvas, cardWindow, forward, reached);
+            if (forward)
+                screenshot(window, qPrintable(QStringLiteral("two-cards-%1").arg(arrow == Qt::Key_Left ? u"first" : u"second")));
+        }
+        cardFaults << notReached(cardWindow, reached);
+        for (const QString& fault : cardFaults)
+            faults << QStringLiteral("%1: %2").arg(name, fault);
+    }
+    EXPECT_EQ(lines(faults), "");
+    onTheCanvas(canvas);
 }
 
 } // namespace

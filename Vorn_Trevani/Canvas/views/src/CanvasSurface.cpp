@@ -76,7 +76,14 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
 }
 
 // Out of line: the members' classes are complete here.
-CanvasSurface::~CanvasSurface() = default;
+CanvasSurface::~CanvasSurface()
+{
+    // The scene, a child, goes after this object: its cards' live views,
+    // closing, may still change the document's selection (a grid's columns
+    // dropped), which must no longer reach the cards already gone.
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+}
 
 void CanvasSurface::setZoomController(CanvasZoomController* zoom)
 {
@@ -121,6 +128,11 @@ bool CanvasSurface::event(QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
         const bool backward = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
+        const bool tab = backward || key->key() == Qt::Key_Tab;
+        if (tab && modifiers == Qt::NoModifier && scene() && !scene()->focusItem() && enterChosenCard(!backward)) {
+            event->accept();
+            return true;
+        }
         if (backward && modifiers == Qt::NoModifier && scene() && !scene()->focusItem()) {
             // Past the scene, to the stop before the canvas.
             QAbstractScrollArea::focusNextPrevChild(false);
@@ -129,6 +141,24 @@ bool CanvasSurface::event(QEvent* event)
         }
     }
     return QGraphicsView::event(event);
+}
+
+bool CanvasSurface::enterChosenCard(bool forward)
+{
+    const std::set<Uuid> chosen = m_pointer->selectedIds();
+    if (chosen.size() != 1 || m_pointer->gesture() != Gesture::none)
+        return false;
+    const CanvasElementItem* card = element(*chosen.begin());
+    QWidget* content = card ? card->content() : nullptr;
+    QGraphicsProxyWidget* proxy = content ? content->graphicsProxyWidget() : nullptr;
+    if (!proxy)
+        return false;
+    // The card's proxy hands the keyboard to the first (Tab) or the last
+    // (Shift+Tab) control of its content's chain.
+    proxy->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A card with no control that takes the keys holds nothing: the
+    // canvas's own Tab goes on as before.
+    return contentHasKeyboard();
 }
 
 void CanvasSurface::focusInEvent(QFocusEvent* event)

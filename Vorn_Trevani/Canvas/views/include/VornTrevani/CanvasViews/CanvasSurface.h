@@ -243,10 +243,15 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     // A new palette (the desktop's light or dark look) draws the dot grid again.
     void changeEvent(QEvent* event) override;
-    // Shift+Tab with the keyboard on the canvas itself goes back to the
-    // window's stop before it; the scene alone would go round into the
-    // last card, whose grid keeps Tab, so nothing outside the canvas
-    // (its zoom controls, the panes) could be reached again.
+    // Tab and Shift+Tab with the keyboard on the canvas itself and one card
+    // chosen enter that card, at its first and at its last control: each
+    // card's grid keeps Tab for its cells, so the scene's own chain would
+    // never reach the controls of a card after a grid (the first card's
+    // footer, the next card's header). With nothing chosen Tab goes into
+    // the first card and Shift+Tab back to the window's stop before the
+    // canvas; the scene alone would go round into the last card, whose
+    // grid keeps Tab, so nothing outside the canvas (its zoom controls, the
+    // panes) could be reached again.
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -276,6 +281,9 @@ private:
     void interruptViewAnimation();
     void scrollByKey(int key);
     void selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers);
+    // The one chosen card takes the keyboard at its first (forward) or last
+    // control; false, and nothing changed, when it has none to take it.
+    bool enterChosenCard(bool forward);
     // Centres the view on a canvas point as a jump rather than a pan.
     void jumpTo(QPointF center);
     // Every change of scale goes through here, so the dot grid follows it.
