@@ -2,9 +2,9 @@
 // through the composed application on a virtual display (xvfb-run,
 // QT_QPA_PLATFORM=xcb; its own main registers the chart page's schemes, as
 // the application's does): a CSV's chart of SUM(price) by region with a
-// legend, a text, a band and a rectangle on it, each element whose panel
-// differs chosen in the Structure outline in turn and its panel's chain
-// walked; then the project's canvas with its card. Each walk starts where a person lands
+// legend, a text, a band, a box, a rectangle and a picture on it, each
+// element whose panel differs chosen in the Structure outline in turn and
+// its panel's chain walked; then the project's canvas with its card. Each walk starts where a person lands
 // and reads the focus from the screen (each stop drawn focused, every
 // control reached, Shift+Tab the reverse). See KeyboardSweep.h for how a
 // walk is read.
@@ -15,6 +15,7 @@
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
@@ -26,9 +27,11 @@
 #include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/ColorChannelSectionView.h"
 #include "VornTrevani/ChartPanelsViews/DataBackedFillSectionView.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
@@ -53,7 +56,11 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <ChartSpec/Items/AnnotationItem.h>
+#include <ChartSpec/Items/CellMark.h>
+#include <ChartSpec/Items/ImageItem.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScrollArea>
@@ -123,6 +130,20 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         if (const auto* axis = each.as<chart::AxisItem>(); axis && axis->axisEdge == chart::AxisEdge::left)
             axisId = axis->id();
     ASSERT_FALSE(axisId.empty()) << "the value axis is at the left";
+    // A picture in the document's assets, as a document holding one loads.
+    std::string pictureAsset;
+    {
+        QImage picture(120, 60, QImage::Format_ARGB32);
+        picture.fill(QColor(40, 160, 90));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        DocumentAssetStore* assets = assetStore(*document);
+        ASSERT_TRUE(assets);
+        pictureAsset = DocumentAsset::sha256Hex(png);
+        assets->store(DocumentAsset{pictureAsset, png, "image/png", 120, 60});
+    }
     {
         chart::Chart chart = live();
         chart::LegendItem legend("chains-legend", chart::LegendSource{barsId});
@@ -140,6 +161,13 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
             chart::MarkStyle(chart::FillStyle::solid(chart::Color::srgb(0.2, 0.5, 0.9)), std::nullopt, chart::CornerRadii::zero(), std::nullopt, 0.6));
         rect.size = chart::ItemSize::fixed(160, 90);
         chart.items.emplace_back(rect);
+        chart::ImageItem picture("chains-image", chart::ItemPosition::absolute(520, 140), pictureAsset, 120, 60);
+        picture.size = chart::ItemSize::fixed(120, 60);
+        picture.zIndex = 52;
+        chart.items.emplace_back(picture);
+        chart.items.emplace_back(chart::AnnotationItem::box("chains-box", chart::AnnotationAnchorValue::category("south"),
+            chart::AnnotationAnchorValue::category("east"), chart::AnnotationAnchorValue::number(200), chart::AnnotationAnchorValue::number(400),
+            chart::AnnotationLineStyle{}, chart::AnnotationAreaStyle{chart::Color::srgb(0.2, 0.7, 0.4), 0.2}, std::string("Focus"), {}));
         ASSERT_TRUE(page->controller()->commitChartKeepingRows(chart, QStringLiteral("Add Items")));
         ASSERT_TRUE(processEventsUntil([&] { return settled(); }, roadTimeoutMs));
     }
@@ -157,10 +185,12 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         if (bars && bars->x) {
             Mark other(id, *bars->x, bars->y);
             chart.items[*mark] = chart::ChartItem(other);
-        } else if (const auto* was = chart.items[*mark].as<chart::LineMark>()) {
-            chart.items[*mark] = chart::ChartItem(Mark(id, was->x, was->y));
-        } else if (const auto* was = chart.items[*mark].as<chart::PointMark>()) {
-            chart.items[*mark] = chart::ChartItem(Mark(id, was->x, was->y));
+        } else if (const auto* line = chart.items[*mark].as<chart::LineMark>()) {
+            chart.items[*mark] = chart::ChartItem(Mark(id, line->x, line->y));
+        } else if (const auto* points = chart.items[*mark].as<chart::PointMark>()) {
+            chart.items[*mark] = chart::ChartItem(Mark(id, points->x, points->y));
+        } else if (const auto* area = chart.items[*mark].as<chart::AreaMark>()) {
+            chart.items[*mark] = chart::ChartItem(Mark(id, area->x, area->y));
         }
         return page->controller()->commitChartKeepingRows(chart, QStringLiteral("Change Mark"))
             && processEventsUntil([&] { return settled(); }, roadTimeoutMs) && choose<Panel>(id);
@@ -297,6 +327,8 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
             [&] { return choose<panels::AnnotationComponentInspectorPanel>("chains-band::comp::startLine"); }},
         {QStringLiteral("the band's label's panel"), [&] { return choose<panels::AnnotationLabelInspectorPanel>("chains-band::label"); }},
         {QStringLiteral("the rectangle's panel"), [&] { return choose<panels::RectItemInspectorPanel>("chains-rect"); }},
+        {QStringLiteral("the picture's panel"), [&] { return choose<panels::ImageItemInspectorPanel>("chains-image"); }},
+        {QStringLiteral("the box's panel"), [&] { return choose<panels::AnnotationItemInspectorPanel>("chains-box"); }},
         {QStringLiteral("the bars' panel, a solid fill"),
             [&] {
                 return barsShowing([](panels::BarMarkInspectorPanel& panel) {
@@ -326,6 +358,7 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         {QStringLiteral("the line's panel"), [&] { return markAs.template operator()<chart::LineMark, panels::LineMarkInspectorPanel>("chains-line"); }},
         {QStringLiteral("the points' panel"), [&] { return markAs.template operator()<chart::PointMark, panels::PointMarkInspectorPanel>("chains-points"); }},
         {QStringLiteral("the area's panel"), [&] { return markAs.template operator()<chart::AreaMark, panels::AreaMarkInspectorPanel>("chains-area"); }},
+        {QStringLiteral("the cells' panel"), [&] { return markAs.template operator()<chart::CellMark, panels::CellMarkInspectorPanel>("chains-cells"); }},
     };
 
     QStringList faults;
