@@ -38,6 +38,7 @@
 #include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/ColorPaletteInput.h"
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
 #include "VornTrevani/ChartInspectorViews/FillSectionView.h"
 #include "VornTrevani/ChartInspectorViews/GradientViews.h"
@@ -60,6 +61,8 @@
 #include <ChartSpec/Items/ImageItem.h>
 
 #include <QBuffer>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
@@ -274,6 +277,90 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
             faults << QStringLiteral("Escape on the %1 popover leaves %2 with the keyboard").arg(name, named(keyboard()));
         return faults.join(QStringLiteral("; "));
     };
+    // A pop-up button's list, opened with Space on it: Down goes along the
+    // list, Escape closes it with the keyboard back on the button and the
+    // choice as it was.
+    const auto listByKeys = [](const QString& name, QComboBox* button) -> QString {
+        if (!button || !button->isVisible())
+            return QStringLiteral("no %1 pop-up shown").arg(name);
+        const int chosen = button->currentIndex();
+        button->setFocus(Qt::TabFocusReason);
+        settle();
+        if (keyboard() != button)
+            return QStringLiteral("the %1 pop-up takes no keyboard (%2 has it)").arg(name, named(keyboard()));
+        pressKeys(QKeySequence(Qt::Key_Space));
+        if (!processEventsUntil([&] { return button->view()->isVisible() && keyboard() && button->view()->window()->isAncestorOf(keyboard()); }, 5000))
+            return QStringLiteral("Space on the %1 pop-up shows no list with the keys (%2 has them)").arg(name, named(keyboard()));
+        settle(3);
+        QStringList faults;
+        const int before = button->view()->currentIndex().row();
+        pressKeys(QKeySequence(before + 1 < button->count() ? Qt::Key_Down : Qt::Key_Up));
+        settle(2);
+        if (button->count() > 1 && button->view()->currentIndex().row() == before)
+            faults << QStringLiteral("the arrows do not go along the %1 list").arg(name);
+        pressKeys(QKeySequence(Qt::Key_Escape));
+        if (!processEventsUntil([&] { return !button->view()->isVisible() && keyboard() == button; }, 5000))
+            faults << QStringLiteral("Escape on the %1 list leaves %2 with the keyboard").arg(name, named(keyboard()));
+        else if (button->currentIndex() != chosen)
+            faults << QStringLiteral("Escape on the %1 list changed the choice").arg(name);
+        return faults.join(QStringLiteral("; "));
+    };
+    // The colour popover opened with Space on `well`, the keyboard on the
+    // control `inside` gives; empty when it is.
+    const auto colourPopoverAt = [](inspector::ColorWellButton* well, QWidget* (*inside)(inspector::ColorWellPopoverContent&)) -> QWidget* {
+        if (!well)
+            return nullptr;
+        well->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::Key_Space));
+        inspector::ColorWellPopoverContent* content = nullptr;
+        if (!processEventsUntil([&] { return (content = well->popoverContent()) && content->isVisible(); }, 10000))
+            return nullptr;
+        settle(4);
+        QWidget* control = inside(*content);
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        return keyboard() == control ? control : nullptr;
+    };
+    // The colour popover's own pop-ups and dialog, opened by keys: the
+    // palette list walked and closed, then Space on the wheel button shows
+    // the colour dialog with the keys (the popover closes as the dialog
+    // takes them), its chain walked, and Escape closes it with the keyboard
+    // back on the well the popover came from.
+    const auto colourPopoverByKeys = [&](inspector::ColorWellButton* well) -> QString {
+        QStringList faults;
+        if (!colourPopoverAt(well, [](inspector::ColorWellPopoverContent& content) -> QWidget* { return content.paletteInput()->palettePickerMenu(); }))
+            return QStringLiteral("the colour popover's palette pop-up takes no keyboard (%1 has it)").arg(named(keyboard()));
+        faults << listByKeys(QStringLiteral("palette"), well->popoverContent()->paletteInput()->palettePickerMenu());
+        if (QApplication::activePopupWidget() != well->popoverContent()->window())
+            faults << QStringLiteral("closing the palette list closes the colour popover too");
+        closeMenus();
+        settle(3);
+        QWidget* wheel = colourPopoverAt(well, [](inspector::ColorWellPopoverContent& content) -> QWidget* { return content.colorWheelButton(); });
+        if (!wheel)
+            return QStringLiteral("Tab in the colour popover never reaches its wheel button (%1 has the keyboard)").arg(named(keyboard()));
+        pressKeys(QKeySequence(Qt::Key_Space));
+        QColorDialog* dialog = nullptr;
+        if (!processEventsUntil([&] { return (dialog = well->popoverContent()->colorDialog()) && dialog->isVisible() && keyboard() && dialog->isAncestorOf(keyboard()); }, 10000)) {
+            faults << QStringLiteral("Space on the wheel button shows no colour dialog with the keys (%1 has them)").arg(named(keyboard()));
+            closeMenus();
+            if (dialog)
+                dialog->reject();
+            faults.removeAll(QString());
+            return faults.join(QStringLiteral("; "));
+        }
+        settle(6);
+        screenshot(dialog, "colour-dialog");
+        for (const QString& fault : sweep::tabChainFaults(dialog, TabChainRules{}))
+            faults << QStringLiteral("colour dialog: %1").arg(fault);
+        pressKeys(QKeySequence(Qt::Key_Escape));
+        if (!processEventsUntil([&] { return !dialog->isVisible() && keyboard() == well; }, 5000))
+            faults << QStringLiteral("Escape on the colour dialog leaves %1 with the keyboard").arg(named(keyboard()));
+        closeMenus();
+        settle(3);
+        faults.removeAll(QString());
+        return faults.join(QStringLiteral("; "));
+    };
     struct Chain {
         QString name;
         // Chooses the element; false when its panel did not show.
@@ -303,7 +390,11 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         return {};
     };
     const std::vector<Chain> chains{
-        {QStringLiteral("the plot area's panel"), [&] { return choose<panels::BackgroundInspectorPanel>("__background__"); }},
+        {QStringLiteral("the plot area's panel"), [&] { return choose<panels::BackgroundInspectorPanel>("__background__"); },
+            [&]() -> QString {
+                auto* panel = qobject_cast<panels::BackgroundInspectorPanel*>(page->inspectorView()->currentPanel());
+                return listByKeys(QStringLiteral("theme"), panel ? panel->themePicker() : nullptr);
+            }},
         {QStringLiteral("the value axis's panel"), [&] { return choose<panels::AxisItemInspectorPanel>(axisId); }},
         {QStringLiteral("the legend's panel"), [&] { return choose<panels::LegendItemInspectorPanel>("chains-legend"); }},
         {QStringLiteral("the text's panel"), [&] { return choose<panels::TextItemInspectorPanel>("chains-text"); },
@@ -312,6 +403,7 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
                 auto* panel = qobject_cast<panels::TextItemInspectorPanel*>(page->inspectorView()->currentPanel());
                 inspector::ColorWellButton* well = panel && panel->colorWell() ? panel->colorWell()->colorWell() : nullptr;
                 faults << popoverChain(QStringLiteral("colour"), well, [well]() -> QWidget* { return well ? well->popoverContent() : nullptr; });
+                faults << colourPopoverByKeys(well);
                 faults.removeAll(QString());
                 return faults.join(QStringLiteral("; "));
             }},
