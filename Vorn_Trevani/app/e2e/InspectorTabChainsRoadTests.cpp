@@ -2,10 +2,10 @@
 // through the composed application on a virtual display (xvfb-run,
 // QT_QPA_PLATFORM=xcb; its own main registers the chart page's schemes, as
 // the application's does): a CSV's chart of SUM(price) by region with a
-// legend, a text, a band and a rectangle on it, each element whose panel
-// differs chosen in the Structure outline in turn and its panel's chain
-// walked; then the project's canvas with its card, and with two cards.
-// Each walk starts where a person lands
+// legend, a text, a band, a box, a rectangle and a picture on it, each
+// element whose panel differs chosen in the Structure outline in turn and
+// its panel's chain walked; then the project's canvas with its card, and
+// with two cards. Each walk starts where a person lands
 // and reads the focus from the screen (each stop drawn focused, every
 // control reached, Shift+Tab the reverse). See KeyboardSweep.h for how a
 // walk is read.
@@ -16,6 +16,7 @@
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
@@ -27,15 +28,18 @@
 #include "VornTrevani/ChartPanelsViews/AxisPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BackgroundInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/ColorChannelSectionView.h"
 #include "VornTrevani/ChartPanelsViews/DataBackedFillSectionView.h"
 #include "VornTrevani/ChartPanelsViews/GridInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/ImageItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/InspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LegendPartInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/RectItemInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/TextItemInspectorPanel.h"
 #include "VornTrevani/ChartInspectorViews/ColorInputView.h"
+#include "VornTrevani/ChartInspectorViews/ColorPaletteInput.h"
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
 #include "VornTrevani/ChartInspectorViews/FillSectionView.h"
 #include "VornTrevani/ChartInspectorViews/GradientViews.h"
@@ -54,7 +58,13 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <ChartSpec/Items/AnnotationItem.h>
+#include <ChartSpec/Items/CellMark.h>
+#include <ChartSpec/Items/ImageItem.h>
 
+#include <QBuffer>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScrollArea>
@@ -175,6 +185,20 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         if (const auto* axis = each.as<chart::AxisItem>(); axis && axis->axisEdge == chart::AxisEdge::left)
             axisId = axis->id();
     ASSERT_FALSE(axisId.empty()) << "the value axis is at the left";
+    // A picture in the document's assets, as a document holding one loads.
+    std::string pictureAsset;
+    {
+        QImage picture(120, 60, QImage::Format_ARGB32);
+        picture.fill(QColor(40, 160, 90));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        DocumentAssetStore* assets = assetStore(*document);
+        ASSERT_TRUE(assets);
+        pictureAsset = DocumentAsset::sha256Hex(png);
+        assets->store(DocumentAsset{pictureAsset, png, "image/png", 120, 60});
+    }
     {
         chart::Chart chart = live();
         chart::LegendItem legend("chains-legend", chart::LegendSource{barsId});
@@ -192,6 +216,13 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
             chart::MarkStyle(chart::FillStyle::solid(chart::Color::srgb(0.2, 0.5, 0.9)), std::nullopt, chart::CornerRadii::zero(), std::nullopt, 0.6));
         rect.size = chart::ItemSize::fixed(160, 90);
         chart.items.emplace_back(rect);
+        chart::ImageItem picture("chains-image", chart::ItemPosition::absolute(520, 140), pictureAsset, 120, 60);
+        picture.size = chart::ItemSize::fixed(120, 60);
+        picture.zIndex = 52;
+        chart.items.emplace_back(picture);
+        chart.items.emplace_back(chart::AnnotationItem::box("chains-box", chart::AnnotationAnchorValue::category("south"),
+            chart::AnnotationAnchorValue::category("east"), chart::AnnotationAnchorValue::number(200), chart::AnnotationAnchorValue::number(400),
+            chart::AnnotationLineStyle{}, chart::AnnotationAreaStyle{chart::Color::srgb(0.2, 0.7, 0.4), 0.2}, std::string("Focus"), {}));
         ASSERT_TRUE(page->controller()->commitChartKeepingRows(chart, QStringLiteral("Add Items")));
         ASSERT_TRUE(processEventsUntil([&] { return settled(); }, roadTimeoutMs));
     }
@@ -209,10 +240,12 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         if (bars && bars->x) {
             Mark other(id, *bars->x, bars->y);
             chart.items[*mark] = chart::ChartItem(other);
-        } else if (const auto* was = chart.items[*mark].as<chart::LineMark>()) {
-            chart.items[*mark] = chart::ChartItem(Mark(id, was->x, was->y));
-        } else if (const auto* was = chart.items[*mark].as<chart::PointMark>()) {
-            chart.items[*mark] = chart::ChartItem(Mark(id, was->x, was->y));
+        } else if (const auto* line = chart.items[*mark].as<chart::LineMark>()) {
+            chart.items[*mark] = chart::ChartItem(Mark(id, line->x, line->y));
+        } else if (const auto* points = chart.items[*mark].as<chart::PointMark>()) {
+            chart.items[*mark] = chart::ChartItem(Mark(id, points->x, points->y));
+        } else if (const auto* area = chart.items[*mark].as<chart::AreaMark>()) {
+            chart.items[*mark] = chart::ChartItem(Mark(id, area->x, area->y));
         }
         return page->controller()->commitChartKeepingRows(chart, QStringLiteral("Change Mark"))
             && processEventsUntil([&] { return settled(); }, roadTimeoutMs) && choose<Panel>(id);
@@ -296,6 +329,90 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
             faults << QStringLiteral("Escape on the %1 popover leaves %2 with the keyboard").arg(name, named(keyboard()));
         return faults.join(QStringLiteral("; "));
     };
+    // A pop-up button's list, opened with Space on it: Down goes along the
+    // list, Escape closes it with the keyboard back on the button and the
+    // choice as it was.
+    const auto listByKeys = [](const QString& name, QComboBox* button) -> QString {
+        if (!button || !button->isVisible())
+            return QStringLiteral("no %1 pop-up shown").arg(name);
+        const int chosen = button->currentIndex();
+        button->setFocus(Qt::TabFocusReason);
+        settle();
+        if (keyboard() != button)
+            return QStringLiteral("the %1 pop-up takes no keyboard (%2 has it)").arg(name, named(keyboard()));
+        pressKeys(QKeySequence(Qt::Key_Space));
+        if (!processEventsUntil([&] { return button->view()->isVisible() && keyboard() && button->view()->window()->isAncestorOf(keyboard()); }, 5000))
+            return QStringLiteral("Space on the %1 pop-up shows no list with the keys (%2 has them)").arg(name, named(keyboard()));
+        settle(3);
+        QStringList faults;
+        const int before = button->view()->currentIndex().row();
+        pressKeys(QKeySequence(before + 1 < button->count() ? Qt::Key_Down : Qt::Key_Up));
+        settle(2);
+        if (button->count() > 1 && button->view()->currentIndex().row() == before)
+            faults << QStringLiteral("the arrows do not go along the %1 list").arg(name);
+        pressKeys(QKeySequence(Qt::Key_Escape));
+        if (!processEventsUntil([&] { return !button->view()->isVisible() && keyboard() == button; }, 5000))
+            faults << QStringLiteral("Escape on the %1 list leaves %2 with the keyboard").arg(name, named(keyboard()));
+        else if (button->currentIndex() != chosen)
+            faults << QStringLiteral("Escape on the %1 list changed the choice").arg(name);
+        return faults.join(QStringLiteral("; "));
+    };
+    // The colour popover opened with Space on `well`, the keyboard on the
+    // control `inside` gives; empty when it is.
+    const auto colourPopoverAt = [](inspector::ColorWellButton* well, QWidget* (*inside)(inspector::ColorWellPopoverContent&)) -> QWidget* {
+        if (!well)
+            return nullptr;
+        well->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeys(QKeySequence(Qt::Key_Space));
+        inspector::ColorWellPopoverContent* content = nullptr;
+        if (!processEventsUntil([&] { return (content = well->popoverContent()) && content->isVisible(); }, 10000))
+            return nullptr;
+        settle(4);
+        QWidget* control = inside(*content);
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        return keyboard() == control ? control : nullptr;
+    };
+    // The colour popover's own pop-ups and dialog, opened by keys: the
+    // palette list walked and closed, then Space on the wheel button shows
+    // the colour dialog with the keys (the popover closes as the dialog
+    // takes them), its chain walked, and Escape closes it with the keyboard
+    // back on the well the popover came from.
+    const auto colourPopoverByKeys = [&](inspector::ColorWellButton* well) -> QString {
+        QStringList faults;
+        if (!colourPopoverAt(well, [](inspector::ColorWellPopoverContent& content) -> QWidget* { return content.paletteInput()->palettePickerMenu(); }))
+            return QStringLiteral("the colour popover's palette pop-up takes no keyboard (%1 has it)").arg(named(keyboard()));
+        faults << listByKeys(QStringLiteral("palette"), well->popoverContent()->paletteInput()->palettePickerMenu());
+        if (QApplication::activePopupWidget() != well->popoverContent()->window())
+            faults << QStringLiteral("closing the palette list closes the colour popover too");
+        closeMenus();
+        settle(3);
+        QWidget* wheel = colourPopoverAt(well, [](inspector::ColorWellPopoverContent& content) -> QWidget* { return content.colorWheelButton(); });
+        if (!wheel)
+            return QStringLiteral("Tab in the colour popover never reaches its wheel button (%1 has the keyboard)").arg(named(keyboard()));
+        pressKeys(QKeySequence(Qt::Key_Space));
+        QColorDialog* dialog = nullptr;
+        if (!processEventsUntil([&] { return (dialog = well->popoverContent()->colorDialog()) && dialog->isVisible() && keyboard() && dialog->isAncestorOf(keyboard()); }, 10000)) {
+            faults << QStringLiteral("Space on the wheel button shows no colour dialog with the keys (%1 has them)").arg(named(keyboard()));
+            closeMenus();
+            if (dialog)
+                dialog->reject();
+            faults.removeAll(QString());
+            return faults.join(QStringLiteral("; "));
+        }
+        settle(6);
+        screenshot(dialog, "colour-dialog");
+        for (const QString& fault : sweep::tabChainFaults(dialog, TabChainRules{}))
+            faults << QStringLiteral("colour dialog: %1").arg(fault);
+        pressKeys(QKeySequence(Qt::Key_Escape));
+        if (!processEventsUntil([&] { return !dialog->isVisible() && keyboard() == well; }, 5000))
+            faults << QStringLiteral("Escape on the colour dialog leaves %1 with the keyboard").arg(named(keyboard()));
+        closeMenus();
+        settle(3);
+        faults.removeAll(QString());
+        return faults.join(QStringLiteral("; "));
+    };
     struct Chain {
         QString name;
         // Chooses the element; false when its panel did not show.
@@ -325,7 +442,11 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         return {};
     };
     const std::vector<Chain> chains{
-        {QStringLiteral("the plot area's panel"), [&] { return choose<panels::BackgroundInspectorPanel>("__background__"); }},
+        {QStringLiteral("the plot area's panel"), [&] { return choose<panels::BackgroundInspectorPanel>("__background__"); },
+            [&]() -> QString {
+                auto* panel = qobject_cast<panels::BackgroundInspectorPanel*>(page->inspectorView()->currentPanel());
+                return listByKeys(QStringLiteral("theme"), panel ? panel->themePicker() : nullptr);
+            }},
         {QStringLiteral("the value axis's panel"), [&] { return choose<panels::AxisItemInspectorPanel>(axisId); }},
         {QStringLiteral("the legend's panel"), [&] { return choose<panels::LegendItemInspectorPanel>("chains-legend"); }},
         {QStringLiteral("the text's panel"), [&] { return choose<panels::TextItemInspectorPanel>("chains-text"); },
@@ -334,6 +455,7 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
                 auto* panel = qobject_cast<panels::TextItemInspectorPanel*>(page->inspectorView()->currentPanel());
                 inspector::ColorWellButton* well = panel && panel->colorWell() ? panel->colorWell()->colorWell() : nullptr;
                 faults << popoverChain(QStringLiteral("colour"), well, [well]() -> QWidget* { return well ? well->popoverContent() : nullptr; });
+                faults << colourPopoverByKeys(well);
                 faults.removeAll(QString());
                 return faults.join(QStringLiteral("; "));
             }},
@@ -349,6 +471,8 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
             [&] { return choose<panels::AnnotationComponentInspectorPanel>("chains-band::comp::startLine"); }},
         {QStringLiteral("the band's label's panel"), [&] { return choose<panels::AnnotationLabelInspectorPanel>("chains-band::label"); }},
         {QStringLiteral("the rectangle's panel"), [&] { return choose<panels::RectItemInspectorPanel>("chains-rect"); }},
+        {QStringLiteral("the picture's panel"), [&] { return choose<panels::ImageItemInspectorPanel>("chains-image"); }},
+        {QStringLiteral("the box's panel"), [&] { return choose<panels::AnnotationItemInspectorPanel>("chains-box"); }},
         {QStringLiteral("the bars' panel, a solid fill"),
             [&] {
                 return barsShowing([](panels::BarMarkInspectorPanel& panel) {
@@ -378,6 +502,7 @@ TEST_F(InspectorTabChains, EveryInspectorPanelsTabChain)
         {QStringLiteral("the line's panel"), [&] { return markAs.template operator()<chart::LineMark, panels::LineMarkInspectorPanel>("chains-line"); }},
         {QStringLiteral("the points' panel"), [&] { return markAs.template operator()<chart::PointMark, panels::PointMarkInspectorPanel>("chains-points"); }},
         {QStringLiteral("the area's panel"), [&] { return markAs.template operator()<chart::AreaMark, panels::AreaMarkInspectorPanel>("chains-area"); }},
+        {QStringLiteral("the cells' panel"), [&] { return markAs.template operator()<chart::CellMark, panels::CellMarkInspectorPanel>("chains-cells"); }},
     };
 
     QStringList faults;

@@ -1,7 +1,11 @@
 #include "VornTrevani/ChartInspectorViews/AnchoredPopup.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn::inspector {
@@ -42,6 +46,10 @@ void AnchoredPopup::showAtAnchor()
             y = anchorTop.y() + m_anchor->height() + 4;
         move(x, y);
     }
+    // Each pop-up list inside: its Escape closes it, and Qt then hands
+    // the same key press to this popup, which would close as well.
+    for (QComboBox* list : findChildren<QComboBox*>())
+        list->view()->window()->installEventFilter(this);
     const bool wasVisible = isVisible();
     show();
     raise();
@@ -53,6 +61,24 @@ void AnchoredPopup::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
     Q_EMIT closed();
+}
+
+void AnchoredPopup::keyPressEvent(QKeyEvent* event)
+{
+    if (m_innerListJustClosed && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool AnchoredPopup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        m_innerListJustClosed = true;
+        QTimer::singleShot(0, this, [this] { m_innerListJustClosed = false; });
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace vorn::inspector

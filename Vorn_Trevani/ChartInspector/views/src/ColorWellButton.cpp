@@ -177,6 +177,10 @@ void ColorWellPopoverContent::dialogFinished(int result)
         Q_EMIT colorCommitted(m_colorAtDialogOpen);
     }
     m_dialogChangedColor = false;
+    // The keys go back to the window that asked, to the control it had on;
+    // left to the desktop, they may go nowhere.
+    if (m_dialogHost)
+        m_dialogHost->window()->activateWindow();
 }
 
 ColorWellButton::ColorWellButton(QWidget* parent)

@@ -12,7 +12,8 @@
 // closing). Opening the popover and closing it without a change reports
 // nothing. The colour dialog commits when it closes: OK commits the colour
 // chosen, Cancel (after changes) sends the colour it opened with and commits
-// that, so no preview stays pending. Setting the colour from code reports
+// that, so no preview stays pending; either way the keys go back to the
+// window that asked. Setting the colour from code reports
 // nothing and moves an open picker.
 //
 // The dynamic state (a dark and a light colour side by side, toggled by the
