@@ -18,24 +18,7 @@
 #include "CVornCore/Records/CUppercaseTransform.h"
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Filters/FilterRule.h"
-#include "VornCore/Transforms/CapitalizeTransform.h"
-#include "VornCore/Transforms/ColumnCastTransform.h"
-#include "VornCore/Transforms/ColumnOrderTransform.h"
-#include "VornCore/Transforms/CustomColumnTransform.h"
-#include "VornCore/Transforms/DeleteColumnsTransform.h"
-#include "VornCore/Transforms/DropDuplicatesTransform.h"
-#include "VornCore/Transforms/FilterTransform.h"
-#include "VornCore/Transforms/GroupByTransform.h"
-#include "VornCore/Transforms/KeepColumnsTransform.h"
-#include "VornCore/Transforms/LowercaseTransform.h"
-#include "VornCore/Transforms/MergeValuesTransform.h"
-#include "VornCore/Transforms/NullifyTransform.h"
-#include "VornCore/Transforms/RenameColumnTransform.h"
-#include "VornCore/Transforms/ReorderColumnsTransform.h"
-#include "VornCore/Transforms/ReplaceValuesTransform.h"
-#include "VornCore/Transforms/SortTransform.h"
-#include "VornCore/Transforms/TrimTransform.h"
-#include "VornCore/Transforms/UppercaseTransform.h"
+#include "VornCore/Transforms/TransformKinds.h"
 #include "VornCore/Types/CastableType.h"
 #include "Values/CAnyDBValueConversion.h"
 
@@ -169,55 +152,87 @@ std::vector<cvorn::CSortDescriptor> toCSortDescriptors(const std::vector<FrameSo
     return keys;
 }
 
+// ----- each kind's engine record
+
+cvorn::CAnyTransform engineRecord(const CapitalizeTransform& step) { return textRecord<cvorn::CCapitalizeTransform>(step); }
+
+cvorn::CAnyTransform engineRecord(const LowercaseTransform& step) { return textRecord<cvorn::CLowercaseTransform>(step); }
+
+cvorn::CAnyTransform engineRecord(const UppercaseTransform& step) { return textRecord<cvorn::CUppercaseTransform>(step); }
+
+cvorn::CAnyTransform engineRecord(const TrimTransform& step) { return textRecord<cvorn::CTrimTransform>(step); }
+
+cvorn::CAnyTransform engineRecord(const NullifyTransform& step) { return nullifyRecord(step); }
+
+cvorn::CAnyTransform engineRecord(const RenameColumnTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CRenameColumnTransform(step.oldName, step.newName));
+}
+
+cvorn::CAnyTransform engineRecord(const ColumnCastTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CColumnCastTransform(step.column, toCheckedCCastableType(step.toType, step.column)));
+}
+
+cvorn::CAnyTransform engineRecord(const ColumnOrderTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CColumnOrderTransform(step.columns));
+}
+
+cvorn::CAnyTransform engineRecord(const DeleteColumnsTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CDeleteColumnsTransform(step.columns));
+}
+
+cvorn::CAnyTransform engineRecord(const ReorderColumnsTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CReorderColumnsTransform(step.columns));
+}
+
+cvorn::CAnyTransform engineRecord(const KeepColumnsTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CKeepColumnsTransform(step.columns));
+}
+
+cvorn::CAnyTransform engineRecord(const MergeValuesTransform& step) { return mergeRecord(step); }
+
+cvorn::CAnyTransform engineRecord(const ReplaceValuesTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CReplaceValuesTransform(
+        step.column, engineValuePairs(step.mappings), toCFilterRules(step.filterRules)));
+}
+
+cvorn::CAnyTransform engineRecord(const GroupByTransform& step) { return groupByRecord(step); }
+
+cvorn::CAnyTransform engineRecord(const SortTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CSortTransform(toCSortDescriptors(step.descriptors)));
+}
+
+cvorn::CAnyTransform engineRecord(const FilterTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CFilterTransform(toCFilterRules(step.rules)));
+}
+
+cvorn::CAnyTransform engineRecord(const CustomColumnTransform& step) { return customColumnRecord(step); }
+
+cvorn::CAnyTransform engineRecord(const DropDuplicatesTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CDropDuplicatesTransform(step.columns, toCKeep(step.keep)));
+}
+
+// ----- any step
+
 cvorn::CAnyTransform toCAnyTransform(const AnyTransform& step)
 {
+    // One case per kind of VORN_TRANSFORM_KINDS, each reaching its class's
+    // engineRecord; no default, so a kind the list misses fails to compile.
     switch (step.transformType()) {
-    case TransformType::capitalize:
-        return textRecord<cvorn::CCapitalizeTransform>(stepAs<CapitalizeTransform>(step));
-    case TransformType::lowercase:
-        return textRecord<cvorn::CLowercaseTransform>(stepAs<LowercaseTransform>(step));
-    case TransformType::uppercase:
-        return textRecord<cvorn::CUppercaseTransform>(stepAs<UppercaseTransform>(step));
-    case TransformType::trim:
-        return textRecord<cvorn::CTrimTransform>(stepAs<TrimTransform>(step));
-    case TransformType::nullify:
-        return nullifyRecord(stepAs<NullifyTransform>(step));
-    case TransformType::renameColumn: {
-        const auto& rename = stepAs<RenameColumnTransform>(step);
-        return cvorn::CAnyTransform(cvorn::CRenameColumnTransform(rename.oldName, rename.newName));
-    }
-    case TransformType::columnCast: {
-        const auto& cast = stepAs<ColumnCastTransform>(step);
-        return cvorn::CAnyTransform(
-            cvorn::CColumnCastTransform(cast.column, toCheckedCCastableType(cast.toType, cast.column)));
-    }
-    case TransformType::columnOrder:
-        return cvorn::CAnyTransform(cvorn::CColumnOrderTransform(stepAs<ColumnOrderTransform>(step).columns));
-    case TransformType::deleteColumns:
-        return cvorn::CAnyTransform(cvorn::CDeleteColumnsTransform(stepAs<DeleteColumnsTransform>(step).columns));
-    case TransformType::reorderColumns:
-        return cvorn::CAnyTransform(cvorn::CReorderColumnsTransform(stepAs<ReorderColumnsTransform>(step).columns));
-    case TransformType::keepColumns:
-        return cvorn::CAnyTransform(cvorn::CKeepColumnsTransform(stepAs<KeepColumnsTransform>(step).columns));
-    case TransformType::mergeValues:
-        return mergeRecord(stepAs<MergeValuesTransform>(step));
-    case TransformType::replaceValues: {
-        const auto& replace = stepAs<ReplaceValuesTransform>(step);
-        return cvorn::CAnyTransform(cvorn::CReplaceValuesTransform(
-            replace.column, engineValuePairs(replace.mappings), toCFilterRules(replace.filterRules)));
-    }
-    case TransformType::groupBy:
-        return groupByRecord(stepAs<GroupByTransform>(step));
-    case TransformType::sort:
-        return cvorn::CAnyTransform(cvorn::CSortTransform(toCSortDescriptors(stepAs<SortTransform>(step).descriptors)));
-    case TransformType::filter:
-        return cvorn::CAnyTransform(cvorn::CFilterTransform(toCFilterRules(stepAs<FilterTransform>(step).rules)));
-    case TransformType::customColumn:
-        return customColumnRecord(stepAs<CustomColumnTransform>(step));
-    case TransformType::dropDuplicates: {
-        const auto& drop = stepAs<DropDuplicatesTransform>(step);
-        return cvorn::CAnyTransform(cvorn::CDropDuplicatesTransform(drop.columns, toCKeep(drop.keep)));
-    }
+#define VORN_ENGINE_RECORD_CASE(name, Kind) \
+    case TransformType::name:               \
+        return engineRecord(stepAs<Kind>(step));
+        VORN_TRANSFORM_KINDS(VORN_ENGINE_RECORD_CASE)
+#undef VORN_ENGINE_RECORD_CASE
     }
     throw VornError("A step of an unknown kind cannot be converted for the engine.");
 }

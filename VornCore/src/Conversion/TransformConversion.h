@@ -14,6 +14,7 @@
 #include "CVornCore/Records/CReplaceValuesTransform.h"
 #include "CVornCore/Records/CSortTransform.h"
 #include "VornCore/Transforms/AnyTransform.h"
+#include "VornCore/Transforms/TransformKinds.h"
 #include "VornCore/Transforms/FrameSortDescriptor.h"
 #include "VornCore/Transforms/ReplaceValuesMap.h"
 
@@ -30,6 +31,14 @@ class CastableType;
 // signed bits), or when the wrapped value is not of the kind the envelope
 // names (only a step built outside the kinds of TransformType can be).
 [[nodiscard]] cvorn::CAnyTransform toCAnyTransform(const AnyTransform& step);
+
+// The engine record of one kind's step, one overload per class of
+// VORN_TRANSFORM_KINDS (toCAnyTransform reaches each through that list). The
+// kinds' own are in TransformConversion.cpp; a new kind may keep its own
+// beside its other files. Throws as toCAnyTransform does.
+#define VORN_ENGINE_RECORD_DECLARATION(name, Kind) [[nodiscard]] cvorn::CAnyTransform engineRecord(const Kind& step);
+VORN_TRANSFORM_KINDS(VORN_ENGINE_RECORD_DECLARATION)
+#undef VORN_ENGINE_RECORD_DECLARATION
 
 // The (from, to) pairs of a replace-values step, in order, duplicates kept;
 // an absent side is the engine's NULL.

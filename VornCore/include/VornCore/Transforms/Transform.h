@@ -43,10 +43,11 @@ enum class TransformType {
 };
 
 // What this module decides per kind, one row each in the order of
-// TransformType: its persisted raw text. A new kind is a case above and a
-// row here; its decoding (TransformDecoding.cpp) and engine record
-// (Conversion/TransformConversion.cpp) are exhaustive switches, which the
-// build refuses to compile with a case missing (-Werror=switch), and the
+// TransformType: its persisted raw text. A new kind is a case above, a row
+// here and a row of the list of kinds with their classes (TransformKinds.h),
+// which its decoding (TransformDecoding.cpp) and engine record
+// (Conversion/TransformConversion.h) expand into exhaustive switches: the
+// build refuses a kind missing from that list (-Werror=switch), and the
 // decoding's case of a kind fails to compile when the kind has no row.
 struct TransformTypeInfo {
     TransformType type;
