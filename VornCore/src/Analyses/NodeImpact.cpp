@@ -9,8 +9,8 @@ namespace {
 constexpr std::array<std::string_view, 5> categoryTexts = {
     "missing_column", "source_removed", "column_type_mismatch", "schema_resolution_failed", "internal_error"};
 
-#define VORN_IMPACT_NODE_TEXT(name, rawText) std::string_view(rawText),
-constexpr std::array nodeTypeTexts = {CVORN_STEP_IMPACT_NODES(VORN_IMPACT_NODE_TEXT) std::string_view("composite_source"),
+#define VORN_IMPACT_NODE_TEXT(name, rawText, Record) std::string_view(rawText),
+constexpr std::array nodeTypeTexts = {CVORN_STEP_KINDS(VORN_IMPACT_NODE_TEXT) std::string_view("composite_source"),
     std::string_view("user_query_source"), std::string_view("unknown")};
 #undef VORN_IMPACT_NODE_TEXT
 

@@ -61,12 +61,12 @@ enum class ImpactErrorCategory {
 };
 
 // What kind of node is affected; its own numbering, not the step kinds'.
-// The step kinds' nodes are the engine's list (CVORN_STEP_IMPACT_NODES in
-// CVornCore/Records/CImpactNodeType.h), in its order, so a new kind's node
+// The step kinds' nodes are the engine's list (CVORN_STEP_KINDS in
+// CVornCore/Records/CStepKinds.h), in its order, so a new kind's node
 // is named there once; each raw text is that list's ("merge_values").
 enum class ImpactNodeType {
-#define VORN_IMPACT_NODE_CASE(name, rawText) name,
-    CVORN_STEP_IMPACT_NODES(VORN_IMPACT_NODE_CASE)
+#define VORN_IMPACT_NODE_CASE(name, rawText, Record) name,
+    CVORN_STEP_KINDS(VORN_IMPACT_NODE_CASE)
 #undef VORN_IMPACT_NODE_CASE
     compositeSource, // "composite_source": a union or join
     userQuerySource, // "user_query_source"
