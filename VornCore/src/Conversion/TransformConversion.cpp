@@ -18,7 +18,24 @@
 #include "CVornCore/Records/CUppercaseTransform.h"
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Filters/FilterRule.h"
-#include "VornCore/Transforms/TransformKinds.h"
+#include "VornCore/Transforms/CapitalizeTransform.h"
+#include "VornCore/Transforms/ColumnCastTransform.h"
+#include "VornCore/Transforms/ColumnOrderTransform.h"
+#include "VornCore/Transforms/CustomColumnTransform.h"
+#include "VornCore/Transforms/DeleteColumnsTransform.h"
+#include "VornCore/Transforms/DropDuplicatesTransform.h"
+#include "VornCore/Transforms/FilterTransform.h"
+#include "VornCore/Transforms/GroupByTransform.h"
+#include "VornCore/Transforms/KeepColumnsTransform.h"
+#include "VornCore/Transforms/LowercaseTransform.h"
+#include "VornCore/Transforms/MergeValuesTransform.h"
+#include "VornCore/Transforms/NullifyTransform.h"
+#include "VornCore/Transforms/RenameColumnTransform.h"
+#include "VornCore/Transforms/ReorderColumnsTransform.h"
+#include "VornCore/Transforms/ReplaceValuesTransform.h"
+#include "VornCore/Transforms/SortTransform.h"
+#include "VornCore/Transforms/TrimTransform.h"
+#include "VornCore/Transforms/UppercaseTransform.h"
 #include "VornCore/Types/CastableType.h"
 #include "Values/CAnyDBValueConversion.h"
 
@@ -28,17 +45,6 @@
 namespace vorn {
 
 namespace {
-
-// The wrapped value as `Kind`. The envelope takes its kind from the value, so
-// they disagree only for a step type made outside the kinds of TransformType.
-template <class Kind>
-const Kind& stepAs(const AnyTransform& step)
-{
-    if (const Kind* kind = step.as<Kind>())
-        return *kind;
-    throw VornError("The step \"" + std::string(rawValue(step.transformType()))
-        + "\" cannot be converted for the engine: it does not hold a step of that kind.");
-}
 
 template <class Record, class Kind>
 cvorn::CAnyTransform textRecord(const Kind& step)
@@ -221,16 +227,36 @@ cvorn::CAnyTransform engineRecord(const DropDuplicatesTransform& step)
     return cvorn::CAnyTransform(cvorn::CDropDuplicatesTransform(step.columns, toCKeep(step.keep)));
 }
 
+// The engine records of the kinds above.
+template cvorn::CAnyTransform engineRecordOf<CapitalizeTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<LowercaseTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<UppercaseTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<TrimTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<NullifyTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<RenameColumnTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<ColumnCastTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<ColumnOrderTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<DeleteColumnsTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<ReorderColumnsTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<KeepColumnsTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<MergeValuesTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<ReplaceValuesTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<GroupByTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<SortTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<FilterTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<CustomColumnTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<DropDuplicatesTransform>(const AnyTransform& step);
+
 // ----- any step
 
 cvorn::CAnyTransform toCAnyTransform(const AnyTransform& step)
 {
     // One case per kind of VORN_TRANSFORM_KINDS, each reaching its class's
-    // engineRecord; no default, so a kind the list misses fails to compile.
+    // engineRecord; no default, so a case the switch misses fails to compile.
     switch (step.transformType()) {
-#define VORN_ENGINE_RECORD_CASE(name, Kind) \
-    case TransformType::name:               \
-        return engineRecord(stepAs<Kind>(step));
+#define VORN_ENGINE_RECORD_CASE(name, rawText, Kind) \
+    case TransformType::name:                        \
+        return engineRecordOf<Kind>(step);
         VORN_TRANSFORM_KINDS(VORN_ENGINE_RECORD_CASE)
 #undef VORN_ENGINE_RECORD_CASE
     }

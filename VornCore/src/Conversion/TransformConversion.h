@@ -13,11 +13,12 @@
 #include "CVornCore/Records/CCastableType.h"
 #include "CVornCore/Records/CReplaceValuesTransform.h"
 #include "CVornCore/Records/CSortTransform.h"
+#include "VornCore/Errors/VornError.h"
 #include "VornCore/Transforms/AnyTransform.h"
-#include "VornCore/Transforms/TransformKinds.h"
 #include "VornCore/Transforms/FrameSortDescriptor.h"
 #include "VornCore/Transforms/ReplaceValuesMap.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,11 +33,32 @@ class CastableType;
 // names (only a step built outside the kinds of TransformType can be).
 [[nodiscard]] cvorn::CAnyTransform toCAnyTransform(const AnyTransform& step);
 
-// The engine record of one kind's step, one overload per class of
-// VORN_TRANSFORM_KINDS (toCAnyTransform reaches each through that list). The
-// kinds' own are in TransformConversion.cpp; a new kind may keep its own
-// beside its other files. Throws as toCAnyTransform does.
-#define VORN_ENGINE_RECORD_DECLARATION(name, Kind) [[nodiscard]] cvorn::CAnyTransform engineRecord(const Kind& step);
+// The wrapped value of `step` as `Kind`. The envelope takes its kind from
+// the value, so they disagree only for a step type made outside the kinds of
+// TransformType; that throws VornError.
+template <class Kind>
+const Kind& stepAs(const AnyTransform& step)
+{
+    if (const Kind* kind = step.as<Kind>())
+        return *kind;
+    throw VornError("The step \"" + std::string(rawValue(step.transformType()))
+        + "\" cannot be converted for the engine: it does not hold a step of that kind.");
+}
+
+// The engine record of a step of `Kind`: the kind's own overload of
+// engineRecord(const Kind&). Instantiated once per kind of
+// VORN_TRANSFORM_KINDS, beside that overload (TransformConversion.cpp for
+// the kinds there, or the kind's own file), and declared so everywhere
+// else; toCAnyTransform reaches each kind through it. Throws as
+// toCAnyTransform does.
+template <class Kind>
+cvorn::CAnyTransform engineRecordOf(const AnyTransform& step)
+{
+    return engineRecord(stepAs<Kind>(step));
+}
+
+#define VORN_ENGINE_RECORD_DECLARATION(name, rawText, Kind) \
+    extern template cvorn::CAnyTransform engineRecordOf<Kind>(const AnyTransform& step);
 VORN_TRANSFORM_KINDS(VORN_ENGINE_RECORD_DECLARATION)
 #undef VORN_ENGINE_RECORD_DECLARATION
 
