@@ -111,13 +111,16 @@ StepSql unchanged(const std::string& inputCte, const std::vector<std::string>& i
     return {"SELECT * FROM " + inputCte, input, RowWiseStep{}};
 }
 
-// `column` replaced by `expression`.
+} // namespace
+
 StepSql replaceColumn(const std::string& inputCte, const std::vector<std::string>& input, const std::string& column,
     const std::string& expression)
 {
     RowWiseStep rowWise{column, expression, {}};
     return {rowWiseSelect(rowWise, inputCte), input, std::move(rowWise)};
 }
+
+namespace {
 
 std::string caseWhen(const std::string& condition, const std::string& then, const std::string& otherwise)
 {
@@ -561,13 +564,6 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
 
 // ----- the table of step kinds -----
 
-// The held record as `Record`: stepKindOf matched the row by its class.
-template <class Record>
-const Record& recordOf(const CAnyTransform& step)
-{
-    return static_cast<const Record&>(step.record());
-}
-
 template <class Record>
 const std::vector<CFilterRule>& rulesOf(const CAnyTransform& step)
 {
@@ -580,92 +576,190 @@ StepSql compileText(const CAnyTransform& step, const StepInput& in)
     return textStep(recordOf<Record>(step), Rewrite, in.inputCte, in.columns, in.parameters);
 }
 
-template <class Record>
-StepKind kind(std::string_view name, CImpactNodeType node, RowPassing rows, ColumnReading reading,
-    StepSql (*compile)(const CAnyTransform&, const StepInput&),
-    const std::vector<CFilterRule>& (*rowRules)(const CAnyTransform&) = nullptr)
-{
-    return StepKind{typeid(Record), Record::code, name, node, rows, reading, compile, rowRules};
-}
-
-using Node = CImpactNodeType;
 using Rows = RowPassing;
 using Reads = ColumnReading;
 
-// One row per kind, in the order of their codes.
+} // namespace
+
+// The rows of the kinds compiled here (kindTable() puts them in the order of
+// CVORN_STEP_KINDS and gives each its node).
+
+template <>
+StepKind stepKindRow<CColumnCastTransform>()
+{
+    return makeStepKind<CColumnCastTransform>("cast", Rows::keepsEveryRow, Reads::cast,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return castStep(recordOf<CColumnCastTransform>(step), in.inputCte, in.columns);
+        });
+}
+
+template <>
+StepKind stepKindRow<CTrimTransform>()
+{
+    return makeStepKind<CTrimTransform>("trim", Rows::keepsEveryRow, Reads::textValues,
+        compileText<CTrimTransform, trimmed>, rulesOf<CTrimTransform>);
+}
+
+template <>
+StepKind stepKindRow<CUppercaseTransform>()
+{
+    return makeStepKind<CUppercaseTransform>("uppercase", Rows::keepsEveryRow, Reads::textValues,
+        compileText<CUppercaseTransform, upperCased>, rulesOf<CUppercaseTransform>);
+}
+
+template <>
+StepKind stepKindRow<CLowercaseTransform>()
+{
+    return makeStepKind<CLowercaseTransform>("lowercase", Rows::keepsEveryRow, Reads::textValues,
+        compileText<CLowercaseTransform, lowerCased>, rulesOf<CLowercaseTransform>);
+}
+
+template <>
+StepKind stepKindRow<CCapitalizeTransform>()
+{
+    return makeStepKind<CCapitalizeTransform>("capitalize", Rows::keepsEveryRow, Reads::textValues,
+        compileText<CCapitalizeTransform, capitalized>, rulesOf<CCapitalizeTransform>);
+}
+
+template <>
+StepKind stepKindRow<CMergeValuesTransform>()
+{
+    return makeStepKind<CMergeValuesTransform>("merge-values", Rows::keepsEveryRow, Reads::values,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return mergeStep(recordOf<CMergeValuesTransform>(step), in.inputCte, in.columns, in.parameters);
+        },
+        rulesOf<CMergeValuesTransform>);
+}
+
+template <>
+StepKind stepKindRow<CReplaceValuesTransform>()
+{
+    return makeStepKind<CReplaceValuesTransform>("replace-values", Rows::keepsEveryRow, Reads::values,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return replaceStep(recordOf<CReplaceValuesTransform>(step), in.inputCte, in.columns, in.parameters);
+        },
+        rulesOf<CReplaceValuesTransform>);
+}
+
+template <>
+StepKind stepKindRow<CNullifyValuesTransform>()
+{
+    return makeStepKind<CNullifyValuesTransform>("nullify", Rows::keepsEveryRow, Reads::values,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return nullifyStep(recordOf<CNullifyValuesTransform>(step), in.inputCte, in.columns, in.parameters);
+        },
+        rulesOf<CNullifyValuesTransform>);
+}
+
+template <>
+StepKind stepKindRow<CFilterTransform>()
+{
+    return makeStepKind<CFilterTransform>("filter", Rows::dropsRows, Reads::filterRules,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return filterStep(recordOf<CFilterTransform>(step), in.inputCte, in.columns, in.parameters);
+        });
+}
+
+template <>
+StepKind stepKindRow<CKeepColumnsTransform>()
+{
+    return makeStepKind<CKeepColumnsTransform>("keep-columns", Rows::keepsEveryRow, Reads::keepsColumns,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return keepStep(recordOf<CKeepColumnsTransform>(step), in.columns);
+        });
+}
+
+template <>
+StepKind stepKindRow<CColumnOrderTransform>()
+{
+    return makeStepKind<CColumnOrderTransform>("column-order", Rows::keepsEveryRow, Reads::ordersColumns,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return columnOrderStep(recordOf<CColumnOrderTransform>(step), in.columns);
+        });
+}
+
+template <>
+StepKind stepKindRow<CDeleteColumnsTransform>()
+{
+    return makeStepKind<CDeleteColumnsTransform>("delete-columns", Rows::keepsEveryRow, Reads::deletesColumns,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return deleteStep(recordOf<CDeleteColumnsTransform>(step), in.columns);
+        });
+}
+
+template <>
+StepKind stepKindRow<CReorderColumnsTransform>()
+{
+    return makeStepKind<CReorderColumnsTransform>("reorder-columns", Rows::keepsEveryRow, Reads::ordersColumns,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return reorderStep(recordOf<CReorderColumnsTransform>(step), in.columns);
+        });
+}
+
+template <>
+StepKind stepKindRow<CRenameColumnTransform>()
+{
+    return makeStepKind<CRenameColumnTransform>("rename", Rows::keepsEveryRow, Reads::renamesColumn,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return renameStep(recordOf<CRenameColumnTransform>(step), in.columns);
+        });
+}
+
+template <>
+StepKind stepKindRow<CSortTransform>()
+{
+    return makeStepKind<CSortTransform>("sort", Rows::reordersRows, Reads::sortKeys,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return sortStep(recordOf<CSortTransform>(step), in.inputCte, in.columns, in.tieBreakers);
+        });
+}
+
+template <>
+StepKind stepKindRow<CGroupByTransform>()
+{
+    return makeStepKind<CGroupByTransform>("group-by", Rows::groupsRows, Reads::groups,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return groupByStep(recordOf<CGroupByTransform>(step), in.inputCte, in.columns);
+        });
+}
+
+template <>
+StepKind stepKindRow<CCustomColumnTransform>()
+{
+    return makeStepKind<CCustomColumnTransform>("custom-column", Rows::keepsEveryRowWhenRowLocal,
+        Reads::newColumn,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return customColumnStep(recordOf<CCustomColumnTransform>(step), in.inputCte, in.columns, in.connection);
+        });
+}
+
+template <>
+StepKind stepKindRow<CDropDuplicatesTransform>()
+{
+    return makeStepKind<CDropDuplicatesTransform>("drop-duplicates", Rows::reordersRows,
+        Reads::duplicateKeys,
+        [](const CAnyTransform& step, const StepInput& in) {
+            return dropDuplicatesStep(recordOf<CDropDuplicatesTransform>(step), in.inputCte, in.columns);
+        });
+}
+
+namespace {
+
+// One row per kind of CVORN_STEP_KINDS, in its order, each with the node the
+// list gives it.
 const std::vector<StepKind>& kindTable()
 {
-    static const std::vector<StepKind> table = {
-        kind<CColumnCastTransform>("cast", Node::cast, Rows::keepsEveryRow, Reads::cast,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return castStep(recordOf<CColumnCastTransform>(step), in.inputCte, in.columns);
-            }),
-        kind<CTrimTransform>("trim", Node::trim, Rows::keepsEveryRow, Reads::textValues,
-            compileText<CTrimTransform, trimmed>, rulesOf<CTrimTransform>),
-        kind<CUppercaseTransform>("uppercase", Node::uppercase, Rows::keepsEveryRow, Reads::textValues,
-            compileText<CUppercaseTransform, upperCased>, rulesOf<CUppercaseTransform>),
-        kind<CLowercaseTransform>("lowercase", Node::lowercase, Rows::keepsEveryRow, Reads::textValues,
-            compileText<CLowercaseTransform, lowerCased>, rulesOf<CLowercaseTransform>),
-        kind<CCapitalizeTransform>("capitalize", Node::capitalize, Rows::keepsEveryRow, Reads::textValues,
-            compileText<CCapitalizeTransform, capitalized>, rulesOf<CCapitalizeTransform>),
-        kind<CMergeValuesTransform>("merge-values", Node::mergeValues, Rows::keepsEveryRow, Reads::values,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return mergeStep(recordOf<CMergeValuesTransform>(step), in.inputCte, in.columns, in.parameters);
-            },
-            rulesOf<CMergeValuesTransform>),
-        kind<CReplaceValuesTransform>("replace-values", Node::replaceValues, Rows::keepsEveryRow, Reads::values,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return replaceStep(recordOf<CReplaceValuesTransform>(step), in.inputCte, in.columns, in.parameters);
-            },
-            rulesOf<CReplaceValuesTransform>),
-        kind<CNullifyValuesTransform>("nullify", Node::nullifyValues, Rows::keepsEveryRow, Reads::values,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return nullifyStep(recordOf<CNullifyValuesTransform>(step), in.inputCte, in.columns, in.parameters);
-            },
-            rulesOf<CNullifyValuesTransform>),
-        kind<CFilterTransform>("filter", Node::filter, Rows::dropsRows, Reads::filterRules,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return filterStep(recordOf<CFilterTransform>(step), in.inputCte, in.columns, in.parameters);
-            }),
-        kind<CKeepColumnsTransform>("keep-columns", Node::keepColumns, Rows::keepsEveryRow, Reads::keepsColumns,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return keepStep(recordOf<CKeepColumnsTransform>(step), in.columns);
-            }),
-        kind<CColumnOrderTransform>("column-order", Node::columnOrder, Rows::keepsEveryRow, Reads::ordersColumns,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return columnOrderStep(recordOf<CColumnOrderTransform>(step), in.columns);
-            }),
-        kind<CDeleteColumnsTransform>("delete-columns", Node::deleteColumns, Rows::keepsEveryRow, Reads::deletesColumns,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return deleteStep(recordOf<CDeleteColumnsTransform>(step), in.columns);
-            }),
-        kind<CReorderColumnsTransform>("reorder-columns", Node::reorderColumns, Rows::keepsEveryRow, Reads::ordersColumns,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return reorderStep(recordOf<CReorderColumnsTransform>(step), in.columns);
-            }),
-        kind<CRenameColumnTransform>("rename", Node::renameColumn, Rows::keepsEveryRow, Reads::renamesColumn,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return renameStep(recordOf<CRenameColumnTransform>(step), in.columns);
-            }),
-        kind<CSortTransform>("sort", Node::sort, Rows::reordersRows, Reads::sortKeys,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return sortStep(recordOf<CSortTransform>(step), in.inputCte, in.columns, in.tieBreakers);
-            }),
-        kind<CGroupByTransform>("group-by", Node::groupBy, Rows::groupsRows, Reads::groups,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return groupByStep(recordOf<CGroupByTransform>(step), in.inputCte, in.columns);
-            }),
-        kind<CCustomColumnTransform>("custom-column", Node::customColumn, Rows::keepsEveryRowWhenRowLocal,
-            Reads::newColumn,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return customColumnStep(recordOf<CCustomColumnTransform>(step), in.inputCte, in.columns, in.connection);
-            }),
-        kind<CDropDuplicatesTransform>("drop-duplicates", Node::dropDuplicates, Rows::reordersRows,
-            Reads::duplicateKeys,
-            [](const CAnyTransform& step, const StepInput& in) {
-                return dropDuplicatesStep(recordOf<CDropDuplicatesTransform>(step), in.inputCte, in.columns);
-            }),
-    };
+    static const std::vector<StepKind> table = [] {
+        std::vector<StepKind> rows;
+        const auto add = [&rows](StepKind row, CImpactNodeType node) {
+            row.impactNode = node;
+            rows.push_back(row);
+        };
+#define CVORN_STEP_KIND_ROW(node, rawText, Record) add(stepKindRow<Record>(), CImpactNodeType::node);
+        CVORN_STEP_KINDS(CVORN_STEP_KIND_ROW)
+#undef CVORN_STEP_KIND_ROW
+        return rows;
+    }();
     return table;
 }
 

@@ -8,6 +8,7 @@
 #include "CVornCore/Records/CAnyTransform.h"
 #include "CVornCore/Records/CFilterRule.h"
 #include "CVornCore/Records/CImpactNodeType.h"
+#include "CVornCore/Records/CStepKinds.h"
 #include "CVornCore/Duck/DuckDB.h"
 
 #include <optional>
@@ -194,6 +195,38 @@ struct StepKind {
     // rules that pick the rows it changes; nullptr for every other kind.
     const std::vector<CFilterRule>& (*rowRules)(const CAnyTransform& step);
 };
+
+// The row of the kind whose record is `Record`: one specialization per record
+// class of CVORN_STEP_KINDS (Records/CStepKinds.h), each defined beside its
+// kind's SQL, most in StepCompiler.cpp. Its impactNode is left to the table,
+// which gives each row the node the list pairs with its class.
+template <class Record>
+[[nodiscard]] StepKind stepKindRow();
+#define CVORN_STEP_KIND_ROW_DECLARATION(node, rawText, Record) \
+    template <>                                                \
+    StepKind stepKindRow<Record>();
+CVORN_STEP_KINDS(CVORN_STEP_KIND_ROW_DECLARATION)
+#undef CVORN_STEP_KIND_ROW_DECLARATION
+
+// The held record as `Record`: stepKindOf matched the row by its class.
+template <class Record>
+const Record& recordOf(const CAnyTransform& step)
+{
+    return static_cast<const Record&>(step.record());
+}
+
+// A row for `Record` (stepKindRow's definitions).
+template <class Record>
+StepKind makeStepKind(std::string_view name, RowPassing rows, ColumnReading reading,
+    StepSql (*compile)(const CAnyTransform&, const StepInput&),
+    const std::vector<CFilterRule>& (*rowRules)(const CAnyTransform&) = nullptr)
+{
+    return StepKind{typeid(Record), Record::code, name, CImpactNodeType::unknown, rows, reading, compile, rowRules};
+}
+
+// `column` of `input` replaced by `expression` (a row-wise step).
+[[nodiscard]] StepSql replaceColumn(const std::string& inputCte, const std::vector<std::string>& input,
+    const std::string& column, const std::string& expression);
 
 // Every kind the engine executes, one row each.
 [[nodiscard]] std::span<const StepKind> stepKinds() noexcept;

@@ -9,10 +9,10 @@ namespace {
 constexpr std::array<std::string_view, 5> categoryTexts = {
     "missing_column", "source_removed", "column_type_mismatch", "schema_resolution_failed", "internal_error"};
 
-constexpr std::array<std::string_view, 21> nodeTypeTexts = {"cast", "trim", "uppercase", "lowercase", "capitalize",
-    "merge_values", "replace_values", "nullify_values", "keep_columns", "column_order", "delete_columns",
-    "reorder_columns", "rename_column", "group_by", "sort", "filter", "custom_column", "drop_duplicates",
-    "composite_source", "user_query_source", "unknown"};
+#define VORN_IMPACT_NODE_TEXT(name, rawText, Record) std::string_view(rawText),
+constexpr std::array nodeTypeTexts = {CVORN_STEP_KINDS(VORN_IMPACT_NODE_TEXT) std::string_view("composite_source"),
+    std::string_view("user_query_source"), std::string_view("unknown")};
+#undef VORN_IMPACT_NODE_TEXT
 
 static_assert(nodeTypeTexts.size() == static_cast<size_t>(ImpactNodeType::unknown) + 1,
     "nodeTypeTexts: one text per ImpactNodeType, in its order");

@@ -46,17 +46,6 @@ namespace vorn {
 
 namespace {
 
-// The wrapped value as `Kind`. The envelope takes its kind from the value, so
-// they disagree only for a step type made outside the kinds of TransformType.
-template <class Kind>
-const Kind& stepAs(const AnyTransform& step)
-{
-    if (const Kind* kind = step.as<Kind>())
-        return *kind;
-    throw VornError("The step \"" + std::string(rawValue(step.transformType()))
-        + "\" cannot be converted for the engine: it does not hold a step of that kind.");
-}
-
 template <class Record, class Kind>
 cvorn::CAnyTransform textRecord(const Kind& step)
 {
@@ -169,55 +158,107 @@ std::vector<cvorn::CSortDescriptor> toCSortDescriptors(const std::vector<FrameSo
     return keys;
 }
 
+// ----- each kind's engine record
+
+cvorn::CAnyTransform engineRecord(const CapitalizeTransform& step) { return textRecord<cvorn::CCapitalizeTransform>(step); }
+
+cvorn::CAnyTransform engineRecord(const LowercaseTransform& step) { return textRecord<cvorn::CLowercaseTransform>(step); }
+
+cvorn::CAnyTransform engineRecord(const UppercaseTransform& step) { return textRecord<cvorn::CUppercaseTransform>(step); }
+
+cvorn::CAnyTransform engineRecord(const TrimTransform& step) { return textRecord<cvorn::CTrimTransform>(step); }
+
+cvorn::CAnyTransform engineRecord(const NullifyTransform& step) { return nullifyRecord(step); }
+
+cvorn::CAnyTransform engineRecord(const RenameColumnTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CRenameColumnTransform(step.oldName, step.newName));
+}
+
+cvorn::CAnyTransform engineRecord(const ColumnCastTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CColumnCastTransform(step.column, toCheckedCCastableType(step.toType, step.column)));
+}
+
+cvorn::CAnyTransform engineRecord(const ColumnOrderTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CColumnOrderTransform(step.columns));
+}
+
+cvorn::CAnyTransform engineRecord(const DeleteColumnsTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CDeleteColumnsTransform(step.columns));
+}
+
+cvorn::CAnyTransform engineRecord(const ReorderColumnsTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CReorderColumnsTransform(step.columns));
+}
+
+cvorn::CAnyTransform engineRecord(const KeepColumnsTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CKeepColumnsTransform(step.columns));
+}
+
+cvorn::CAnyTransform engineRecord(const MergeValuesTransform& step) { return mergeRecord(step); }
+
+cvorn::CAnyTransform engineRecord(const ReplaceValuesTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CReplaceValuesTransform(
+        step.column, engineValuePairs(step.mappings), toCFilterRules(step.filterRules)));
+}
+
+cvorn::CAnyTransform engineRecord(const GroupByTransform& step) { return groupByRecord(step); }
+
+cvorn::CAnyTransform engineRecord(const SortTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CSortTransform(toCSortDescriptors(step.descriptors)));
+}
+
+cvorn::CAnyTransform engineRecord(const FilterTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CFilterTransform(toCFilterRules(step.rules)));
+}
+
+cvorn::CAnyTransform engineRecord(const CustomColumnTransform& step) { return customColumnRecord(step); }
+
+cvorn::CAnyTransform engineRecord(const DropDuplicatesTransform& step)
+{
+    return cvorn::CAnyTransform(cvorn::CDropDuplicatesTransform(step.columns, toCKeep(step.keep)));
+}
+
+// The engine records of the kinds above.
+template cvorn::CAnyTransform engineRecordOf<CapitalizeTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<LowercaseTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<UppercaseTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<TrimTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<NullifyTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<RenameColumnTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<ColumnCastTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<ColumnOrderTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<DeleteColumnsTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<ReorderColumnsTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<KeepColumnsTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<MergeValuesTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<ReplaceValuesTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<GroupByTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<SortTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<FilterTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<CustomColumnTransform>(const AnyTransform& step);
+template cvorn::CAnyTransform engineRecordOf<DropDuplicatesTransform>(const AnyTransform& step);
+
+// ----- any step
+
 cvorn::CAnyTransform toCAnyTransform(const AnyTransform& step)
 {
+    // One case per kind of VORN_TRANSFORM_KINDS, each reaching its class's
+    // engineRecord; no default, so a case the switch misses fails to compile.
     switch (step.transformType()) {
-    case TransformType::capitalize:
-        return textRecord<cvorn::CCapitalizeTransform>(stepAs<CapitalizeTransform>(step));
-    case TransformType::lowercase:
-        return textRecord<cvorn::CLowercaseTransform>(stepAs<LowercaseTransform>(step));
-    case TransformType::uppercase:
-        return textRecord<cvorn::CUppercaseTransform>(stepAs<UppercaseTransform>(step));
-    case TransformType::trim:
-        return textRecord<cvorn::CTrimTransform>(stepAs<TrimTransform>(step));
-    case TransformType::nullify:
-        return nullifyRecord(stepAs<NullifyTransform>(step));
-    case TransformType::renameColumn: {
-        const auto& rename = stepAs<RenameColumnTransform>(step);
-        return cvorn::CAnyTransform(cvorn::CRenameColumnTransform(rename.oldName, rename.newName));
-    }
-    case TransformType::columnCast: {
-        const auto& cast = stepAs<ColumnCastTransform>(step);
-        return cvorn::CAnyTransform(
-            cvorn::CColumnCastTransform(cast.column, toCheckedCCastableType(cast.toType, cast.column)));
-    }
-    case TransformType::columnOrder:
-        return cvorn::CAnyTransform(cvorn::CColumnOrderTransform(stepAs<ColumnOrderTransform>(step).columns));
-    case TransformType::deleteColumns:
-        return cvorn::CAnyTransform(cvorn::CDeleteColumnsTransform(stepAs<DeleteColumnsTransform>(step).columns));
-    case TransformType::reorderColumns:
-        return cvorn::CAnyTransform(cvorn::CReorderColumnsTransform(stepAs<ReorderColumnsTransform>(step).columns));
-    case TransformType::keepColumns:
-        return cvorn::CAnyTransform(cvorn::CKeepColumnsTransform(stepAs<KeepColumnsTransform>(step).columns));
-    case TransformType::mergeValues:
-        return mergeRecord(stepAs<MergeValuesTransform>(step));
-    case TransformType::replaceValues: {
-        const auto& replace = stepAs<ReplaceValuesTransform>(step);
-        return cvorn::CAnyTransform(cvorn::CReplaceValuesTransform(
-            replace.column, engineValuePairs(replace.mappings), toCFilterRules(replace.filterRules)));
-    }
-    case TransformType::groupBy:
-        return groupByRecord(stepAs<GroupByTransform>(step));
-    case TransformType::sort:
-        return cvorn::CAnyTransform(cvorn::CSortTransform(toCSortDescriptors(stepAs<SortTransform>(step).descriptors)));
-    case TransformType::filter:
-        return cvorn::CAnyTransform(cvorn::CFilterTransform(toCFilterRules(stepAs<FilterTransform>(step).rules)));
-    case TransformType::customColumn:
-        return customColumnRecord(stepAs<CustomColumnTransform>(step));
-    case TransformType::dropDuplicates: {
-        const auto& drop = stepAs<DropDuplicatesTransform>(step);
-        return cvorn::CAnyTransform(cvorn::CDropDuplicatesTransform(drop.columns, toCKeep(drop.keep)));
-    }
+#define VORN_ENGINE_RECORD_CASE(name, rawText, Kind) \
+    case TransformType::name:                        \
+        return engineRecordOf<Kind>(step);
+        VORN_TRANSFORM_KINDS(VORN_ENGINE_RECORD_CASE)
+#undef VORN_ENGINE_RECORD_CASE
     }
     throw VornError("A step of an unknown kind cannot be converted for the engine.");
 }

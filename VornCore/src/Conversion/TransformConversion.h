@@ -13,10 +13,12 @@
 #include "CVornCore/Records/CCastableType.h"
 #include "CVornCore/Records/CReplaceValuesTransform.h"
 #include "CVornCore/Records/CSortTransform.h"
+#include "VornCore/Errors/VornError.h"
 #include "VornCore/Transforms/AnyTransform.h"
 #include "VornCore/Transforms/FrameSortDescriptor.h"
 #include "VornCore/Transforms/ReplaceValuesMap.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +32,35 @@ class CastableType;
 // signed bits), or when the wrapped value is not of the kind the envelope
 // names (only a step built outside the kinds of TransformType can be).
 [[nodiscard]] cvorn::CAnyTransform toCAnyTransform(const AnyTransform& step);
+
+// The wrapped value of `step` as `Kind`. The envelope takes its kind from
+// the value, so they disagree only for a step type made outside the kinds of
+// TransformType; that throws VornError.
+template <class Kind>
+const Kind& stepAs(const AnyTransform& step)
+{
+    if (const Kind* kind = step.as<Kind>())
+        return *kind;
+    throw VornError("The step \"" + std::string(rawValue(step.transformType()))
+        + "\" cannot be converted for the engine: it does not hold a step of that kind.");
+}
+
+// The engine record of a step of `Kind`: the kind's own overload of
+// engineRecord(const Kind&). Instantiated once per kind of
+// VORN_TRANSFORM_KINDS, beside that overload (TransformConversion.cpp for
+// the kinds there, or the kind's own file), and declared so everywhere
+// else; toCAnyTransform reaches each kind through it. Throws as
+// toCAnyTransform does.
+template <class Kind>
+cvorn::CAnyTransform engineRecordOf(const AnyTransform& step)
+{
+    return engineRecord(stepAs<Kind>(step));
+}
+
+#define VORN_ENGINE_RECORD_DECLARATION(name, rawText, Kind) \
+    extern template cvorn::CAnyTransform engineRecordOf<Kind>(const AnyTransform& step);
+VORN_TRANSFORM_KINDS(VORN_ENGINE_RECORD_DECLARATION)
+#undef VORN_ENGINE_RECORD_DECLARATION
 
 // The (from, to) pairs of a replace-values step, in order, duplicates kept;
 // an absent side is the engine's NULL.

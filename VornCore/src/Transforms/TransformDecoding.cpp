@@ -1,5 +1,7 @@
 #include "VornCore/Transforms/AnyTransform.h"
 
+#include "Transforms/KindDecoding.h"
+
 #include "VornCore/Transforms/CapitalizeTransform.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"
 #include "VornCore/Transforms/ColumnOrderTransform.h"
@@ -21,61 +23,36 @@
 
 namespace vorn {
 
-namespace {
-
-// `Kind` is the kind of `type`, whose row in transformTypeTable (its raw
-// value) the build requires: a case added to the enum and here but not to
-// the table fails to compile.
-template <class Kind, TransformType type>
-std::unique_ptr<Transform> decode(const Json& base)
-{
-    static_assert(static_cast<size_t>(type) < transformTypeTable.size(), "a kind without its row in transformTypeTable");
-    return std::make_unique<Kind>(Kind::fromJson(base));
-}
-
-} // namespace
+// The decoding of the kinds whose headers are above.
+template std::unique_ptr<Transform> decodeKind<CapitalizeTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<LowercaseTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<UppercaseTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<TrimTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<NullifyTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<RenameColumnTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<ColumnCastTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<ColumnOrderTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<DeleteColumnsTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<ReorderColumnsTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<KeepColumnsTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<MergeValuesTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<ReplaceValuesTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<GroupByTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<SortTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<FilterTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<CustomColumnTransform>(const Json& object);
+template std::unique_ptr<Transform> decodeKind<DropDuplicatesTransform>(const Json& object);
 
 std::unique_ptr<Transform> decodeTransform(TransformType type, const Json& base)
 {
-    // One case per kind, in the order of TransformType; no default, so a new
-    // kind that is not wired here fails to compile (-Wswitch).
+    // One case per kind of VORN_TRANSFORM_KINDS; no default, so a kind the
+    // list misses fails to compile (-Wswitch).
     switch (type) {
-    case TransformType::capitalize:
-        return decode<CapitalizeTransform, TransformType::capitalize>(base);
-    case TransformType::lowercase:
-        return decode<LowercaseTransform, TransformType::lowercase>(base);
-    case TransformType::uppercase:
-        return decode<UppercaseTransform, TransformType::uppercase>(base);
-    case TransformType::trim:
-        return decode<TrimTransform, TransformType::trim>(base);
-    case TransformType::nullify:
-        return decode<NullifyTransform, TransformType::nullify>(base);
-    case TransformType::renameColumn:
-        return decode<RenameColumnTransform, TransformType::renameColumn>(base);
-    case TransformType::columnCast:
-        return decode<ColumnCastTransform, TransformType::columnCast>(base);
-    case TransformType::columnOrder:
-        return decode<ColumnOrderTransform, TransformType::columnOrder>(base);
-    case TransformType::deleteColumns:
-        return decode<DeleteColumnsTransform, TransformType::deleteColumns>(base);
-    case TransformType::reorderColumns:
-        return decode<ReorderColumnsTransform, TransformType::reorderColumns>(base);
-    case TransformType::keepColumns:
-        return decode<KeepColumnsTransform, TransformType::keepColumns>(base);
-    case TransformType::mergeValues:
-        return decode<MergeValuesTransform, TransformType::mergeValues>(base);
-    case TransformType::replaceValues:
-        return decode<ReplaceValuesTransform, TransformType::replaceValues>(base);
-    case TransformType::groupBy:
-        return decode<GroupByTransform, TransformType::groupBy>(base);
-    case TransformType::sort:
-        return decode<SortTransform, TransformType::sort>(base);
-    case TransformType::filter:
-        return decode<FilterTransform, TransformType::filter>(base);
-    case TransformType::customColumn:
-        return decode<CustomColumnTransform, TransformType::customColumn>(base);
-    case TransformType::dropDuplicates:
-        return decode<DropDuplicatesTransform, TransformType::dropDuplicates>(base);
+#define VORN_DECODE_CASE(name, rawText, Kind) \
+    case TransformType::name:                 \
+        return decodeKind<Kind>(base);
+        VORN_TRANSFORM_KINDS(VORN_DECODE_CASE)
+#undef VORN_DECODE_CASE
     }
     throw DecodingError(DecodingError::Kind::dataCorrupted, "Unknown step kind.");
 }

@@ -1,5 +1,7 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryTexts.h"
 
+#include <VornTrevani/ColumnOps/StepKindTexts.h>
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -60,29 +62,16 @@ QString insertedStepsTitle(const std::vector<AnyTransform>& inserted)
 
 QString impactNodeTypeText(ImpactNodeType type)
 {
-    switch (type) {
-    case ImpactNodeType::cast: return Texts::tr("Cast");
-    case ImpactNodeType::trim: return Texts::tr("Trim");
-    case ImpactNodeType::uppercase: return Texts::tr("Uppercase");
-    case ImpactNodeType::lowercase: return Texts::tr("Lowercase");
-    case ImpactNodeType::capitalize: return Texts::tr("Capitalize");
-    case ImpactNodeType::mergeValues: return Texts::tr("Merge Values");
-    case ImpactNodeType::replaceValues: return Texts::tr("Replace Values");
-    case ImpactNodeType::nullifyValues: return Texts::tr("Nullify Values");
-    case ImpactNodeType::keepColumns: return Texts::tr("Keep Columns");
-    case ImpactNodeType::columnOrder: return Texts::tr("Column Order");
-    case ImpactNodeType::deleteColumns: return Texts::tr("Delete Columns");
-    case ImpactNodeType::reorderColumns: return Texts::tr("Reorder Columns");
-    case ImpactNodeType::renameColumn: return Texts::tr("Rename Column");
-    case ImpactNodeType::groupBy: return Texts::tr("Group By");
-    case ImpactNodeType::sort: return Texts::tr("Sort");
-    case ImpactNodeType::filter: return Texts::tr("Filter");
-    case ImpactNodeType::customColumn: return Texts::tr("Custom Column");
-    case ImpactNodeType::dropDuplicates: return Texts::tr("Drop Duplicates");
-    case ImpactNodeType::compositeSource: return Texts::tr("Composite Source");
-    case ImpactNodeType::userQuerySource: return Texts::tr("User Query Source");
-    case ImpactNodeType::unknown: break;
-    }
+    // A step's node reads its kind's row (ColumnOps' StepKindTexts, whose
+    // build check names every step node); the sources' nodes come after them.
+    if (const StepKindTexts* step = stepKindTextsOfNode(type))
+        return Texts::tr(step->nodeText);
+    static_assert(static_cast<int>(ImpactNodeType::unknown) == static_cast<int>(ImpactNodeType::compositeSource) + 2,
+        "the nodes after the steps' are compositeSource, userQuerySource and unknown");
+    if (type == ImpactNodeType::compositeSource)
+        return Texts::tr("Composite Source");
+    if (type == ImpactNodeType::userQuerySource)
+        return Texts::tr("User Query Source");
     return Texts::tr("Unknown");
 }
 

@@ -1,5 +1,7 @@
 #include "VornTrevani/ColumnOps/FrameEdits.h"
 
+#include "VornTrevani/ColumnOps/StepKindTexts.h"
+
 #include "VornTrevani/Document/DataFrame.h"
 
 #include <VornCore/Foundation/UndoManager.h>
@@ -14,30 +16,11 @@ namespace vorn {
 
 namespace {
 
-// What the Edit menu calls a change of one kind of step.
+// What the Edit menu calls a change of one kind of step (its row of the
+// step kinds' texts).
 QString stepActionName(TransformType type)
 {
-    switch (type) {
-    case TransformType::capitalize: return QCoreApplication::translate("vorn::FrameEdits", "Capitalize");
-    case TransformType::lowercase: return QCoreApplication::translate("vorn::FrameEdits", "Lowercase");
-    case TransformType::uppercase: return QCoreApplication::translate("vorn::FrameEdits", "Uppercase");
-    case TransformType::trim: return QCoreApplication::translate("vorn::FrameEdits", "Trim");
-    case TransformType::nullify: return QCoreApplication::translate("vorn::FrameEdits", "Convert to NULL");
-    case TransformType::renameColumn: return QCoreApplication::translate("vorn::FrameEdits", "Rename Column");
-    case TransformType::columnCast: return QCoreApplication::translate("vorn::FrameEdits", "Cast Column");
-    case TransformType::columnOrder:
-    case TransformType::reorderColumns: return QCoreApplication::translate("vorn::FrameEdits", "Reorder Columns");
-    case TransformType::deleteColumns: return QCoreApplication::translate("vorn::FrameEdits", "Delete Columns");
-    case TransformType::keepColumns: return QCoreApplication::translate("vorn::FrameEdits", "Keep Columns");
-    case TransformType::mergeValues: return QCoreApplication::translate("vorn::FrameEdits", "Merge Values");
-    case TransformType::replaceValues: return QCoreApplication::translate("vorn::FrameEdits", "Replace Values");
-    case TransformType::groupBy: return QCoreApplication::translate("vorn::FrameEdits", "Group By");
-    case TransformType::sort: return QCoreApplication::translate("vorn::FrameEdits", "Sort");
-    case TransformType::filter: return QCoreApplication::translate("vorn::FrameEdits", "Filter");
-    case TransformType::customColumn: return QCoreApplication::translate("vorn::FrameEdits", "Insert Column");
-    case TransformType::dropDuplicates: return QCoreApplication::translate("vorn::FrameEdits", "Drop Duplicates");
-    }
-    return QCoreApplication::translate("vorn::FrameEdits", "Change Steps");
+    return QCoreApplication::translate("vorn::FrameEdits", stepKindTexts(type).actionName);
 }
 
 // The name of going from `before` to `after`: the kind of the first step

@@ -18,6 +18,11 @@
 #include <VornCore/Transforms/UppercaseTransform.h>
 #include <VornCore/Values/ValueDisplayText.h>
 
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+
 namespace vorn {
 
 namespace {
@@ -111,6 +116,58 @@ DetailForm SortDetailViewModel::form() const
 
 // --- Column lists
 
+namespace {
+
+// How a column-list kind shows its list.
+enum class ColumnListForm {
+    keepOption, // its keep option, then its columns (drop duplicates)
+    names,      // its columns, counted in the title
+    numbered,   // its columns numbered in order
+};
+
+template <class Kind>
+const std::vector<std::string>* listedColumns(const Transform& step)
+{
+    const auto* kind = dynamic_cast<const Kind*>(&step);
+    return kind ? &kind->columns : nullptr;
+}
+
+// The kinds this model is made for, one row each: the family is closed, and
+// a kind outside it (which the factory never hands here) reads as reorder
+// columns with nothing loaded, as it always has.
+struct ColumnListKind {
+    TransformType kind;
+    const char* title;
+    ColumnListForm form;
+    const std::vector<std::string>* (*columns)(const Transform& step);
+};
+
+constexpr std::array columnListKinds = {
+    ColumnListKind {TransformType::dropDuplicates,
+        QT_TRANSLATE_NOOP("vorn::ColumnListDetailViewModel", "Drop Duplicates"), ColumnListForm::keepOption,
+        listedColumns<DropDuplicatesTransform>},
+    ColumnListKind {TransformType::keepColumns, QT_TRANSLATE_NOOP("vorn::ColumnListDetailViewModel", "Keep Columns"),
+        ColumnListForm::names, listedColumns<KeepColumnsTransform>},
+    ColumnListKind {TransformType::deleteColumns,
+        QT_TRANSLATE_NOOP("vorn::ColumnListDetailViewModel", "Delete Columns"), ColumnListForm::names,
+        listedColumns<DeleteColumnsTransform>},
+    ColumnListKind {TransformType::columnOrder, QT_TRANSLATE_NOOP("vorn::ColumnListDetailViewModel", "Column Order"),
+        ColumnListForm::numbered, listedColumns<ColumnOrderTransform>},
+    ColumnListKind {TransformType::reorderColumns,
+        QT_TRANSLATE_NOOP("vorn::ColumnListDetailViewModel", "Reorder Columns"), ColumnListForm::numbered,
+        listedColumns<ReorderColumnsTransform>},
+};
+
+// The row of `kind`; nullptr outside the family.
+const ColumnListKind* columnListKind(TransformType kind)
+{
+    const auto row = std::find_if(columnListKinds.begin(), columnListKinds.end(),
+        [kind](const ColumnListKind& candidate) { return candidate.kind == kind; });
+    return row != columnListKinds.end() ? &*row : nullptr;
+}
+
+} // namespace
+
 ColumnListDetailViewModel::ColumnListDetailViewModel(TransformType kind)
     : m_kind(kind)
 {
@@ -118,95 +175,40 @@ ColumnListDetailViewModel::ColumnListDetailViewModel(TransformType kind)
 
 void ColumnListDetailViewModel::load()
 {
-    const std::vector<std::string>* columns = nullptr;
-    switch (m_kind) {
-    case TransformType::dropDuplicates:
-        if (const auto* drop = step<DropDuplicatesTransform>()) {
-            // The keep option's texts are the step's own, not localised.
-            m_keep = drop->keep == DropDuplicatesKeepOption::ANY ? QStringLiteral("Any (first occurrence)")
-                                                                 : QStringLiteral("None (remove all)");
-            columns = &drop->columns;
-        }
-        break;
-    case TransformType::keepColumns:
-        if (const auto* keep = step<KeepColumnsTransform>())
-            columns = &keep->columns;
-        break;
-    case TransformType::deleteColumns:
-        if (const auto* drop = step<DeleteColumnsTransform>())
-            columns = &drop->columns;
-        break;
-    case TransformType::columnOrder:
-        if (const auto* order = step<ColumnOrderTransform>())
-            columns = &order->columns;
-        break;
-    case TransformType::reorderColumns:
-        if (const auto* order = step<ReorderColumnsTransform>())
-            columns = &order->columns;
-        break;
-    // Not a column-list kind: the factory makes another view for it.
-    case TransformType::capitalize:
-    case TransformType::lowercase:
-    case TransformType::uppercase:
-    case TransformType::trim:
-    case TransformType::nullify:
-    case TransformType::renameColumn:
-    case TransformType::columnCast:
-    case TransformType::mergeValues:
-    case TransformType::replaceValues:
-    case TransformType::groupBy:
-    case TransformType::sort:
-    case TransformType::filter:
-    case TransformType::customColumn:
-        break;
-    }
+    const ColumnListKind* row = columnListKind(m_kind);
+    const Transform* shown = step<Transform>();
+    const std::vector<std::string>* columns = row && shown ? row->columns(*shown) : nullptr;
     if (!columns)
         return;
+    if (const auto* drop = dynamic_cast<const DropDuplicatesTransform*>(shown)) {
+        // The keep option's texts are the step's own, not localised.
+        m_keep = drop->keep == DropDuplicatesKeepOption::ANY ? QStringLiteral("Any (first occurrence)")
+                                                             : QStringLiteral("None (remove all)");
+    }
     m_columns = texts(*columns);
     emit changed();
 }
 
 DetailForm ColumnListDetailViewModel::form() const
 {
-    const auto counted = [&](const QString& title) {
-        return m_columns.empty() ? title : countedTitle(title, m_columns.size());
-    };
-    const auto numbered = [&](const QString& title) {
-        DetailSection section{title, {}};
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            section.rows.push_back(DetailRow::name(tr("%1. %2").arg(i + 1).arg(m_columns[i])));
-        return section;
-    };
-    switch (m_kind) {
-    case TransformType::dropDuplicates: {
-        DetailForm form{{tr("Drop Duplicates"), {DetailRow::labelled(tr("Keep"), m_keep)}}};
+    const ColumnListKind& row = columnListKind(m_kind) ? *columnListKind(m_kind) : columnListKinds.back();
+    const QString title = tr(row.title);
+    switch (row.form) {
+    case ColumnListForm::keepOption: {
+        DetailForm form{{title, {DetailRow::labelled(tr("Keep"), m_keep)}}};
         if (!m_columns.empty())
             form.push_back(nameSection(countedTitle(tr("Columns"), m_columns.size()), m_columns));
         return form;
     }
-    case TransformType::keepColumns:
-        return {nameSection(counted(tr("Keep Columns")), m_columns)};
-    case TransformType::deleteColumns:
-        return {nameSection(counted(tr("Delete Columns")), m_columns)};
-    case TransformType::columnOrder:
-        return {numbered(tr("Column Order"))};
-    case TransformType::reorderColumns:
-    case TransformType::capitalize:
-    case TransformType::lowercase:
-    case TransformType::uppercase:
-    case TransformType::trim:
-    case TransformType::nullify:
-    case TransformType::renameColumn:
-    case TransformType::columnCast:
-    case TransformType::mergeValues:
-    case TransformType::replaceValues:
-    case TransformType::groupBy:
-    case TransformType::sort:
-    case TransformType::filter:
-    case TransformType::customColumn:
+    case ColumnListForm::names:
+        return {nameSection(m_columns.empty() ? title : countedTitle(title, m_columns.size()), m_columns)};
+    case ColumnListForm::numbered:
         break;
     }
-    return {numbered(tr("Reorder Columns"))};
+    DetailSection section{title, {}};
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        section.rows.push_back(DetailRow::name(tr("%1. %2").arg(i + 1).arg(m_columns[i])));
+    return {section};
 }
 
 // --- Replace values
@@ -299,65 +301,74 @@ DetailForm NullifyDetailViewModel::form() const
 
 // --- String steps and casts
 
+namespace {
+
+// A string step's column and value subset, when `step` is a `Kind`.
+struct StringStepFields {
+    const std::string* column = nullptr;
+    const std::vector<std::string>* valueSubset = nullptr;
+};
+
+template <class Kind>
+StringStepFields stringStepFields(const Transform& step)
+{
+    StringStepFields fields;
+    if (const auto* kind = dynamic_cast<const Kind*>(&step)) {
+        fields.column = &kind->column;
+        fields.valueSubset = &kind->valueSubset;
+    }
+    return fields;
+}
+
+// The four string kinds, one row each (a closed family: a kind outside it,
+// which the factory never hands here, is titled "String Transform" and
+// loads nothing).
+struct StringKind {
+    TransformType kind;
+    const char* title;
+    StringStepFields (*fields)(const Transform& step);
+};
+
+constexpr std::array stringKinds = {
+    StringKind {TransformType::capitalize, QT_TRANSLATE_NOOP("vorn::StringTransformDetailViewModel", "Capitalize"),
+        stringStepFields<CapitalizeTransform>},
+    StringKind {TransformType::lowercase, QT_TRANSLATE_NOOP("vorn::StringTransformDetailViewModel", "Lowercase"),
+        stringStepFields<LowercaseTransform>},
+    StringKind {TransformType::uppercase, QT_TRANSLATE_NOOP("vorn::StringTransformDetailViewModel", "Uppercase"),
+        stringStepFields<UppercaseTransform>},
+    StringKind {TransformType::trim, QT_TRANSLATE_NOOP("vorn::StringTransformDetailViewModel", "Trim"),
+        stringStepFields<TrimTransform>},
+};
+
+const StringKind* stringKind(TransformType kind)
+{
+    const auto row = std::find_if(stringKinds.begin(), stringKinds.end(),
+        [kind](const StringKind& candidate) { return candidate.kind == kind; });
+    return row != stringKinds.end() ? &*row : nullptr;
+}
+
+} // namespace
+
 StringTransformDetailViewModel::StringTransformDetailViewModel(TransformType displayTransformType)
     : m_kind(displayTransformType)
 {
-    switch (m_kind) {
-    case TransformType::capitalize: m_sectionTitle = tr("Capitalize"); break;
-    case TransformType::lowercase: m_sectionTitle = tr("Lowercase"); break;
-    case TransformType::uppercase: m_sectionTitle = tr("Uppercase"); break;
-    case TransformType::trim: m_sectionTitle = tr("Trim"); break;
-    // Not a string kind: the factory makes another view for it.
-    case TransformType::nullify:
-    case TransformType::renameColumn:
-    case TransformType::columnCast:
-    case TransformType::columnOrder:
-    case TransformType::deleteColumns:
-    case TransformType::reorderColumns:
-    case TransformType::keepColumns:
-    case TransformType::mergeValues:
-    case TransformType::replaceValues:
-    case TransformType::groupBy:
-    case TransformType::sort:
-    case TransformType::filter:
-    case TransformType::customColumn:
-    case TransformType::dropDuplicates:
-        m_sectionTitle = tr("String Transform");
-        break;
-    }
+    const StringKind* row = stringKind(m_kind);
+    m_sectionTitle = row ? tr(row->title) : tr("String Transform");
 }
 
 void StringTransformDetailViewModel::load()
 {
-    const auto fill = [this](const auto* transform) {
-        if (!transform)
-            return;
-        m_column = text(transform->column);
-        m_valueSubset = texts(transform->valueSubset);
-        emit changed();
-    };
     // The kind the view was made for decides; another string step stays out.
-    switch (m_kind) {
-    case TransformType::capitalize: fill(step<CapitalizeTransform>()); break;
-    case TransformType::lowercase: fill(step<LowercaseTransform>()); break;
-    case TransformType::uppercase: fill(step<UppercaseTransform>()); break;
-    case TransformType::trim: fill(step<TrimTransform>()); break;
-    case TransformType::nullify:
-    case TransformType::renameColumn:
-    case TransformType::columnCast:
-    case TransformType::columnOrder:
-    case TransformType::deleteColumns:
-    case TransformType::reorderColumns:
-    case TransformType::keepColumns:
-    case TransformType::mergeValues:
-    case TransformType::replaceValues:
-    case TransformType::groupBy:
-    case TransformType::sort:
-    case TransformType::filter:
-    case TransformType::customColumn:
-    case TransformType::dropDuplicates:
-        break;
-    }
+    const StringKind* row = stringKind(m_kind);
+    const Transform* shown = step<Transform>();
+    StringStepFields fields;
+    if (row && shown)
+        fields = row->fields(*shown);
+    if (!fields.column)
+        return;
+    m_column = text(*fields.column);
+    m_valueSubset = texts(*fields.valueSubset);
+    emit changed();
 }
 
 DetailForm StringTransformDetailViewModel::form() const

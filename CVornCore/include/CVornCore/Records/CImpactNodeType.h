@@ -1,35 +1,24 @@
 #pragma once
 // The kind of node an impact is about (NodeImpactAnalysis.h): a step of
-// each kind, or a source. Kept with the records so that the table of step
-// kinds (Sql/StepCompiler.h) names each kind's node beside its other rules.
+// each kind, or a source. Kept with the records: the steps' nodes are those
+// of the list of step kinds (CStepKinds.h), which also gives each kind's row
+// of the step compiler's table (Sql/StepCompiler.h) its node.
+
+#include "CVornCore/Records/CStepKinds.h"
 
 #include <cstdint>
 
 namespace cvorn {
 
-// Case index = the engine's number (not the step kind codes).
+// Case index = the engine's number (not the step kind codes): the step
+// kinds' nodes (CStepKinds.h, in its order), then the sources', then unknown.
 enum class CImpactNodeType : int32_t {
-    cast = 0,
-    trim = 1,
-    uppercase = 2,
-    lowercase = 3,
-    capitalize = 4,
-    mergeValues = 5,
-    replaceValues = 6,
-    nullifyValues = 7,
-    keepColumns = 8,
-    columnOrder = 9,
-    deleteColumns = 10,
-    reorderColumns = 11,
-    renameColumn = 12,
-    groupBy = 13,
-    sort = 14,
-    filter = 15,
-    customColumn = 16,
-    dropDuplicates = 17,
-    compositeSource = 18, // a union or join
-    userQuerySource = 19,
-    unknown = 20,         // anything else (a file or table source)
+#define CVORN_IMPACT_NODE_CASE(name, rawText, Record) name,
+    CVORN_STEP_KINDS(CVORN_IMPACT_NODE_CASE)
+#undef CVORN_IMPACT_NODE_CASE
+    compositeSource, // a union or join
+    userQuerySource,
+    unknown, // anything else (a file or table source)
 };
 
 } // namespace cvorn

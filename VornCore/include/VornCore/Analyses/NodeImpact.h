@@ -5,6 +5,7 @@
 // A node is one step of one frame's pipeline, or a frame's source (index -1).
 // Plain immutable values; safe on any thread.
 
+#include "CVornCore/Records/CImpactNodeType.h"
 #include "VornCore/Sources/AnyFlowSource.h"
 #include "VornCore/Transforms/AnyTransform.h"
 
@@ -60,25 +61,13 @@ enum class ImpactErrorCategory {
 };
 
 // What kind of node is affected; its own numbering, not the step kinds'.
+// The step kinds' nodes are the engine's list (CVORN_STEP_KINDS in
+// CVornCore/Records/CStepKinds.h), in its order, so a new kind's node
+// is named there once; each raw text is that list's ("merge_values").
 enum class ImpactNodeType {
-    cast,
-    trim,
-    uppercase,
-    lowercase,
-    capitalize,
-    mergeValues,     // "merge_values"
-    replaceValues,   // "replace_values"
-    nullifyValues,   // "nullify_values"
-    keepColumns,     // "keep_columns"
-    columnOrder,     // "column_order"
-    deleteColumns,   // "delete_columns"
-    reorderColumns,  // "reorder_columns"
-    renameColumn,    // "rename_column"
-    groupBy,         // "group_by"
-    sort,
-    filter,
-    customColumn,    // "custom_column"
-    dropDuplicates,  // "drop_duplicates"
+#define VORN_IMPACT_NODE_CASE(name, rawText, Record) name,
+    CVORN_STEP_KINDS(VORN_IMPACT_NODE_CASE)
+#undef VORN_IMPACT_NODE_CASE
     compositeSource, // "composite_source": a union or join
     userQuerySource, // "user_query_source"
     unknown,

@@ -10,6 +10,7 @@
 // lose the step's whole frame.
 
 #include "VornCore/Foundation/JsonFwd.h"
+#include "VornCore/Transforms/TransformKinds.h"
 
 #include <array>
 #include <cstddef>
@@ -20,58 +21,33 @@
 
 namespace vorn {
 
+// Every kind's class, declared (VORN_TRANSFORM_KINDS).
+#define VORN_TRANSFORM_CLASS_DECLARATION(name, rawText, Kind) class Kind;
+VORN_TRANSFORM_KINDS(VORN_TRANSFORM_CLASS_DECLARATION)
+#undef VORN_TRANSFORM_CLASS_DECLARATION
+
 // In-memory order is the case index; the engine numbers kinds differently.
+// The cases are the rows of VORN_TRANSFORM_KINDS (TransformKinds.h), in order.
 enum class TransformType {
-    capitalize,
-    lowercase,
-    uppercase,
-    trim,
-    nullify,
-    renameColumn,
-    columnCast,
-    columnOrder,
-    deleteColumns,
-    reorderColumns,
-    keepColumns,
-    mergeValues,
-    replaceValues,
-    groupBy,
-    sort,
-    filter,
-    customColumn,
-    dropDuplicates,
+#define VORN_TRANSFORM_TYPE_CASE(name, rawText, Kind) name,
+    VORN_TRANSFORM_KINDS(VORN_TRANSFORM_TYPE_CASE)
+#undef VORN_TRANSFORM_TYPE_CASE
 };
 
 // What this module decides per kind, one row each in the order of
-// TransformType: its persisted raw text. A new kind is a case above and a
-// row here; its decoding (TransformDecoding.cpp) and engine record
-// (Conversion/TransformConversion.cpp) are exhaustive switches, which the
-// build refuses to compile with a case missing (-Werror=switch), and the
-// decoding's case of a kind fails to compile when the kind has no row.
+// TransformType: its persisted raw text. The rows are those of
+// VORN_TRANSFORM_KINDS, as are the exhaustive switches of decoding
+// (TransformDecoding.cpp) and of the engine records
+// (Conversion/TransformConversion.cpp), so a new kind is one row there.
 struct TransformTypeInfo {
     TransformType type;
     std::string_view rawValue;
 };
 
 inline constexpr std::array transformTypeTable = {
-    TransformTypeInfo {TransformType::capitalize, "capitalize"},
-    TransformTypeInfo {TransformType::lowercase, "lowercase"},
-    TransformTypeInfo {TransformType::uppercase, "uppercase"},
-    TransformTypeInfo {TransformType::trim, "trim"},
-    TransformTypeInfo {TransformType::nullify, "nullify"},
-    TransformTypeInfo {TransformType::renameColumn, "renameColumn"},
-    TransformTypeInfo {TransformType::columnCast, "columnCast"},
-    TransformTypeInfo {TransformType::columnOrder, "columnOrder"},
-    TransformTypeInfo {TransformType::deleteColumns, "deleteColumns"},
-    TransformTypeInfo {TransformType::reorderColumns, "reorderColumns"},
-    TransformTypeInfo {TransformType::keepColumns, "keepColumns"},
-    TransformTypeInfo {TransformType::mergeValues, "mergeValues"},
-    TransformTypeInfo {TransformType::replaceValues, "replaceValues"},
-    TransformTypeInfo {TransformType::groupBy, "groupBy"},
-    TransformTypeInfo {TransformType::sort, "sort"},
-    TransformTypeInfo {TransformType::filter, "filter"},
-    TransformTypeInfo {TransformType::customColumn, "customColumn"},
-    TransformTypeInfo {TransformType::dropDuplicates, "dropDuplicates"},
+#define VORN_TRANSFORM_TYPE_ROW(name, rawText, Kind) TransformTypeInfo {TransformType::name, rawText},
+    VORN_TRANSFORM_KINDS(VORN_TRANSFORM_TYPE_ROW)
+#undef VORN_TRANSFORM_TYPE_ROW
 };
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
+#include <VornTrevani/ColumnOps/StepKindTexts.h>
 #include <VornTrevani/ControlsViews/ServiceLogos.h>
 #include <VornTrevani/ControlsViews/SymbolIcons.h>
 
@@ -116,30 +117,7 @@ QPixmap drawnIcon(FlowSourceType type, qreal dpr)
 
 } // namespace
 
-QString stepSymbolName(TransformType type)
-{
-    switch (type) {
-    case TransformType::capitalize: return QStringLiteral("textformat.alt");
-    case TransformType::lowercase: return QStringLiteral("textformat.size.smaller");
-    case TransformType::uppercase: return QStringLiteral("textformat.size.larger");
-    case TransformType::trim: return QStringLiteral("scissors");
-    case TransformType::nullify: return QStringLiteral("delete.left.fill");
-    case TransformType::renameColumn: return QStringLiteral("pencil");
-    case TransformType::columnCast: return QStringLiteral("guidepoint.vertical.numbers");
-    case TransformType::columnOrder: return QStringLiteral("text.line.first.and.arrowtriangle.forward");
-    case TransformType::deleteColumns: return QStringLiteral("delete.left.fill");
-    case TransformType::reorderColumns: return QStringLiteral("arrow.up.and.down.text.horizontal");
-    case TransformType::keepColumns: return QStringLiteral("checklist");
-    case TransformType::mergeValues: return QStringLiteral("arrow.merge");
-    case TransformType::replaceValues: return QStringLiteral("character.cursor.ibeam");
-    case TransformType::groupBy: return QStringLiteral("arrow.down.and.line.horizontal.and.arrow.up");
-    case TransformType::sort: return QStringLiteral("arrow.up.arrow.down");
-    case TransformType::filter: return QStringLiteral("line.3.horizontal.decrease.circle.fill");
-    case TransformType::customColumn: return QStringLiteral("plus.diamond.fill");
-    case TransformType::dropDuplicates: return QStringLiteral("text.badge.minus");
-    }
-    return QStringLiteral("pencil");
-}
+QString stepSymbolName(TransformType type) { return QString::fromLatin1(stepKindTexts(type).symbolName); }
 
 QPixmap sourceIcon(FlowSourceType type, const QColor& symbolColor, qreal dpr)
 {
