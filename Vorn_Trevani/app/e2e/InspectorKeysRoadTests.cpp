@@ -10,7 +10,7 @@
 // keeps the last two (a stop chosen by a click on its handle) — each
 // pressed where the keyboard is. See KeyboardSweep.h for how a row is read.
 
-#include "ChartRoadFixture.h"
+#include "InspectorRoadFixture.h"
 #include "ChartRoadMain.h"
 #include "KeyboardSweep.h"
 #include "WindowSystemInput.h"
@@ -56,10 +56,10 @@ using namespace vorn::test;
 using namespace vorn::test::sweep;
 using namespace vorn::chart;
 
-class InspectorKeys : public ChartRoadFixture {
+class InspectorKeys : public InspectorRoadFixture {
 protected:
     InspectorKeys()
-        : ChartRoadFixture(QStringLiteral("inspector-keys"), 300)
+        : InspectorRoadFixture(QStringLiteral("inspector-keys"), 300)
     {
     }
 
@@ -71,17 +71,6 @@ protected:
     }
     ObservableUndoManager* undo() const { return ObservableUndoManager::forScope(&page->controller()->exploration()); }
 
-    // The Structure scope with the inspector shown, nothing chosen.
-    void editing()
-    {
-        closeMenus();
-        if (!window->isActiveWindow()) {
-            window->activateWindow();
-            (void)QTest::qWaitForWindowActive(window, 10000);
-        }
-        page->sidebar()->setSelectedScope(ExplorationSidebarScope::chartStructure);
-        processEventsUntil([&] { return page->controller()->isEditingMode() && page->inspectorView()->isVisible() && settled(); }, roadTimeoutMs);
-    }
     // `id`'s row chosen in the outline, as a click or the arrows choose it,
     // and its panel shown in the inspector.
     template <class Panel>

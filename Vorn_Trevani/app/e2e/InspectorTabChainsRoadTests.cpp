@@ -10,7 +10,7 @@
 // control reached, Shift+Tab the reverse). See KeyboardSweep.h for how a
 // walk is read.
 
-#include "ChartRoadFixture.h"
+#include "InspectorRoadFixture.h"
 #include "ChartRoadMain.h"
 #include "KeyboardSweep.h"
 #include "RoadFixture.h"
@@ -79,10 +79,10 @@ namespace {
 using namespace vorn::test;
 using namespace vorn::test::sweep;
 
-class InspectorTabChains : public ChartRoadFixture {
+class InspectorTabChains : public InspectorRoadFixture {
 protected:
     InspectorTabChains()
-        : ChartRoadFixture(QStringLiteral("inspector-tab-chains"), 300)
+        : InspectorRoadFixture(QStringLiteral("inspector-tab-chains"), 300)
     {
     }
 
@@ -95,13 +95,7 @@ protected:
     template <class Panel>
     bool choose(const std::string& id)
     {
-        closeMenus();
-        if (!window->isActiveWindow()) {
-            window->activateWindow();
-            (void)QTest::qWaitForWindowActive(window, 10000);
-        }
-        page->sidebar()->setSelectedScope(ExplorationSidebarScope::chartStructure);
-        processEventsUntil([&] { return page->controller()->isEditingMode() && page->inspectorView()->isVisible() && settled(); }, roadTimeoutMs);
+        editing();
         ExplorationStructureView* outline = page->structureView();
         const QModelIndex index = outline->structureModel().indexOfId(id);
         if (!index.isValid())
