@@ -127,6 +127,7 @@ protected:
     void openProject()
     {
         ASSERT_NO_FATAL_FAILURE(launchAndOpen(ordersPath, document, window));
+        ASSERT_NO_FATAL_FAILURE(waitForFrame(*document, "Orders"));
         addLocalFileSources(*document, {customersPath});
         ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, timeoutMs));
         orders = frameNamed(*document, "Orders");

@@ -308,6 +308,7 @@ protected:
     // again with its grid.
     void addCustomers()
     {
+        ASSERT_NO_FATAL_FAILURE(waitForFrame(*document, "Orders"));
         addLocalFileSources(*document, {customersPath});
         ASSERT_TRUE(processEventsUntil([&] { return (customers = frameNamed(*document, "Customers")) != nullptr; }, timeoutMs));
         ASSERT_TRUE(processEventsUntil([&] { return customers->state()->shape.has_value() && !customers->state()->isLoadingPreview; }, timeoutMs));

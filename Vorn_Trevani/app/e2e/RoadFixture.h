@@ -140,6 +140,14 @@ protected:
         window->resize(size);
     }
 
+    // Until `document` holds the frame named `name`: a data file opened at
+    // launch adds its frame once its first read is over, so files added
+    // before then would come before it on the canvas and in the tabs.
+    static void waitForFrame(const Document& document, const std::string& name)
+    {
+        ASSERT_TRUE(processEventsUntil([&] { return frameNamed(document, name) != nullptr; }, openTimeoutMs)) << name;
+    }
+
     // `window` made the active window, as a click on it makes it.
     static void activate(QWidget* window)
     {

@@ -109,6 +109,7 @@ protected:
     void openProject()
     {
         ASSERT_NO_FATAL_FAILURE(launchAndOpen(ordersPath, document, window));
+        ASSERT_NO_FATAL_FAILURE(waitForFrame(*document, "Orders"));
         addLocalFileSources(*document, {customersPath, regionsPath});
         ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 3; }, timeoutMs));
         orders = frameNamed(*document, "Orders");
