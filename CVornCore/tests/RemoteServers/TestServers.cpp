@@ -33,18 +33,39 @@ using namespace std::chrono_literals;
 const char* const postgresBin = "/usr/lib/postgresql/15/bin";
 const char* const clickhouseServer = "/usr/sbin/clickhouse-server";
 
+// `count` loopback ports free now, each different: their sockets are held
+// until all are read, since a port given back may be handed out again at
+// once (a server with two listeners on one port does not start).
+std::vector<uint16_t> freePorts(size_t count)
+{
+    std::vector<int> sockets;
+    std::vector<uint16_t> ports;
+    const auto closeAll = [&sockets] {
+        for (const int fd : sockets)
+            ::close(fd);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd >= 0)
+            sockets.push_back(fd);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            closeAll();
+            throw std::runtime_error("no free loopback port");
+        }
+        ports.push_back(ntohs(address.sin_port));
+    }
+    closeAll();
+    return ports;
+}
+
 uint16_t freePort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("no free loopback port");
-    ::close(fd);
-    return ntohs(address.sin_port);
+    return freePorts(1).front();
 }
 
 // Starts `arguments` (no shell) with its output appended to `log`.
@@ -294,9 +315,10 @@ ClickHouseTestServer::ClickHouseTestServer()
         throw std::runtime_error("ClickHouse is not installed (scripts/install-deps installs it)");
     const std::string& dir = m_folder.path();
     writeSelfSignedCertificate(m_folder.file("server.crt"), m_folder.file("server.key"));
-    m_httpPort = freePort();
-    m_httpsPort = freePort();
-    m_tcpPort = freePort();
+    const std::vector<uint16_t> ports = freePorts(3);
+    m_httpPort = ports[0];
+    m_httpsPort = ports[1];
+    m_tcpPort = ports[2];
     writeFile(m_folder.file("users.xml"),
         std::string(R"(<?xml version="1.0"?><yandex><profiles><default><max_memory_usage>2000000000</max_memory_usage></default></profiles>
  <users><tester><password>)")
