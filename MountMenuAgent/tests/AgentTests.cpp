@@ -228,6 +228,18 @@ TEST(LinkProbes, FollowRedirectsAndAskABucketOfAnotherRegionThere)
 
 class Tray : public ::testing::Test {
 protected:
+    // A left click on the tray's icon: true once its menu shows.
+    static bool openMenu(TrayAgent& agent)
+    {
+        emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
+        return vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000);
+    }
+    // The S3 folder mounted, as the folder's link in the home folder shows.
+    void linkTheMountedFolder()
+    {
+        ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
+        ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    }
     TrayAgent::Services services()
     {
         TrayAgent::Services made;
@@ -285,12 +297,10 @@ TEST_F(Tray, TheMenuSaysTheAgentIsActiveAndOffersTheFoldersActions)
 // With the menu open, an entry's letter chooses it, as in every menu.
 TEST_F(Tray, AnEntrysLetterChoosesItInTheOpenMenu)
 {
-    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
-    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    ASSERT_NO_FATAL_FAILURE(linkTheMountedFolder());
     TrayAgent agent(services());
     agent.start();
-    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
-    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
+    ASSERT_TRUE(openMenu(agent));
     QAction* copy = nullptr;
     for (QAction* action : agent.menu()->actions())
         if (vorn::withoutAcceleratorLetter(action->text()) == QStringLiteral("Copy S3 Path\u2026"))
@@ -309,12 +319,10 @@ TEST_F(Tray, AnEntrysLetterChoosesItInTheOpenMenu)
 // Return chooses the one they are on, as in every menu.
 TEST_F(Tray, TheArrowsAndReturnChooseAnEntryInTheOpenMenu)
 {
-    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
-    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    ASSERT_NO_FATAL_FAILURE(linkTheMountedFolder());
     TrayAgent agent(services());
     agent.start();
-    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
-    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
+    ASSERT_TRUE(openMenu(agent));
     const auto onCopyPath = [&] {
         return agent.menu()->activeAction()
             && vorn::withoutAcceleratorLetter(agent.menu()->activeAction()->text()) == QStringLiteral("Copy S3 Path\u2026");
@@ -375,8 +383,7 @@ TEST_F(Tray, EveryWindowItShowsTakesTheKeysAndEscapeClosesIt)
     };
     QStringList faults;
     for (const Shown& shown : windows) {
-        emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
-        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
+        ASSERT_TRUE(openMenu(agent));
         QAction* entry = nullptr;
         for (QAction* action : agent.menu()->actions())
             if (vorn::withoutAcceleratorLetter(action->text()) == shown.entry)
@@ -433,8 +440,7 @@ TEST_F(Tray, TheFoldersEntriesAreOfferedOnlyWhileTheFolderIsThere)
     EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open s3:// Link from Clipboard"))) << "no ~/s3: no door into it";
 
     // The application mounts the folder and makes the link; the menu opens again.
-    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
-    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    ASSERT_NO_FATAL_FAILURE(linkTheMountedFolder());
     emit agent.menu()->aboutToShow();
     EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open S3 Folder"), QStringLiteral("Refresh a Folder\u2026"),
                                       QStringLiteral("Cancel a Download\u2026"), QStringLiteral("Copy ARN\u2026"),
@@ -523,8 +529,7 @@ TEST_F(Tray, TheMenuOpensWhileTheFolderIsStillRefreshing)
     clock.start();
     agent.runAction(QStringLiteral("refresh"), QStringLiteral("Refresh a Folder"), true);
     EXPECT_LT(clock.elapsed(), 1000) << "the tray waited for the folder";
-    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
-    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000)) << "the menu did not open";
+    EXPECT_TRUE(openMenu(agent)) << "the menu did not open";
     EXPECT_EQ(finished.count(), 0);
     agent.menu()->hide();
     listed.release();
@@ -537,17 +542,14 @@ TEST_F(Tray, ALeftClickOnTheIconOpensItsMenu)
     TrayAgent agent(services());
     agent.start();
     ASSERT_FALSE(agent.menu()->isVisible());
-    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
-    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000)) << "the menu did not open";
+    ASSERT_TRUE(openMenu(agent)) << "the menu did not open";
     EXPECT_GE(agent.menu()->width(), agent.menu()->sizeHint().width());
     EXPECT_FALSE(agent.menu()->actions().first()->isEnabled());
     agent.menu()->hide();
 
     // Choosing an entry of the menu so opened runs it.
-    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
-    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
-    emit agent.trayIcon()->activated(QSystemTrayIcon::Trigger);
-    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return agent.menu()->isVisible(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(linkTheMountedFolder());
+    ASSERT_TRUE(openMenu(agent));
     QAction* copy = nullptr;
     for (QAction* action : agent.menu()->actions())
         if (vorn::withoutAcceleratorLetter(action->text()) == QStringLiteral("Copy S3 Path\u2026"))
