@@ -24,6 +24,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace vorn::agent;
 using ::testing::ElementsAre;
 
@@ -342,7 +344,8 @@ TEST_F(Tray, TheArrowsAndReturnChooseAnEntryInTheOpenMenu)
 // it, its default button drawn focused when Tab is on it, and Escape closes
 // it, running nothing; the alert's Tab chain is walked (every control
 // reached, in reading order, none keeping Tab). The choosers are the
-// toolkit's own file dialog, whose chain is the toolkit's.
+// toolkit's own file dialog, whose chain is the toolkit's: their places
+// list and List View button show the focus.
 TEST_F(Tray, EveryWindowItShowsTakesTheKeysAndEscapeClosesIt)
 {
     ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted/b"))));
@@ -381,6 +384,36 @@ TEST_F(Tray, EveryWindowItShowsTakesTheKeysAndEscapeClosesIt)
         vorn::test::drainEvents();
         return button->grab().toImage() != focused ? QString() : QStringLiteral("its default button %1 shows no focus").arg(vorn::withoutAcceleratorLetter(button->text()));
     };
+    // A chooser's places list and its List View button, each given the
+    // keyboard as Tab gives it, look clearly otherwise than without it (the
+    // style's ring: at least the length of the control's sides).
+    const auto placesAndListViewShowFocus = [](QWidget& modal) -> QStringList {
+        QStringList blank;
+        QWidget* other = modal.findChild<QWidget*>(QStringLiteral("fileNameEdit"));
+        for (const char* name : {"sidebar", "listModeButton"}) {
+            QWidget* stop = modal.findChild<QWidget*>(QString::fromLatin1(name));
+            if (!stop || !stop->isVisible() || !other) {
+                blank << QStringLiteral("no %1 shows").arg(QString::fromLatin1(name));
+                continue;
+            }
+            other->setFocus(Qt::TabFocusReason);
+            vorn::test::drainEvents();
+            const QImage before = stop->grab().toImage();
+            stop->setFocus(Qt::TabFocusReason);
+            vorn::test::drainEvents();
+            const QImage after = stop->grab().toImage();
+            int changed = 0;
+            for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+                for (int x = 0; x < std::min(before.width(), after.width()); ++x) {
+                    const QRgb one = before.pixel(x, y), two = after.pixel(x, y);
+                    changed += std::max({std::abs(qRed(one) - qRed(two)), std::abs(qGreen(one) - qGreen(two)), std::abs(qBlue(one) - qBlue(two))}) > 64;
+                }
+            if (changed < stop->width() + stop->height())
+                blank << QStringLiteral("%1 shows no focus").arg(stop->accessibleName().isEmpty() ? QString::fromLatin1(name) : stop->accessibleName());
+        }
+        other->setFocus(Qt::TabFocusReason);
+        return blank;
+    };
     QStringList faults;
     for (const Shown& shown : windows) {
         ASSERT_TRUE(openMenu(agent));
@@ -405,6 +438,9 @@ TEST_F(Tray, EveryWindowItShowsTakesTheKeysAndEscapeClosesIt)
                 faults << QStringLiteral("%1: %2").arg(shown.window, fault);
             if (shown.walked)
                 for (const QString& fault : vorn::test::tabChainFaults(modal))
+                    faults << QStringLiteral("%1: %2").arg(shown.window, fault);
+            else
+                for (const QString& fault : placesAndListViewShowFocus(*modal))
                     faults << QStringLiteral("%1: %2").arg(shown.window, fault);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             answered = true;

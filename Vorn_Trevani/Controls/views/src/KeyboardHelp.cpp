@@ -10,6 +10,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionToolButton>
 #include <QWidget>
 
 namespace vorn {
@@ -58,9 +60,38 @@ private:
     bool m_offering = false;
 };
 
+// Whether `option` is of a control that has the keyboard, in a window whose
+// focus is drawn (see installKeyboardHelp).
+bool showsKeyboardFocus(const QStyleOption& option)
+{
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+}
+
+QColor focusColour(const QStyleOption& option)
+{
+    return option.palette.color(option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+}
+
 class DistinctDefaultButtonStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        // The base style's focus frame of a tool button is a faint wash,
+        // and none at all on a button drawn flat (a dialog's view-mode
+        // buttons): every focused tool button gets the ring instead.
+        const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        if (control == CC_ToolButton && button && showsKeyboardFocus(*button)) {
+            QStyleOptionToolButton unfocused = *button;
+            unfocused.state &= ~State_HasFocus;
+            QProxyStyle::drawComplexControl(control, &unfocused, painter, widget);
+            drawFocusRing(*painter, QRectF(button->rect).adjusted(1, 1, -1, -1), focusColour(*button), 2);
+            return;
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
@@ -90,6 +121,13 @@ public:
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+        // A focused list, table or text shows no focus of its own until a
+        // row is current (and a faint one then): its frame, as a field's,
+        // is drawn in the selection colour while it has the keyboard.
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element == CE_ShapedFrame && frame && showsKeyboardFocus(*frame) && frame->frameShape != QFrame::NoFrame
+            && frame->lineWidth > 0)
+            drawFocusRing(*painter, QRectF(frame->rect).adjusted(0.5, 0.5, -0.5, -0.5), focusColour(*frame), 1);
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
@@ -113,6 +151,16 @@ public:
     }
 
 private:
+    static void drawFocusRing(QPainter& painter, const QRectF& around, const QColor& colour, qreal width)
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(colour, width));
+        painter.drawRoundedRect(around, width > 1 ? 3 : 1, width > 1 ? 3 : 1);
+        painter.restore();
+    }
+
     static bool isAccented(const QStyleOptionButton& button)
     {
         return (button.features & QStyleOptionButton::DefaultButton) && (button.state & State_Enabled)

@@ -1,25 +1,31 @@
 // What every window gives a person at the keyboard: Shift+F10 asks for the
 // focused control's context menu unless the control takes the key, the
 // focus frame is drawn from the first control on, a default button never
-// looks like a focused one, and the keyboard a menu bar holds is known.
+// looks like a focused one, a tool button or a list shows the focus Tab
+// gives it, and the keyboard a menu bar holds is known.
 
 #include "VornTrevani/ControlsViews/KeyboardHelp.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStringListModel>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace vorn;
 
@@ -40,6 +46,13 @@ protected:
         }
         QLineEdit::keyPressEvent(event);
     }
+};
+
+// A list that, as a file dialog's places list does, makes no row current
+// when it takes the keyboard.
+class PlacesList final : public QListView {
+protected:
+    void focusInEvent(QFocusEvent* event) override { QAbstractScrollArea::focusInEvent(event); }
 };
 
 class KeyboardHelp : public ::testing::Test {
@@ -154,6 +167,86 @@ TEST_F(KeyboardHelp, AFocusedDefaultButtonLooksFocused)
     const QPoint inside(6, focused.height() / 2);
     const QColor highlight = confirm->palette().color(QPalette::Active, QPalette::Highlight);
     EXPECT_LT(std::abs(focused.pixelColor(inside).hue() - highlight.hue()), 30) << "still the default button's fill";
+}
+
+// How many pixels of `now` are of about `colour` (each channel within 48)
+// where `before`'s were not.
+int pixelsTurnedTo(const QColor& colour, const QImage& now, const QImage& before)
+{
+    const auto near = [&colour](const QColor& pixel) {
+        return std::max({std::abs(pixel.red() - colour.red()), std::abs(pixel.green() - colour.green()),
+                   std::abs(pixel.blue() - colour.blue())})
+            <= 48;
+    };
+    int found = 0;
+    for (int y = 0; y < std::min(now.height(), before.height()); ++y)
+        for (int x = 0; x < std::min(now.width(), before.width()); ++x)
+            if (near(now.pixelColor(x, y)) && !near(before.pixelColor(x, y)))
+                ++found;
+    return found;
+}
+
+// The controls a file dialog is made of, which the base style leaves
+// without a visible focus: its flat tool buttons (a view-mode button, off
+// and on) and its places list, framed, before any place is current.
+TEST_F(KeyboardHelp, AFocusedToolButtonOrListShowsItsFocusAndAnUnfocusedOneIsUnchanged)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const auto toolButton = [](bool checked) {
+        auto* button = new QToolButton;
+        button->setAutoRaise(true);
+        button->setCheckable(true);
+        button->setChecked(checked);
+        button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogListView));
+        button->setFocusPolicy(Qt::TabFocus);
+        return button;
+    };
+    const std::vector<Case> cases{
+        {"a flat tool button", [&] { return toolButton(false); }},
+        {"a flat tool button that is on", [&] { return toolButton(true); }},
+        {"a framed list with no current row",
+            [] {
+                auto* list = new PlacesList;
+                list->setModel(new QStringListModel({QStringLiteral("Computer"), QStringLiteral("Home")}, list));
+                list->setFixedSize(120, 160);
+                return list;
+            }},
+    };
+    const std::unique_ptr<QStyle> base(QStyleFactory::create(QApplication::style()->name()));
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* before = new QLineEdit;
+        QWidget* control = each.make();
+        layout->addWidget(before);
+        layout->addWidget(control);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QImage unfocused = control->grab().toImage();
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QCoreApplication::processEvents();
+        // A ring around it in the selection colour, as a focused field
+        // shows: at least the length of its sides.
+        const QColor ring = control->palette().color(QPalette::Active, QPalette::Highlight);
+        EXPECT_GE(pixelsTurnedTo(ring, control->grab().toImage(), unfocused), control->width() + control->height())
+            << "the focus shows";
+
+        QTest::keyClick(control, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), before);
+        control->setStyle(base.get());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clearlyDifferentPixels(control->grab().toImage(), unfocused), 0) << "without the keyboard it looks as the base style draws it";
+        control->setStyle(nullptr);
+    }
 }
 
 TEST_F(KeyboardHelp, TheKeyboardAMenuBarHoldsIsTheWidgetItTookItFrom)

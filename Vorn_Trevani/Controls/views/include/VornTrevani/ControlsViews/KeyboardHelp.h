@@ -14,8 +14,13 @@
 //   colour, so it never looks like a button that only has the focus; with
 //   the focus as well it shows a ring of the selection's text colour, since
 //   the style's own focus frame (in the selection colour) would not show.
+// - A focused tool button, flat or not, shows a ring in the selection colour
+//   (the base style draws a faint wash, or nothing on a flat one), and a
+//   focused list, table or text draws its frame in the selection colour, as
+//   a field does, before any row of it is current (a file dialog's places).
+//   Unfocused, both are drawn as the base style draws them.
 //
-// installKeyboardHelp installs all three once on the application; what it
+// installKeyboardHelp installs all of it once on the application; what it
 // installs lives as long as the application. Main thread only.
 
 #include <QRect>
@@ -39,7 +44,7 @@ void installKeyboardHelp(QApplication& application);
 // focus from the first call of this or of installKeyboardHelp on.
 [[nodiscard]] QWidget* keyboardHolder(const QWidget* window);
 
-// The style that draws default buttons as above, over `base` (owned).
+// The style that draws default buttons and the focus as above, over `base` (owned).
 [[nodiscard]] QStyle* makeDistinctDefaultButtonStyle(QStyle* base);
 
 // For a list's paintEvent, after the list painted: while `view` has the
