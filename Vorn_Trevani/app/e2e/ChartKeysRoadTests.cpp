@@ -10,15 +10,18 @@
 // Filter shelf's pills (Delete, Backspace), the query pane (Ctrl+Return
 // runs, Ctrl+K clears, Ctrl+Shift+Return applies) and Visualize › New Chart
 // from the frame's tab and the chart's — each pressed where the keyboard
-// is; the export sheet's zoom keys and Return; and the tab's Tab chain
-// walked. See KeyboardSweep.h for how a row is read. Control stands for the
-// other platform's Command key.
+// is; the chart's card on the canvas (put there by keys, then Return, the
+// Menu key and Shift+F10, Delete, Backspace, Ctrl+Z, Down and Tab on it);
+// the export sheet's zoom keys and Return; and the tab's Tab chain walked.
+// See KeyboardSweep.h for how a row is read. Control stands for the other
+// platform's Command key.
 
 #include "ChartRoadFixture.h"
 #include "ChartRoadMain.h"
 #include "KeyboardSweep.h"
 #include "WindowSystemInput.h"
 
+#include "VornTrevani/CanvasViews/CanvasChartView.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/Charts/DataChart.h"
@@ -26,6 +29,7 @@
 #include "VornTrevani/Charts/ExplorationInteractionState.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/ControlsViews/ElidedLabel.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ChartExportViews/ChartExportOptionsPanel.h"
@@ -549,30 +553,6 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
             {}, {}, [this] { chooseInContextMenu(QStringLiteral("Send Backward")); },
             [this]() -> QString { return stackPlace() == keptPlace + 1 ? QString() : QStringLiteral("at %1 from the front, was %2").arg(stackPlace()).arg(keptPlace); },
             putBack},
-        {QStringLiteral("the canvas: Down on the chart's card does nothing"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"),
-            [this] {
-                closeMenus();
-                tabs().setSelectedTab(nullptr);
-                CanvasView* canvas = nullptr;
-                processEventsUntil([&] { return (canvas = visibleChild<CanvasView>(window)) && canvas->element(chartTab); }, roadTimeoutMs);
-                document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({chartTab}); });
-                if (canvas) {
-                    canvas->scene()->setFocusItem(nullptr);
-                    canvas->setFocus(Qt::OtherFocusReason);
-                }
-                settle();
-            },
-            QKeySequence(Qt::Key_Down), {}, {},
-            [this]() -> QString {
-                auto* canvas = visibleChild<CanvasView>(window);
-                if (!canvas || focusedControl() != canvas)
-                    return QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
-                return document->selectionManager().selectedItemIds() == std::set<Uuid>{chartTab}
-                        && !std::holds_alternative<ColumnsSelection>(document->selectionManager().selection)
-                    ? QString()
-                    : QStringLiteral("the choice changed");
-            },
-            data},
         {QStringLiteral("the structure outline: Return renames the chosen row"), QStringLiteral("the outline with the keyboard, the title chosen"),
             outlineOnTitle,
             QKeySequence(Qt::Key_Return), {}, {},
@@ -788,6 +768,353 @@ TEST_F(ChartKeys, EveryKeyOfTheChartTab)
     };
     EXPECT_EQ(lines(runKeyTable(rows, bar)), "");
     shoot("1-chart-keys");
+}
+
+// The chart's card on the canvas, by keys alone: the chart put there with
+// the inspector's Add Chart (Tab to it, Space, its name given in the sheet),
+// then, the card chosen with the arrows and the canvas with the keyboard,
+// the canvas's keys on it: Return (its name in place), the Menu key and
+// Shift+F10 (the card's menu beside it, Edit Chart among its entries),
+// Delete and Backspace (Ctrl+Z brings it back), Down, and Tab past it.
+TEST_F(ChartKeys, TheChartsCardOnTheCanvas)
+{
+    ASSERT_NO_FATAL_FAILURE(openCsv(QStringLiteral("sales.csv"), regionPriceCsv()));
+    ASSERT_NO_FATAL_FAILURE(newChart(2));
+    ASSERT_NO_FATAL_FAILURE(drawPriceByRegion());
+    chartTab = tabs().selectedTab()->id();
+    DataChart* chart = &page->controller()->exploration();
+    const std::string chartName = chart->name();
+    const auto canvas = [this] { return visibleChild<CanvasView>(window); };
+    // The chart's card drawn live over its place (as the chosen chart's card is).
+    const auto card = [this, canvas]() -> CanvasChartView* {
+        CanvasView* shown = canvas();
+        CanvasChartView* live = shown && shown->element(chartTab) ? shown->liveChart() : nullptr;
+        return live && live->chart()->id() == chartTab ? live : nullptr;
+    };
+    const auto chosen = [this] { return document->selectionManager().selectedItemIds(); };
+    const auto noNameOpen = [card] {
+        if (CanvasChartView* shown = card(); shown && shown->titleLabel()->isEditing())
+            shown->titleLabel()->stopEditing(false);
+    };
+    // The canvas shown, nothing chosen, the keyboard on the canvas itself (as
+    // a click on its background gives it), then the chart's card chosen with
+    // the arrows.
+    const auto cardChosen = [this, canvas, card, chosen, noNameOpen] {
+        closeMenus();
+        noNameOpen();
+        tabs().setSelectedTab(nullptr);
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 10000);
+        }
+        processEventsUntil([&] { return canvas() && canvas()->element(chartTab) && !canvas()->isAnimatingView(); }, 10000);
+        CanvasView* shown = canvas();
+        if (!shown)
+            return;
+        document->updateSelectionManager([](DocumentSelectionManager& manager) { manager.select({}); });
+        shown->scene()->setFocusItem(nullptr);
+        shown->setFocus(Qt::OtherFocusReason);
+        settle();
+        for (int press = 0; press < 4 && chosen() != std::set<Uuid>{chartTab}; ++press)
+            pressKeys(QKeySequence(Qt::Key_Right));
+        processEventsUntil([&] { return card() != nullptr; }, 5000);
+        settle();
+    };
+    const auto onTheCanvasWithTheCard = [this, canvas, chosen]() -> QString {
+        if (focusedControl() != canvas() || !canvas())
+            return QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
+        return chosen() == std::set<Uuid>{chartTab} ? QString() : QStringLiteral("the chart's card is not chosen");
+    };
+    const auto nameField = [card]() -> QString {
+        CanvasChartView* shown = card();
+        if (!shown || !shown->titleLabel()->isEditing())
+            return QStringLiteral("the card's name field is not open");
+        return focusedControl() == shown->titleLabel() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
+    };
+    const auto renamedBack = [this, chart, chartName, cardChosen] {
+        if (chart->name() != chartName)
+            (void)document->itemsManager()->renameItem(chartTab, chartName, &document->undoManager());
+        cardChosen();
+    };
+    // The card's name field opened with Return, `name` typed over the name.
+    const auto typedInTheName = [this, card](const QString& name) {
+        return [this, card, name] {
+            if (!processEventsUntil([&] { return card() && card()->titleLabel()->isEditing(); }, 5000))
+                return;
+            press(keyboard(), Qt::Key_A, Qt::ControlModifier);
+            type(keyboard(), name);
+        };
+    };
+    const auto chartTabTitle = [this]() -> QString {
+        for (const DocumentTabBarItemPtr& each : tabs().tabs())
+            if (each->id() == chartTab)
+                return each->name();
+        return {};
+    };
+    const auto cardGone = [this, canvas, card]() -> QString {
+        if (card() || (canvas() && canvas()->element(chartTab)))
+            return QStringLiteral("the chart's card stays");
+        if (document->item(chartTab))
+            return QStringLiteral("the chart stays in the project");
+        return focusedControl() == canvas() && canvas() ? QString() : QStringLiteral("%1 has the keyboard").arg(named(focusedControl()));
+    };
+    const auto undoDeletion = [this, card, cardChosen] {
+        for (int step = 0; step < 3 && !document->item(chartTab) && document->observableUndoManager()->canUndo(); ++step) {
+            document->observableUndoManager()->undo();
+            processEventsUntil([&] { return document->item(chartTab) != nullptr; }, 5000);
+        }
+        cardChosen();
+    };
+    // The card's menu as the window system's key opens it, and what it shows.
+    struct MenuKey {
+        QString name;
+        QString onDisplay;
+    };
+    const std::vector<MenuKey> menuKeys{{QStringLiteral("the Menu key"), QStringLiteral("Menu")},
+        {QStringLiteral("Shift+F10"), QStringLiteral("shift+F10")}};
+    const QStringList cardMenu{QStringLiteral("Rename"), QStringLiteral("Edit Chart"), QStringLiteral("Resize"), QStringLiteral("Copy"),
+        QStringLiteral("Delete")};
+    const auto menuShown = [](const QMenu* menu) {
+        QStringList entries;
+        for (const QAction* entry : menu->actions())
+            if (!entry->isSeparator() && entry->isVisible())
+                entries << menuText(entry);
+        return entries;
+    };
+    QStringList walked;
+    const auto menuAtTheCard = [&, canvas]() -> QString {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return QStringLiteral("no menu shows");
+        if (menuShown(menu) != cardMenu)
+            return QStringLiteral("the menu shows %1").arg(menuShown(menu).join(u", "));
+        const CanvasElementItem* element = canvas() ? canvas()->element(chartTab) : nullptr;
+        const QRect shownCard = element
+            ? canvas()->mapFromScene(element->sceneBoundingRect()).boundingRect().translated(canvas()->viewport()->mapToGlobal(QPoint(0, 0)))
+            : QRect();
+        if (!shownCard.adjusted(-4, -4, 4, 4).contains(menu->geometry().topLeft()))
+            return QStringLiteral("the menu opens at %1,%2, away from the card").arg(menu->x()).arg(menu->y());
+        return walked == cardMenu ? QString() : QStringLiteral("the arrows walk %1").arg(walked.join(u", "));
+    };
+    // Down from the top of the open menu, once per entry: the entry shown active each time.
+    const auto walkTheMenu = [&] {
+        walked.clear();
+        QMenu* menu = openedPopup(5000);
+        if (!menu)
+            return;
+        screenshot(menu, "5-card-menu", window);
+        for (int step = 0; step < cardMenu.size(); ++step) {
+            press(menu, Qt::Key_Down);
+            if (const QAction* active = menu->activeAction())
+                walked << menuText(active);
+        }
+    };
+
+    std::vector<KeyRow> rows{
+        {QStringLiteral("Add Chart, reached by Tab and pressed with Space, its name given and Return, puts the chart's card on the canvas"),
+            QStringLiteral("the chart tab, the chart with the keyboard"),
+            [this] {
+                onTheChart();
+                for (int step = 0; step < 60 && keyboard() != page->addChartButton(); ++step)
+                    pressKeys(QKeySequence(Qt::Key_Tab));
+            },
+            std::nullopt, {},
+            [this] {
+                if (keyboard() != page->addChartButton())
+                    return;
+                pressKeys(QKeySequence(Qt::Key_Space));
+                QLineEdit* field = nullptr;
+                processEventsUntil([&] {
+                    QWidget* sheet = shownNamed(QStringLiteral("AddChartToCanvasSheet"));
+                    return sheet && (field = qobject_cast<QLineEdit*>(keyboard())) && sheet->isAncestorOf(field);
+                }, 10000);
+                if (!field)
+                    return;
+                press(field, Qt::Key_A, Qt::ControlModifier);
+                type(field, QStringLiteral("Sales by region"));
+                pressKeys(QKeySequence(Qt::Key_Return));
+                // The sheet gone, the window active again as the window
+                // manager makes it (the virtual display has none).
+                processEventsUntil([] { return !shownNamed(QStringLiteral("AddChartToCanvasSheet")); }, 10000);
+                if (!window->isActiveWindow()) {
+                    window->activateWindow();
+                    (void)QTest::qWaitForWindowActive(window, 10000);
+                }
+            },
+            [this, chart, canvas, card, chosen]() -> QString {
+                if (!chart->canvasLink())
+                    return keyboard() == page->addChartButton() || shownNamed(QStringLiteral("AddChartToCanvasSheet"))
+                        ? QStringLiteral("the chart is not on the canvas")
+                        : QStringLiteral("Tab from the chart never reaches Add Chart (%1 has the keyboard)").arg(named(keyboard()));
+                if (tabs().selectedTab())
+                    return QStringLiteral("the canvas does not show");
+                if (!card() || !card()->isVisible())
+                    return QStringLiteral("no card of the chart on the canvas");
+                if (chart->name() != "Sales by region" || card()->titleLabel()->text() != QStringLiteral("Sales by region"))
+                    return QStringLiteral("the card reads \"%1\"").arg(card()->titleLabel()->text());
+                if (chosen() != std::set<Uuid>{chartTab})
+                    return QStringLiteral("the chart's card is not chosen");
+                return focusedControl() == canvas() ? QString()
+                                                    : QStringLiteral("%1 has the keyboard (in %2)").arg(named(focusedControl()), named(QApplication::activeWindow()));
+            },
+            [this, chart, chartName, cardChosen] {
+                if (chart->name() != chartName)
+                    (void)document->itemsManager()->renameItem(chartTab, chartName, &document->undoManager());
+                cardChosen();
+            },
+            20000},
+        {QStringLiteral("Return opens the chosen chart card's name field"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"), cardChosen,
+            QKeySequence(Qt::Key_Return), {}, {}, nameField, renamedBack},
+        {QStringLiteral("Return, a name typed and Return renames the chart, its tab's title too"),
+            QStringLiteral("the canvas with the keyboard, the chart's card chosen"), cardChosen, QKeySequence(Qt::Key_Return), {},
+            [typedInTheName] {
+                typedInTheName(QStringLiteral("Regional sales"))();
+                pressKeys(QKeySequence(Qt::Key_Return));
+            },
+            [this, chart, card, chartTabTitle, onTheCanvasWithTheCard]() -> QString {
+                if (card() && card()->titleLabel()->isEditing())
+                    return QStringLiteral("the name field stays open");
+                if (chart->name() != "Regional sales")
+                    return QStringLiteral("the chart is named \"%1\"").arg(QString::fromStdString(chart->name()));
+                if (chartTabTitle() != QStringLiteral("Regional sales"))
+                    return QStringLiteral("the chart's tab reads \"%1\"").arg(chartTabTitle());
+                return onTheCanvasWithTheCard();
+            },
+            renamedBack},
+        {QStringLiteral("Return, a name typed and Escape keeps the old name"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"),
+            cardChosen, QKeySequence(Qt::Key_Return), {},
+            [typedInTheName] {
+                typedInTheName(QStringLiteral("Never kept"))();
+                pressKeys(QKeySequence(Qt::Key_Escape));
+            },
+            [chart, chartName, card, onTheCanvasWithTheCard]() -> QString {
+                if (card() && card()->titleLabel()->isEditing())
+                    return QStringLiteral("the name field stays open");
+                if (chart->name() != chartName || card()->titleLabel()->text() != QString::fromStdString(chartName))
+                    return QStringLiteral("the card reads \"%1\"").arg(card()->titleLabel()->text());
+                return onTheCanvasWithTheCard();
+            },
+            renamedBack},
+        {QStringLiteral("Delete removes the chart's card"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"), cardChosen,
+            QKeySequence(Qt::Key_Delete), {}, {}, cardGone, undoDeletion},
+        {QStringLiteral("Backspace removes the chart's card"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"), cardChosen,
+            QKeySequence(Qt::Key_Backspace), {}, {}, cardGone, undoDeletion},
+        {QStringLiteral("Ctrl+Z brings the deleted chart's card back"), QStringLiteral("the chart's card deleted with Delete, the canvas with the keyboard"),
+            [this, cardChosen, card] {
+                cardChosen();
+                pressKeys(QKeySequence(Qt::Key_Delete));
+                processEventsUntil([&] { return !card(); }, 5000);
+            },
+            QKeySequence(Qt::CTRL | Qt::Key_Z), {}, {},
+            [this, canvas]() -> QString {
+                if (!document->item(chartTab))
+                    return QStringLiteral("the chart stays deleted");
+                const CanvasElementItem* element = canvas() ? canvas()->element(chartTab) : nullptr;
+                return element && element->isVisible() && !element->frame().isEmpty() ? QString()
+                                                                                       : QStringLiteral("no card of the chart on the canvas");
+            },
+            undoDeletion, 20000},
+        {QStringLiteral("Down on the chart's card does nothing"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"), cardChosen,
+            QKeySequence(Qt::Key_Down), {}, {},
+            [this, card, onTheCanvasWithTheCard]() -> QString {
+                if (!card())
+                    return QStringLiteral("no card of the chart on the canvas");
+                if (std::holds_alternative<ColumnsSelection>(document->selectionManager().selection))
+                    return QStringLiteral("columns are chosen");
+                return onTheCanvasWithTheCard();
+            },
+            cardChosen},
+    };
+    for (const MenuKey& key : menuKeys) {
+        rows.push_back({QStringLiteral("%1 opens the chart card's menu beside it, the arrows walk its entries").arg(key.name),
+            QStringLiteral("the canvas with the keyboard, the chart's card chosen"), cardChosen, std::nullopt, {},
+            [&walkTheMenu, display = key.onDisplay] {
+                keyOnDisplay(display);
+                walkTheMenu();
+            },
+            menuAtTheCard, cardChosen});
+        rows.push_back({QStringLiteral("%1, then Escape closes the card's menu, the canvas keeps the keyboard").arg(key.name),
+            QStringLiteral("the canvas with the keyboard, the chart's card chosen"), cardChosen, std::nullopt, {},
+            [display = key.onDisplay] {
+                keyOnDisplay(display);
+                if (QMenu* menu = openedPopup(5000))
+                    press(menu, Qt::Key_Escape);
+                settle(10);
+            },
+            [onTheCanvasWithTheCard]() -> QString {
+                return QApplication::activePopupWidget() ? QStringLiteral("the menu stays") : onTheCanvasWithTheCard();
+            },
+            cardChosen});
+    }
+    rows.push_back({QStringLiteral("the Menu key, then Edit Chart shows the chart's tab"), QStringLiteral("the canvas with the keyboard, the chart's card chosen"),
+        cardChosen, std::nullopt, {},
+        [] {
+            keyOnDisplay(QStringLiteral("Menu"));
+            if (QMenu* menu = openedPopup(5000))
+                (void)chooseWithKeys(menu, QStringLiteral("Edit Chart"));
+            settle(10);
+        },
+        [this]() -> QString {
+            const DocumentTabBarItemPtr shown = tabs().selectedTab();
+            if (!shown || shown->id() != chartTab)
+                return QStringLiteral("the chart's tab does not show");
+            auto* shownPage = visibleChild<ExplorationPage>(window);
+            return shownPage && keyboard() && shownPage->isAncestorOf(keyboard()) ? QString()
+                                                                                  : QStringLiteral("%1 has the keyboard").arg(named(keyboard()));
+        },
+        cardChosen, 20000});
+    // Tab with the chart's card chosen: the card holds no control that takes
+    // the keys, so the keyboard goes on past the canvas (never into another
+    // card) to a stop drawn focused; Shift+Tab comes back.
+    TabStep tabbed;
+    bool landingShowsFocus = false;
+    rows.push_back({QStringLiteral("Tab goes on from the canvas past the chosen chart's card to the stop after the canvas"),
+        QStringLiteral("the canvas with the keyboard, the chart's card chosen"), cardChosen, std::nullopt, {},
+        [&, canvas] {
+            tabbed = tabStep(true);
+            landingShowsFocus = false;
+            if (!tabbed.to || tabbed.to == canvas())
+                return;
+            screenshot(window, "6-tab-past-the-chart-card");
+            // The stop with the keyboard, then without it: the screen around it differs.
+            const QImage focused = shownAround(tabbed.to);
+            canvas()->setFocus(Qt::OtherFocusReason);
+            settle(3);
+            landingShowsFocus = clearlyDifferentPixels(focused, shownAround(tabbed.to)) >= 6;
+            tabbed.to->setFocus(Qt::TabFocusReason);
+            settle(3);
+        },
+        [&, canvas, chosen]() -> QString {
+            if (tabbed.from != canvas())
+                return QStringLiteral("Tab started from %1").arg(named(tabbed.from));
+            if (!tabbed.to || tabbed.to == canvas())
+                return focusedControl() != canvas() ? QStringLiteral("Tab lands in a card on %1").arg(named(focusedControl()))
+                                                    : QStringLiteral("the canvas keeps Tab");
+            if (canvas()->isAncestorOf(tabbed.to) && tabbed.to->window() != window)
+                return QStringLiteral("Tab lands in a card on %1").arg(named(tabbed.to));
+            if (!tabbed.to->isVisible() || tabbed.to->width() < 2 || tabbed.to->height() < 2)
+                return QStringLiteral("Tab lands on %1, which shows nothing").arg(named(tabbed.to));
+            if (!tabbed.fromShowedFocus)
+                return QStringLiteral("the canvas showed no focus");
+            if (!landingShowsFocus)
+                return QStringLiteral("%1 shows no focus").arg(named(tabbed.to));
+            return chosen() == std::set<Uuid>{chartTab} ? QString() : QStringLiteral("the chart's card is no longer chosen");
+        },
+        cardChosen});
+    rows.push_back({QStringLiteral("Shift+Tab from the stop after the canvas comes back to the canvas, the chart's card still chosen"),
+        QStringLiteral("the chart's card chosen, Tab pressed from the canvas"),
+        [&, cardChosen] {
+            cardChosen();
+            pressKeys(QKeySequence(Qt::Key_Tab));
+            settle(3);
+        },
+        std::nullopt, {}, [&] { tabbed = tabStep(false); },
+        [&, canvas, onTheCanvasWithTheCard]() -> QString {
+            return tabbed.to == canvas() ? onTheCanvasWithTheCard() : QStringLiteral("Shift+Tab goes to %1").arg(named(tabbed.to));
+        },
+        cardChosen});
+    EXPECT_EQ(lines(runKeyTable(rows, window->menuBar())), "");
+    shoot("5-chart-card-keys");
 }
 
 // The chart's export sheet (File › Export…'s key on the chart tab): the

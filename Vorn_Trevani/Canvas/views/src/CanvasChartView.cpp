@@ -213,7 +213,8 @@ void CanvasChartView::observeDocument()
     center.addObserver(NotificationNames::renameCanvasElement(), this,
         [this](const Notification& notification) {
             const auto id = notification.value<QString>(QStringLiteral("id"));
-            if (id && *id == QString::fromStdString(m_chart->id().toString()))
+            // A view let go (its picture still being taken) is no longer the card's.
+            if (id && *id == QString::fromStdString(m_chart->id().toString()) && !m_retired)
                 startRenaming();
         },
         document);
@@ -582,11 +583,16 @@ void CanvasChartView::rename(const QString& name)
 
 void CanvasChartView::editChart()
 {
-    Document* document = m_document.data();
-    DocumentTabBarManager* tabs = document ? tabBarManager(*document) : nullptr;
+    if (Document* document = m_document.data())
+        openExplorationTab(*document, *m_chart);
+}
+
+void CanvasChartView::openExplorationTab(Document& document, const DataChart& chart)
+{
+    DocumentTabBarManager* tabs = tabBarManager(document);
     if (!tabs)
         return;
-    tabs->openTab(std::make_shared<DocumentTabBarItem>(m_chart->id(), QString::fromStdString(m_chart->name()),
+    tabs->openTab(std::make_shared<DocumentTabBarItem>(chart.id(), QString::fromStdString(chart.name()),
                       DocumentItemType::Exploration, FlowSourceLocation::local),
         false);
 }

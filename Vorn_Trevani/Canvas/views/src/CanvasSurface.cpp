@@ -133,9 +133,11 @@ bool CanvasSurface::event(QEvent* event)
             event->accept();
             return true;
         }
-        if (backward && modifiers == Qt::NoModifier && scene() && !scene()->focusItem()) {
-            // Past the scene, to the stop before the canvas.
-            QAbstractScrollArea::focusNextPrevChild(false);
+        // A chosen card that holds no control taking the keys (a chart's):
+        // Tab goes on past it, never into another card.
+        if ((backward || (tab && chosenCardHoldsNoControl())) && modifiers == Qt::NoModifier && scene() && !scene()->focusItem()) {
+            // Past the scene, to the stop before (or after) the canvas.
+            QAbstractScrollArea::focusNextPrevChild(!backward);
             event->accept();
             return true;
         }
@@ -161,9 +163,32 @@ bool CanvasSurface::enterChosenCard(bool forward)
     return contentHasKeyboard();
 }
 
+bool CanvasSurface::chosenCardHoldsNoControl() const
+{
+    const std::set<Uuid> chosen = m_pointer->selectedIds();
+    if (chosen.size() != 1 || m_pointer->gesture() != Gesture::none)
+        return false;
+    const CanvasElementItem* card = element(*chosen.begin());
+    if (!card)
+        return false;
+    QWidget* content = card->content();
+    if (!content)
+        return true;
+    const QList<QWidget*> inside = content->findChildren<QWidget*>();
+    return std::none_of(inside.begin(), inside.end(), [content](const QWidget* each) {
+        return (each->focusPolicy() & Qt::TabFocus) && each->isEnabled() && each->isVisibleTo(content);
+    });
+}
+
 void CanvasSurface::focusInEvent(QFocusEvent* event)
 {
     QGraphicsView::focusInEvent(event);
+    // Tab or Shift+Tab onto the canvas while the chosen card holds no
+    // control: the canvas itself takes the keyboard, the card chosen, as
+    // Tab left it (the scene would hand it to another card's control).
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byTab && scene() && scene()->focusItem() && chosenCardHoldsNoControl())
+        scene()->setFocusItem(nullptr);
     viewport()->update();
 }
 

@@ -5,6 +5,7 @@
 #include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 #include "VornTrevani/Canvas/CanvasPlacement.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasChartView.h"
 #include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasFooterHint.h"
@@ -16,6 +17,7 @@
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
 #include "VornTrevani/Distributions/ColumnsPasteboard.h"
 #include "VornTrevani/Distributions/FrameCommands.h"
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Document/FrameState.h"
@@ -33,6 +35,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -480,6 +483,22 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
         return menu;
     }
     auto* menu = new QMenu(this);
+    if (auto chart = std::dynamic_pointer_cast<DataChart>(item)) {
+        // The header's Rename and Edit Chart too: the keyboard's menu (the
+        // Menu key, Shift+F10) opens here, and the header's own menu has no key.
+        menu->addAction(tr("Rename"), menu, [view = QPointer<CanvasView>(this), id = element->id()] {
+            if (view)
+                view->requestRename(id);
+        });
+        menu->addAction(tr("Edit Chart"), menu, [view = QPointer<CanvasView>(this), guard = QPointer<Document>(document), chart] {
+            // After the menu has closed: the tab takes the window's focus.
+            QTimer::singleShot(0, view, [guard, chart] {
+                if (guard)
+                    CanvasChartView::openExplorationTab(*guard, *chart);
+            });
+        });
+        menu->addSeparator();
+    }
     menu->addMenu(new ResizeMenu(*this, element->id(), menu));
     menu->addAction(tr("Copy"), menu, [this] { perform(EditCommand::copy); });
     menu->addAction(tr("Delete"), menu, [this] { perform(EditCommand::delete_); });

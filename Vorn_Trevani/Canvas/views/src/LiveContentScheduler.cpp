@@ -336,6 +336,7 @@ void LiveContentScheduler::retireLiveChart()
     // the widgets above it, so only its place can hide it), then gone.
     view->move(-view->width() - 64, 0);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->retire();
     if (!card || !view->hasDrawnData()) {
         view->deleteLater();
         return;

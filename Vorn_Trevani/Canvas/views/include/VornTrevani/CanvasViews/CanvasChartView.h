@@ -104,9 +104,14 @@ public:
     void keepOnlyInDataset(const DatasetFilterMenuEntry& entry);
     void removeFromDataset(const DatasetFilterMenuEntry& entry);
 
+    // Let go by the canvas (a picture of it is taken for the card): it no
+    // longer answers the canvas's requests to rename the chart.
+    void retire() { m_retired = true; }
     void startRenaming();
     void rename(const QString& name);
     void editChart();
+    // Edit Chart: the chart's tab opened (or shown) in the document's window.
+    static void openExplorationTab(Document& document, const DataChart& chart);
     void deleteChart();
 
 signals:
@@ -167,6 +172,7 @@ private:
     bool m_dataRenderPending = false;
     bool m_headerSelected = false;
     bool m_headerEmphasized = false;
+    bool m_retired = false;
 };
 
 // The chart with its axes on the given domains fixed (an absent one stays).

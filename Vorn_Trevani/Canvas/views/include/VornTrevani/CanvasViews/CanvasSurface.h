@@ -284,6 +284,9 @@ private:
     // The one chosen card takes the keyboard at its first (forward) or last
     // control; false, and nothing changed, when it has none to take it.
     bool enterChosenCard(bool forward);
+    // One card chosen, no gesture going on, and nothing in the card takes
+    // the keys from Tab (a chart's card).
+    [[nodiscard]] bool chosenCardHoldsNoControl() const;
     // Centres the view on a canvas point as a jump rather than a pan.
     void jumpTo(QPointF center);
     // Every change of scale goes through here, so the dot grid follows it.
