@@ -1,6 +1,9 @@
 #include "VornTrevani/Canvas/CanvasColumnDrag.h"
 
+#include "CanvasLogging.h"
+
 #include "VornCore/Foundation/Json.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 
@@ -44,6 +47,37 @@ std::optional<CanvasColumnDrag> readCanvasColumnDrag(const QMimeData& data)
     if (drag.columns.empty())
         return std::nullopt;
     return drag;
+}
+
+DraggedProject readDraggedProject(const QMimeData& data, const Uuid& frameId)
+{
+    DraggedProject project;
+    if (!data.hasFormat(PasteboardTypes::document()))
+        return project;
+    project.state = DraggedProject::State::unreadable;
+    try {
+        const QByteArray bytes = data.data(PasteboardTypes::document());
+        const Json top = parseProjectJson(std::string_view(bytes.constData(), size_t(bytes.size())));
+        const std::optional<Uuid> id = top.is_object() && top.contains("id") && top["id"].is_string()
+            ? Uuid::fromString(top["id"].get<std::string>())
+            : std::nullopt;
+        if (!id) {
+            qCWarning(lcCanvas) << "a column drag's project names no project";
+            return project;
+        }
+        std::shared_ptr<DataFrame> frame;
+        if (const auto frames = top.find("frames"); frames != top.end() && frames->is_array())
+            for (const Json& record : *frames)
+                if (record.is_object() && record.contains("id") && record["id"].is_string()
+                    && Uuid::fromString(record["id"].get<std::string>()) == frameId) {
+                    frame = DataFrame::fromJson(record);
+                    break;
+                }
+        project = {DraggedProject::State::read, *id, std::move(frame)};
+    } catch (const std::exception& error) {
+        qCWarning(lcCanvas) << "a column drag's project does not read:" << error.what();
+    }
+    return project;
 }
 
 } // namespace vorn

@@ -298,10 +298,20 @@ bool CanvasView::dropOnCanvas(const QMimeData& data, bool fromThisApplication, Q
     if (!m_document)
         return false;
     if (fromThisApplication && offersCanvasColumnDrag(data)) {
-        // A frame of this project only: an id that does not read or names
-        // no frame here refuses the drop.
+        // The frame's record in the project the drag came from (another
+        // open project's), else this project's frame; an id that does not
+        // read or names no frame in either refuses the drop.
         const std::optional<CanvasColumnDrag> drag = readCanvasColumnDrag(data);
-        const auto frame = drag ? std::dynamic_pointer_cast<DataFrame>(m_document->item(drag->frameId)) : nullptr;
+        if (!drag)
+            return false;
+        const DraggedProject dragged = readDraggedProject(data, drag->frameId);
+        if (dragged.state == DraggedProject::State::unreadable)
+            m_document->services().capture(QStringLiteral("Column drop: the dragged project does not read"));
+        std::shared_ptr<DataFrame> frame;
+        if (dragged.state == DraggedProject::State::read && dragged.projectId != m_document->id())
+            frame = dragged.frame;
+        if (!frame)
+            frame = std::dynamic_pointer_cast<DataFrame>(m_document->item(drag->frameId));
         if (!frame)
             return false;
         createFrameFromColumns(*m_document, *frame, drag->columns, location);

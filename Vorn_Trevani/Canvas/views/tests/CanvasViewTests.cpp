@@ -24,6 +24,7 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/ControlsViews/MenuAccelerators.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <VornCore/Preview/Schema.h>
@@ -38,6 +39,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
+
+#include <VornCore/Transforms/KeepColumnsTransform.h>
 
 #include <gtest/gtest.h>
 
@@ -475,6 +478,64 @@ TEST(CanvasView, ColumnsDroppedOnTheBackgroundMakeAFrameOnlyFromOurOwnDrags)
     const DocumentItemPtr made = f.document.items().back();
     EXPECT_EQ(made->name(), "Columns from orders");
     EXPECT_EQ(made->rect().topLeft(), QPointF(6000, 6000));
+}
+
+// Columns dragged from a table of another open project: the drag carries
+// that project (its file's bytes, as the table's drag writes them) and the
+// drop builds the new frame in this project from the dragged frame's record
+// there. A project that does not read falls back to this project's frames
+// and is reported; an id in neither refuses the drop.
+TEST(CanvasView, ColumnsDraggedFromAnotherProjectMakeTheFrameHere)
+{
+    Canvas f;
+    RecordingEnvironment otherEnvironment;
+    Document other{otherEnvironment.services()};
+    const auto remote = DataFrame::make(&other, flowFrame("remote", "/data/remote.csv"), QRectF(4000, 4000, 600, 400));
+    other.setItems({remote});
+    const auto dragOf = [](const DataFrame& frame, const QByteArray& project) {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(PasteboardTypes::frameId(), QByteArray::fromStdString(frame.id().toString()));
+        data->setData(PasteboardTypes::columns(), QByteArray(R"(["a","b"])"));
+        data->setData(PasteboardTypes::document(), project);
+        return data;
+    };
+    const auto keptColumns = [](const DocumentItemPtr& item) -> std::vector<std::string> {
+        const auto frame = std::dynamic_pointer_cast<DataFrame>(item);
+        const auto& steps = frame ? frame->flowDataFrame()->transforms() : std::vector<AnyTransform>{};
+        const auto* keep = steps.empty() ? nullptr : steps.back().as<KeepColumnsTransform>();
+        return keep ? keep->columns : std::vector<std::string>{};
+    };
+    const size_t before = f.document.items().size();
+
+    // From the other project: made here, from its frame.
+    ASSERT_TRUE(f.view().dropOnCanvas(*dragOf(*remote, other.projectData()), true, QPointF(6000, 6000)));
+    ASSERT_EQ(f.document.items().size(), before + 1);
+    const DocumentItemPtr made = f.document.items().back();
+    EXPECT_EQ(made->name(), "Columns from remote");
+    EXPECT_EQ(keptColumns(made), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(made->rect().topLeft(), QPointF(6000, 6000));
+    EXPECT_EQ(other.items().size(), 1u) << "the other project is left as it was";
+
+    // A project that does not read: this project's frame of that id.
+    {
+        CapturedMessages warnings;
+        ASSERT_TRUE(f.view().dropOnCanvas(*dragOf(*f.shown, QByteArray("{not a project")), true, QPointF(6000, 7000)));
+        EXPECT_EQ(warnings.messages().size(), 1) << "the canvas logs it";
+    }
+    ASSERT_EQ(f.document.items().size(), before + 2);
+    EXPECT_EQ(f.document.items().back()->name(), "Columns from orders");
+    EXPECT_EQ(keptColumns(f.document.items().back()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(f.environment.capturedMessages.empty()) << "the unreadable project is reported";
+
+    // The other project's bytes but a frame of this one (the drag's project
+    // holds no such frame): this project's frame.
+    ASSERT_TRUE(f.view().dropOnCanvas(*dragOf(*f.beside, other.projectData()), true, QPointF(6000, 8000)));
+    EXPECT_EQ(f.document.items().back()->name(), "Columns from customers");
+
+    // A frame in neither project: refused, nothing made.
+    const auto stranger = DataFrame::make(nullptr, flowFrame("stranger"), QRectF(0, 0, 100, 100));
+    EXPECT_FALSE(f.view().dropOnCanvas(*dragOf(*stranger, other.projectData()), true, QPointF(6000, 9000)));
+    EXPECT_EQ(f.document.items().size(), before + 3);
 }
 
 TEST(CanvasView, AFrameDroppedBesideAnotherAsksForTheJoinSheet)

@@ -5,6 +5,11 @@
 // ("com.vorn-trevani.column-name") or several ("com.vorn-trevani.columns",
 // a JSON array of strings).
 //
+// A drag from a frame's table also carries the project it started in
+// ("com.vorn-trevani.document", the bytes of its project file), so that a
+// drop on the canvas of another open project builds its new frame from the
+// dragged frame's record there.
+//
 // Drag data is outside input: anything else (no frame id, an id that is no
 // UUID, an empty name, a list that is not all strings) does not read.
 //
@@ -12,6 +17,7 @@
 
 #include <VornCore/Foundation/Uuid.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +25,8 @@
 class QMimeData;
 
 namespace vorn {
+
+class DataFrame;
 
 struct CanvasColumnDrag {
     Uuid frameId;
@@ -29,5 +37,18 @@ struct CanvasColumnDrag {
 // the drop still reads it with readCanvasColumnDrag).
 [[nodiscard]] bool offersCanvasColumnDrag(const QMimeData& data);
 [[nodiscard]] std::optional<CanvasColumnDrag> readCanvasColumnDrag(const QMimeData& data);
+
+// The project a column drag carries, and the dragged frame's record in it.
+struct DraggedProject {
+    enum class State {
+        absent,     // the drag carries no project
+        unreadable, // it carries bytes that are no project file (logged)
+        read,
+    };
+    State state = State::absent;
+    Uuid projectId;                  // when read
+    std::shared_ptr<DataFrame> frame; // when read and it holds that frame
+};
+[[nodiscard]] DraggedProject readDraggedProject(const QMimeData& data, const Uuid& frameId);
 
 } // namespace vorn

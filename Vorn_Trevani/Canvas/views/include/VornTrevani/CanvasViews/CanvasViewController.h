@@ -60,8 +60,10 @@ public:
     // read paste nothing and the user is told.
     void paste(std::optional<QPointF> canvasPoint);
     // A drop on the background at a canvas point: columns dragged from a
-    // frame of this project (only drags of this application count) become a
-    // new frame of those columns there; local files become frames there.
+    // frame (only drags of this application count) become a new frame of
+    // those columns there, built from the frame's record in the project the
+    // drag carries when that is another project, else from this project's
+    // frame; local files become frames there.
     // False when the drop is refused (nothing changed).
     bool dropOnCanvas(const QMimeData& data, bool fromThisApplication, QPointF location);
     // The title and text of the alert a damaged clipboard payload shows.

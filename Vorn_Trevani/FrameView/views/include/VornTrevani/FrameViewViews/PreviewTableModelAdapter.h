@@ -101,7 +101,9 @@ public:
 
 private:
     void setWidth(int64_t gridColumn, double width);
-    // The frame and column names of a drag of whole columns.
+    // The frame and column names of a drag of whole columns, and the
+    // frame's project (its file's bytes), which another open project's
+    // canvas builds a frame of the columns from.
     void writeColumnDragPayload(const IndexSet& columns, QMimeData& payload) const;
     [[nodiscard]] std::vector<std::string> previewColumnNames(const IndexSet& gridColumns) const;
 
