@@ -444,6 +444,12 @@ QByteArray Document::projectData()
     return QByteArray::fromStdString(dumpProjectJson(top));
 }
 
+QByteArray Document::projectDataForTransfer()
+{
+    SaveFindings findings;
+    return QByteArray::fromStdString(dumpProjectJson(ProjectCoder(*this).encode(*this, findings)));
+}
+
 bool Document::writeToFile(const QString& path, QString* error)
 {
     return writeFileAtomically(path, projectData(), error);

@@ -508,7 +508,7 @@ TEST(CanvasView, ColumnsDraggedFromAnotherProjectMakeTheFrameHere)
     const size_t before = f.document.items().size();
 
     // From the other project: made here, from its frame.
-    ASSERT_TRUE(f.view().dropOnCanvas(*dragOf(*remote, other.projectData()), true, QPointF(6000, 6000)));
+    ASSERT_TRUE(f.view().dropOnCanvas(*dragOf(*remote, other.projectDataForTransfer()), true, QPointF(6000, 6000)));
     ASSERT_EQ(f.document.items().size(), before + 1);
     const DocumentItemPtr made = f.document.items().back();
     EXPECT_EQ(made->name(), "Columns from remote");
@@ -529,12 +529,12 @@ TEST(CanvasView, ColumnsDraggedFromAnotherProjectMakeTheFrameHere)
 
     // The other project's bytes but a frame of this one (the drag's project
     // holds no such frame): this project's frame.
-    ASSERT_TRUE(f.view().dropOnCanvas(*dragOf(*f.beside, other.projectData()), true, QPointF(6000, 8000)));
+    ASSERT_TRUE(f.view().dropOnCanvas(*dragOf(*f.beside, other.projectDataForTransfer()), true, QPointF(6000, 8000)));
     EXPECT_EQ(f.document.items().back()->name(), "Columns from customers");
 
     // A frame in neither project: refused, nothing made.
     const auto stranger = DataFrame::make(nullptr, flowFrame("stranger"), QRectF(0, 0, 100, 100));
-    EXPECT_FALSE(f.view().dropOnCanvas(*dragOf(*stranger, other.projectData()), true, QPointF(6000, 9000)));
+    EXPECT_FALSE(f.view().dropOnCanvas(*dragOf(*stranger, other.projectDataForTransfer()), true, QPointF(6000, 9000)));
     EXPECT_EQ(f.document.items().size(), before + 3);
 }
 

@@ -99,7 +99,7 @@ void PreviewTableModelAdapter::writeColumnDragPayload(const IndexSet& columns, Q
     payload.setData(PasteboardTypes::frameId(), QByteArray::fromStdString(m_model->id().toString()));
     payload.setData(PasteboardTypes::columns(), QByteArray::fromStdString(Json(names).dump()));
     if (Document* document = m_frame->document())
-        payload.setData(PasteboardTypes::document(), document->projectData());
+        payload.setData(PasteboardTypes::document(), document->projectDataForTransfer());
 }
 
 std::optional<bool> PreviewTableModelAdapter::dropExternalColumns(TableGrid&, int64_t dropColumn, const QMimeData& payload)

@@ -261,6 +261,9 @@ public:
     // --- Writing.
     // The project file's bytes. Never fails on content (see the rules above).
     [[nodiscard]] QByteArray projectData();
+    // The same bytes for a drag that carries the project: nothing is saved,
+    // so no findings are recorded, logged or reported.
+    [[nodiscard]] QByteArray projectDataForTransfer();
     // Writes the project atomically to `path`; on failure the file at `path`
     // is unchanged and `error` says why.
     bool writeToFile(const QString& path, QString* error = nullptr);
