@@ -406,12 +406,14 @@ void CanvasView::perform(EditCommand command)
     }
     case EditCommand::copy:
     case EditCommand::cut: {
+        const std::vector<DocumentItemPtr> items = selectedItems();
         std::set<Uuid> ids;
-        for (const DocumentItemPtr& item : selectedItems())
+        for (const DocumentItemPtr& item : items)
             ids.insert(item->id());
         copyItems(ids);
-        if (command == EditCommand::cut)
-            document->deleteFrames(ids);
+        // Cut takes away everything it copied (charts too), as Delete does.
+        if (command == EditCommand::cut && document->confirmDeletingLinkedCharts(items))
+            document->itemsManager()->deleteItems(items, true);
         break;
     }
     case EditCommand::paste:

@@ -9,6 +9,7 @@
 #include "DocumentTestSupport.h"
 
 #include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
@@ -369,6 +370,27 @@ TEST(CanvasView, CopyCutAndPasteCarryCanvasItemsThroughTheClipboard)
     EXPECT_EQ(f.document.item(f.beside->id()), nullptr) << "cut removes the frame it copied";
     f.view().perform(EditCommand::paste);
     EXPECT_TRUE(named("Copy of customers"));
+}
+
+TEST(CanvasView, CutTakesAwayAChartItCopiedAndPasteBringsItBack)
+{
+    Canvas f;
+    auto chart = DataChart::make(&f.document, "Revenue", f.shown->id());
+    chart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(4000, 4500, 500, 300), 3});
+    f.document.setItems({f.shown, f.beside, f.hidden, chart});
+    QApplication::processEvents();
+    f.select({chart->id()});
+    ASSERT_TRUE(f.view().canPerform(EditCommand::cut));
+    f.view().perform(EditCommand::cut);
+    EXPECT_EQ(f.document.item(chart->id()), nullptr) << "cut removes the chart it copied";
+    EXPECT_EQ(f.controller->elementRect(chart->id()), std::nullopt) << "and its card";
+    f.view().perform(EditCommand::paste);
+    const auto charts = std::count_if(f.document.items().begin(), f.document.items().end(),
+        [](const DocumentItemPtr& item) { return std::dynamic_pointer_cast<DataChart>(item) != nullptr; });
+    EXPECT_EQ(charts, 1) << "the paste brings the chart back";
+    f.document.undoManager().undo();
+    f.document.undoManager().undo();
+    EXPECT_NE(f.document.item(chart->id()), nullptr) << "undoing the paste and the cut gives the chart back";
 }
 
 TEST(CanvasView, ADamagedClipboardPastesNothingAndSaysSo)
