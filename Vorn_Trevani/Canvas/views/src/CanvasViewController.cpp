@@ -380,12 +380,8 @@ bool CanvasView::canPerform(EditCommand command) const
         return clipboard
             && (clipboard->hasFormat(PasteboardTypes::canvasItems()) || clipboard->hasFormat(PasteboardTypes::columns()));
     }
-    if (command == EditCommand::duplicate) {
-        const std::vector<DocumentItemPtr> items = selectedItems();
-        return std::any_of(items.begin(), items.end(), [](const DocumentItemPtr& item) {
-            return item->type() == DocumentItemType::Frame;
-        });
-    }
+    // Duplicate too: the document copies a chosen chart card as it copies
+    // a frame.
     return !selectedItems().empty();
 }
 

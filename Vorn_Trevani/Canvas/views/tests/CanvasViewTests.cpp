@@ -393,6 +393,21 @@ TEST(CanvasView, CutTakesAwayAChartItCopiedAndPasteBringsItBack)
     EXPECT_NE(f.document.item(chart->id()), nullptr) << "undoing the paste and the cut gives the chart back";
 }
 
+TEST(CanvasView, DuplicateCopiesAChartCardChosenAlone)
+{
+    Canvas f;
+    auto chart = DataChart::make(&f.document, "Revenue", f.shown->id());
+    chart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(4000, 4500, 500, 300), 3});
+    f.document.setItems({f.shown, f.beside, f.hidden, chart});
+    QApplication::processEvents();
+    f.select({chart->id()});
+    ASSERT_TRUE(f.view().canPerform(EditCommand::duplicate));
+    f.view().perform(EditCommand::duplicate);
+    const auto charts = std::count_if(f.document.items().begin(), f.document.items().end(),
+        [](const DocumentItemPtr& item) { return std::dynamic_pointer_cast<DataChart>(item) != nullptr; });
+    EXPECT_EQ(charts, 2) << "the chart and its copy";
+}
+
 TEST(CanvasView, ADamagedClipboardPastesNothingAndSaysSo)
 {
     Canvas f;
