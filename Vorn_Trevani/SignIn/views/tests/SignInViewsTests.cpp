@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -83,6 +85,19 @@ void sendCode(Form& form, const QString& email = QStringLiteral("ada@example.com
     QTest::mouseClick(form.view.sendButton(), Qt::LeftButton);
 }
 
+// Waits for what the fake backend's answer brings. It is a process of its
+// own, and beside a full test run its answer can take longer than the
+// usual five seconds.
+bool answered(const std::function<bool()>& done)
+{
+    return processEventsUntil(done, 30000);
+}
+
+bool codeStepShown(const Form& form)
+{
+    return answered([&] { return form.view.step() == LoginStep::checkEmail; });
+}
+
 TEST(LoginView, AMalformedAddressSendsNothingAndSaysWhy)
 {
     Form form({mailed});
@@ -101,7 +116,7 @@ TEST(LoginView, TheSixthCharacterVerifiesAndAFailureShowsInPlace)
     Form form({mailed, refused, link});
     sendCode(form, QStringLiteral("Ada@Example.com"));
     EXPECT_EQ(form.view.sendButton()->text(), "Sending email...");
-    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    ASSERT_TRUE(codeStepShown(form));
     const auto sent = form.backendRequests(1).at(0);
     EXPECT_EQ(sent.path, "/api/sendCodeEmail");
     EXPECT_EQ(QJsonDocument::fromJson(sent.body).object()["data"].toObject()["email"].toString(), "Ada@Example.com");
@@ -118,7 +133,7 @@ TEST(LoginView, TheSixthCharacterVerifiesAndAFailureShowsInPlace)
     form.typeCode("6");
     EXPECT_TRUE(form.view.isLoading());
     EXPECT_EQ(form.view.loadingMessage(), "Verifying code...");
-    ASSERT_TRUE(processEventsUntil([&] { return !form.view.isLoading(); }));
+    ASSERT_TRUE(answered([&] { return !form.view.isLoading(); }));
     EXPECT_EQ(form.view.errorMessage(), "That code is not right.");
     EXPECT_EQ(QJsonDocument::fromJson(form.backendRequests(2).at(1).body).object()["data"].toObject()["code"].toString(),
               "123456");
@@ -127,7 +142,7 @@ TEST(LoginView, TheSixthCharacterVerifiesAndAFailureShowsInPlace)
     ASSERT_TRUE(form.view.verifyButton()->isEnabled());
     QSignalSpy signedIn(&form.auth, &AuthController::completeLoginSucceeded);
     QTest::mouseClick(form.view.verifyButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return signedIn.count() == 1; }));
+    ASSERT_TRUE(answered([&] { return signedIn.count() == 1; }));
     EXPECT_EQ(form.auth.currentUser()->email, "ada@example.com");
     EXPECT_FALSE(form.settings.contains("EmailForSignIn")) << "the address outlived its sign-in";
 
@@ -142,7 +157,7 @@ TEST(LoginView, APastedLongCodeGoesWholeAndSevenCharactersDisableContinue)
 {
     Form form({mailed, link});
     sendCode(form);
-    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    ASSERT_TRUE(codeStepShown(form));
     form.view.codeField()->setText("12345678");
     EXPECT_FALSE(form.view.verifyButton()->isEnabled());
     const auto verified = form.backendRequests(2).at(1);
@@ -159,7 +174,7 @@ TEST(LoginView, ACodeLinkCountsOnlyInTheCodeStep)
     postCode();
     EXPECT_TRUE(form.view.codeField()->text().isEmpty());
     sendCode(form);
-    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    ASSERT_TRUE(codeStepShown(form));
     postCode();
     EXPECT_EQ(form.view.codeField()->text(), "654321");
     EXPECT_EQ(form.backendRequests(2).at(1).path, "/api/loginWithCode");
@@ -169,7 +184,7 @@ TEST(LoginView, ResendRestsThirtySecondsAcrossAnotherEmail)
 {
     Form form({mailed, mailed});
     sendCode(form);
-    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    ASSERT_TRUE(codeStepShown(form));
     QTest::mouseClick(form.view.resendButton(), Qt::LeftButton);
     EXPECT_TRUE(form.view.sentLine()->text().contains("resent an email to"));
     EXPECT_FALSE(form.view.resendButton()->isEnabled());
@@ -189,7 +204,7 @@ TEST(LoginView, TheStepsSlideInFromTheirEdges)
 {
     Form form({mailed});
     sendCode(form);
-    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    ASSERT_TRUE(codeStepShown(form));
     const auto pictureXs = [&](QWidget* cover) {
         std::vector<int> xs;
         for (auto* label : cover->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
