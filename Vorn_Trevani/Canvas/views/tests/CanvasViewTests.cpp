@@ -372,22 +372,33 @@ TEST(CanvasView, CopyCutAndPasteCarryCanvasItemsThroughTheClipboard)
     EXPECT_TRUE(named("Copy of customers"));
 }
 
-TEST(CanvasView, CutTakesAwayAChartItCopiedAndPasteBringsItBack)
+// A chart's card beside the frames, chosen alone.
+std::shared_ptr<DataChart> chooseAChartCard(Canvas& f)
 {
-    Canvas f;
     auto chart = DataChart::make(&f.document, "Revenue", f.shown->id());
     chart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(4000, 4500, 500, 300), 3});
     f.document.setItems({f.shown, f.beside, f.hidden, chart});
     QApplication::processEvents();
     f.select({chart->id()});
+    return chart;
+}
+
+long chartsIn(const Document& document)
+{
+    return std::count_if(document.items().begin(), document.items().end(),
+        [](const DocumentItemPtr& item) { return std::dynamic_pointer_cast<DataChart>(item) != nullptr; });
+}
+
+TEST(CanvasView, CutTakesAwayAChartItCopiedAndPasteBringsItBack)
+{
+    Canvas f;
+    const std::shared_ptr<DataChart> chart = chooseAChartCard(f);
     ASSERT_TRUE(f.view().canPerform(EditCommand::cut));
     f.view().perform(EditCommand::cut);
     EXPECT_EQ(f.document.item(chart->id()), nullptr) << "cut removes the chart it copied";
     EXPECT_EQ(f.controller->elementRect(chart->id()), std::nullopt) << "and its card";
     f.view().perform(EditCommand::paste);
-    const auto charts = std::count_if(f.document.items().begin(), f.document.items().end(),
-        [](const DocumentItemPtr& item) { return std::dynamic_pointer_cast<DataChart>(item) != nullptr; });
-    EXPECT_EQ(charts, 1) << "the paste brings the chart back";
+    EXPECT_EQ(chartsIn(f.document), 1) << "the paste brings the chart back";
     f.document.undoManager().undo();
     f.document.undoManager().undo();
     EXPECT_NE(f.document.item(chart->id()), nullptr) << "undoing the paste and the cut gives the chart back";
@@ -396,16 +407,10 @@ TEST(CanvasView, CutTakesAwayAChartItCopiedAndPasteBringsItBack)
 TEST(CanvasView, DuplicateCopiesAChartCardChosenAlone)
 {
     Canvas f;
-    auto chart = DataChart::make(&f.document, "Revenue", f.shown->id());
-    chart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(4000, 4500, 500, 300), 3});
-    f.document.setItems({f.shown, f.beside, f.hidden, chart});
-    QApplication::processEvents();
-    f.select({chart->id()});
+    const std::shared_ptr<DataChart> chart = chooseAChartCard(f);
     ASSERT_TRUE(f.view().canPerform(EditCommand::duplicate));
     f.view().perform(EditCommand::duplicate);
-    const auto charts = std::count_if(f.document.items().begin(), f.document.items().end(),
-        [](const DocumentItemPtr& item) { return std::dynamic_pointer_cast<DataChart>(item) != nullptr; });
-    EXPECT_EQ(charts, 2) << "the chart and its copy";
+    EXPECT_EQ(chartsIn(f.document), 2) << "the chart and its copy";
 }
 
 TEST(CanvasView, ADamagedClipboardPastesNothingAndSaysSo)
