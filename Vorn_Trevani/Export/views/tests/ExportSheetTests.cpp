@@ -373,7 +373,10 @@ TEST_F(ExportSheetTest, TheNamesExtensionAndTheFormatFollowEachOther)
     dialog->setDirectory(out.path());
     dialog->selectFile(out.filePath("notes.txt"));
     dialog->accept();
-    EXPECT_EQ(QFileInfo(dialog->exportPath()).fileName(), "notes.txt.arrow") << "the written name says what it holds";
+    const QString written = dialog->exportPath();
+    EXPECT_EQ(QFileInfo(written).fileName(), "notes.txt.arrow") << "the written name says what it holds";
+    // The export the dialog started ends before its folder is taken away.
+    EXPECT_TRUE(processEventsUntil([&] { return fixture.activities().tasks().empty() && QFile::exists(written); }, 30000));
 }
 
 TEST_F(ExportSheetTest, TheFileTheFrameReadsIsRefusedAndTheDialogStaysOpen)
