@@ -431,23 +431,28 @@ void Document::takeState(DecodedProject& decoded)
 
 // --- Writing
 
+QByteArray Document::encodedProject(SaveFindings& findings)
+{
+    return QByteArray::fromStdString(dumpProjectJson(ProjectCoder(*this).encode(*this, findings)));
+}
+
 QByteArray Document::projectData()
 {
     SaveFindings findings;
-    const Json top = ProjectCoder(*this).encode(*this, findings);
+    QByteArray data = encodedProject(findings);
     m_lastSaveFindings = findings.list();
     if (!findings.isEmpty()) {
         const QString message = QStringLiteral("Document save substituted values at encode: ") + findings.list().join(QStringLiteral("; "));
         qCInfo(lcDocument).noquote() << message;
         m_services.capture(message);
     }
-    return QByteArray::fromStdString(dumpProjectJson(top));
+    return data;
 }
 
 QByteArray Document::projectDataForTransfer()
 {
     SaveFindings findings;
-    return QByteArray::fromStdString(dumpProjectJson(ProjectCoder(*this).encode(*this, findings)));
+    return encodedProject(findings);
 }
 
 bool Document::writeToFile(const QString& path, QString* error)

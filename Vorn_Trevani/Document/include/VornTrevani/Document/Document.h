@@ -345,6 +345,8 @@ private:
 
     void readDataFile(const QString& path);
     void takeState(DecodedProject& decoded);
+    // The project file's bytes; what the writing substituted goes to `findings`.
+    [[nodiscard]] QByteArray encodedProject(SaveFindings& findings);
     void sanitizeSelection();
     void scheduleAutosave();
 
