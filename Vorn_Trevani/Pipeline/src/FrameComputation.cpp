@@ -13,6 +13,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameConnectionSignals.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Pipeline/FrameRunner.h"
 #include "VornTrevani/Platform/MainThread.h"
 
@@ -507,9 +508,16 @@ void FrameComputation::finish(const ComputeRunPtr& run)
     });
     // A computation that succeeded clears the frame's compute error (and so
     // the error overlay); a filter error stays.
-    if (!run->failed && !run->task->progress()->isCancelled())
-        if (auto* advisories = frameAdvisories(run->document.data()))
-            advisories->removeFrameError(frame->id(), ErrorSource::computeFrame);
+    if (run->failed || run->task->progress()->isCancelled())
+        return;
+    if (auto* advisories = frameAdvisories(run->document.data()))
+        advisories->removeFrameError(frame->id(), ErrorSource::computeFrame);
+    // The frame's own rows and shape replaced what was shown. Rules in the
+    // open filter panel (set while these rows were read, or kept over the
+    // steps that changed) are read again over them, last, so the grid never
+    // ends on unfiltered rows under the panel's rules.
+    if (frame->showFilters && !frame->filters().empty())
+        FramePipeline::computeFilteredPreview(*frame);
 }
 
 void FrameComputation::reportStageError(const ComputeRunPtr& run, const VornError& error)

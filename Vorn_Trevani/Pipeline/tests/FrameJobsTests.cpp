@@ -159,6 +159,33 @@ TEST(FilteredPreview, ClearingTheFiltersWhileOneReadsShowsTheFramesOwnRows)
     EXPECT_EQ(frame->state()->shape->nRows, uint64_t(rows)) << "every row is back";
 }
 
+// The frame computed again under the open panel's rules (its steps changed,
+// or its first rows were still reading when the rules were set): its own rows
+// and count land over the filtered ones, and the rules are applied again
+// over the new rows.
+TEST(FilteredPreview, TheRulesApplyAgainOverTheRowsOfAFrameComputedUnderThem)
+{
+    PipelineDocument fixture;
+    const auto frame = settledFrame(fixture, 300);
+    fixture.controller(*frame)->setShowFilters(true);
+    frame->setFilters({rule("id", ComparisonOperator::LESS_THAN, 11)});
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->previewType == PreviewType::Filters && !frame->state()->isLoadingPreview; }, 20000));
+
+    std::vector<AnyTransform> steps;
+    steps.emplace_back(FilterTransform({rule("id", ComparisonOperator::GREATER_THAN, 5)}));
+    frame->flowDataFrame()->setTransforms(std::move(steps));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->previewType == PreviewType::Filters && !frame->state()->isLoadingPreview; }, 20000))
+        << "the frame's own rows stayed under the rules";
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
+    drainEvents();
+    EXPECT_EQ(frame->state()->previewType, PreviewType::Filters);
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 5u) << "ids 6 to 10: the rules over the new step";
+    ASSERT_TRUE(frame->state()->originalShape);
+    EXPECT_EQ(frame->state()->originalShape->nRows, 295u) << "the frame's own count is kept";
+}
+
 // The filtered count beside the preview's row limit (50): a preview shorter
 // than the limit is the count itself, one as long is not.
 class FilteredCount : public ::testing::TestWithParam<int> { };
