@@ -196,6 +196,33 @@ std::pair<std::string, std::string> codedTextFiles(const std::string& folder, in
     return {coded, plain};
 }
 
+// Bare DuckDB's side of a document's first export: a database opened anew
+// reads the file's first rows, and a second later its first COPY runs, then
+// the file is flushed, timed together. The database's opening, the rows and
+// its close are not timed. A new database's first COPY takes most of its
+// memory fresh from the system, which a database that just copied the same
+// rows (duckCopy) has at hand.
+std::function<Sample()> duckFirstCopy(const std::string& name, const std::string& options)
+{
+    return [name, options] {
+        const std::string target = fixture->out + "/" + name;
+        const std::string source = "read_parquet(" + cvorn::quoteLiteral(fixture->parquet) + ")";
+        const std::string sql = "COPY (SELECT * FROM " + source + ") TO " + cvorn::quoteLiteral(target) + " " + options;
+        Sample sample;
+        {
+            const BareDuckDB duck;
+            (void)duck.run("SELECT * FROM " + source + " LIMIT 1000");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            sample = timed([&] {
+                (void)duck.run(sql);
+                flushToDisk(target);
+            });
+        }
+        removeOutput(target, Flush::yes);
+        return sample;
+    };
+}
+
 } // namespace
 
 void registerFormatBenchmarks(const BenchData& data, const std::string& workFolder)
@@ -254,14 +281,27 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
         duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::yes), 1.1);
 
     // A document's first export, whose database is made as the export
-    // starts unless it is ready before.
+    // starts unless it is ready before: against the first COPY of a bare
+    // database opened as the document was (the goal), and against COPY in
+    // a database that has copied the same rows before (no goal: what a new
+    // database's first use of memory costs on top).
+    const std::string parquetOptions = "(FORMAT PARQUET, COMPRESSION 'SNAPPY')";
+    const std::string csvOptions = "(FORMAT CSV, DELIMITER ',', HEADER TRUE)";
     exportComparison("Export/Parquet/FirstOfADocument",
-        "a document's first export of " + size + " to Parquet, against COPY and fsync",
+        "a document's first export of " + size + " to Parquet, against a new database's first COPY and fsync",
+        oursFirstExport(vorn::ParquetExportOptions{}, "sales.parquet"), duckFirstCopy("sales.parquet", parquetOptions),
+        1.1);
+    exportComparison("Export/CSV/FirstOfADocument",
+        "a document's first export of " + size + " to CSV, against a new database's first COPY and fsync",
+        oursFirstExport(vorn::CSVExportOptions{}, "sales.csv"), duckFirstCopy("sales.csv", csvOptions), 1.1);
+    exportComparison("Export/Parquet/FirstOfADocument/AgainstACopyBefore",
+        "a document's first export of " + size + " to Parquet, against COPY and fsync after a COPY (no goal)",
         oursFirstExport(vorn::ParquetExportOptions{}, "sales.parquet"),
-        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::yes), 1.1);
-    exportComparison("Export/CSV/FirstOfADocument", "a document's first export of " + size + " to CSV, against COPY and fsync",
-        oursFirstExport(vorn::CSVExportOptions{}, "sales.csv"),
-        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::yes), 1.1);
+        duckCopy("sales.parquet", parquetOptions, Flush::yes), std::nullopt);
+    exportComparison("Export/CSV/FirstOfADocument/AgainstACopyBefore",
+        "a document's first export of " + size + " to CSV, against COPY and fsync after a COPY (no goal)",
+        oursFirstExport(vorn::CSVExportOptions{}, "sales.csv"), duckCopy("sales.csv", csvOptions, Flush::yes),
+        std::nullopt);
 
     const auto sheetFrame = frameOver(instance.sheet,
         vorn::AnySourceOption(vorn::ExcelSourceOption("Sales", true, false, false, false, false, false)));
