@@ -129,10 +129,14 @@ void AuthController::signOut()
 void AuthController::applySession(std::optional<SignInSession> session, bool viaSignIn)
 {
     ++m_generation;
+    const bool someoneBefore = m_session.has_value();
     m_session = std::move(session);
     m_appStarted = true;
     const bool throughView = viaSignIn && m_flow != LoginFlowStatus::none;
-    m_flow = LoginFlowStatus::none;
+    // A sign-in or sign-out ends the flow; the stored sign-in read at start
+    // saying no one (after the user may have asked for a code) does not.
+    if (viaSignIn || someoneBefore || m_session)
+        m_flow = LoginFlowStatus::none;
     emit userChanged(throughView);
 }
 

@@ -283,9 +283,14 @@ void LoginView::followSignIn()
             setError(error);
     });
     // Signed out: the next sign-in starts afresh, not on the last one's code.
+    // The stored sign-in read at start (no one, after a while) is no sign-out:
+    // a code the user asked for meanwhile stays on its step.
+    m_hadUser = m_auth.currentUser().has_value();
     connect(&m_auth, &AuthController::userChanged, this, [this] {
-        if (!m_auth.currentUser())
+        const bool hasUser = m_auth.currentUser().has_value();
+        if (m_hadUser && !hasUser)
             reset();
+        m_hadUser = hasUser;
     });
     // A code link opened from the mail (routed only while a sign-in waits).
     NotificationCenter::shared().addObserver(NotificationNames::loginWithCode(), this,

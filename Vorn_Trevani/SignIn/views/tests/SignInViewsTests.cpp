@@ -22,12 +22,15 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <future>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -51,14 +54,36 @@ constexpr const char* link = R"(200:{"result":{"link":"https://auth.example/l?oo
 constexpr const char* session =
     R"(200:{"result":{"user":{"id":"u-1","email":"ada@example.com","displayName":"Ada"},"idToken":"t","refreshToken":"r"}})";
 
+// A keyring that answers "no one signed in" only once let go, as a slow
+// Secret Service does at launch.
+class HeldKeyring final : public KeyringBackend {
+public:
+    KeyringAnswer read(const KeyringItem&) override
+    {
+        m_answer.wait();
+        return {std::nullopt, {}};
+    }
+    std::string write(const KeyringItem&, const std::string&, const std::string&) override { return {}; }
+    std::string remove(const KeyringItem&) override { return {}; }
+    void letGo()
+    {
+        std::call_once(m_once, [this] { m_letGo.set_value(); });
+    }
+
+private:
+    std::promise<void> m_letGo;
+    std::shared_future<void> m_answer = m_letGo.get_future().share();
+    std::once_flag m_once;
+};
+
 struct Form {
-    explicit Form(QStringList backendAnswers)
+    explicit Form(QStringList backendAnswers, std::shared_ptr<KeyringBackend> keyring = std::make_shared<NoKeyring>())
         : backendServer(std::move(backendAnswers))
         , authServer({session})
         , settings(folder.filePath("settings.ini"), QSettings::IniFormat)
         , backend(backendServer.url("/api"), network)
         , authFunctions(authServer.url("/auth"), network)
-        , auth(AuthController::Services{&backend, &authFunctions, std::make_shared<NoKeyring>()})
+        , auth(AuthController::Services{&backend, &authFunctions, std::move(keyring)})
         , view(auth, backend, &settings)
     {
         auth.start();
@@ -93,9 +118,15 @@ bool answered(const std::function<bool()>& done)
     return processEventsUntil(done, 30000);
 }
 
-bool codeStepShown(const Form& form)
+::testing::AssertionResult codeStepShown(Form& form)
 {
-    return answered([&] { return form.view.step() == LoginStep::checkEmail; });
+    if (answered([&] { return form.view.step() == LoginStep::checkEmail; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the address step stayed; the backend "
+                                         << (form.backendServer.isListening() ? "listened" : "never listened")
+                                         << ", heard " << form.backendServer.requests().size()
+                                         << " requests; the form says \"" << form.view.errorMessage().toStdString()
+                                         << "\", loading " << form.view.isLoading();
 }
 
 TEST(LoginView, AMalformedAddressSendsNothingAndSaysWhy)
@@ -151,6 +182,25 @@ TEST(LoginView, TheSixthCharacterVerifiesAndAFailureShowsInPlace)
     EXPECT_EQ(form.view.step(), LoginStep::initial);
     EXPECT_FALSE(form.view.isLoading());
     EXPECT_TRUE(form.view.codeField()->text().isEmpty());
+}
+
+// The stored sign-in is read at start, on a thread, and may say "no one"
+// after the user asked for a code: that is no sign-out, the code step stays.
+TEST(LoginView, TheStoredSignInReadLateLeavesTheCodeStepAsItIs)
+{
+    const auto keyring = std::make_shared<HeldKeyring>();
+    Form form({mailed}, keyring);
+    const auto letGo = qScopeGuard([&] { keyring->letGo(); });
+    sendCode(form);
+    ASSERT_TRUE(codeStepShown(form));
+    form.typeCode("12");
+    QSignalSpy userChanged(&form.auth, &AuthController::userChanged);
+    keyring->letGo();
+    ASSERT_TRUE(answered([&] { return userChanged.count() == 1; }));
+    EXPECT_FALSE(form.auth.currentUser());
+    EXPECT_EQ(form.view.step(), LoginStep::checkEmail);
+    EXPECT_EQ(form.view.codeField()->text(), "12");
+    EXPECT_EQ(form.auth.loginFlowStatus(), AuthController::LoginFlowStatus::started);
 }
 
 TEST(LoginView, APastedLongCodeGoesWholeAndSevenCharactersDisableContinue)

@@ -94,6 +94,9 @@ private:
     LoginStep m_step = LoginStep::initial;
     bool m_loading = false;
     bool m_wasMailResent = false;
+    // Someone was signed in at the last change of user: only going from
+    // someone to no one is a sign-out that starts the form afresh.
+    bool m_hadUser = false;
     QTimer m_resendRest;
 
     QStackedWidget* m_steps;
