@@ -697,8 +697,10 @@ void registerPreviewComparisons(DataSetBench& bench)
     comparison("SelectiveFilter/Parquet/" + rows, "selective filter, limit 50,000, Parquet (" + size + ")",
         ours(parquetSelective, defaultLimit), fastestPlan(duck, handWrittenSelective(parquet)), quickPairs, partGoal,
         true);
+    // Also alone, though it is no short case: over a CSV file the engine and
+    // DuckDB each read on every core, so a pair's two sides slow each other.
     comparison("SelectiveFilter/CSV/" + rows, "selective filter, limit 50,000, CSV, layout known (" + size + ")",
-        ours(csvSelective, defaultLimit), fastestPlan(duck, handWrittenSelective(csv)), slowPairs, partGoal, false);
+        ours(csvSelective, defaultLimit), fastestPlan(duck, handWrittenSelective(csv)), slowPairs, partGoal, true);
     comparison("BroadFilter/Parquet/" + rows, "filter keeping most rows, limit 50,000, Parquet (" + size + ")",
         ours(parquetBroad, defaultLimit), theirs(handWrittenBroad(parquet)), quickPairs, 1.15, true);
     // Filters keeping from one row in 10,000 to one in two, each against
